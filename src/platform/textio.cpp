@@ -110,7 +110,20 @@ std::string_view TrimBlanks(std::string_view s) {
 // ---------------------------------------------------------------------------
 // Number texts
 
-char* SingleToChars(char* out, float v) { return RealToChars<float>(out, v, 7, 1e7f); }
+char* SingleToChars(char* out, float v) {
+    // Detailed output writes the same cell area on row after row: keep the
+    // last text.
+    thread_local float lastValue = 0;
+    thread_local char lastText[kNumberTextMax] = {'0'};
+    thread_local std::size_t lastSize = 1;
+    if (v != lastValue || v != v) {
+        char* end = RealToChars<float>(lastText, v, 7, 1e7f);
+        lastSize = static_cast<std::size_t>(end - lastText);
+        lastValue = v;
+    }
+    std::memcpy(out, lastText, lastSize);
+    return out + lastSize;
+}
 char* DoubleToChars(char* out, double v) { return RealToChars<double>(out, v, 15, 1e15); }
 
 char* IntToChars(char* out, long long v) {
