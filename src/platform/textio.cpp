@@ -143,6 +143,19 @@ std::string IntText(long long v) {
     return std::string(buf, IntToChars(buf, v));
 }
 
+std::string CStrDouble(double v) {
+    char buf[kNumberTextMax];
+    const char* end = DoubleToChars(buf, v);
+    const bool negative = buf[0] == '-';
+    const char* digits = buf + (negative ? 1 : 0);
+    std::string s;
+    s.reserve(static_cast<std::size_t>(end - buf) + 1);
+    if (negative) s += '-';
+    if (*digits == '.') s += '0';
+    s.append(digits, end);
+    return s;
+}
+
 namespace {
 std::string StrForm(const char* b, const char* e, bool negative) {
     std::string s;

@@ -40,6 +40,11 @@ std::string SingleText(float v);
 std::string DoubleText(double v);
 std::string IntText(long long v);
 
+// The general number-to-text conversion (CStr of a double): the bare text
+// with a 0 before the point ("0.5", "-0.25"); prompts compare typed numbers
+// with it.
+std::string CStrDouble(double v);
+
 // Str form: a blank before a number that is not negative (" .5", " 0", "-2").
 std::string StrSingle(float v);
 std::string StrDouble(double v);

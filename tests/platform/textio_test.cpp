@@ -128,6 +128,15 @@ TEST(NumberText, StrFormPutsABlankBeforeNonNegativeNumbers) {
     EXPECT_EQ(StrInt(-7), "-7");
 }
 
+TEST(NumberText, GeneralConversionKeepsTheZeroBeforeThePoint) {
+    EXPECT_EQ(CStrDouble(0.5), "0.5");
+    EXPECT_EQ(CStrDouble(-0.25), "-0.25");
+    EXPECT_EQ(CStrDouble(2.5), "2.5");
+    EXPECT_EQ(CStrDouble(0), "0");
+    EXPECT_EQ(CStrDouble(1e20), "1E+20");
+    EXPECT_EQ(CStrDouble(-1e-7), "-1E-07");
+}
+
 // Reading the text back gives the value rounded to 7 / 15 significant
 // digits, for values over the whole range.
 TEST(NumberText, ReadsBackAsTheValueRoundedToItsDigits) {
