@@ -42,7 +42,11 @@ std::string Variant::toText() const {
     case 2: {
         double d = std::get<2>(v_);
         if (d == 0) return "0";
-        char buf[32];
+        char buf[400];
+        if (d == std::trunc(d) && std::fabs(d) < 1e15) {
+            std::snprintf(buf, sizeof buf, "%.0f", d);
+            return buf;
+        }
         // Shortest text that reads back as the same double.
         for (int prec = 1; prec <= 17; ++prec) {
             std::snprintf(buf, sizeof buf, "%.*g", prec, d);
