@@ -148,3 +148,14 @@ TEST_F(LookupTest, NamesOfTypesCoverTypesAndStages) {
     EXPECT_THROW(SetStageName(100, "x"), KelvoError);
     EXPECT_THROW(SetCoverTypeName(-1, "x"), KelvoError);
 }
+
+TEST(DBDate, JetLiteral) {
+    std::tm t{};
+    t.tm_year = 2010 - 1900;
+    t.tm_mon = 11;
+    t.tm_mday = 2;
+    t.tm_hour = 14;
+    t.tm_min = 5;
+    t.tm_sec = 9;
+    EXPECT_EQ(FormatDBDate(t), "#2010-12-02 14:05:09#");
+}

@@ -1,6 +1,7 @@
 #include "core/model/CodeLookups.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/model/Model.h"
@@ -195,4 +196,11 @@ std::string GetStageName(int16_t n) {
     const auto& t = model().gStageNames;
     if (n < 1 || n > MaxStructuralStages || !t.InRange(n)) return "";
     return t(n).empty() ? "UnknownStage" : t(n);
+}
+
+std::string FormatDBDate(const std::tm& Value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "#%04d-%02d-%02d %02d:%02d:%02d#", Value.tm_year + 1900, Value.tm_mon + 1,
+                  Value.tm_mday, Value.tm_hour, Value.tm_min, Value.tm_sec);
+    return buf;
 }

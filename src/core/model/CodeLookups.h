@@ -10,6 +10,7 @@
 // class use the (cover, stage) forms: GetClassNumberByParts,
 // FindStateClassByParts and StateClassKey.
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 // ---- transition types and cover types ------------------------------------
@@ -74,6 +75,9 @@ std::string GetCoverTypeName(int16_t n);
 std::string GetCoverTypeAbbrev(int16_t n);
 // Stage codes 1..99: the stored name, "UnknownStage" when empty.
 std::string GetStageName(int16_t n);
+
+// A date and time as a Jet date literal: #yyyy-mm-dd hh:mm:ss#.
+std::string FormatDBDate(const std::tm& Value);
 
 // A number as the runtime's Str() writes an integer: a leading blank when
 // it is not negative.
