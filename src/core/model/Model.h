@@ -78,7 +78,7 @@ struct Model {
     I16 gMaxPathways = DefaultMaxPathways;  // upper bound of every pathway dimension
     I16 gNumTransTypes = 0;
     I16 gNumRegions = 1;
-    I16 gCurRegion = 0;           // current region; during a run the sequence's
+    I16 gCurRegion = 0;           // current region (during a run: from the region sequence)
     I16 gNumIntervals = 0;        // time intervals of the area-limit table
 
     // ---- state classes (p, c) ------------------------------------------
