@@ -69,7 +69,7 @@ inline void AddClass(int c, int coverOrdinal, int stage, int startAge, int endAg
     if (coverOrdinal > m.gCoverTypeIndex(CoverTypeCountSlot))
         m.gCoverTypeIndex(CoverTypeCountSlot) = int16_t(coverOrdinal);
     if (c > m.gNumClasses) m.gNumClasses = int16_t(c);
-    m.gSlotClass.Redim(std::max<int>(m.gSlotClass.UBound(), c));
+    m.gSlotClass.RedimPreserve(std::max<int>(m.gSlotClass.UBound(), c));
     m.gSlotClass(c) = int16_t(c);
     m.gMaxSlot = std::max<int16_t>(m.gMaxSlot, int16_t(c));
 }
