@@ -1,7 +1,9 @@
 #pragma once
 // Small models for the simulator's tests and benchmark, built straight into
 // the program-wide model arrays.
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "core/CSession.h"
 #include "core/model/Model.h"
@@ -37,7 +39,9 @@ inline void FreshModel(int numTypes, int regions = 1, int maxPathways = 10) {
         m.gTransTypeIndex(999 + t) = int16_t(t);
     }
     for (int r = 1; r <= m.gNumRegions; ++r) {
-        m.gRegionNames(r) = "R" + std::to_string(r);
+        std::string name = "R";
+        name += std::to_string(r);
+        m.gRegionNames(r) = name;
         m.gRegionArea(r) = 100.0f;
     }
     m.gCurPVT = 1;
