@@ -1,0 +1,32 @@
+#pragma once
+// The diagram's answers to the model's window hooks (clearing the diagram,
+// adding and removing rows of boxes, loading the diagram). Every other hook
+// goes on to the windows installed before, so the main window keeps its
+// own. Works without a screen: batch runs and tests lay out the diagram in
+// memory the same way.
+#include "core/model/ModelWindows.h"
+
+class DiagramModelWindows : public IModelWindows {
+public:
+    explicit DiagramModelWindows(IModelWindows* inner = nullptr) : inner_(inner) {}
+    void SetInner(IModelWindows* inner) { inner_ = inner == this ? nullptr : inner; }
+
+    void ResetStatusBar() override;
+    void ClearDiagram() override;
+    void UncheckSetLocations() override;
+    void ClearHiddenLists() override;
+    void UnloadGraphWindow() override;
+    void LoadClassBoxes(int16_t row) override;
+    void ClearDiagramRowTable() override;
+    void LoadDiagram() override;
+
+private:
+    IModelWindows* inner_;
+};
+
+// Installs the diagram's hooks in front of the windows installed now (call
+// it after the main window installed its own). Calling it again only
+// re-reads which windows stand behind.
+void InstallDiagramHooks();
+// Takes them out again, putting back the windows that stood behind.
+void RemoveDiagramHooks();
