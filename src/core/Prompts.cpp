@@ -1,13 +1,10 @@
 #include "core/Prompts.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/kelvo_error.h"
+#include "platform/textio.h"
 
 namespace {
 
@@ -59,61 +56,18 @@ bool PromptSaveFile(FileDialogRequest& FileDialog, std::ofstream& FileNum) {
     }
 }
 
-double Val(std::string_view text) {
-    std::string clean;
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n') clean += c;
-    std::string number;
-    size_t i = 0;
-    if (i < clean.size() && (clean[i] == '+' || clean[i] == '-')) number += clean[i++];
-    bool digits = false;
-    while (i < clean.size() && std::isdigit(static_cast<unsigned char>(clean[i]))) {
-        number += clean[i++];
-        digits = true;
-    }
-    if (i < clean.size() && clean[i] == '.') {
-        number += clean[i++];
-        while (i < clean.size() && std::isdigit(static_cast<unsigned char>(clean[i]))) {
-            number += clean[i++];
-            digits = true;
-        }
-    }
-    if (!digits) return 0.0;
-    if (i < clean.size() && std::strchr("eEdD", clean[i])) {
-        size_t j = i + 1;
-        std::string exponent = "e";
-        if (j < clean.size() && (clean[j] == '+' || clean[j] == '-')) exponent += clean[j++];
-        bool expDigits = false;
-        while (j < clean.size() && std::isdigit(static_cast<unsigned char>(clean[j]))) {
-            exponent += clean[j++];
-            expDigits = true;
-        }
-        if (expDigits) number += exponent;
-    }
-    return std::strtod(number.c_str(), nullptr);
-}
-
-std::string NumberToText(double v) {
-    if (v == 0.0) return "0";
-    // %G drops trailing zeros and switches to exponent form exactly where
-    // the runtime does: below 1E-4 and from 1E15 on.
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", v);
-    return buf;
-}
-
 bool InputPositiveNumber(const std::string& Prompt, const std::string& DefaultText,
                          std::string& Answer, int16_t NumberKind) {
     for (;;) {
         const auto entered = host().messages->InputBox(Prompt, "", DefaultText);
         Answer = TrimBlanks(entered.value_or(""));
         if (Answer.empty()) break;
-        const double v = Val(Answer);
+        const double v = textio::Val(Answer);
         bool refused;
         if (v == 0.0) {
             refused = Answer != "0";
         } else {
-            refused = (NumberKind >= 0 && v < 0) || Answer != NumberToText(v) ||
+            refused = (NumberKind >= 0 && v < 0) || Answer != textio::CStrDouble(v) ||
                       (NumberKind == 0 && v != std::floor(v));
         }
         if (!refused) break;

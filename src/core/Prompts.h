@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
-#include <string_view>
 
 #include "platform/host.h"
 
@@ -20,12 +19,3 @@ bool PromptSaveFile(FileDialogRequest& FileDialog, std::ofstream& FileNum);
 // number. Answer gets the trimmed text; "" when cancelled or left empty.
 bool InputPositiveNumber(const std::string& Prompt, const std::string& DefaultText,
                          std::string& Answer, int16_t NumberKind);
-
-// The number a text begins with: optional sign, digits, decimal point and
-// exponent (E or D); blanks, tabs and line feeds inside are skipped; 0 when
-// the text does not begin with a number.
-double Val(std::string_view text);
-
-// A number written the shortest way, as the runtime writes it: up to 15
-// significant digits, exponent form ("1E+15", "1E-05") outside 1E-4..1E15.
-std::string NumberToText(double v);

@@ -1,8 +1,14 @@
 #include "core/Startup.h"
 
-#include <unistd.h>
+#include <cctype>
 
+#include "core/CSession.h"
 #include "core/ErrorReport.h"
+#include "core/GlobalSettings.h"
+#include "core/SelectDatabase.h"
+#include "core/clsDBEngine.h"
+#include "core/model/Model.h"
+#include "core/model/RunSettings.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "run/RunBatch.h"
@@ -94,6 +100,51 @@ void ParseCommandLine(const std::string& CommandLine, std::string& DatabasePath,
     OutputFolder = ReadValue(cmd, " -bod=");
 }
 
+namespace {
+
+// Step 8, interactive: the first recent database, else Kelvo.mdb beside the
+// program; after a refusal the Open dialog, until one opens or the user gives up.
+bool OpenInteractiveDatabase(std::string& candidate) {
+    RecentList RecentFiles;
+    LoadRecentList(RecentFiles, RecentListPrefix);
+    if (dbSelection().menuFileRegDBLast[0].caption.size() < 6)
+        candidate = (ProgramFolder() / DefaultDatabaseName).string();
+    else
+        candidate = RecentFiles[0];
+    for (;;) {
+        if (SelectDatabase(candidate, true)) return true;
+        if (candidate.empty()) {
+            host().messages->MsgBox(
+                "No valid database was located.\r\n\r\nKelvo will end now.",
+                mb::Critical | mb::OKOnly);
+            return false;
+        }
+        candidate.clear();
+    }
+}
+
+// Step 10: the run and graph defaults, in this order.
+void SetRunAndGraphDefaults() {
+    Model& m = model();
+    RunSettings& rs = runSettings();
+    rs.gYears = 100;
+    m.gBarGraphTimesteps(0) = 0;
+    m.gBarGraphTimesteps(1) = 10;
+    m.gBarGraphTimesteps(2) = 50;
+    m.gBarGraphTimesteps(3) = rs.gYears;
+    m.gLineGraphRange(0) = 1;
+    m.gLineGraphRange(1) = rs.gYears;
+    if (m.gMultOptions(0) == 0) {
+        m.gMultOptions(0) = m.gBarGraphTimesteps(3);
+        m.gMultOptions(2) = 1;
+    }
+    rs.gNumberMC = 1;
+    m.gBarGraphLastIndex = 3;
+    m.gMaxPathways = DefaultMaxPathways;
+}
+
+}  // namespace
+
 LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
                          const std::string& CommandLine) {
     bool BatchMode = false;
@@ -103,6 +154,8 @@ LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
             return {true, host().batch ? exit_code::DatabaseNotOpened : 0};
         }
         window.PlaceWindow();
+        gDB().CloseDB();
+        session().gSkipRegionNotice = false;
         state.LoadComplete = false;
         state.NewPVTLayout = true;
 
@@ -112,18 +165,27 @@ LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
 
         if (BatchMode) {
             if (DatabasePath.empty()) return {true, exit_code::NoDatabase};
-            // Database selection lands with the database layer.
-            return {true, exit_code::DatabaseNotOpened};
+            if (!SelectDatabase(DatabasePath, true)) return {true, exit_code::DatabaseNotOpened};
+            state.CurrentDatabasePath = DatabasePath;
+        } else {
+            std::string candidate;
+            if (!OpenInteractiveDatabase(candidate)) return {true, 0};
+            state.CurrentDatabasePath = candidate;
         }
+
+        UpdateGlobalSettings(gDB());
+        ReadGlobalSettings(gDB());
+        SetRunAndGraphDefaults();
 
         window.InitStatusPanels();
         window.SetProgressBarVisibility(false);
-        window.SetMenuEnabled(false, false, false);
+        window.SetMenuEnabled(model().gProjectID != 0, model().gResultsValid, false);
 
         state.HelpFile = ProgramFolder() / HelpFileName;
 
         state.LoadComplete = true;
         state.OutputTime = {};
+        model().gBulkLoad = true;
 
         if (BatchMode) {
             window.Minimize();

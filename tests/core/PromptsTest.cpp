@@ -119,23 +119,3 @@ TEST(InputPositiveNumber, AcceptsAndRefuses) {
         EXPECT_EQ(h.messages.shown[0].title, "");
     }
 }
-
-TEST(NumberText, ValAndShortestForm) {
-    struct ValCase {
-        const char* text;
-        double value;
-    };
-    const ValCase vals[] = {{"12abc", 12}, {" - 1 2 . 5", -12.5}, {"1e3", 1000}, {"2D2", 200},
-                            {"3e", 3},     {".5", 0.5},          {"abc", 0},    {"", 0},
-                            {"1.2.3", 1.2}, {"+4", 4}};
-    for (const auto& c : vals) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
-
-    struct TextCase {
-        double value;
-        const char* text;
-    };
-    const TextCase texts[] = {{0, "0"},          {7, "7"},       {2.5, "2.5"},   {-2, "-2"},
-                              {0.1, "0.1"},      {1e15, "1E+15"}, {1e14, "100000000000000"},
-                              {0.0001, "0.0001"}, {1e-5, "1E-05"}, {1.0 / 3, "0.333333333333333"}};
-    for (const auto& c : texts) EXPECT_EQ(NumberToText(c.value), c.text) << c.value;
-}
