@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QScreen>
 #include <QThread>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "core/Startup.h"
 #include "core/ui/Logo.h"
+#include "core/ui/FormPlacement.h"
 #include "core/ui/MainForm.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
@@ -38,15 +38,6 @@ int BatchMain(int argc, char** argv, const std::string& commandLine) {
     return MainFormLoad(window, state, commandLine).exitCode;
 }
 
-void CenterOnScreen(QWidget& w) {
-    const QScreen* screen = w.screen();
-    if (!screen) return;
-    const QRect s = screen->geometry();
-    const QSize me = w.frameGeometry().size();
-    w.move(std::max(0, s.width() / 2 - me.width() / 2),
-           std::max(0, static_cast<int>((s.height() - me.height()) * 0.35)));
-}
-
 int InteractiveMain(int argc, char** argv) {
     QApplication app(argc, argv);
     QtHost qtHost;
@@ -64,7 +55,7 @@ int InteractiveMain(int argc, char** argv) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         splash = std::make_unique<Logo>();
         splash->adjustSize();
-        CenterOnScreen(*splash);
+        CenterForm(splash.get());
         splash->show();
         splash->raise();
         splash->repaint();

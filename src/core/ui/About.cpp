@@ -7,6 +7,7 @@
 
 #include "core/Startup.h"
 #include "core/ui/FormPlacement.h"
+#include "platform/host.h"
 
 About::About(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("About"));

@@ -1,6 +1,7 @@
 #include "core/ui/MainForm.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -14,6 +15,7 @@
 
 #include "core/CSession.h"
 #include "core/MainMenu.h"
+#include "core/SelectDatabase.h"
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
 #include "core/ui/About.h"
@@ -62,9 +64,25 @@ MainForm::MainForm(SingleInstance* instance, QWidget* parent)
     help_ = new HelpViewer(this);
     status_ = new Status(mdi_);
     SetModelWindows(this);
+    dbSelection().changed = [this] { DatabaseSelectionChanged(); };
 }
 
-MainForm::~MainForm() { SetModelWindows(nullptr); }
+MainForm::~MainForm() {
+    dbSelection().changed = nullptr;
+    SetModelWindows(nullptr);
+}
+
+void MainForm::DatabaseSelectionChanged() {
+    const DatabaseSelectionState& s = dbSelection();
+    if (!s.caption.empty()) setWindowTitle(QString::fromStdString(s.caption));
+    for (int i = 0; i < static_cast<int>(s.menuFileRegDBLast.size()); ++i) {
+        QAction* a = Menu(QStringLiteral("menuFileRegDBLast(%1)").arg(i));
+        if (!a) continue;
+        a->setText(QString::fromStdString(s.menuFileRegDBLast[i].caption));
+        // The entries are created hidden and nothing shows them.
+        if (!s.menuFileRegDBLast[i].visible) a->setVisible(false);
+    }
+}
 
 LoadOutcome MainForm::MDIForm_Load(const std::string& CommandLine) {
     const LoadOutcome outcome = MainFormLoad(*this, state_, CommandLine);

@@ -78,6 +78,8 @@ protected:
 
 private:
     void BuildMenus();
+    // The caption and the recent-database entries after a database selection.
+    void DatabaseSelectionChanged();
     void MenuCommand(const QString& name);
     void FillWindowMenu();
     void MDIForm_Resize();
