@@ -52,7 +52,7 @@ void ShowRecentMenu(const RecentList& recentFiles) {
     for (size_t i = 0; i < recentFiles.size(); ++i) {
         auto& entry = state.menuFileRegDBLast[i];
         if (!recentFiles[i].empty() && FileExists(recentFiles[i])) {
-            entry.caption = "&" + std::to_string(i + 1) + " " + recentFiles[i];
+            entry.caption = std::string("&").append(std::to_string(i + 1)).append(" ").append(recentFiles[i]);
             entry.visible = true;
         } else {
             entry.visible = false;
