@@ -36,6 +36,7 @@ constexpr int32_t NoValue = -1;
 
 // The rows of one statement, held in memory: RecordCount is exact at once,
 // field names compare without regard to case, Find searches forward.
+// Requery needs the clsDBEngine that made it to still exist.
 class Recordset {
 public:
     Recordset() = default;
