@@ -3,9 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "core/CSession.h"
+#include "core/SelectDatabase.h"
 #include "core/Startup.h"
+#include "core/clsDBEngine.h"
+#include "core/model/Model.h"
+#include "core/model/RunSettings.h"
+#include "core/schema/SchemaCatalog.h"
 #include "platform/kelvo_error.h"
 #include "platform/scripted_host.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -168,4 +175,82 @@ TEST(StartupConstants, VersionAndSplashWait) {
     EXPECT_EQ(VersionCaption(), "Version " + std::to_string(v.Major) + "." +
                                     std::to_string(v.Minor) + "." + std::to_string(v.Revision));
     EXPECT_NEAR(SplashWaitDays * 86400.0, 5.184, 1e-9);
+}
+
+namespace {
+
+class StartupDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetModel();
+        ResetRunSettings();
+        ResetSession();
+        ResetDBSelection();
+    }
+    void TearDown() override {
+        gDB().CloseDB();
+        ResetModel();
+        ResetRunSettings();
+        ResetSession();
+    }
+    ScriptedHost h;
+    TempDir dir;
+    FakeWindow w;
+    MainFormState s;
+};
+
+}  // namespace
+
+TEST_F(StartupDatabaseTest, InteractiveOpensTheRecentDatabaseAndSetsDefaults) {
+    const std::string db = (dir / "Recent.mdb").string();
+    schema::CreateBlankDatabase(db);
+    h.settings.SaveSetting("Kelvo", "Settings", "LastDB0", db);
+    model().gMultOptions(0) = 7;  // kept: only an empty option is defaulted
+    runSettings().gNumberMC = 9;
+    session().gSkipRegionNotice = true;
+    const LoadOutcome o = MainFormLoad(w, s, "-db=/ignored.mdb");
+    EXPECT_FALSE(o.endProgram);
+    EXPECT_TRUE(h.messages.shown.empty());
+    EXPECT_EQ(s.CurrentDatabasePath, db);
+    EXPECT_TRUE(s.LoadComplete);
+    EXPECT_TRUE(gDB().IsOpen());
+    EXPECT_EQ(runSettings().gNumberMC, 1);
+    EXPECT_EQ(model().gMultOptions(0), 7);
+    EXPECT_EQ(model().gBarGraphTimesteps(2), 50);
+    EXPECT_EQ(model().gLineGraphRange(1), 100);
+    EXPECT_EQ(model().gMaxPathways, 10);
+    EXPECT_FALSE(session().gSkipRegionNotice);
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"PlaceWindow", "InitStatusPanels",
+                                                 "SetProgressBarVisibility 0",
+                                                 "SetMenuEnabled 000"}));
+}
+
+TEST_F(StartupDatabaseTest, InteractiveWithoutAUsableDatabaseEnds) {
+    // The listed file is no .mdb: its message, then (OK) the Open dialog,
+    // which the user cancels.
+    const auto odd = dir / "notes.txt";
+    WriteFileBytes(odd, "x");
+    h.settings.SaveSetting("Kelvo", "Settings", "LastDB0", odd.string());
+    h.messages.answers = {mb::OK};
+    const LoadOutcome o = MainFormLoad(w, s, "");
+    EXPECT_TRUE(o.endProgram);
+    EXPECT_EQ(o.exitCode, 0);
+    ASSERT_EQ(h.messages.shown.size(), 2u);
+    EXPECT_NE(h.messages.shown[0].prompt.find("is not a valid Kelvo database"), std::string::npos);
+    EXPECT_EQ(h.files.requests.size(), 1u);
+    EXPECT_EQ(h.messages.shown[1].prompt, "No valid database was located.\r\n\r\nKelvo will end now.");
+    EXPECT_EQ(h.messages.shown[1].style, mb::Critical);
+    EXPECT_FALSE(s.LoadComplete);
+}
+
+TEST_F(StartupDatabaseTest, BatchExitCodes) {
+    const std::string db = (dir / "Batch.mdb").string();
+    schema::CreateBlankDatabase(db);
+    EXPECT_EQ(MainFormLoad(w, s, "-batch -db=" + db).exitCode, exit_code::BatchDone);
+    EXPECT_EQ(s.CurrentDatabasePath, db);
+    EXPECT_EQ(w.calls.back(), "Minimize");
+    EXPECT_EQ(MainFormLoad(w, s, "-batch -db=" + (dir / "none.mdb").string()).exitCode,
+              exit_code::DatabaseNotOpened);
+    // A -db= followed by a blank takes -batch as its path.
+    EXPECT_EQ(MainFormLoad(w, s, "-db= -batch").exitCode, exit_code::DatabaseNotOpened);
 }

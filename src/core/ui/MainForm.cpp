@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/CSession.h"
+#include "core/ErrorReport.h"
+#include "core/clsDBEngine.h"
 #include "core/MainMenu.h"
 #include "core/SelectDatabase.h"
 #include "core/StatusStrip.h"
@@ -87,8 +89,8 @@ void MainForm::DatabaseSelectionChanged() {
 LoadOutcome MainForm::MDIForm_Load(const std::string& CommandLine) {
     const LoadOutcome outcome = MainFormLoad(*this, state_, CommandLine);
     if (!outcome.endProgram) {
-        status_->Form_Load();
         status_->window()->show();
+        status_->Form_Load();
     }
     return outcome;
 }
@@ -152,7 +154,13 @@ void MainForm::Connect(const QString& name, std::function<void()> handler) {
 void MainForm::MenuCommand(const QString& name) {
     const auto it = handlers_.constFind(name);
     if (it != handlers_.constEnd() && *it) {
-        (*it)();
+        // No failure may leave the event loop: it is reported under the
+        // entry's handler name.
+        try {
+            (*it)();
+        } catch (const std::exception& e) {
+            ShowError(e, "MainForm", name.toStdString() + "_Click");
+        }
         return;
     }
     // A command whose part of the program is not in this build.
@@ -291,6 +299,8 @@ void MainForm::closeEvent(QCloseEvent* e) {
             return;
         }
     help_->close();
+    // MDIForm_Unload: the database object lets its connection go.
+    gDB().CloseDB();
     e->accept();
 }
 

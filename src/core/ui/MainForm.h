@@ -2,6 +2,7 @@
 // The main window: the menus through which every command is reached, the
 // run status bar, the status strip and the child windows of the program.
 #include <QHash>
+#include <QMdiSubWindow>
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
@@ -16,7 +17,6 @@ class About;
 class HelpViewer;
 class Hidden;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class RunStatusBarView;
 class SingleInstance;

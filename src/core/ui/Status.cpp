@@ -44,13 +44,11 @@ Status::~Status() {
 }
 
 void Status::Form_Load() {
-    const int height = TwipsToPixels(1100, logicalDpiY());
-    const int width = TwipsToPixels(1635, logicalDpiX());
-    sub_->resize(width, height);
-    // The five lines must be readable whatever the font.
-    const int frameV = sub_->height() - this->height();
+    // The five lines must be readable whatever the font: never lower than they need.
     const int needed = ModifyLabel->geometry().bottom() + TwipsToPixels(kLabelTop, logicalDpiY());
-    if (sub_->height() - frameV < needed) sub_->resize(sub_->width(), frameV + needed);
+    setMinimumHeight(needed);
+    const int height = std::max(TwipsToPixels(1100, logicalDpiY()), sub_->minimumSizeHint().height());
+    sub_->resize(TwipsToPixels(1635, logicalDpiX()), height);
     GrowFor(REGLabel);
     GrowFor(PRJLabel);
     GrowFor(ModifyLabel);

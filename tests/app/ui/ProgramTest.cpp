@@ -8,6 +8,8 @@
 #include "platform/ui/SingleInstance.h"
 #include "support/test_support.h"
 
+#include <filesystem>
+
 namespace {
 
 struct ProcessResult {
@@ -36,7 +38,19 @@ TEST(KelvoProgram, BatchExitCodesWithoutDisplay) {
     TempDir home;
     EXPECT_EQ(Kelvo({"-batch"}, home).exitCode, 2);
     EXPECT_EQ(Kelvo({"-BATCH", "-bsf", "-bod=/tmp"}, home).exitCode, 2);
-    EXPECT_EQ(Kelvo({"-batch", "-db=/no/such.mdb"}, home).exitCode, 1);
+    const ProcessResult missing = Kelvo({"-batch", "-db=/no/such.mdb"}, home);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("/no/such.mdb"))) << missing.err.toStdString();
+}
+
+TEST(KelvoProgram, BatchOnADatabaseFinishesWithCode0) {
+    TempDir home;
+    const auto db = home / "my projects" / "Batch.mdb";
+    std::filesystem::create_directories(db.parent_path());
+    std::filesystem::copy_file(KELVO_BIN_DIR "/Kelvo_Blank.mdb", db);
+    // The shell took the quotes off: the path with its blank is one argument.
+    const ProcessResult run = Kelvo({"-batch", "-db=" + QString::fromStdString(db.string()), "-bsf"}, home);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
 
 TEST(KelvoProgram, SecondInstanceIsRefused) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
@@ -110,8 +111,9 @@ TEST_F(MainFormTest, SetMenuEnabledAppliesTheTable) {
             for (const MenuSetting& m : MenuStateTable(s.open, s.results, s.running, hide)) {
                 QAction* a = form->Menu(QString::fromLatin1(m.entry));
                 ASSERT_NE(a, nullptr) << m.entry;
+                // A hidden action reads as disabled.
                 if (m.property == MenuProperty::Enabled)
-                    EXPECT_EQ(a->isEnabled(), m.value) << m.entry;
+                    EXPECT_EQ(a->isEnabled(), m.value && a->isVisible()) << m.entry;
                 else
                     EXPECT_EQ(a->isVisible(), m.value) << m.entry;
             }
