@@ -3,17 +3,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/SharedRoutines.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 
 namespace {
-
-std::string TrimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
 
 [[noreturn]] void RaiseFileAccess(const std::string& path) {
     throw KelvoError(kelvo_err::PathFileAccess, "PromptSaveFile",
@@ -60,7 +54,7 @@ bool InputPositiveNumber(const std::string& Prompt, const std::string& DefaultTe
                          std::string& Answer, int16_t NumberKind) {
     for (;;) {
         const auto entered = host().messages->InputBox(Prompt, "", DefaultText);
-        Answer = TrimBlanks(entered.value_or(""));
+        Answer = NzTrim(entered, "");
         if (Answer.empty()) break;
         const double v = textio::Val(Answer);
         bool refused;

@@ -4,6 +4,7 @@
 
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
+#include "core/SharedRoutines.h"
 #include "core/GlobalSettings.h"
 #include "core/SelectDatabase.h"
 #include "core/clsDBEngine.h"
@@ -14,13 +15,6 @@
 #include "run/RunBatch.h"
 
 namespace {
-
-std::string TrimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -37,11 +31,11 @@ std::string ReadValue(const std::string& cmd, const std::string& key) {
     if (v[0] == '"') {
         const auto e = v.find('"', 1);
         if (e == std::string::npos) return {};
-        return TrimBlanks(v.substr(1, e - 1));
+        return NzTrim(v.substr(1, e - 1), "");
     }
     auto e = v.find(' ', 1);
     if (e == std::string::npos) e = v.size();
-    return TrimBlanks(v.substr(0, e));
+    return NzTrim(v.substr(0, e), "");
 }
 
 }  // namespace
@@ -83,7 +77,7 @@ void ParseCommandLine(const std::string& CommandLine, std::string& DatabasePath,
     DatabasePath.clear();
     OutputFolder.clear();
     BatchMode = SingleFile = Verbose = false;
-    const std::string trimmed = TrimBlanks(CommandLine);
+    const std::string trimmed = NzTrim(CommandLine, "");
     if (trimmed.empty()) return;
     const std::string cmd = " " + trimmed + " ";
     const std::string lower = Lower(cmd);
