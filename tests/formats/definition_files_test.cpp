@@ -367,3 +367,17 @@ TEST_F(DefinitionFilesTest, StageEdgeCases) {
     // Neither stage 0 nor a stage without abbreviation is written.
     EXPECT_EQ(Written(WriteStageFile), " 2            Pole          Pole_timber\r\n");
 }
+
+TEST_F(DefinitionFilesTest, WithTheDiagramOpenClassesUsingLostCodesAreReported) {
+    m.gDiagramLoaded = 1;
+    m.gNumClasses = 1;
+    m.gClassCover(1, 1) = 1000;
+    m.gClassPathCount(1, 1) = 2;
+    m.gPathType(1, 1, 1) = 1000;
+    m.gPathType(1, 1, 2) = 1005;  // not among the three types read
+    bool notRead = false;
+    ReadDistcode(Write("d.txt", kDistcode), Write("g.txt", kDistgrp), notRead);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_NE(shown()[0].prompt.find("not listed in DISTCODE.TXT"), std::string::npos);
+    EXPECT_EQ(m.gTransTypeInUse(1), 1);  // by type index
+}
