@@ -11,18 +11,18 @@
 
 namespace {
 
-struct OpenSpec {
+struct OpenChoice {
     const char* filter;
     const char* title;
     const char* fileName;
 };
 
 // The chosen path, or "" when the user cancelled.
-std::string ShowOpen(const OpenSpec& spec) {
+std::string ShowOpen(const OpenChoice& choice) {
     FileDialogRequest req;
-    req.filter = spec.filter;
-    req.title = spec.title;
-    req.fileName = spec.fileName;
+    req.filter = choice.filter;
+    req.title = choice.title;
+    req.fileName = choice.fileName;
     return host().files->ShowOpen(req);
 }
 
@@ -42,7 +42,7 @@ std::string DefinitionPath(const std::string& folder, const std::string& name) {
 std::size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
 
 template <class Read>
-void ImportOneKind(const std::string& what, const OpenSpec* specs, int dialogs, Read read,
+void ImportOneKind(const std::string& what, const OpenChoice* specs, int dialogs, Read read,
                    const char* failure) {
     if (RefuseWhileClassWindowsOpen(what)) return;
     if (!textFileHooks().ConfirmSubstantialChange()) return;
@@ -59,14 +59,14 @@ void ImportOneKind(const std::string& what, const OpenSpec* specs, int dialogs, 
     }
 }
 
-struct ExportSpec {
+struct ExportEntry {
     int slot;
     const char* fixedName;
     const char* title;
     void (*write)(textio::TextWriter&);
 };
 
-const ExportSpec kExports[] = {
+const ExportEntry kExports[] = {
     {3, "cover.txt", "Save Cover Types As", WriteCoverNameFile},
     {4, "coverc.txt", "Save Cover Type Abbreviations As", WriteCoverAbbrevFile},
     {2, "distgrp.txt", "Save Disturbance Groups As", WriteDistgrpFile},
@@ -122,7 +122,7 @@ void MenuFileImportDefAll_Click() {
 }
 
 void MenuFileImportDefDists_Click() {
-    static const OpenSpec specs[] = {
+    static const OpenChoice specs[] = {
         {"Disturbance code files|distcode.*|ASCII files (*.txt)|*.txt|All files (*.*)|*.*",
          "Open disturbance code file", "distcode.txt"},
         {"Disturbance group files|distgrp.*|ASCII files (*.txt)|*.txt|All files (*.*)|*.*",
@@ -138,7 +138,7 @@ void MenuFileImportDefDists_Click() {
 }
 
 void MenuFileImportDefCover_Click() {
-    static const OpenSpec specs[] = {
+    static const OpenChoice specs[] = {
         {"Cover type files (long)|cover.*|ASCII files (*.txt)|*.txt|All files (*.*)|*.*",
          "Open cover type file (long name)", "cover.txt"},
         {"Cover type files (Abbrev)|coverc.*|ASCII files (*.txt)|*.txt|All files (*.*)|*.*",
@@ -155,7 +155,7 @@ void MenuFileImportDefCover_Click() {
 }
 
 void MenuFileImportDefStage_Click() {
-    static const OpenSpec specs[] = {
+    static const OpenChoice specs[] = {
         {"Structural stage files|structur.*|ASCII files (*.txt)|*.txt|All files (*.*)|*.*",
          "Open Structural Stage file", "structur.txt"},
     };
@@ -171,16 +171,16 @@ void MenuFileImportDefStage_Click() {
 bool ExportDefinitionFiles() {
     Model& m = model();
     const std::string& folder = textFiles().gExportFolder;
-    for (const ExportSpec& spec : kExports) {
-        std::string& slot = m.gDefinitionFiles(spec.slot);
+    for (const ExportEntry& choice : kExports) {
+        std::string& slot = m.gDefinitionFiles(choice.slot);
         std::string path;
         if (!folder.empty()) {
-            path = PathInFolder(folder, spec.fixedName);
+            path = PathInFolder(folder, choice.fixedName);
         } else {
-            if (slot.empty()) slot = spec.fixedName;
+            if (slot.empty()) slot = choice.fixedName;
             FileDialogRequest req;
             req.filter = ".txt files (*.txt)|*.txt|All files (*.*)|*.*";
-            req.title = spec.title;
+            req.title = choice.title;
             req.fileName = slot;
             path = PromptSavePath(req);
             if (path.empty()) return false;
@@ -188,7 +188,7 @@ bool ExportDefinitionFiles() {
         slot = path;
         textio::TextWriter out;
         out.Open(path);
-        spec.write(out);
+        choice.write(out);
         out.Close();
     }
     return true;
