@@ -10,6 +10,7 @@
 #include "core/clsDBEngine.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
+#include "core/schema/DBUpdates.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "run/RunBatch.h"
@@ -149,6 +150,7 @@ LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
         }
         window.PlaceWindow();
         gDB().CloseDB();
+        InstallSchemaUpgrader();
         session().gSkipRegionNotice = false;
         state.LoadComplete = false;
         state.NewPVTLayout = true;
