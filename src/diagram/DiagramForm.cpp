@@ -86,7 +86,8 @@ void DiagramResize() {
     }
     d.mScrollFactor = f;
     d.vscrollMax = std::max<int16_t>(0, ToI16(overhang / f));
-    d.vscrollValue = std::min(d.vscrollValue, d.vscrollMax);
+    // A shorter range moves the value, and the canvas with it.
+    if (d.vscrollValue > d.vscrollMax) DiagramScroll(d.vscrollMax);
 
     const float limit = d.Window.ScreenHeight - 3 * d.Window.FrameHeight;
     const ClassBoxControl& b0 = Box(0);

@@ -162,9 +162,14 @@ private:
         return -1;
     }
 
+    // The column follows the slot taken even when that slot was free, so
+    // that gDiagramColumns covers every box and none lies off the canvas.
     void LimitSlot(Kind kind) {
         if (slot_ < m_.gMaxSlot) ++slot_;
-        if (!SlotOccupied(m_, slot_)) return;
+        if (!SlotOccupied(m_, slot_)) {
+            col_ = SlotColumn(slot_);
+            return;
+        }
         if (kind == Kind::First) {
             slot_ = LowestFree();
             if (slot_ >= 0) {

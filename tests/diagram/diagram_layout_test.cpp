@@ -150,6 +150,8 @@ TEST_F(DiagramTest, TooManyRowsPlacesTheRestInFreeSlotsOnce) {
         ASSERT_LE(s, 479);
         EXPECT_EQ(m.gSlotClass(s), c);
         EXPECT_EQ(++seen[s], 1) << "slot " << s << " used twice";
+        // Every box lies within the columns laid out.
+        EXPECT_LE(SlotColumn(s), m.gDiagramColumns) << c;
     }
 }
 
