@@ -79,7 +79,7 @@ std::vector<YtmRecord> ReadYtmFile(TextReader& in) {
         std::vector<YtmRecord> records;
         while (!in.Eof()) {
             const std::string code = in.InputNumberText();
-            if (code.empty() && in.Eof()) break;   // blank lines at the end
+            if (code.empty()) continue;   // a blank line is no record
             YtmRecord rec;
             rec.code = WholeFromText(code, "transition-type code", kMinCode, kMaxCode);
             for (int k = 1; k <= kNumYearTypes; ++k)

@@ -26,7 +26,7 @@ struct YtmRecord {
     int code = 0;
     std::array<float, kNumYearTypes + 1> mults{};
 };
-// Records up to the end of the file; blank lines at its end are ignored.
+// Records up to the end of the file; blank lines are no records.
 std::vector<YtmRecord> ReadYtmFile(textio::TextReader& in);
 
 // Appends the YSGs read (their codes get rows), then stores the multipliers
