@@ -12,15 +12,6 @@ int SeqforgeData::RowOfCode(int code) {
     return row;
 }
 
-bool SeqforgeData::HeldByLoadedYsg(int code) const {
-    const int row = CodeRow.at(static_cast<size_t>(code));
-    if (row == 0) return false;
-    for (size_t y = 1; y < ysgs.size(); ++y)
-        for (int m : ysgs[y].members)
-            if (m == row) return true;
-    return false;
-}
-
 void SeqforgeData::ForgetYsgs() {
     ysgs.resize(1);
     for (auto& m : YtmMults) m.fill(0.0f);

@@ -32,8 +32,6 @@ struct SeqforgeData {
 
     // The row of a code, given the next row when first met.
     int RowOfCode(int code);
-    // Whether some loaded YSG lists the code.
-    bool HeldByLoadedYsg(int code) const;
     // Load New YSG: forgets the YSGs and every multiplier; code rows stay.
     void ForgetYsgs();
 };
