@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <new>
 
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
+#include "platform/textio_routines.h"
 #include "seqforge/seqforge_files.h"
 
 namespace seqforge {
@@ -38,14 +38,10 @@ std::string Trim(const std::string& s) {
 SeqforgeMain::SeqforgeMain() { rng_.ReseedState(kSeqforgeSeed); }
 
 void SeqforgeMain::FindFilePrefix(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find('.');
-    if (dot != std::string::npos) name.erase(dot);
-    data_.FilePrefix = name;
+    data_.FilePrefix = GetFileBaseName(path);
     // The dialogs open where the last file was chosen.
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) lastFolder_ = folder.string();
+    const std::string folder = GetParentPath(path);
+    if (!folder.empty()) lastFolder_ = folder;
 }
 
 std::string SeqforgeMain::AskFile(bool save, const std::string& title, const std::string& filter,

@@ -1,17 +1,12 @@
 #include "seqforge/year_types.h"
 
-#include <cmath>
+#include "platform/textio.h"
 
 namespace seqforge {
 
 YearTypeTable::YearTypeTable(int ysgs, int sequences, int years)
     : ysgs_(ysgs), sequences_(sequences), years_(years),
       cells_(static_cast<size_t>(ysgs) * sequences * years, int16_t{0}) {}
-
-int32_t RoundHalfEven(float x) {
-    // The default floating-point rounding mode sends halves to the even neighbour.
-    return static_cast<int32_t>(std::nearbyint(x));
-}
 
 int16_t RandomYearType(const float shares[kNumYearTypes + 1], float r) {
     float sum = 0.0f;
@@ -31,7 +26,8 @@ namespace {
 
 enum class Phase { Quiet, Pre, Outbreak, Post };
 
-// Counters are 32-bit: in 16 bits a long quiet run after a large Last outbreak
+// The parameters lie within 16 bits, so the rounded draws do too. Counters
+// are 32-bit: in 16 bits a long quiet run after a large Last outbreak
 // value would overflow, and the comparisons give the same answers either way.
 struct OutbreakCycle {
     const OutbreakParams& p;
@@ -45,16 +41,16 @@ struct OutbreakCycle {
 
     void DrawInterval() {
         if (p.maxInterval >= p.minInterval)
-            interval = RoundHalfEven(static_cast<float>(p.maxInterval - p.minInterval) * rng.Next() +
-                                     static_cast<float>(p.minInterval));
+            interval = textio::CInt(static_cast<float>(p.maxInterval - p.minInterval) * rng.Next() +
+                                    static_cast<float>(p.minInterval));
         else
             interval = p.maxInterval;
     }
     void DrawOutbreakLength() {
         if (p.maxOutbreak >= p.minOutbreak)
             outbreakLength =
-                RoundHalfEven(static_cast<float>(p.maxOutbreak - p.minOutbreak) * rng.Next() +
-                              static_cast<float>(p.minOutbreak));
+                textio::CInt(static_cast<float>(p.maxOutbreak - p.minOutbreak) * rng.Next() +
+                             static_cast<float>(p.minOutbreak));
         else
             outbreakLength = p.maxOutbreak;
     }

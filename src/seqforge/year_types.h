@@ -11,7 +11,8 @@ namespace seqforge {
 enum YearType : int16_t { VeryLow = 1, Low = 2, Normal = 3, High = 4, Severe = 5 };
 inline constexpr int kNumYearTypes = 5;
 
-// Outbreak parameters of one YSG column (grid rows 2 to 7).
+// Outbreak parameters of one YSG column (grid rows 2 to 7), each within
+// -32768..32767.
 struct OutbreakParams {
     int32_t minOutbreak = 0;   // P2
     int32_t maxOutbreak = 0;   // P3
@@ -46,9 +47,6 @@ private:
     int ysgs_ = 0, sequences_ = 0, years_ = 0;
     std::vector<int16_t> cells_;
 };
-
-// round() of the generation: nearest whole number, halves to the even one.
-int32_t RoundHalfEven(float x);
 
 // The year type of one draw in random mode.
 int16_t RandomYearType(const float shares[kNumYearTypes + 1], float r);
