@@ -9,6 +9,8 @@
 
 #include "core/model/Model.h"
 #include "platform/kelvo_error.h"
+#include "platform/textio.h"
+#include "platform/textio_routines.h"
 
 namespace {
 
@@ -21,11 +23,7 @@ std::string TrimBlanks(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
-int16_t RoundToI16(double v) {
-    const double r = std::nearbyint(v);  // half to even in the default rounding mode
-    if (!(r >= -32768.0 && r <= 32767.0)) throw KelvoError(kelvo_err::Overflow, kSource, "Overflow");
-    return static_cast<int16_t>(r);
-}
+int16_t RoundToI16(double v) { return textio::CInt(v); }
 
 // An item that must be a number written in text (blanks around allowed).
 int16_t ItemToI16(const std::string& item) {
@@ -58,51 +56,6 @@ std::vector<std::string> TakeAllItems(std::string& s) {
     while (TakeItem(s, item)) items.push_back(item);
     items.push_back(s);
     return items;
-}
-
-// The shared token reader: trim blanks, tabs to blanks, trim again; the
-// text before the first delimiter, the trimmed rest left in line.
-std::string NextTokenAt(std::string& line, char delim) {
-    line = TrimBlanks(line);
-    for (char& c : line)
-        if (c == '\t') c = ' ';
-    line = TrimBlanks(line);
-    const size_t at = line.find(delim);
-    if (at == std::string::npos) {
-        std::string all;
-        all.swap(line);
-        return all;
-    }
-    std::string token = line.substr(0, at);
-    line = TrimBlanks(line.substr(at + 1));
-    return token;
-}
-
-// The leading number of a text, 0 when none starts it; blanks, tabs and
-// line feeds inside are skipped.
-double LeadingNumber(const std::string& text) {
-    std::string s;
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') s += c;
-    size_t i = 0;
-    std::string num;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) num += s[i++];
-    bool digits = false;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) num += s[i++], digits = true;
-    if (i < s.size() && s[i] == '.') {
-        num += s[i++];
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) num += s[i++], digits = true;
-    }
-    if (!digits) return 0.0;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-        std::string exp = "e";
-        size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
-        bool expDigits = false;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) exp += s[j++], expDigits = true;
-        if (expDigits) num += exp;
-    }
-    return std::strtod(num.c_str(), nullptr);
 }
 
 std::string Join(const MArray<I16, 1>& a, int first, int last) {
@@ -223,7 +176,7 @@ void ConvertGraphTimesteps(std::string& s, int16_t mode) {
         return;
     }
     int16_t v[6];
-    for (int16_t& x : v) x = RoundToI16(LeadingNumber(NextTokenAt(s, ',')));
+    for (int16_t& x : v) x = RoundToI16(textio::Val(NextToken(s, ",")));
     line(0) = v[0];
     line(1) = v[1];
     for (int i = 0; i <= 3; ++i) bars(i) = v[i + 2];
