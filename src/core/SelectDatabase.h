@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "core/schema/SchemaCatalog.h"
+
 // The schema version services, installed at start-up by the schema upgrade.
 struct DBVersionHooks {
     // 0 or more: the schema is older than the program's; -1: it is current.
@@ -13,7 +15,7 @@ struct DBVersionHooks {
     // Brings the open database up from that version; true when it was upgraded.
     std::function<bool(int32_t)> UpdateDB;
     // The schema version this program writes.
-    int32_t schemaVersion = 22;
+    int32_t schemaVersion = schema::DBSchemaVersion;
 };
 // Until hooks are installed, a database without the version table counts as
 // version 0 and nothing can upgrade it.

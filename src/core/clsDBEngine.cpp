@@ -1,5 +1,7 @@
 #include "core/clsDBEngine.h"
 
+#include "platform/sqlite_create_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,14 +13,6 @@ namespace {
 
 [[noreturn]] void Raise(long number, const std::string& desc) {
     throw KelvoError(number, kDbErrorSource, desc);
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 std::string Upper(std::string_view s) {
@@ -73,11 +67,11 @@ constexpr const char* kPropertiesTable = "kelvo_ColumnProperties";
 
 struct clsDBEngine::TableDef {
     struct Col {
-        std::string name, type, dflt;  // dflt: SQL text of the default, or empty
+        std::string name;
         bool notNull = false;
     };
     struct Unique {
-        int order = 0;  // number of its automatic index: keeps index names stable
+        std::string index;  // its automatic index
         std::vector<std::string> columns;
         bool primary = false;
     };
@@ -94,42 +88,8 @@ struct clsDBEngine::TableDef {
 
     int ColIndex(std::string_view c) const {
         for (size_t i = 0; i < cols.size(); ++i)
-            if (EqualsNoCase(cols[i].name, c)) return static_cast<int>(i);
+            if (SameSqlName(cols[i].name, c)) return static_cast<int>(i);
         return -1;
-    }
-
-    std::string CreateSql() const {
-        std::string s = "CREATE TABLE " + QuoteIdent(name) + " (";
-        bool firstItem = true;
-        auto item = [&](const std::string& t) {
-            if (!firstItem) s += ", ";
-            s += t;
-            firstItem = false;
-        };
-        for (const auto& c : cols) {
-            std::string t = QuoteIdent(c.name);
-            if (!c.type.empty()) t += " " + c.type;
-            if (rowidKey && EqualsNoCase(c.name, pk[0])) {
-                t += " PRIMARY KEY";
-                if (autoincrement) t += " AUTOINCREMENT";
-            }
-            if (c.notNull) t += " NOT NULL";
-            if (!c.dflt.empty()) t += " DEFAULT " + c.dflt;
-            item(t);
-        }
-        auto ordered = uniques;
-        std::sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.order < b.order; });
-        for (const auto& u : ordered)
-            item(std::string(u.primary ? "PRIMARY KEY (" : "UNIQUE (") + JoinQuoted(u.columns) + ")");
-        for (const auto& f : fks) {
-            std::string t = "CONSTRAINT " + QuoteIdent(f.name) + " FOREIGN KEY (" + JoinQuoted(f.columns) +
-                            ") REFERENCES " + QuoteIdent(f.parent);
-            if (!f.parentColumns.empty()) t += " (" + JoinQuoted(f.parentColumns) + ")";
-            if (!f.onDelete.empty() && f.onDelete != "NO ACTION") t += " ON DELETE " + f.onDelete;
-            if (!f.onUpdate.empty() && f.onUpdate != "NO ACTION") t += " ON UPDATE " + f.onUpdate;
-            item(t);
-        }
-        return s + ")";
     }
 };
 
@@ -177,7 +137,7 @@ const std::string& Recordset::FieldName(int index) const {
 int Recordset::FieldIndex(std::string_view name) const {
     if (!names_) return -1;
     for (size_t i = 0; i < names_->size(); ++i)
-        if (EqualsNoCase((*names_)[i], name)) return static_cast<int>(i);
+        if (SameSqlName((*names_)[i], name)) return static_cast<int>(i);
     return -1;
 }
 
@@ -308,7 +268,7 @@ clsDBEngine::InsertPlan& clsDBEngine::PlanInsert(const std::string& table) {
     conn_.ForEachRow("PRAGMA schema_version", {}, [&](SqliteStatement& s) { version = s.Column(0).AsInt64(); });
     InsertPlan* plan = nullptr;
     for (auto& p : plans_)
-        if (EqualsNoCase(p->table, table)) plan = p.get();
+        if (SameSqlName(p->table, table)) plan = p.get();
     if (plan && plan->schemaVersion == version) return *plan;
     TableDef def = ReadTableDef(table);
     if (!plan) plan = plans_.emplace_back(std::make_unique<InsertPlan>()).get();
@@ -316,7 +276,7 @@ clsDBEngine::InsertPlan& clsDBEngine::PlanInsert(const std::string& table) {
     plan->table = def.name;
     plan->schemaVersion = version;
     for (auto& c : def.cols) plan->columns.push_back(c.name);
-    plan->rowidKey = def.rowidKey && EqualsNoCase(def.pk[0], def.cols[0].name);
+    plan->rowidKey = def.rowidKey && SameSqlName(def.pk[0], def.cols[0].name);
     return *plan;
 }
 
@@ -423,7 +383,7 @@ std::vector<std::string> clsDBEngine::ColumnNames(const std::string& table) {
 
 bool clsDBEngine::ColumnExists(const std::string& table, const std::string& column) {
     for (const auto& c : ColumnNames(table))
-        if (EqualsNoCase(c, column)) return true;
+        if (SameSqlName(c, column)) return true;
     return false;
 }
 
@@ -432,14 +392,12 @@ clsDBEngine::TableDef clsDBEngine::ReadTableDef(const std::string& table) {
     d.name = StoredTableName(table);
     if (d.name.empty()) Raise(db_err::NoSuchTable, "Table '" + table + "' does not exist.");
     std::vector<std::pair<int64_t, std::string>> pk;
-    conn_.ForEachRow("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?) ORDER BY cid",
+    conn_.ForEachRow("SELECT name, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid",
                      {d.name}, [&](SqliteStatement& s) {
                          TableDef::Col c;
                          c.name = s.Column(0).AsText();
-                         c.type = s.Column(1).AsText();
-                         c.notNull = s.Column(2).AsInt64() != 0;
-                         c.dflt = s.Column(3).AsText();
-                         if (int64_t k = s.Column(4).AsInt64(); k > 0) pk.emplace_back(k, c.name);
+                         c.notNull = s.Column(1).AsInt64() != 0;
+                         if (int64_t k = s.Column(2).AsInt64(); k > 0) pk.emplace_back(k, c.name);
                          d.cols.push_back(std::move(c));
                      });
     std::sort(pk.begin(), pk.end());
@@ -462,8 +420,7 @@ clsDBEngine::TableDef clsDBEngine::ReadTableDef(const std::string& table) {
         TableDef::Unique u;
         u.primary = origin == "pk";
         pkIndex = pkIndex || u.primary;
-        auto pos = idx.rfind('_');
-        if (pos != std::string::npos) std::from_chars(idx.data() + pos + 1, idx.data() + idx.size(), u.order);
+        u.index = idx;
         conn_.ForEachRow("SELECT name FROM pragma_index_info(?) ORDER BY seqno", {idx},
                          [&](SqliteStatement& s) { u.columns.push_back(s.Column(0).AsText()); });
         d.uniques.push_back(std::move(u));
@@ -496,12 +453,20 @@ clsDBEngine::TableDef clsDBEngine::ReadTableDef(const std::string& table) {
 // stored the same way (keys of other tables, declared types, defaults). A
 // rebuild would drop the old table, and dropping a table that other tables
 // refer to deletes their rows in cascade.
-void clsDBEngine::ReplaceTableDefinition(const TableDef& def) {
+CreateTableText clsDBEngine::TableText(const std::string& table) {
+    std::string sql;
+    conn_.ForEachRow("SELECT sql FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE", {table},
+                     [&](SqliteStatement& s) { sql = s.Column(0).AsText(); });
+    if (sql.empty()) Raise(db_err::NoSuchTable, "Table '" + table + "' does not exist.");
+    return CreateTableText(sql);
+}
+
+void clsDBEngine::ReplaceTableSql(const std::string& table, const CreateTableText& text) {
     int64_t version = 0;
     conn_.ForEachRow("PRAGMA schema_version", {}, [&](SqliteStatement& s) { version = s.Column(0).AsInt64(); });
     conn_.Exec("PRAGMA writable_schema=ON");
     try {
-        conn_.Exec("UPDATE sqlite_master SET sql=? WHERE type='table' AND name=?", {def.CreateSql(), def.name});
+        conn_.Exec("UPDATE sqlite_master SET sql=? WHERE type='table' AND name=?", {text.Sql(), table});
         conn_.Exec("PRAGMA schema_version=" + std::to_string(version + 1));
     } catch (...) {
         conn_.Exec("PRAGMA writable_schema=OFF");
@@ -515,11 +480,12 @@ void clsDBEngine::ReplaceTableDefinition(const TableDef& def) {
 }
 
 // Copies the table into a new one of the new definition. Only for tables
-// that no other table refers to (see ReplaceTableDefinition).
-void clsDBEngine::RebuildTable(const TableDef& def) {
-    std::vector<std::string> indexSql;
-    conn_.ForEachRow("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL",
-                     {def.name}, [&](SqliteStatement& s) { indexSql.push_back(s.Column(0).AsText()); });
+// that no other table refers to (see ReplaceTableSql).
+void clsDBEngine::RebuildTable(const TableDef& def, const CreateTableText& text) {
+    // Indexes and triggers of the table go with the old copy; make them again.
+    std::vector<std::string> attached;
+    conn_.ForEachRow("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name=? AND sql IS NOT NULL",
+                     {def.name}, [&](SqliteStatement& s) { attached.push_back(s.Column(0).AsText()); });
     bool hasSeq = false;
     DbValue seq;
     if (TableExists("sqlite_sequence"))
@@ -530,12 +496,20 @@ void clsDBEngine::RebuildTable(const TableDef& def) {
     std::string old = def.name + "__kelvo_rebuild";
     std::vector<std::string> names;
     for (const auto& c : def.cols) names.push_back(c.name);
-    conn_.Exec("ALTER TABLE " + QuoteIdent(def.name) + " RENAME TO " + QuoteIdent(old));
-    conn_.Exec(def.CreateSql());
+    // Legacy renaming leaves the triggers of other tables naming this table.
+    conn_.Exec("PRAGMA legacy_alter_table=ON");
+    try {
+        conn_.Exec("ALTER TABLE " + QuoteIdent(def.name) + " RENAME TO " + QuoteIdent(old));
+    } catch (...) {
+        conn_.Exec("PRAGMA legacy_alter_table=OFF");
+        throw;
+    }
+    conn_.Exec("PRAGMA legacy_alter_table=OFF");
+    conn_.Exec(text.Sql());
     conn_.Exec("INSERT INTO " + QuoteIdent(def.name) + " (" + JoinQuoted(names) + ") SELECT " + JoinQuoted(names) +
                " FROM " + QuoteIdent(old));
     conn_.Exec("DROP TABLE " + QuoteIdent(old));
-    for (const auto& s : indexSql) conn_.Exec(s);
+    for (const auto& sql : attached) conn_.Exec(sql);
     if (hasSeq && def.autoincrement) {
         if (conn_.Exec("UPDATE sqlite_sequence SET seq=? WHERE name=?", {seq, def.name}) == 0)
             conn_.Exec("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)", {def.name, seq});
@@ -556,17 +530,17 @@ void clsDBEngine::DeleteField(const std::string& table, const std::string& colum
     if (t.empty() || !ColumnExists(t, column)) return;
     TableDef def = ReadTableDef(t);
     for (const auto& p : def.pk)
-        if (EqualsNoCase(p, column))
+        if (SameSqlName(p, column))
             Raise(db_err::Unspecified, "Column '" + column + "' is part of the primary key of '" + t + "'.");
     // Another table's key that refers to this column would be left dangling.
     std::vector<std::string> tables;
     conn_.ForEachRow("SELECT name FROM sqlite_master WHERE type='table'", {},
                      [&](SqliteStatement& s) { tables.push_back(s.Column(0).AsText()); });
     for (const auto& other : tables) {
-        if (EqualsNoCase(other, t)) continue;
+        if (SameSqlName(other, t)) continue;
         conn_.ForEachRow("SELECT \"to\" FROM pragma_foreign_key_list(?) WHERE \"table\"=? COLLATE NOCASE",
                          {other, t}, [&](SqliteStatement& s) {
-                             if (EqualsNoCase(s.Column(0).AsText(), column))
+                             if (SameSqlName(s.Column(0).AsText(), column))
                                  Raise(db_err::Unspecified, "Column '" + column + "' of '" + t +
                                                                 "' is part of a relationship with '" + other + "'.");
                          });
@@ -578,11 +552,13 @@ void clsDBEngine::DeleteField(const std::string& table, const std::string& colum
                          {t, column}, [&](SqliteStatement& s) { indexes.push_back(s.Column(0).AsText()); });
         for (const auto& i : indexes) conn_.Exec("DROP INDEX " + QuoteIdent(i));
         auto uses = [&](const std::vector<std::string>& cols) {
-            return std::any_of(cols.begin(), cols.end(), [&](auto& c) { return EqualsNoCase(c, column); });
+            return std::any_of(cols.begin(), cols.end(), [&](auto& c) { return SameSqlName(c, column); });
         };
-        size_t before = def.fks.size();
-        std::erase_if(def.fks, [&](const TableDef::Fk& f) { return uses(f.columns); });
-        if (def.fks.size() != before) ReplaceTableDefinition(def);
+        CreateTableText text = TableText(t);
+        bool changed = false;
+        for (size_t k = def.fks.size(); k-- > 0;)
+            if (uses(def.fks[k].columns)) changed = text.RemoveForeignKey(static_cast<int>(k)) || changed;
+        if (changed) ReplaceTableSql(t, text);
         conn_.Exec("ALTER TABLE " + QuoteIdent(t) + " DROP COLUMN " + QuoteIdent(column));
         ForgetProperties(t, &column);
     });
@@ -608,15 +584,14 @@ void clsDBEngine::AlterFieldType(const std::string& table, const std::string& co
     std::string t = StoredTableName(table);
     if (t.empty() || !ColumnExists(t, column))
         Raise(db_err::ItemNotFound, "Column '" + column + "' of '" + table + "' does not exist.");
-    TableDef def = ReadTableDef(t);
-    std::string sqlType = SqlType(type, size);
-    def.cols[static_cast<size_t>(def.ColIndex(column))].type = sqlType;
+    CreateTableText text = TableText(t);
+    text.SetColumnType(column, SqlType(type, size));
     const char* storeAs = "NUMERIC";
     if (type == ado::adVarWChar || type == ado::adLongVarWChar || type == ado::adDate) storeAs = "TEXT";
     if (type == ado::adInteger || type == ado::adSmallInt) storeAs = "INTEGER";
     if (type == ado::adSingle || type == ado::adDouble) storeAs = "REAL";
     InSavepoint([&] {
-        ReplaceTableDefinition(def);
+        ReplaceTableSql(t, text);
         // Stored values take the new type, as a conversion of the column would.
         conn_.Exec("UPDATE " + QuoteIdent(t) + " SET " + QuoteIdent(column) + " = CAST(" + QuoteIdent(column) +
                    " AS " + storeAs + ") WHERE " + QuoteIdent(column) + " IS NOT NULL");
@@ -666,17 +641,11 @@ void clsDBEngine::CreatePK(const std::string& table, const std::vector<std::stri
                          [&](SqliteStatement&) { referenced = true; });
     if (referenced)
         Raise(db_err::Unspecified, "Table '" + t + "' is referred to by other tables; its primary key cannot be added.");
-    def.pk = columns;
-    TableDef::Unique u;
-    u.primary = true;
-    u.columns = columns;
-    u.order = 0;
-    for (const auto& c : columns) def.cols[static_cast<size_t>(def.ColIndex(c))].notNull = true;
-    if (columns.size() == 1 && Upper(def.cols[static_cast<size_t>(def.ColIndex(columns[0]))].type) == "INTEGER")
-        def.rowidKey = true;
-    else
-        def.uniques.push_back(u);
-    InSavepoint([&] { RebuildTable(def); });
+    CreateTableText text = TableText(t);
+    for (const auto& c : columns)
+        if (!def.cols[static_cast<size_t>(def.ColIndex(c))].notNull) text.AddColumnConstraint(c, "NOT NULL");
+    text.AddTableConstraint("CONSTRAINT \"PrimaryKey\" PRIMARY KEY (" + JoinQuoted(columns) + ")");
+    InSavepoint([&] { RebuildTable(def, text); });
 }
 
 std::vector<KeyInfo> clsDBEngine::Keys(const std::string& table) {
@@ -684,8 +653,7 @@ std::vector<KeyInfo> clsDBEngine::Keys(const std::string& table) {
     std::vector<KeyInfo> keys;
     if (!def.pk.empty()) keys.push_back({"PrimaryKey", ado::adKeyPrimary, "", def.pk, {}, false});
     for (const auto& u : def.uniques)
-        if (!u.primary) keys.push_back({"sqlite_autoindex_" + def.name + "_" + std::to_string(u.order),
-                                        ado::adKeyUnique, "", u.columns, {}, false});
+        if (!u.primary) keys.push_back({u.index, ado::adKeyUnique, "", u.columns, {}, false});
     for (const auto& f : def.fks)
         keys.push_back({f.name, ado::adKeyForeign, f.parent, f.columns, f.parentColumns, f.onDelete == "CASCADE"});
     return keys;
@@ -702,10 +670,10 @@ void clsDBEngine::DeleteRelationship(const std::string& primaryTable, const std:
     std::string t = StoredTableName(foreignTable);
     if (t.empty()) return;
     TableDef def = ReadTableDef(t);
-    for (auto it = def.fks.begin(); it != def.fks.end(); ++it) {
-        if (it->parent == primaryTable) {
-            def.fks.erase(it);
-            InSavepoint([&] { ReplaceTableDefinition(def); });
+    for (size_t k = 0; k < def.fks.size(); ++k) {
+        if (def.fks[k].parent == primaryTable) {
+            CreateTableText text = TableText(t);
+            if (text.RemoveForeignKey(static_cast<int>(k))) InSavepoint([&] { ReplaceTableSql(t, text); });
             return;
         }
     }
@@ -715,8 +683,13 @@ void clsDBEngine::DropKey(const std::string& table, const std::string& keyName) 
     std::string t = StoredTableName(table);
     if (t.empty()) return;
     TableDef def = ReadTableDef(t);
-    auto n = std::erase_if(def.fks, [&](const TableDef::Fk& f) { return EqualsNoCase(f.name, keyName); });
-    if (n) InSavepoint([&] { ReplaceTableDefinition(def); });
+    for (size_t k = 0; k < def.fks.size(); ++k) {
+        if (SameSqlName(def.fks[k].name, keyName)) {
+            CreateTableText text = TableText(t);
+            if (text.RemoveForeignKey(static_cast<int>(k))) InSavepoint([&] { ReplaceTableSql(t, text); });
+            return;
+        }
+    }
 }
 
 void clsDBEngine::CreateRelationship(const std::string& primaryTable, const std::string& foreignTable,
@@ -725,9 +698,9 @@ void clsDBEngine::CreateRelationship(const std::string& primaryTable, const std:
     if (p.empty() || f.empty() || !ColumnExists(p, primaryColumn) || !ColumnExists(f, foreignColumn)) return;
     TableDef parent = ReadTableDef(p);
     // The referred column must identify one row.
-    bool unique = parent.pk.size() == 1 && EqualsNoCase(parent.pk[0], primaryColumn);
+    bool unique = parent.pk.size() == 1 && SameSqlName(parent.pk[0], primaryColumn);
     for (const auto& u : parent.uniques)
-        unique = unique || (u.columns.size() == 1 && EqualsNoCase(u.columns[0], primaryColumn));
+        unique = unique || (u.columns.size() == 1 && SameSqlName(u.columns[0], primaryColumn));
     conn_.ForEachRow("SELECT 1 FROM pragma_index_list(?) il WHERE il.\"unique\" AND il.partial=0 AND "
                      "(SELECT count(*) FROM pragma_index_info(il.name))=1 AND EXISTS "
                      "(SELECT 1 FROM pragma_index_info(il.name) ii WHERE ii.name=? COLLATE NOCASE)",
@@ -736,17 +709,14 @@ void clsDBEngine::CreateRelationship(const std::string& primaryTable, const std:
     TableDef def = ReadTableDef(f);
     std::string name = primaryTable + foreignTable;
     for (const auto& k : def.fks)
-        if (EqualsNoCase(k.name, name)) return;
-    TableDef::Fk fk;
-    fk.name = name;
-    fk.parent = primaryTable;
-    fk.columns = {foreignColumn};
-    fk.parentColumns = {primaryColumn};
-    fk.onDelete = "CASCADE";
-    def.fks.push_back(fk);
+        if (SameSqlName(k.name, name)) return;
+    CreateTableText text = TableText(f);
+    text.AddTableConstraint("CONSTRAINT " + QuoteIdent(name) + " FOREIGN KEY (" + QuoteIdent(foreignColumn) +
+                            ") REFERENCES " + QuoteIdent(primaryTable) + " (" + QuoteIdent(primaryColumn) +
+                            ") ON DELETE CASCADE");
     try {
         InSavepoint([&] {
-            ReplaceTableDefinition(def);
+            ReplaceTableSql(f, text);
             bool orphans = false;
             conn_.ForEachRow("PRAGMA foreign_key_check(" + QuoteIdent(f) + ")", {},
                              [&](SqliteStatement&) { orphans = true; });
@@ -803,13 +773,13 @@ void clsDBEngine::SetColumnProperty(const std::string& table, const std::string&
                        " (TableName, ColumnName, Property, Value) VALUES (?, ?, ?, ?)"
                        " ON CONFLICT (TableName, ColumnName, Property) DO UPDATE SET Value=excluded.Value",
                    {t, column, property, value});
-        if (EqualsNoCase(property, "Default")) {
+        if (SameSqlName(property, "Default")) {
             // Rows stored before the column was added read its default; write
             // their present value out first so that only new rows take it.
             conn_.Exec("UPDATE " + QuoteIdent(t) + " SET " + QuoteIdent(column) + " = " + QuoteIdent(column));
-            TableDef def = ReadTableDef(t);
-            def.cols[static_cast<size_t>(def.ColIndex(column))].dflt = value.empty() ? "" : DefaultLiteral(value);
-            ReplaceTableDefinition(def);
+            CreateTableText text = TableText(t);
+            text.SetColumnDefault(column, value.empty() ? "" : DefaultLiteral(value));
+            ReplaceTableSql(t, text);
         }
     });
 }

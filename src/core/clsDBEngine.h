@@ -13,6 +13,8 @@
 
 #include "platform/sqlite_db.h"
 
+class CreateTableText;
+
 // Column type codes the schema operations take.
 namespace ado {
 constexpr int adSmallInt = 2;
@@ -34,6 +36,7 @@ constexpr int32_t NoValue = -1;
 
 // The rows of one statement, held in memory: RecordCount is exact at once,
 // field names compare without regard to case, Find searches forward.
+// Requery needs the clsDBEngine that made it to still exist.
 class Recordset {
 public:
     Recordset() = default;
@@ -179,8 +182,9 @@ private:
     struct TableDef;
     struct InsertPlan;
     TableDef ReadTableDef(const std::string& table);
-    void ReplaceTableDefinition(const TableDef& def);
-    void RebuildTable(const TableDef& def);
+    CreateTableText TableText(const std::string& table);
+    void ReplaceTableSql(const std::string& table, const CreateTableText& text);
+    void RebuildTable(const TableDef& def, const CreateTableText& text);
     template <class Fn>
     void InSavepoint(Fn&& fn);
     std::string StoredTableName(const std::string& table);

@@ -187,3 +187,5 @@ private:
 
 // Double-quoted identifier for SQL texts built from table and column names.
 std::string QuoteIdent(std::string_view name);
+// Table, column and field names compare without regard to (ASCII) case.
+bool SameSqlName(std::string_view a, std::string_view b);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/schema/SchemaCatalog.h"
 #include "support/test_support.h"
 
 namespace {
@@ -354,4 +355,39 @@ TEST(GDB, ReplaceableForTests) {
         EXPECT_EQ(gDB().SQLString(), "SELECT 1");
     }
     EXPECT_EQ(&gDB(), outer);
+}
+
+// The schema operations on the program's own blank database keep what its
+// tables declare (collations, checks, triggers) and every row.
+TEST(DBEngineOnBlankDatabase, SchemaEditsKeepTheDeclarations) {
+    TempDir dir;
+    auto path = dir / "Kelvo_Blank.mdb";
+    schema::CreateBlankDatabase(path);
+    clsDBEngine db;
+    db.OpenDB(path.string());
+    auto tableSql = [&](const std::string& t) {
+        db.SQLString("SELECT sql FROM sqlite_master WHERE type='table' AND name=?", {t});
+        return db.RetreiveRecords().Fields(0).AsText();
+    };
+    db.AddRecord("Project", {"P", "D"}, true);
+    std::string before = tableSql("Project");
+    ASSERT_NE(before.find("COLLATE NOCASE"), std::string::npos);
+
+    db.StartTrans();
+    db.AlterFieldType("Project", "DisableProbabilisticTransitions", ado::adVarWChar, 255);
+    db.SetColumnProperty("Project", "GNumStd", "Default", "3");
+    db.DeleteRelationship("PVT", "Region");
+    db.CreateRelationship("PVT", "Region", "PVTID", "PVTID");
+    db.CommtTrans();
+
+    std::string after = tableSql("Project");
+    EXPECT_NE(after.find("COLLATE NOCASE"), std::string::npos);
+    EXPECT_NE(after.find("CHECK (length(Name) <= 50)"), std::string::npos);
+    EXPECT_EQ(ErrorNumber([&] { db.AddRecord("Project", {std::string(51, 'x')}, true); }), db_err::Unspecified);
+    EXPECT_TRUE(db.RelationshipExists("PVT", "Region"));
+    EXPECT_NE(tableSql("Region").find("COLLATE NOCASE"), std::string::npos);
+    db.SQLString("PRAGMA integrity_check");
+    EXPECT_EQ(db.RetreiveRecords().Fields(0).AsText(), "ok");
+    db.SQLString("PRAGMA foreign_key_check");
+    EXPECT_EQ(db.RetreiveRecords().RecordCount(), 0);
 }
