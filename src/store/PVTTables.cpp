@@ -10,6 +10,7 @@
 #include "core/model/ModelChecks.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
+#include "formats/TextFileContext.h"
 #include "platform/textio_routines.h"
 #include "store/DbValues.h"
 #include "store/StoreDetail.h"
@@ -52,9 +53,10 @@ bool LoadPVTFromDB() {
     {
         Recordset rs = DbQuery("SELECT PVTNo, Name FROM PVT WHERE PVTID = ?", {m.gPVTID});
         if (rs.Eof()) return false;
-        m.gFileBaseName = rs.Fields(1).AsText();
+        const std::string name = rs.Fields(1).AsText();
+        textFiles().gFileBaseName = name;
         m.gPVTNumbers(1) = rs.Fields(0).IsNull() ? int16_t(0) : rs.Fields(0).AsInt();
-        m.gPVTNames(1) = JoinWords(m.gFileBaseName);
+        m.gPVTNames(1) = JoinWords(name);
     }
 
     LoadRegionsFromDB();

@@ -7,6 +7,7 @@
 #include "core/model/ModelChecks.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/schema/SchemaCatalog.h"
+#include "formats/TextFileContext.h"
 
 namespace fs = std::filesystem;
 
@@ -15,6 +16,7 @@ StoreTest::StoreTest() {
     ResetRunSettings();
     ResetModel();
     SetModelWindows(nullptr);
+    ResetTextFiles();
     dbPath = dir / "Test.mdb";
     const fs::path blank = fs::path(KELVO_BIN_DIR) / "Kelvo_Blank.mdb";
     if (fs::exists(blank)) fs::copy_file(blank, dbPath);

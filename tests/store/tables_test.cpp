@@ -3,6 +3,7 @@
 #include "core/model/CodeLookups.h"
 #include "core/model/DbLookups.h"
 #include "core/model/RedimModelArrays.h"
+#include "formats/TextFileContext.h"
 #include "store_fixture.h"
 
 namespace {
@@ -194,7 +195,7 @@ TEST_F(StoreTest, PathwaySetNameWordsJoinAndTheFileBaseNameKeepsTheStoredText) {
     SaveAll(true);
     LoadAll();
     EXPECT_EQ(model().gPVTNames(1), "Two_words");
-    EXPECT_EQ(model().gFileBaseName, "Two  words ");
+    EXPECT_EQ(textFiles().gFileBaseName, "Two  words ");
 
     model().gPVTNames(1) = std::string(55, 'p');
     model().gCurRegion = 1;

@@ -238,7 +238,6 @@ struct Model {
     bool gBulkLoad = false;           // a project is being loaded
     Str gMultFileName;                // transition multiplier file (.mlt) still to be read
     Str gAttFileName;                 // attribute file (.ATT)
-    Str gFileBaseName;                // default base name offered by file dialogs
     MArray<I32, 1> gRegionIDs;        // (r) Region keys written by the last save
     // Initial conditions are set up (the "Init. Conds." status panel is on):
     // the windows set it, the project save reads it.
