@@ -18,6 +18,12 @@
 
 namespace {
 
+std::string Named(const char* prefix, int i) {
+    std::string s(prefix);
+    s += std::to_string(i);
+    return s;
+}
+
 constexpr int kCovers = 60, kStages = 8, kTypes = 30, kRegions = 6, kPaths = 10;
 
 void BuildLargeModel() {
@@ -26,35 +32,35 @@ void BuildLargeModel() {
     ResetModel();
     Model& m = model();
     m.gProjectName = "Large";
-    for (int g = 1; g <= 10; ++g) m.gTransGroupNames(g) = "Group " + std::to_string(g);
+    for (int g = 1; g <= 10; ++g) m.gTransGroupNames(g) = Named("Group ", g);
     m.gNumTransTypes = kTypes;
     m.gTypeCodeByIndex.Redim(kTypes);
     m.gTransTypeNames.Redim(kTypes);
     m.gTransTypeDescriptions.Redim(kTypes);
     m.gTransTypeGroups.Redim(3, kTypes);
     for (int t = 1; t <= kTypes; ++t) {
-        const int16_t number = AddTransTypeCode("T" + std::to_string(t));
+        const int16_t number = AddTransTypeCode(Named("T", t));
         m.gTypeCodeByIndex(t) = number;
         m.gTransTypeIndex(number) = static_cast<I16>(t);
-        m.gTransTypeNames(t) = "Type " + std::to_string(t);
+        m.gTransTypeNames(t) = Named("Type ", t);
         m.gTransTypeGroups(1, t) = static_cast<I16>(t % 10 + 1);
     }
     for (int i = 1; i <= kCovers; ++i) {
-        const int16_t number = AddCoverTypeCode("C" + std::to_string(i));
+        const int16_t number = AddCoverTypeCode(Named("C", i));
         m.gCoverTypeIndex(number) = static_cast<I16>(i);
-        SetCoverTypeName(number, "Cover " + std::to_string(i));
+        SetCoverTypeName(number, Named("Cover ", i));
     }
     m.gCoverTypeIndex(CoverTypeCountSlot) = kCovers;
     for (int s = 1; s <= kStages; ++s) {
-        m.gStageAbbrevs(s) = "S" + std::to_string(s);
-        SetStageName(static_cast<int16_t>(s), "Stage " + std::to_string(s));
+        m.gStageAbbrevs(s) = Named("S", s);
+        SetStageName(static_cast<int16_t>(s), Named("Stage ", s));
     }
     m.gMaxPathways = kPaths;
     RedimModelArrays(1);
     m.gNumRegions = kRegions;
     RedimModelArrays(3);
     m.gRegionNames.Redim(kRegions);
-    for (int r = 1; r <= kRegions; ++r) m.gRegionNames(r) = "Region " + std::to_string(r);
+    for (int r = 1; r <= kRegions; ++r) m.gRegionNames(r) = Named("Region ", r);
 
     const int classes = kCovers * kStages;
     m.gMaxSlot = classes - 1;

@@ -26,7 +26,10 @@ namespace {
 // Runs of blanks and tabs become one "_"; blanks at either end go.
 std::string JoinWords(std::string name) {
     std::string joined = NextToken(name, " ");
-    while (!name.empty()) joined += "_" + NextToken(name, " ");
+    while (!name.empty()) {
+        joined += '_';
+        joined += NextToken(name, " ");
+    }
     return joined;
 }
 

@@ -4,6 +4,7 @@
 #include "core/model/DbLookups.h"
 #include "core/model/RedimModelArrays.h"
 #include "formats/TextFileContext.h"
+#include "store/DbValues.h"
 #include "store_fixture.h"
 
 namespace {
@@ -338,6 +339,26 @@ TEST_F(StoreTest, DetailedOutputSettings) {
     d.SingleFileBatch(true);
     EXPECT_EQ(d.outputFolder(), CDetailedOutput::DefaultBatchFolder());
     EXPECT_EQ(ErrorOf([&] { d.Enabled(6, true); }).number, kelvo_err::SubscriptOutOfRange);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DbValuesTest, ConversionsBetweenDatabaseAndModelValues) {
+    EXPECT_EQ(ToVariant(DbValue(int64_t{7})), Variant(7));
+    EXPECT_EQ(ToVariant(DbValue(0.5)), Variant(0.5));
+    EXPECT_EQ(ToVariant(DbValue("12PP")), Variant("12PP"));
+    EXPECT_TRUE(ToVariant(DbValue::Null()).isNull());
+    EXPECT_TRUE(ToVariant(DbValue()).isEmpty());
+    EXPECT_EQ(ToDbValue(Variant(3.0)).kind(), DbValue::Kind::Integer);
+    EXPECT_EQ(ToDbValue(Variant(0.25)), DbValue(0.25));
+    EXPECT_EQ(ToDbValue(Variant("x")), DbValue("x"));
+    EXPECT_TRUE(ToDbValue(Variant::Null()).IsNull());
+    EXPECT_EQ(SingleForDb(0.3f), 0.3);
+    EXPECT_EQ(TrimmedText(DbValue("  a b ")), "a b");
+    EXPECT_EQ(TrimmedText(DbValue::Null()), "");
+    EXPECT_EQ(LeftChars("\xC3\xA9t\xC3\xA9", 2), "\xC3\xA9t");
 }
 
 }  // namespace
