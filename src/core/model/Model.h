@@ -224,7 +224,6 @@ struct Model {
     MArray<Flag, 1> gGraphOptions;      // fixed 0..8
     MArray<I16, 1> gGraphIntervalEnds;  // (0..gNumGraphIntervals)
     I16 gNumGraphIntervals = 0;
-    I16 gBarGraphLastIndex = 3;         // highest used entry of gBarGraphTimesteps; -1 none
     I16 gGraphNumStd = 0;               // standard deviations of the graphs' band
     F32 gGraphPercCT = 0;               // central-tendency fraction of the graphs' band
 
