@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -34,11 +38,15 @@ TEST(FileDialogs, ExtensionsMatchInAnyCase) {
     PrepareFileDialog(dlg, req);
     auto* model = dlg.findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
-    QEventLoop loop;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    // The model fills on a worker thread, possibly in several batches.
     const QModelIndex root = model->index(Q(dir.path()));
-    if (model->rowCount(root) < 3) loop.exec();
+    QElapsedTimer waited;
+    waited.start();
+    while (model->rowCount(root) < 3 && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    QCoreApplication::processEvents();
     QStringList shown;
     for (int r = 0; r < model->rowCount(root); ++r) shown << model->index(r, 0, root).data().toString();
     shown.sort();
