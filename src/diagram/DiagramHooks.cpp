@@ -23,9 +23,22 @@ void DiagramModelWindows::LoadClassBoxes(int16_t row) { ::LoadClassBoxes(row); }
 void DiagramModelWindows::ClearDiagramRowTable() {}
 void DiagramModelWindows::LoadDiagram() { ::LoadDiagram(); }
 
+void DiagramStoreWindows::DrawBoxes() { ::DrawBoxes(); }
+void DiagramStoreWindows::FillRegionList(const std::vector<std::string>& names) {
+    if (inner_) inner_->FillRegionList(names);
+}
+void DiagramStoreWindows::ShowUnmodified() {
+    if (inner_) inner_->ShowUnmodified();
+}
+void DiagramStoreWindows::SetPathwayLabel(const std::string& text) {
+    if (inner_) inner_->SetPathwayLabel(text);
+}
+
 namespace {
 DiagramModelWindows gHooks;
 IModelWindows* gBehind = nullptr;
+DiagramStoreWindows gStoreHooks;
+IStoreWindows* gStoreBehind = nullptr;
 }  // namespace
 
 void InstallDiagramHooks() {
@@ -33,10 +46,17 @@ void InstallDiagramHooks() {
     if (now != &gHooks) gBehind = now;
     gHooks.SetInner(gBehind);
     SetModelWindows(&gHooks);
+    IStoreWindows* store = &storeWindows();
+    if (store != &gStoreHooks) gStoreBehind = store;
+    gStoreHooks.SetInner(gStoreBehind);
+    SetStoreWindows(&gStoreHooks);
 }
 
 void RemoveDiagramHooks() {
     if (&modelWindows() == &gHooks) SetModelWindows(gBehind);
+    if (&storeWindows() == &gStoreHooks) SetStoreWindows(gStoreBehind);
     gBehind = nullptr;
+    gStoreBehind = nullptr;
     gHooks.SetInner(nullptr);
+    gStoreHooks.SetInner(nullptr);
 }

@@ -5,6 +5,7 @@
 // own. Works without a screen: batch runs and tests lay out the diagram in
 // memory the same way.
 #include "core/model/ModelWindows.h"
+#include "store/StoreWindows.h"
 
 class DiagramModelWindows : public IModelWindows {
 public:
@@ -24,8 +25,22 @@ private:
     IModelWindows* inner_;
 };
 
-// Installs the diagram's hooks in front of the windows installed now (call
-// it after the main window installed its own). Calling it again only
+// The same for the table loaders' hooks: DrawBoxes is the diagram's.
+class DiagramStoreWindows : public IStoreWindows {
+public:
+    void SetInner(IStoreWindows* inner) { inner_ = inner == this ? nullptr : inner; }
+    void DrawBoxes() override;
+    void FillRegionList(const std::vector<std::string>& names) override;
+    void ShowUnmodified() override;
+    void SetPathwayLabel(const std::string& text) override;
+
+private:
+    IStoreWindows* inner_ = nullptr;
+};
+
+// Installs the diagram's model and store hooks in front of the windows
+// installed now (call it after the main window installed its own; batch
+// runs call it too, so that loading a project lays out its diagram). Calling it again only
 // re-reads which windows stand behind.
 void InstallDiagramHooks();
 // Takes them out again, putting back the windows that stood behind.

@@ -96,6 +96,13 @@ inline void StandardWindow() {
     w.ScrollBarWidth = 255;
 }
 
+// A line of the last drawing from one class to another.
+inline const DiagramLine* FindLine(int from, int to, bool succession = false) {
+    for (const DiagramLine& l : diagram().Lines)
+        if (l.From == from && l.To == to && l.Succession == succession) return &l;
+    return nullptr;
+}
+
 }  // namespace diagramtest
 
 class DiagramTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 using namespace diagramtest;
 
+
 namespace {
 
 class RecordingHost : public IDiagramHost {
@@ -278,6 +279,10 @@ TEST_F(FormTest, ModelHooksLayOutTheDiagramWithoutAScreen) {
     EXPECT_EQ(m.gDiagramLoaded, 1);
     EXPECT_EQ(m.gDiagramRows, 2);
     EXPECT_EQ(Box(9).Class.Caption, "J");
+    // A table loader's redraw reaches the boxes.
+    m.gCoverTypeAbbrevs(1000) = "Pine";
+    storeWindows().DrawBoxes();
+    EXPECT_EQ(Box(9).CoverType.Caption, "Pine");
     // The model-array dimensioning clears the diagram and still reaches
     // the main window's own hooks.
     RedimModelArrays(Variant(1.0));
@@ -287,4 +292,24 @@ TEST_F(FormTest, ModelHooksLayOutTheDiagramWithoutAScreen) {
     EXPECT_EQ(mainWindow.clears, 1);
     RemoveDiagramHooks();
     EXPECT_EQ(&modelWindows(), &mainWindow);
+    SetModelWindows(nullptr);
+}
+
+TEST_F(DiagramTest, ClassCheckLaysOutTheDiagramWithoutAScreen) {
+    // As a project load does in a batch run: classes with their succession
+    // given by cover type and stage, then the class check.
+    for (int c = 1; c <= 3; ++c) {
+        AddClass(c, 1, c, 0, 9, 0);
+        m.gPathToCover(1, c, 0) = 1000;
+        m.gPathToStage(1, c, 0) = static_cast<int16_t>(c < 3 ? c + 1 : 3);
+    }
+    InstallDiagramHooks();
+    CheckClasses();
+    RemoveDiagramHooks();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(m.gDiagramLoaded, 1);
+    EXPECT_EQ(m.gDetSuccessor(1), 2);
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(SlotOfClass(c), c - 1);
+    EXPECT_EQ(Box(2).Class.Caption, "C");
+    EXPECT_NE(FindLine(1, 2, true), nullptr);
 }

@@ -6,13 +6,6 @@ using namespace diagramtest;
 
 namespace {
 
-// A line of the last drawing from one class to another.
-const DiagramLine* FindLine(int from, int to, bool succession = false) {
-    for (const DiagramLine& l : diagram().Lines)
-        if (l.From == from && l.To == to && l.Succession == succession) return &l;
-    return nullptr;
-}
-
 int CountLines(bool succession) {
     int n = 0;
     for (const DiagramLine& l : diagram().Lines) n += l.Succession == succession;
