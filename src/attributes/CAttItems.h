@@ -211,11 +211,16 @@ public:
 
     int32_t Save(int32_t attributeID, clsDBEngine* db);
     int32_t Load(int32_t attributeID, clsDBEngine* db);
+    // Values the last Save or Load left out because their state class or
+    // transition type has no counterpart (in the project or in memory).
+    int32_t LeftOut() const { return leftOut_; }
 
     // The distinct texts in first-seen order.
     std::vector<std::string> GetDistinctValues() const;
 
 private:
+    int32_t leftOut_ = 0;
+
     template <class Pred>
     int32_t RemoveWhere(Pred pred);
 };

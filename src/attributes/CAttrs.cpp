@@ -1,16 +1,7 @@
 #include "attributes/CAttrs.h"
 
+#include "attributes/TrimBlanks.h"
 #include "attributes/attr_report.h"
-
-namespace {
-// Blanks only, as the attribute texts are trimmed everywhere.
-std::string TrimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
-}  // namespace
 
 void CAttr::SetText(std::string& field, const std::string& v) {
     std::string trimmed = TrimBlanks(v);
