@@ -1,0 +1,30 @@
+# Files that stand beside the program in bin/: the blank database template
+# and the default database, both made by our own tool from the schema.
+
+set(KELVO_SCHEMA_SQL ${CMAKE_SOURCE_DIR}/src/core/schema/schema.sql)
+set(KELVO_SCHEMA_EMBED ${CMAKE_SOURCE_DIR}/src/core/schema/embed_sql.cmake)
+set(KELVO_SCHEMA_CPP ${CMAKE_BINARY_DIR}/generated/schema_sql.cpp)
+
+# The schema SQL becomes part of kelvo_core, re-made when schema.sql changes.
+add_custom_command(
+  OUTPUT ${KELVO_SCHEMA_CPP}
+  COMMAND ${CMAKE_COMMAND} -DSQL_FILE=${KELVO_SCHEMA_SQL}
+          -DOUT_FILE=${KELVO_SCHEMA_CPP} -P ${KELVO_SCHEMA_EMBED}
+  DEPENDS ${KELVO_SCHEMA_SQL} ${KELVO_SCHEMA_EMBED}
+  COMMENT "Embedding the database schema"
+  VERBATIM)
+target_sources(kelvo_core PRIVATE ${KELVO_SCHEMA_CPP})
+
+add_executable(make_databases ${CMAKE_SOURCE_DIR}/src/app/make_databases.cpp)
+target_link_libraries(make_databases PRIVATE kelvo_core)
+
+set(KELVO_DATABASES
+    ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/Kelvo_Blank.mdb
+    ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/Kelvo.mdb)
+add_custom_command(
+  OUTPUT ${KELVO_DATABASES}
+  COMMAND make_databases ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+  DEPENDS make_databases ${KELVO_SCHEMA_SQL}
+  COMMENT "Writing Kelvo_Blank.mdb and Kelvo.mdb"
+  VERBATIM)
+add_custom_target(kelvo_databases ALL DEPENDS ${KELVO_DATABASES})

@@ -1,0 +1,8 @@
+#include "core/model/RunSettings.h"
+
+RunSettings& runSettings() {
+    static RunSettings s;
+    return s;
+}
+
+void ResetRunSettings() { runSettings() = RunSettings(); }
