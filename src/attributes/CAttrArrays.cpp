@@ -2,33 +2,23 @@
 #include <algorithm>
 
 #include "attributes/CAttrs.h"
+#include "core/model/Model.h"
+#include "core/model/RunSettings.h"
 
 namespace {
-constexpr int32_t kMaxClassIndex = 480;
-
 int16_t ToInt16(int32_t v) {
     if (v < INT16_MIN || v > INT16_MAX) throw KelvoError(kelvo_err::Overflow, "CAttrs", "Overflow");
     return static_cast<int16_t>(v);
 }
 }  // namespace
 
-AttrValuesArray CAttrs::ValuesArray(int32_t numTransTypes) const {
-    const int32_t n = Count();
-    AttrValuesArray out;
-    out.classes = kMaxClassIndex + 1;
-    out.types = numTransTypes + 1;
-    out.attrs = n + 1;
-    out.data.assign(static_cast<size_t>(out.classes) * out.types * out.attrs, 0.0f);
+MArray<float, 3> CAttrs::ValuesArray() const {
+    MArray<float, 3> out(MaxClassSlots, model().gNumTransTypes, Count());
     int32_t a = 0;
     for (const Ptr& attr : items_) {
-        for (const auto& v : attr->Values()) {
-            const int16_t c = ToInt16(v->StateClassID());
-            const int16_t y = ToInt16(v->TransitionTypeID());
-            if (c < 0 || c > kMaxClassIndex || y < 0 || y > numTransTypes)
-                throw KelvoError(kelvo_err::SubscriptOutOfRange, "CAttrs",
-                                 "Subscript out of range");
-            out(c, y, a) = static_cast<float>(v->value());
-        }
+        for (const auto& v : attr->Values())
+            out.at(ToInt16(v->StateClassID()), ToInt16(v->TransitionTypeID()), a) =
+                static_cast<float>(v->value());
         ++a;
     }
     return out;
@@ -40,14 +30,13 @@ int16_t CAttrs::TimestepCnt() const {
     return ToInt16(most);
 }
 
-AttrLimitsArray CAttrs::LimitsArray() const {
-    AttrLimitsArray out;
+MArray<float, 2> CAttrs::LimitsArray() const {
+    MArray<float, 2> out;
     const int32_t n = Count();
     const int32_t t = TimestepCnt();
     if (n < 1 || t < 1) return out;
-    out.rows = n;
-    out.cols = 2 * t;
-    out.data.assign(static_cast<size_t>(out.rows) * out.cols, -1.0f);
+    out.Redim(n - 1, 2 * t - 1);
+    out.Fill(-1.0f);
     int32_t a = 0;
     for (const Ptr& attr : items_) {
         int32_t j = 0;
@@ -61,7 +50,7 @@ AttrLimitsArray CAttrs::LimitsArray() const {
     return out;
 }
 
-std::vector<int16_t> CAttrs::TimestepsArray(int16_t firstLineStep, int16_t years) const {
+MArray<int16_t, 1> CAttrs::TimestepsArray() const {
     // The intervals come from the first attribute; should another attribute
     // hold more limits than the first, its limits give the boundaries, so a
     // run never looks for an interval the array does not hold.
@@ -73,13 +62,18 @@ std::vector<int16_t> CAttrs::TimestepsArray(int16_t firstLineStep, int16_t years
             break;
         }
     }
-    if (!source || most < 1) return {firstLineStep, years};
+    if (!source || most < 1) {
+        MArray<int16_t, 1> out(1);
+        out(0) = model().gLineGraphRange(0);
+        out(1) = runSettings().gYears;
+        return out;
+    }
     const CAttCalcLimits& limits = source->Limits();
     const int32_t n = limits.Count();
-    std::vector<int16_t> out(static_cast<size_t>(n) + 1);
-    out[0] = limits.Item(1)->StepStart();
+    MArray<int16_t, 1> out(n);
+    out(0) = limits.Item(1)->StepStart();
     for (int32_t j = 1; j <= n - 1; ++j)
-        out[j] = ToInt16(static_cast<int32_t>(limits.Item(j + 1)->StepStart()) - 1);
-    out[n] = limits.Item(n)->StepEnd();
+        out(j) = ToInt16(static_cast<int32_t>(limits.Item(j + 1)->StepStart()) - 1);
+    out(n) = limits.Item(n)->StepEnd();
     return out;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "attributes/CAttItems.h"
+#include "core/model/MArray.h"
 
 class CAttr : public CAttItem {
 public:
@@ -43,32 +44,6 @@ private:
     mutable std::shared_ptr<CAttValues> values_ = std::make_shared<CAttValues>();
 };
 
-// A 3-D block of floats indexed (class 0..480, type 0..T, attribute 0..N).
-struct AttrValuesArray {
-    int32_t classes = 0, types = 0, attrs = 0;   // extents (upper bound + 1)
-    std::vector<float> data;
-    float operator()(int32_t c, int32_t y, int32_t a) const {
-        return data[(static_cast<size_t>(c) * types + y) * attrs + a];
-    }
-    float& operator()(int32_t c, int32_t y, int32_t a) {
-        return data[(static_cast<size_t>(c) * types + y) * attrs + a];
-    }
-};
-
-// A 2-D block of floats indexed (attribute 0..N-1, column 0..2T-1); empty
-// when there is no attribute or no limit.
-struct AttrLimitsArray {
-    int32_t rows = 0, cols = 0;
-    std::vector<float> data;
-    bool empty() const { return data.empty(); }
-    float operator()(int32_t a, int32_t col) const {
-        return data[static_cast<size_t>(a) * cols + col];
-    }
-    float& operator()(int32_t a, int32_t col) {
-        return data[static_cast<size_t>(a) * cols + col];
-    }
-};
-
 class CAttrs {
 public:
     using Ptr = std::shared_ptr<CAttr>;
@@ -93,12 +68,17 @@ public:
     bool Modified() const;
     void Modified(bool v);
 
-    // What a run takes of the calculated attributes. The forms with
-    // arguments take the model's counts explicitly.
-    AttrValuesArray ValuesArray(int32_t numTransTypes) const;
+    // What a run takes of the calculated attributes, built afresh on each
+    // call. Values by (class 0..480, type 0..T, attribute 0..Count).
+    MArray<float, 3> ValuesArray() const;
+    // The most limits any attribute has.
     int16_t TimestepCnt() const;
-    AttrLimitsArray LimitsArray() const;
-    std::vector<int16_t> TimestepsArray(int16_t firstLineStep, int16_t years) const;
+    // (attribute 0..Count-1, 2j minimum | 2j+1 maximum of limit j+1); -1
+    // where there is none; no elements without attributes or limits.
+    MArray<float, 2> LimitsArray() const;
+    // The interval boundaries: first timestep, then the last timestep of
+    // every interval; (first line-graph timestep, run length) without limits.
+    MArray<int16_t, 1> TimestepsArray() const;
 
     int32_t Save(int32_t projectID, clsDBEngine* db);
     int32_t Load(int32_t projectID, clsDBEngine* db);

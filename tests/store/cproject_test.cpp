@@ -1,6 +1,7 @@
 // The project object and its attribute-import log.
 #include <gtest/gtest.h>
 
+#include "core/model/Model.h"
 #include "platform/scripted_host.h"
 #include "sim/CLogFile.h"
 #include "store/CProject.h"
@@ -71,6 +72,57 @@ TEST(CProject, ASetHandedBackReplacesTheOldOne) {
     EXPECT_EQ(p.AttCalcs().get(), edited.get());
     EXPECT_THROW(p.AttCalcs(nullptr), KelvoError);
     EXPECT_EQ(p.AttCalcs().get(), edited.get());
+}
+
+TEST(CProject, GetAttrArraysLaysOutTheFileAttributes) {
+    ResetModel();
+    model().gNumTransTypes = 2;
+    CProject p;
+    int16_t maxIndex = 7;
+    MArray<int32_t, 1> kinds(0);
+    kinds(0) = 42;
+    MArray<std::string, 1> names, units;
+    MArray<Variant, 2> classValues;
+    MArray<std::string, 2> categories;
+    MArray<std::string, 3> textFiles;
+    p.GetAttrArrays(maxIndex, kinds, names, units, classValues, categories, textFiles);
+    EXPECT_EQ(maxIndex, -1);
+    EXPECT_EQ(kinds(0), 42);   // untouched
+
+    auto addValue = [](CAttrs& set, int32_t cls, double v, const std::string& text) {
+        const int32_t id = set.Item(set.Count())->Values().MakeNew(cls, 0, v);
+        set.Item(set.Count())->Values().Item(IdKey(id))->Text(text);
+    };
+    p.AttrPictures()->MakeNew("Photo", "", "");
+    addValue(*p.AttrPictures(), 4, 0, "a.jpg");
+    p.AttrText()->MakeNew("Notes", "", "");
+    addValue(*p.AttrText(), 5, 0, "n.txt");
+    p.AttrNumerics()->MakeNew("Height", "m", "");
+    addValue(*p.AttrNumerics(), 1, 0.5, "");
+    addValue(*p.AttrNumerics(), 2, 12, "");
+    p.AttrCategoricals()->MakeNew("Habitat", "", "");
+    addValue(*p.AttrCategoricals(), 1, 0, "Open");
+    addValue(*p.AttrCategoricals(), 2, 0, "Closed");
+    addValue(*p.AttrCategoricals(), 3, 0, "Open");
+
+    p.GetAttrArrays(maxIndex, kinds, names, units, classValues, categories, textFiles);
+    ASSERT_EQ(maxIndex, 3);
+    EXPECT_EQ(std::vector<int32_t>(kinds.begin(), kinds.end()), (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()),
+              (std::vector<std::string>{"Habitat", "Height", "Notes", "Photo"}));
+    EXPECT_EQ(units(1), "m");
+    EXPECT_EQ(classValues.UBound(1), 480);
+    EXPECT_EQ(classValues(3, 0).toText(), "Open");
+    EXPECT_EQ(classValues(1, 1).toText(), "0.5");
+    EXPECT_EQ(classValues(2, 1).toText(), "12");
+    EXPECT_TRUE(classValues(3, 1).isEmpty());
+    EXPECT_EQ(classValues(4, 3).toText(), "a.jpg");
+    EXPECT_EQ(categories(0, 0), "Open");
+    EXPECT_EQ(categories(1, 0), "Closed");
+    EXPECT_EQ(categories(2, 0), "");
+    EXPECT_EQ(textFiles.UBound(2), 5);
+    EXPECT_EQ(textFiles(5, 1, 2), "n.txt");
+    ResetModel();
 }
 
 TEST(CLogFile, WritesQuotedLinesAndCounts) {
