@@ -1,0 +1,46 @@
+#pragma once
+// What a run writes to the detailed-output files. The project's
+// CDetailedOutput implements it; a run without output passes nullptr.
+//
+// The simulator asks GetQualifiedFileHandle once per timestep for the
+// per-cell files (2, ClassesDetailed; 3, TransitionsDetailed) and for the
+// transitions-by-class summary (4), and calls their row writers only in
+// timesteps for which it answered non-zero; the summary writers of files 0
+// and 1 are called every timestep and decide themselves.
+#include <cstdint>
+
+namespace sim {
+
+enum DetailedOutputFile : int {
+    kSummStateClassFile = 0,
+    kSummTransFile = 1,
+    kDetStateClassFile = 2,
+    kDetTransFile = 3,
+    kTransByClassSummFile = 4,
+};
+
+class IDetailedOutput {
+public:
+    virtual ~IDetailedOutput() = default;
+    // Non-zero when the file is enabled and t is one of its output timesteps.
+    virtual int GetQualifiedFileHandle(int fileType, int16_t timestep, int16_t lastTimestep) = 0;
+    virtual bool DetTransDetermEna() const = 0;
+    // tsdValues: the cell's counters before its step, indexed by group code
+    // 1..MaxDistGrps.
+    virtual void WriteDetTrans(int16_t mc, int16_t timestep, int16_t lastTimestep, int32_t pixel,
+                               int16_t transType, int16_t startClass, int16_t endClass,
+                               int16_t age, float area, const int16_t* tsdValues) = 0;
+    // cellTSD: the cell's counters after its step, indexed by group code.
+    virtual void WriteDetStateClass(int16_t mc, int16_t timestep, int16_t lastTimestep,
+                                    int32_t pixel, int16_t stateClass, int16_t age, float area,
+                                    const int16_t* cellTSD) = 0;
+    virtual void WriteSummStateClass(int16_t mc, int16_t timestep, int16_t lastTimestep,
+                                     int16_t stateClass, float area) = 0;
+    virtual void WriteSummTrans(int16_t mc, int16_t timestep, int16_t lastTimestep,
+                                int16_t groupSlot, float area) = 0;
+    virtual void WriteTransByClassSumm(int16_t mc, int16_t timestep, int16_t lastTimestep,
+                                       int16_t transType, int16_t startClass, int16_t endClass,
+                                       float area) = 0;
+};
+
+}  // namespace sim

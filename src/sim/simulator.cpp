@@ -1,0 +1,592 @@
+#include "sim/simulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/kelvo_error.h"
+
+namespace sim {
+
+namespace {
+
+const char* kSource = "modSimulation";
+
+[[noreturn]] void Raise(long number) {
+    switch (number) {
+    case kelvo_err::Overflow: throw KelvoError(number, kSource, "Overflow");
+    case kelvo_err::TypeMismatch: throw KelvoError(number, kSource, "Type mismatch");
+    default: throw KelvoError(number, kSource, "Subscript out of range");
+    }
+}
+
+inline int16_t Check16(int v) {
+    if (v < -32768 || v > 32767) Raise(kelvo_err::Overflow);
+    return int16_t(v);
+}
+
+// Nearest integer, halves to the even neighbour.
+inline int RoundEven(double v) { return int(std::nearbyint(v)); }
+
+inline float Percent(int32_t count, int32_t cells) {
+    return float(double(count) / cells * 100.0);
+}
+
+inline bool EqualNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (x != y && std::tolower(x) != std::tolower(y)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void ShuffleOrder(int16_t n, SimState& st) {
+    if (n < 0) n = 0;
+    st.gPermCount = n;
+    st.gPermPool.assign(size_t(n) + 1, 0);
+    st.gPermOrder.assign(size_t(n) + 1, 0);
+    for (int i = 1; i <= n; ++i) st.gPermPool[i] = int16_t(i);
+    int m = n;
+    for (int i = 1; i <= n; ++i) {
+        const float u = st.rng.Next();
+        int k = int(std::floor(float(m) * u)) + 1;
+        if (k > m) k = m;
+        st.gPermOrder[i] = st.gPermPool[k];
+        for (int j = k; j < m; ++j) st.gPermPool[j] = st.gPermPool[j + 1];
+        --m;
+    }
+}
+
+int16_t ProgressPercent(int t, int years, int s, int numberMC) {
+    const double pct = ((double(t) / years) * (1.0 / numberMC) + double(s - 1) / numberMC) * 100.0;
+    return int16_t(RoundEven(pct));
+}
+
+std::string ProgressText(int s, int numberMC, int t, int years) {
+    return "Simulation:" + std::to_string(s) + " of " + std::to_string(numberMC) +
+           ";  Years:" + std::to_string(t) + " of " + std::to_string(years) + " ";
+}
+
+Simulator::Simulator(const RunTables& rt, SimState& st, RunStats& stats)
+    : rt_(rt), st_(st), stats_(stats) {
+    // The factor tables exist before the multiplier steps' run-start mode.
+    const size_t types = size_t(rt_.numTransTypes) + 1;
+    st_.AreaLimitFactors.assign(types, 0.0f);
+    st_.annualTypes = int(types);
+    st_.SimulationAnnualMults.assign(1001 * types, 0.0f);
+    st_.LandscapeFactor.assign(types, 1.0);
+    st_.FeedbackFactor.assign(types, 1.0);
+    st_.TrendFactor.assign(types, 1.0);
+}
+
+void Simulator::StartRun() {
+    G_ = rt_.maxDistGrps;
+    st_.tsdStride = ((G_ + 1) + 15) / 16 * 16;
+    incMask_.assign(size_t(st_.tsdStride), 0);
+    for (int g = 1; g <= G_; ++g) incMask_[g] = 1;
+    tsdBefore_.assign(size_t(st_.tsdStride), 0);
+
+    classCount_.assign(kMaxClassSlots + 1, 0);
+    transCount_.assign(size_t(rt_.numTTypes) + 1, 0);
+
+    st_.SeedFromClock = false;
+    if (randomSeed < 0) {
+        randomSeed = clockSeed ? clockSeed() : 0.0f;
+        st_.SeedFromClock = true;
+    }
+    simulationSeeds.assign(size_t(rt_.numberMC) + 1, 0.0f);
+
+    size_t maxPaths = 0, maxCount = 0;
+    for (const auto& p : rt_.paths) maxPaths = std::max(maxPaths, p.size());
+    for (const auto& c : rt_.classes) maxCount = std::max(maxCount, size_t(std::max<int16_t>(c.pathCount, 0)));
+    effP_.assign(maxPaths, 0.0);
+    classBound_.assign(kMaxClassSlots + 1, 0.0);
+    classFull_.assign(kMaxClassSlots + 1, 0);
+    order_.assign(maxCount + 2, 0);
+    pool_.assign(maxCount + 2, 0);
+    tbc_.clear();
+    tbcIndex_.clear();
+    fc_.assign(kMaxClassSlots + 1, {});
+    fcIndex_.clear();
+    PrepareAttributes();
+}
+
+void Simulator::Simulate() {
+    StartRun();
+    for (int16_t s = 1; s <= rt_.numberMC; ++s) {
+        simulationSeeds[s] = (s == 1) ? randomSeed : st_.cellDraw;
+        if (s == 1) st_.rng.Reseed(randomSeed);
+        InitSimulation(s);
+        if (rt_.doVariations && multipliers) multipliers->LoadAnnualMultipliers(*this, s);
+        for (int16_t t = 1; t <= rt_.years; ++t) RunTimestep(s, t);
+    }
+    Reduce();
+    st_.gCellTSD = {};
+    st_.gCellInitClass = {};
+    st_.gCellICRecord = {};
+    st_.gCellClass = {};
+    st_.gCellAge = {};
+    st_.SimulationAnnualMults = {};
+    if (st_.SeedFromClock) randomSeed = -1.0f;
+}
+
+void Simulator::InitSimulation(int16_t s) {
+    const int32_t N = rt_.numCells;
+    st_.gCellTSD.assign((size_t(N) + 1) * size_t(st_.tsdStride), 0);
+    std::fill(classCount_.begin(), classCount_.end(), 0);
+    if (multipliers) multipliers->SimulationClear(*this, s);
+    const bool cellHook = multipliers && multipliers->WantsCells();
+
+    for (int32_t i = 1; i <= N; ++i) {
+        const int16_t c = st_.gCellInitClass[i];
+        st_.gCellClass[i] = c;
+        ++classCount_[c];
+        const int16_t k = st_.gCellICRecord[i];
+        const size_t rec = size_t(rt_.icFirst[c]) + size_t(k);
+
+        // RandomizeInitialAge
+        const float u = st_.rng.Next();
+        const int16_t mn = rt_.icMinAge[rec], mx = rt_.icMaxAge[rec];
+        const int16_t span = Check16(int(mx) - int(mn));
+        int age = Check16(int(mn) + RoundEven(u * float(span)));
+        const ClassInfo& ci = rt_.classes[c];
+        if (age > ci.endAge) age = ci.endAge;
+        if (age < ci.startAge) age = ci.startAge;
+        st_.gCellAge[i] = int16_t(age);
+
+        int16_t* row = &st_.CellTSD(0, i);
+        for (int g = 1; g <= G_; ++g) {
+            row[g] = rt_.icTSD[rec];
+            if (rt_.icHasMaxTSD) {
+                // RandomizeInitialTSD
+                const float ut = st_.rng.Next();
+                int m = rt_.icMaxTSD;
+                if (m > st_.gCellAge[i]) m = st_.gCellAge[i];
+                row[g] = Check16(RoundEven(double(ut) * m));
+            }
+        }
+        if (cellHook) multipliers->Cell(*this, 0, i, c, st_.gCellAge[i]);
+    }
+
+    const bool first = (s == 1);
+    std::vector<float> coverPct(size_t(rt_.numCoverTypes) + 1, 0.0f), stagePct(100, 0.0f);
+    for (int c = 1; c <= rt_.numClasses; ++c) {
+        const ClassInfo& ci = rt_.classes[c];
+        if (ci.cover <= 0) continue;
+        const float v = Percent(classCount_[c], N);
+        stats_.classStats.Update(0, size_t(c), v, first);
+        const int o = rt_.coverOrdinal[c];
+        if (o < 0 || o > rt_.numCoverTypes || ci.stage < 0 || ci.stage > 99) Raise(kelvo_err::SubscriptOutOfRange);
+        coverPct[o] += v;
+        stagePct[ci.stage] += v;
+    }
+    for (int o = 0; o <= rt_.numCoverTypes; ++o) stats_.coverTypeStats.Update(0, size_t(o), coverPct[o], first);
+    for (int g = 0; g <= 99; ++g) stats_.stageStats.Update(0, size_t(g), stagePct[g], first);
+    if (st_.gUseAttributes) FileAttributeTally(0, first);
+}
+
+void Simulator::SetTimestepPathways(int16_t t) {
+    const auto& P = rt_.paths[region_];
+    const size_t T1 = size_t(rt_.numTransTypes) + 1;
+    for (int c = 0; c <= kMaxClassSlots; ++c) {
+        const ClassInfo& ci = rt_.classes[c];
+        double bound = 0.0;
+        bool full = false;
+        for (int n = 1; n <= ci.pathCount; ++n) {
+            const size_t at = size_t(ci.first) + size_t(n) - 1;
+            const PathEntry& pe = P[at];
+            effP_[at] = 0.0;
+            if (pe.err != kPathOk) full = true;
+            if (pe.type <= 0 || !pe.enabled || pe.err != kPathOk) continue;
+            const size_t idx = size_t(pe.idx);
+            double p = pe.prob;
+            if (rt_.useAreaLimits)
+                p *= st_.AreaLimitFactors[idx];
+            else if (rt_.useMult)
+                p *= rt_.probMult[size_t(region_) * T1 + idx];
+            if (rt_.doVariations) p *= st_.SimulationAnnualMults[size_t(t) * T1 + idx];
+            if (rt_.doLandscape) p *= st_.LandscapeFactor[idx];
+            if (rt_.doLCF) p *= st_.FeedbackFactor[idx];
+            if (rt_.doTrend) p *= st_.TrendFactor[idx];
+            effP_[at] = p;
+            if (p > 0.0) bound += p;
+            else if (!(p <= 0.0)) full = true;   // not a number
+        }
+        // Any partial sum of the pathways, in any order and with rounding,
+        // stays below this bound; a draw at or above it chooses nothing.
+        classBound_[c] = bound * (1.0 + 1e-9);
+        classFull_[c] = full ? 1 : 0;
+    }
+}
+
+void Simulator::RunTimestep(int16_t s, int16_t t) {
+    std::fill(classCount_.begin(), classCount_.end(), 0);
+    std::fill(transCount_.begin(), transCount_.end(), 0);
+    if (calcAttrs_) std::fill(calcTally_.begin(), calcTally_.end(), 0.0f);
+
+    if (rt_.regionSequence.size() >= 2) {
+        int run = 0;
+        for (const auto& e : rt_.regionSequence) {
+            run += e.steps;
+            if (run >= t) {
+                *curRegion = e.region;
+                break;
+            }
+        }
+    }
+    region_ = *curRegion;
+    if (region_ < 1 || region_ > rt_.numRegions) Raise(kelvo_err::SubscriptOutOfRange);
+
+    if (multipliers) multipliers->TimestepStart(*this, t);
+    SetTimestepPathways(t);
+    cellArea_ = float(double(rt_.regionArea[region_]) / rt_.numCells);
+
+    q2_ = q3_ = q4_ = detDeterm_ = false;
+    if (detailedOutput) {
+        q2_ = detailedOutput->GetQualifiedFileHandle(kDetStateClassFile, t, rt_.years) != 0;
+        q3_ = detailedOutput->GetQualifiedFileHandle(kDetTransFile, t, rt_.years) != 0;
+        q4_ = detailedOutput->GetQualifiedFileHandle(kTransByClassSummFile, t, rt_.years) != 0;
+        detDeterm_ = detailedOutput->DetTransDetermEna();
+    }
+
+    StepCells(s, t);
+    TimestepStatistics(s, t);
+
+    if (observer)
+        observer->ShowRunStatus(ProgressPercent(t, rt_.years, s, rt_.numberMC),
+                                ProgressText(s, rt_.numberMC, t, rt_.years));
+}
+
+void Simulator::StepCells(int16_t s, int16_t t) {
+    const int32_t N = rt_.numCells;
+    const int stride = st_.tsdStride;
+    int16_t* const cellClass = st_.gCellClass.data();
+    int16_t* const cellAge = st_.gCellAge.data();
+    int16_t* const cellTSD = st_.gCellTSD.data();
+    const ClassInfo* const C = rt_.classes.data();
+    const PathEntry* const P = rt_.paths[region_].data();
+    const double* const EP = effP_.data();
+    const double* const bound = classBound_.data();
+    const uint8_t* const full = classFull_.data();
+    const int16_t* const mask = incMask_.data();
+    int32_t* const classCount = classCount_.data();
+    int32_t* const transCount = transCount_.data();
+    int16_t* const order = order_.data();
+    int16_t* const pool = pool_.data();
+    int16_t* const before = tsdBefore_.data();
+
+    const uint64_t seed = st_.rng.seedState();
+    uint64_t pos = st_.rng.position();
+    float u = st_.cellDraw;
+
+    const bool useTSD = rt_.useTSD;
+    const bool usingTSD = rt_.usingTSDGroups;
+    const bool ageAfter = rt_.ageAfterTransition;
+    const bool cellHook = multipliers && multipliers->WantsCells();
+    const bool fcStep = (t == rt_.years && s == 1);
+    const int16_t years = rt_.years;
+    const float area = cellArea_;
+    IDetailedOutput* const out = detailedOutput;
+    const size_t T1 = size_t(st_.gAttCalcTypes) + 1;
+    const size_t A1 = size_t(st_.gAttCalcAttrs) + 1;
+
+    for (int32_t i = 1; i <= N; ++i) {
+        int16_t c = cellClass[i];
+        int16_t a = cellAge[i];
+        int16_t* const row = cellTSD + size_t(i) * size_t(stride);
+        if (q3_) std::memcpy(before, row, sizeof(int16_t) * size_t(stride));
+
+        u = Rng::UniformAt(seed, ++pos);
+        const ClassInfo& ci = C[c];
+        const int cnt = ci.pathCount;
+        int chosen = 0;
+        if (cnt > 0) {
+            if (full[c] || u < bound[c]) {
+                for (int j = 1; j <= cnt; ++j) pool[j] = int16_t(j);
+                int m = cnt;
+                for (int j = 1; j <= cnt; ++j) {
+                    const float uu = Rng::UniformAt(seed, ++pos);
+                    int k = int(float(m) * uu) + 1;
+                    if (k > m) k = m;
+                    order[j] = pool[k];
+                    for (int q = k; q < m; ++q) pool[q] = pool[q + 1];
+                    --m;
+                }
+                double sum = 0.0;
+                for (int j = 1; j <= cnt; ++j) {
+                    const int n = order[j];
+                    const size_t at = size_t(ci.first) + size_t(n) - 1;
+                    const PathEntry& pe = P[at];
+                    if (pe.type <= 0) continue;
+                    if (pe.err == kErrAtType) Raise(pe.errNumber);
+                    if (a < pe.minAge || a > pe.maxAge) continue;
+                    if (useTSD && pe.tsdGroup != 0) {
+                        if (pe.err == kErrAtTSD) Raise(pe.errNumber);
+                        const int16_t v = row[pe.tsdGroup];
+                        if (v < pe.minTSD || v > pe.maxTSD) continue;
+                    }
+                    if (pe.err == kErrAtGroups) Raise(pe.errNumber);
+                    if (!pe.enabled) continue;
+                    if (pe.err == kErrAtProb) Raise(pe.errNumber);
+                    sum += EP[at];
+                    if (u < sum) {
+                        chosen = n;
+                        break;
+                    }
+                }
+            } else {
+                pos += uint64_t(cnt);
+            }
+        }
+
+        bool transitioned = false;
+        if (chosen) {
+            const PathEntry& pe = P[size_t(ci.first) + size_t(chosen) - 1];
+            if (pe.err == kErrAtChosen) Raise(pe.errNumber);
+            const int16_t to = pe.toClass;
+            const ClassInfo& ti = C[to];
+            int na = (to == c || pe.keepRelAge) ? Check16(int(a) + pe.relAge)
+                                                : Check16(int(ti.startAge) + pe.relAge);
+            if (na < ti.startAge) na = ti.startAge;
+            if (na > ti.endAge) na = Check16(int(ti.endAge) - 1);
+
+            const TypeInfo& ty = rt_.types[pe.idx];
+            if (usingTSD) {
+                int16_t nv[3];
+                for (int j = 0; j < ty.nGroups; ++j) {
+                    const int v = row[ty.groups[j]];
+                    nv[j] = (pe.relTSD == -9999) ? 0 : std::max<int16_t>(Check16(v + pe.relTSD), 0);
+                }
+                for (int j = 0; j < ty.nGroups; ++j) row[ty.groups[j]] = nv[j];
+                for (int g = 0; g < stride; ++g) {
+                    const int16_t v = row[g];
+                    row[g] = (mask[g] && v < 0) ? int16_t(0) : v;
+                }
+            }
+
+            ++transCount[0];
+            ++transCount[2];
+            for (int j = 0; j < ty.nSlots; ++j) ++transCount[ty.slots[j]];
+            if (q3_) out->WriteDetTrans(s, t, years, i, pe.type, c, to, a, area, before);
+            if (q4_) {
+                const uint64_t key = (uint64_t(uint16_t(pe.type)) << 32) |
+                                     (uint64_t(uint16_t(c)) << 16) | uint64_t(uint16_t(to));
+                auto [it, added] = tbcIndex_.try_emplace(key, tbc_.size());
+                if (added) tbc_.push_back({pe.type, c, to, 0.0});
+                tbc_[it->second].area += area;
+            }
+            if (calcAttrs_) {
+                if (size_t(pe.idx) >= T1) Raise(kelvo_err::SubscriptOutOfRange);
+                const float* vals = st_.gAttCalcValues.data() + (size_t(c) * T1 + size_t(pe.idx)) * A1;
+                for (int k = 0; k < calcAttrs_; ++k) {
+                    calcTally_[size_t(k) * 3] += vals[k];
+                    calcTally_[size_t(k) * 3 + 2] += 1.0f;
+                }
+            }
+            c = to;
+            a = int16_t(na);
+            transitioned = true;
+        }
+
+        const ClassInfo& cc = C[c];
+        if (a >= cc.endAge) {
+            if (!transitioned || ageAfter) {
+                ++transCount[0];
+                ++transCount[1];
+                if (q3_ && detDeterm_)
+                    out->WriteDetTrans(s, t, years, i, 0, c, cc.successor, cc.endAge, area, before);
+                const int16_t succ = cc.successor;
+                if (succ < 0 || succ > kMaxClassSlots) Raise(kelvo_err::SubscriptOutOfRange);
+                c = succ;
+                a = C[succ].startAge;
+            }
+        } else if (!transitioned || ageAfter) {
+            if (a == 32767) Raise(kelvo_err::Overflow);
+            ++a;
+        }
+
+        if (usingTSD) {
+            int overflow = 0;
+            for (int g = 0; g < stride; ++g) {
+                const int16_t v = row[g];
+                const int16_t inc = int16_t(mask[g] & (v >= 0));
+                overflow |= (v == 32767) & mask[g];
+                row[g] = int16_t(v + inc);
+            }
+            if (overflow) Raise(kelvo_err::Overflow);
+        }
+
+        cellClass[i] = c;
+        cellAge[i] = a;
+        ++classCount[c];
+        if (cellHook) {
+            st_.rng.Seek(pos);
+            multipliers->Cell(*this, t, i, c, a);
+        }
+        if (fcStep) RecordFinalCondition(i, c, a);
+        if (q2_) out->WriteDetStateClass(s, t, years, i, c, a, area, row);
+    }
+    st_.rng.Seek(pos);
+    st_.cellDraw = u;
+}
+
+void Simulator::RecordFinalCondition(int32_t cell, int16_t cls, int16_t age) {
+    const int g = st_.ReportTSDGroup;
+    if (g < 0 || g > G_) Raise(kelvo_err::SubscriptOutOfRange);
+    const int16_t d = st_.CellTSD(g, cell);
+    const uint64_t key = (uint64_t(uint16_t(cls)) << 32) | (uint64_t(uint16_t(age)) << 16) |
+                         uint64_t(uint16_t(d));
+    auto& recs = fc_[cls];
+    auto [it, added] = fcIndex_.try_emplace(key, recs.size());
+    if (added) recs.push_back({age, d, 0.0f});
+    FinalConditionRec& r = recs[it->second];
+    r.proportion = float(double(r.proportion) + 1.0 / rt_.numCells);
+}
+
+void Simulator::TimestepStatistics(int16_t s, int16_t t) {
+    const bool first = (s == 1);
+    const int32_t N = rt_.numCells;
+    const float regionArea = rt_.regionArea[region_];
+    IDetailedOutput* const out = detailedOutput;
+
+    std::vector<float> coverPct(size_t(rt_.numCoverTypes) + 1, 0.0f), stagePct(100, 0.0f);
+    for (int c = 1; c <= rt_.numClasses; ++c) {
+        const ClassInfo& ci = rt_.classes[c];
+        if (ci.cover <= 0) continue;
+        const float pct = Percent(classCount_[c], N);
+        const int o = rt_.coverOrdinal[c];
+        if (o < 0 || o > rt_.numCoverTypes || ci.stage < 0 || ci.stage > 99) Raise(kelvo_err::SubscriptOutOfRange);
+        coverPct[o] += pct;
+        stagePct[ci.stage] += pct;
+        stats_.classStats.Update(t, size_t(c), pct, first);
+        if (out) out->WriteSummStateClass(s, t, rt_.years, int16_t(c), float(pct * regionArea) / 100.0f);
+    }
+    for (int o = 0; o <= rt_.numCoverTypes; ++o) {
+        stats_.coverTypeStats.Update(t, size_t(o), coverPct[o], first);
+        if (o <= 99) stats_.stageStats.Update(t, size_t(o), stagePct[o], first);
+    }
+    for (int g = rt_.numCoverTypes + 1; g <= 99; ++g) stats_.stageStats.Update(t, size_t(g), stagePct[g], first);
+
+    for (int slot = 0; slot <= rt_.numTTypes; ++slot) {
+        const float v = Percent(transCount_[slot], N);
+        stats_.transTypeStats.Update(t, size_t(slot), v, first);
+        if (out) out->WriteSummTrans(s, t, rt_.years, int16_t(slot), float(regionArea * v) / 100.0f);
+    }
+
+    if (out)
+        for (const TbcEntry& e : tbc_)
+            out->WriteTransByClassSumm(s, t, rt_.years, e.type, e.from, e.to, float(e.area));
+    tbc_.clear();
+    tbcIndex_.clear();
+
+    if (st_.gUseAttCalcs) CalcAttributeTally(t, first, regionArea);
+    if (st_.gUseAttributes) FileAttributeTally(t, first);
+}
+
+void Simulator::PrepareAttributes() {
+    V_ = std::max<int>(kMaxClassSlots, rt_.numCoverTypes);
+    calcAttrs_ = st_.gUseAttCalcs ? st_.gAttCalcCount + 1 : 0;
+    calcTally_.assign(size_t(calcAttrs_) * 3, 0.0f);
+
+    const int A = st_.gUseAttributes ? st_.gAttrMaxIndex + 1 : 0;
+    const size_t C1 = kMaxClassSlots + 1;
+    attrIndex_.assign(size_t(A) * C1, -1);
+    attrNumber_.assign(size_t(A) * C1, 0.0);
+    attrError_.assign(size_t(A) * C1, 0);
+    attrTally_.assign(size_t(A) * size_t(V_ + 1), 0.0f);
+    const size_t perClass = size_t(A);
+    for (int a = 0; a < A; ++a) {
+        const int kind = st_.gAttrKinds[a];
+        if (kind != 0 && kind != 1) continue;
+        for (int c = 1; c <= rt_.numClasses; ++c) {
+            if (rt_.classes[c].cover <= 0) continue;
+            const size_t at = size_t(a) * C1 + size_t(c);
+            const Variant& val = st_.gAttrClassValues[size_t(c) * perClass + size_t(a)];
+            if (kind == 1) {
+                attrIndex_[at] = rt_.coverOrdinal[c];
+                if (attrIndex_[at] < 0) attrError_[at] = kelvo_err::SubscriptOutOfRange;
+                try {
+                    attrNumber_[at] = val.toNumber();
+                } catch (const KelvoError& e) {
+                    attrError_[at] = int8_t(e.number);
+                }
+            } else {
+                const std::string text = val.toText();
+                int found = rt_.numClasses + 1;
+                for (int i = 0; i <= rt_.numClasses; ++i) {
+                    const std::string empty;
+                    const std::string& listed =
+                        i < st_.gAttrClassTextRows ? st_.gAttrClassText[size_t(i) * perClass + size_t(a)] : empty;
+                    if (EqualNoCase(listed, text)) {
+                        found = i;
+                        break;
+                    }
+                }
+                attrIndex_[at] = found;
+            }
+        }
+    }
+}
+
+void Simulator::FileAttributeTally(int t, bool first) {
+    const int A = st_.gAttrMaxIndex + 1;
+    const size_t C1 = kMaxClassSlots + 1;
+    const size_t V1 = size_t(V_) + 1;
+    std::fill(attrTally_.begin(), attrTally_.end(), 0.0f);
+    for (int a = 0; a < A; ++a) {
+        const int kind = st_.gAttrKinds[a];
+        if (kind != 0 && kind != 1) continue;
+        float* tally = attrTally_.data() + size_t(a) * V1;
+        for (int c = 1; c <= rt_.numClasses; ++c) {
+            if (rt_.classes[c].cover <= 0) continue;
+            const size_t at = size_t(a) * C1 + size_t(c);
+            if (attrError_[at]) Raise(attrError_[at]);
+            const float share = float(double(classCount_[c]) / rt_.numCells);
+            const int idx = attrIndex_[at];
+            if (idx > V_) continue;
+            if (kind == 1) {
+                const double add = attrNumber_[at] * double(share);
+                tally[idx] = float(double(tally[idx]) + add);
+                tally[0] = float(double(tally[0]) + add);
+            } else {
+                tally[idx] += share * 100.0f;
+            }
+        }
+        for (size_t v = 0; v < V1; ++v) stats_.attrStats.Update(t, size_t(a) * V1 + v, tally[v], first);
+    }
+}
+
+void Simulator::CalcAttributeTally(int t, bool first, float area) {
+    const size_t V1 = size_t(V_) + 1;
+    for (int a = 0; a < calcAttrs_; ++a) {
+        float* k = calcTally_.data() + size_t(a) * 3;
+        if (k[2] > 0.0f) k[2] = k[0] / k[2];
+        k[0] = float(double(area * k[0]) / rt_.numCells);
+        k[1] = k[0] / area;
+        for (int j = 0; j < 3; ++j) stats_.calcAttrStats.Update(t, size_t(a) * V1 + size_t(j), k[j], first);
+    }
+}
+
+void Simulator::Reduce() {
+    const int mc = rt_.numberMC;
+    const size_t V1 = size_t(V_) + 1;
+    for (int16_t t = 0; t <= rt_.years; ++t) {
+        if (t >= 1) CalcMeanStdDev(t, 0, size_t(rt_.numTTypes), stats_.transTypeStats, mc);
+        if (rt_.numClasses >= 1) CalcMeanStdDev(t, 1, size_t(rt_.numClasses), stats_.classStats, mc);
+        CalcMeanStdDev(t, 0, size_t(rt_.numCoverTypes), stats_.coverTypeStats, mc);
+        CalcMeanStdDev(t, 1, 99, stats_.stageStats, mc);
+        // Stage 0 is tallied but not reduced: it keeps its running sums.
+        stats_.stageStats.StoreRunningSums(t, 0, mc);
+        if (st_.gUseAttCalcs && stats_.calcAttrStats.attached())
+            stats_.calcAttrStats.Reduce(t, 0, size_t(calcAttrs_) * V1 - 1, mc, false);
+        if (st_.gUseAttributes && stats_.attrStats.attached())
+            for (int a = 0; a <= st_.gAttrMaxIndex; ++a)
+                if (st_.gAttrKinds[a] == 0 || st_.gAttrKinds[a] == 1)
+                    stats_.attrStats.Reduce(t, size_t(a) * V1, size_t(a) * V1 + V1 - 1, mc, false);
+    }
+}
+
+}  // namespace sim

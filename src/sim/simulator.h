@@ -1,0 +1,121 @@
+#pragma once
+// The Monte Carlo and timestep loops of a run, the cell step and the
+// tallies of each timestep.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "sim/detailed_output.h"
+#include "sim/run_hooks.h"
+#include "sim/run_stats.h"
+#include "sim/run_tables.h"
+#include "sim/sim_state.h"
+
+namespace sim {
+
+// One final-condition record: a combination of class, age and TSD.
+struct FinalConditionRec {
+    int16_t age = 0;
+    int16_t tsd = 0;
+    float proportion = 0.0f;
+};
+
+// The statistics arrays a run fills, each bound to its single-precision
+// storage by the caller.
+struct RunStats {
+    StatAccumulator classStats, transTypeStats, coverTypeStats, stageStats;
+    StatAccumulator attrStats, calcAttrStats;
+};
+
+// Fills gPermOrder(1..n) with a random permutation of 1..n, drawing n numbers.
+void ShuffleOrder(int16_t n, SimState& st);
+
+// The percentage reported at timestep t of simulation s.
+int16_t ProgressPercent(int t, int years, int s, int numberMC);
+std::string ProgressText(int s, int numberMC, int t, int years);
+
+class Simulator {
+public:
+    Simulator(const RunTables& rt, SimState& st, RunStats& stats);
+
+    IDetailedOutput* detailedOutput = nullptr;
+    IRunObserver* observer = nullptr;
+    IRunMultipliers* multipliers = nullptr;
+
+    // Region of the run (the model's gCurRegion is kept in step by the caller
+    // through this reference's owner).
+    int16_t* curRegion = nullptr;
+
+    // The seed as the run found it; the recorded seed of each simulation.
+    float randomSeed = 0.0f;
+    std::vector<float> simulationSeeds;
+
+    // Simulate: every simulation, then the reduction. Errors propagate.
+    void Simulate();
+
+    // The pieces, public for the multiplier steps and for tests.
+    void StartRun();
+    void InitSimulation(int16_t s);
+    void RunTimestep(int16_t s, int16_t t);
+    void Reduce();
+
+    const RunTables& tables() const { return rt_; }
+    SimState& state() { return st_; }
+
+    // Final conditions of simulation 1, by class: records 1..n at 0..n-1.
+    const std::vector<std::vector<FinalConditionRec>>& finalConditions() const { return fc_; }
+    // The class counts and transition counts of the last timestep.
+    const std::vector<int32_t>& classCounts() const { return classCount_; }
+    const std::vector<int32_t>& transCounts() const { return transCount_; }
+
+    // Clock seed: the time of day as a fraction of a day times 1,000,000.
+    std::function<float()> clockSeed;
+
+private:
+    void SetTimestepPathways(int16_t t);
+    void StepCells(int16_t s, int16_t t);
+    void TimestepStatistics(int16_t s, int16_t t);
+    void FileAttributeTally(int t, bool first);
+    void CalcAttributeTally(int t, bool first, float area);
+    void PrepareAttributes();
+    void RecordFinalCondition(int32_t cell, int16_t cls, int16_t age);
+
+    const RunTables& rt_;
+    SimState& st_;
+    RunStats& stats_;
+
+    int G_ = 0;
+    std::vector<int16_t> incMask_;        // per TSD lane: 1 for groups 1..G
+    std::vector<double> effP_;            // effective probabilities in the current region
+    std::vector<double> classBound_;      // per class: upper bound of any partial sum
+    std::vector<uint8_t> classFull_;      // per class: test every pathway (errors possible)
+    std::vector<int32_t> classCount_;
+    std::vector<int32_t> transCount_;
+    std::vector<int16_t> tsdBefore_;
+    std::vector<int16_t> order_, pool_;
+
+    // Transitions by class: keys in order of first entry.
+    struct TbcEntry { int16_t type, from, to; double area; };
+    std::vector<TbcEntry> tbc_;
+    std::unordered_map<uint64_t, size_t> tbcIndex_;
+
+    std::vector<std::vector<FinalConditionRec>> fc_;
+    std::unordered_map<uint64_t, size_t> fcIndex_;
+
+    // Attribute tallies.
+    int V_ = 0;
+    std::vector<int32_t> attrIndex_;      // (attribute, class): value index, -1 none
+    std::vector<double> attrNumber_;      // (attribute, class): numeric value
+    std::vector<int8_t> attrError_;       // (attribute, class): 13 type mismatch, 9 bad index
+    std::vector<float> attrTally_;        // (attribute, value index)
+    std::vector<float> calcTally_;        // (calculated attribute, 0..2)
+    int calcAttrs_ = 0;                   // gAttCalcCount + 1 when in use
+
+    int16_t region_ = 0;
+    float cellArea_ = 0.0f;
+    bool q2_ = false, q3_ = false, q4_ = false, detDeterm_ = false;
+};
+
+}  // namespace sim
