@@ -80,10 +80,11 @@ int32_t ProjectOfAttribute(SqliteDb& c, int32_t attributeID) {
 }
 
 void ReportLeftOut(const std::string& name, int32_t count, bool saving) {
-    MsgBox(std::to_string(count) + (count == 1 ? " value" : " values") +
-               " of the calculated attribute \"" + name +
-               "\" refer to a state class or transition type that the project does not have" +
-               (saving ? " and were not saved." : " and were not loaded."),
+    const bool one = count == 1;
+    MsgBox(std::to_string(count) + (one ? " value" : " values") +
+               " of the calculated attribute \"" + name + (one ? "\" refers" : "\" refer") +
+               " to a state class or transition type that the project does not have and " +
+               (one ? "was" : "were") + (saving ? " not saved." : " not loaded."),
            mb::Exclamation, "Warning");
 }
 

@@ -116,3 +116,37 @@ void CProject::GetAttrArrays(int16_t& maxIndex, MArray<int32_t, 1>& kinds,
         }
     }
 }
+
+sim::RunAttributeArrays GetRunAttributeArrays(const CProject& project) {
+    sim::RunAttributeArrays a;
+    const CAttrs& calcs = *project.AttCalcs();
+    if (calcs.Count() > 0) {
+        a.attCalcCount = calcs.Count();
+        const MArray<float, 3> values = calcs.ValuesArray();
+        a.values.assign(values.begin(), values.end());
+        a.valueTypes = values.UBound(2);
+        a.valueAttrs = values.UBound(3);
+        const MArray<float, 2> limits = calcs.LimitsArray();
+        a.limits.assign(limits.begin(), limits.end());
+        a.limitCols = limits.Empty() ? 0 : limits.UBound(2) + 1;
+        const MArray<int16_t, 1> steps = calcs.TimestepsArray();
+        a.timesteps.assign(steps.begin(), steps.end());
+        a.timestepCnt = calcs.TimestepCnt();
+    }
+    MArray<int32_t, 1> kinds;
+    MArray<std::string, 1> names, units;
+    MArray<Variant, 2> classValues;
+    MArray<std::string, 2> categories;
+    MArray<std::string, 3> textFiles;
+    project.GetAttrArrays(a.attrMaxIndex, kinds, names, units, classValues, categories, textFiles);
+    if (a.attrMaxIndex >= 0) {
+        a.kinds.assign(kinds.begin(), kinds.end());
+        a.names.assign(names.begin(), names.end());
+        a.units.assign(units.begin(), units.end());
+        a.classValues.assign(classValues.begin(), classValues.end());
+        a.classText.assign(categories.begin(), categories.end());
+        a.classTextRows = categories.UBound(1) + 1;
+        a.transValues.assign(textFiles.begin(), textFiles.end());
+    }
+    return a;
+}

@@ -10,6 +10,7 @@
 #include "core/model/MArray.h"
 #include "core/model/Variant.h"
 #include "sim/CLogFile.h"
+#include "sim/run_input.h"
 
 class CDetailedOutput;
 class clsDBEngine;
@@ -79,6 +80,10 @@ private:
     CLogFile log_;
     std::shared_ptr<CDetailedOutput> detailedOutput_;
 };
+
+// What a run takes of the project's attributes: the calculated set's
+// arrays and the file attributes as GetAttrArrays lays them out.
+sim::RunAttributeArrays GetRunAttributeArrays(const CProject& project);
 
 // The open project; empty while none is open.
 std::shared_ptr<CProject>& gProject();

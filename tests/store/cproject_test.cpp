@@ -125,6 +125,36 @@ TEST(CProject, GetAttrArraysLaysOutTheFileAttributes) {
     ResetModel();
 }
 
+TEST(CProject, RunArraysCarryTheCalculatedAndFileAttributes) {
+    ResetModel();
+    model().gNumTransTypes = 2;
+    CProject p;
+    sim::RunAttributeArrays none = GetRunAttributeArrays(p);
+    EXPECT_EQ(none.attCalcCount, 0);
+    EXPECT_EQ(none.attrMaxIndex, -1);
+
+    p.AttCalcs()->MakeNew("Smoke", "t", "");
+    p.AttCalcs()->Item(1)->Values().MakeNew(7, 2, 1.5);
+    p.AttCalcs()->Item(1)->Limits().MakeNew(1, 10, 0, 4);
+    p.AttrNumerics()->MakeNew("Height", "m", "");
+    p.AttrNumerics()->Item(1)->Values().MakeNew(7, 0, 3);
+    const sim::RunAttributeArrays a = GetRunAttributeArrays(p);
+    EXPECT_EQ(a.attCalcCount, 1);
+    EXPECT_EQ(a.valueTypes, 2);
+    EXPECT_EQ(a.valueAttrs, 1);
+    EXPECT_EQ(a.values[(7 * 3 + 2) * 2 + 0], 1.5f);
+    EXPECT_EQ(a.limits, (std::vector<float>{0, 4}));
+    EXPECT_EQ(a.limitCols, 2);
+    EXPECT_EQ(a.timesteps, (std::vector<int16_t>{1, 10}));
+    EXPECT_EQ(a.timestepCnt, 1);
+    EXPECT_EQ(a.attrMaxIndex, 0);
+    EXPECT_EQ(a.kinds, std::vector<int32_t>{1});
+    EXPECT_EQ(a.classValues[7].toText(), "3");
+    EXPECT_EQ(a.classTextRows, 481);
+    EXPECT_EQ(a.transValues.size(), 481u * 6u);
+    ResetModel();
+}
+
 TEST(CLogFile, WritesQuotedLinesAndCounts) {
     TempDir dir;
     CLogFile log;
