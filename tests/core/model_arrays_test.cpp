@@ -302,8 +302,9 @@ TEST_F(RedimTest, OnlyTheFullResetTouchesTheWindows) {
 }
 
 TEST_F(RedimTest, GraphGroupsAreClearedByEveryMode) {
-    for (Variant mode : {Variant(-2), Variant(-1), Variant(0), Variant(1), Variant(2), Variant(3),
-                         Variant(7), Variant()}) {
+    const std::vector<Variant> modes{Variant(-2), Variant(-1), Variant(0), Variant(1),
+                                     Variant(2),  Variant(3),  Variant(7), Variant()};
+    for (const Variant& mode : modes) {
         m.gGraphTransGroups.Fill(4);
         RedimModelArrays(mode);
         for (int i = 0; i <= 3; ++i) EXPECT_EQ(m.gGraphTransGroups(i), -1) << mode.toText();

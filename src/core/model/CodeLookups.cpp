@@ -52,7 +52,11 @@ std::string Trimmed(const std::string& s) {
 
 }  // namespace
 
-std::string StrNum(long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+std::string StrNum(long n) {
+    std::string s = std::to_string(n);
+    if (n >= 0) s.insert(s.begin(), ' ');
+    return s;
+}
 
 int16_t AddTransTypeCode(const std::string& Code) {
     return AddCode(model().gTransTypeCodes, Code, "AddTransTypeCode");
