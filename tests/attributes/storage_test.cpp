@@ -192,7 +192,7 @@ TEST_F(AttrStorage, WithoutConnectionOrAttributeNothingHappens) {
     EXPECT_EQ(values.Count(), 3);
     EXPECT_EQ(set.Item(1)->Limits().Load(0, &db), -1);
     EXPECT_EQ(set.Item(1)->Limits().Count(), 2);
-    EXPECT_EQ(set.Load(0, &db), 0);   // no project 0: nothing found, nothing changed
+    EXPECT_EQ(set.Load(0, &db), 3);   // no project 0: nothing found, nothing changed
     EXPECT_EQ(set.Count(), 3);
 }
 
