@@ -115,7 +115,6 @@ struct ImportLog {
     }
 };
 
-
 // Limits of one calculated attribute from a "-999" line, over the intervals
 // of the "-9999" header before it. -2 when the header has no interval or no
 // calculated attribute has the line's name.
