@@ -60,7 +60,7 @@ int32_t CAttValues::RemoveWhere(Pred pred) {
     int32_t removed = 0;
     for (int32_t pos = Count(); pos >= 1; --pos) {
         if (pred(*Item(pos))) {
-            Remove(items_.KeyAt(pos));
+            RemoveAtPos(pos);
             ++removed;
         }
     }

@@ -60,8 +60,6 @@ public:
                              "Invalid procedure call or argument");
         return it->second;
     }
-    const std::string& KeyAt(int32_t pos) const { return items_[CheckPos(pos) - 1].key; }
-    bool HasKey(const std::string& key) const { return index_.count(key) != 0; }
 
     // Takes the item out and returns it.
     Ptr RemoveAt(int32_t pos) {
