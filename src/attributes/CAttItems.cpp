@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "attributes/attr_report.h"
+#include "core/ErrorReport.h"
 
 void CAttValue::Copy(const CAttValue& source) {
     id_ = source.id_;
@@ -37,7 +37,7 @@ int32_t CAttItemCollection<T>::InsertNew(Ptr item, int32_t before) {
         items_.Insert(before, item, IdKey(item->ID()));
     } catch (const KelvoError& e) {
         --newCount_;
-        ReportAttrError(e, className_, "MakeNew");
+        ShowError(e, className_, "MakeNew");
         return 0;
     }
     return item->ID();

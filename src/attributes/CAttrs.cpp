@@ -1,7 +1,7 @@
 #include "attributes/CAttrs.h"
 
 #include "attributes/TrimBlanks.h"
-#include "attributes/attr_report.h"
+#include "core/ErrorReport.h"
 
 void CAttr::SetText(std::string& field, const std::string& v) {
     std::string trimmed = TrimBlanks(v);
@@ -68,7 +68,7 @@ int32_t CAttrs::MakeNew(const std::string& name, const std::string& units,
     try {
         items_.Insert(before, attr, IdKey(attr->ID()));
     } catch (const KelvoError& e) {
-        ReportAttrError(e, "CAttrs", "MakeNew");
+        ShowError(e, "CAttrs", "MakeNew");
         return 0;
     }
     return attr->ID();
@@ -93,7 +93,7 @@ int32_t CAttrs::Copy(const CAttrs* source) {
             items_.Add(attr, IdKey(attr->ID()));
         }
     } catch (const KelvoError& e) {
-        ReportAttrError(e, "CAttrs", "Copy");
+        ShowError(e, "CAttrs", "Copy");
         return -1;
     }
     return static_cast<int32_t>(from.size());
@@ -110,7 +110,7 @@ int32_t CAttrs::Clone(const CAttrs* source) {
             items_.Add(attr, IdKey(attr->ID()));
         }
     } catch (const KelvoError& e) {
-        ReportAttrError(e, "CAttrs", "Clone");
+        ShowError(e, "CAttrs", "Clone");
         return -1;
     }
     return static_cast<int32_t>(from.size());

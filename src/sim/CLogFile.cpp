@@ -1,7 +1,7 @@
 #include "sim/CLogFile.h"
 
 #include "attributes/TrimBlanks.h"
-#include "attributes/attr_report.h"
+#include "core/ErrorReport.h"
 #include "platform/kelvo_error.h"
 
 void CLogFile::FilePath(const std::string& path) { filePath_ = TrimBlanks(path); }
@@ -12,7 +12,7 @@ int32_t CLogFile::OpenLog(bool append) {
     auto mode = std::ios::binary | (append ? std::ios::app : std::ios::trunc);
     auto stream = std::make_unique<std::ofstream>(filePath_, std::ios::out | mode);
     if (!stream->is_open()) {
-        ReportAttrError(KelvoError(kelvo_err::PathNotFound, "CLogFile",
+        ShowError(KelvoError(kelvo_err::PathNotFound, "CLogFile",
                                    "Path not found: " + filePath_),
                         "CLogFile", "OpenLog");
         return olrFailed;

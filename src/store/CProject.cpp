@@ -1,25 +1,15 @@
 #include "store/CProject.h"
 
-#include <filesystem>
-
+#include "core/Startup.h"
 #include "core/model/Model.h"
 #include "platform/kelvo_error.h"
-
-namespace {
-// Beside the program.
-std::string AttImportLogPath() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path() / "AttImport.log").string();
-}
-}  // namespace
 
 std::shared_ptr<CProject>& gProject() {
     static std::shared_ptr<CProject> project;
     return project;
 }
 
-CProject::CProject() { log_.FilePath(AttImportLogPath()); }
+CProject::CProject() { log_.FilePath((ProgramFolder() / "AttImport.log").string()); }
 
 std::shared_ptr<CAttrs> CProject::Required(std::shared_ptr<CAttrs> v) {
     if (!v) throw KelvoError(91, "CProject", "Object variable or With block variable not set");
