@@ -15,6 +15,7 @@
 #include "core/ui/MainForm.h"
 #include "diagram/DiagramHooks.h"
 #include "diagram/ui/DiagramInstall.h"
+#include "editors/ui/EditorCommands.h"
 #include "formats/ui/FormatCommands.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
@@ -70,6 +71,7 @@ int InteractiveMain(int argc, char** argv) {
     MainForm mainForm(&lock);
     InstallDiagram(mainForm);
     ConnectFormatCommands(mainForm);
+    ConnectEditorCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();
