@@ -40,10 +40,6 @@ public:
         busy_ = false;
         if (ok) model->setData(mi, text);
     }
-    void destroyEditor(QWidget* w, const QModelIndex& mi) const override {
-        QStyledItemDelegate::destroyEditor(w, mi);
-        form_->EditFinished(index_);
-    }
 
 private:
     frmDefinitions* form_;
@@ -61,7 +57,9 @@ frmDefinitions::frmDefinitions(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < DefTabCount; ++i) {
         auto* page = new QWidget;
         vsFlex[i] = new QTableWidget(page);
-        vsFlex[i]->setItemDelegate(new DefCellDelegate(this, i));
+        auto* delegate = new DefCellDelegate(this, i);
+        vsFlex[i]->setItemDelegate(delegate);
+        connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this, i] { EditFinished(i); });
         vsFlex[i]->setSelectionMode(QAbstractItemView::SingleSelection);
         vsFlex[i]->verticalHeader()->hide();
         cmdNew[i] = new QPushButton(QStringLiteral("&New"), page);
@@ -139,6 +137,7 @@ void frmDefinitions::MakeDefGrid(int Index) {
     g->setColumnWidth(ColName, Index == TabTransTypes ? W / 4 : W / 2);
     g->setColumnWidth(ColGroups, W / 2);
     g->horizontalHeader()->setStretchLastSection(false);
+    g->horizontalHeader()->setHighlightSections(false);
 }
 
 void frmDefinitions::ShowRows(int Index) {

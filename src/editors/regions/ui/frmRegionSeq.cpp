@@ -122,6 +122,7 @@ void frmRegionSeq::MakeRegionSeqGrid() {
     vsFlex->setColumnCount(2);
     vsFlex->setHorizontalHeaderLabels({QStringLiteral("Timestep"), QStringLiteral("Region")});
     vsFlex->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    vsFlex->horizontalHeader()->setHighlightSections(false);
     QFont f = vsFlex->horizontalHeader()->font();
     f.setBold(false);
     vsFlex->horizontalHeader()->setFont(f);
