@@ -25,12 +25,21 @@ const char* const kFileNames[CDetailedOutput::kSlots] = {
     "TransitionsByClassesSummary.csv", ""};
 
 // The open output files by number, shared by every CDetailedOutput object.
+// Rows gather in a block of whole lines per file and go to the file's writer
+// a block at a time.
 class OutputFiles {
 public:
     static constexpr int kMaxNumber = 511;
+    static constexpr std::size_t kBlock = 1 << 16;
 
     bool IsOpen(int h) const { return h > 0 && h <= kMaxNumber && files_[h] != nullptr; }
-    textio::TextWriter& operator[](int h) { return *files_[h]; }
+    // The block that the next line of file h is appended to.
+    std::string& Lines(int h) { return files_[h]->lines; }
+    // A line (with its CR LF) was appended to Lines(h).
+    void LineDone(int h) {
+        File& f = *files_[h];
+        if (f.lines.size() >= kBlock) Hand(f);
+    }
 
     int16_t FreeFile() const {
         for (int h = 1; h <= kMaxNumber; ++h)
@@ -38,18 +47,31 @@ public:
         throw KelvoError(67, "CDetailedOutput", "Too many files");
     }
     void Open(int16_t h, const fs::path& path) {
-        auto w = std::make_unique<textio::TextWriter>();
-        w->Open(path);
-        files_[h] = std::move(w);
+        auto f = std::make_unique<File>();
+        f->writer.Open(path);
+        f->lines.reserve(kBlock + 1024);
+        files_[h] = std::move(f);
     }
     void Close(int h) {
         if (!IsOpen(h)) return;
-        std::unique_ptr<textio::TextWriter> w = std::move(files_[h]);
-        w->Close();
+        std::unique_ptr<File> f = std::move(files_[h]);
+        Hand(*f);
+        f->writer.Close();
     }
 
 private:
-    std::array<std::unique_ptr<textio::TextWriter>, kMaxNumber + 1> files_{};
+    struct File {
+        textio::TextWriter writer;
+        std::string lines;
+    };
+    static void Hand(File& f) {
+        if (f.lines.empty()) return;
+        // The writer ends the last line itself, which also passes full
+        // blocks on to the disk.
+        f.writer.Raw(std::string_view(f.lines).substr(0, f.lines.size() - 2)).EndLine();
+        f.lines.clear();
+    }
+    std::array<std::unique_ptr<File>, kMaxNumber + 1> files_{};
 };
 
 OutputFiles& outputFiles() {
@@ -296,8 +318,9 @@ const CDetailedOutput::TypeTexts& CDetailedOutput::TypeText(int16_t n) {
     }
     if (n == 0) {
         // A succession: a bare 0 in place of the code.
-        t->code = "0";
-        t->full = "0,\"Deterministic\"";
+        static const std::string code = "0", full = "0,\"Deterministic\"";
+        t->code = code;
+        t->full = full;
     } else {
         const Model& m = model();
         const int index = m.gTransTypeIndex.InRange(int(n)) ? m.gTransTypeIndex(n) : -1;
@@ -323,46 +346,77 @@ const std::vector<int>& CDetailedOutput::NamedGroups() {
 // ---------------------------------------------------------------------------
 // Lines
 
-void CDetailedOutput::BeginLine(int16_t mc, int16_t timestep) {
-    line_.clear();
+namespace {
+
+inline void Num(std::string& out, long long v) {
+    char buf[textio::kNumberTextMax];
+    out.append(buf, textio::IntToChars(buf, v));
+}
+
+inline void Area(std::string& out, float v) {
+    char buf[textio::kNumberTextMax];
+    out.append(buf, textio::SingleToChars(buf, v));
+}
+
+// The TSD counters of the named groups, after the comma that follows the
+// area.
+void TSDColumns(std::string& out, const std::vector<int>& groups, const int16_t* values) {
+    out += ',';
+    bool first = true;
+    for (int g : groups) {
+        if (!first) out += ',';
+        Num(out, values ? values[g] : 0);
+        first = false;
+    }
+}
+
+}  // namespace
+
+std::string& CDetailedOutput::BeginLine(int handle, int16_t mc, int16_t timestep) {
+    std::string& line = outputFiles().Lines(handle);
     if (singleFileBatch_) {
         if (!projectReady_) {
             projectField_ = Quoted(MakeSafeFileName(model().gProjectName));
             projectReady_ = true;
         }
-        line_ += projectField_;
-        line_ += ',';
+        line += projectField_;
+        line += ',';
     }
-    textio::AppendInt(line_, mc);
-    line_ += ',';
-    textio::AppendInt(line_, timestep);
+    Num(line, mc);
+    line += ',';
+    Num(line, timestep);
+    line += ',';
+    return line;
 }
 
-void CDetailedOutput::WriteLine(int handle) { outputFiles()[handle].Raw(line_).EndLine(); }
+void CDetailedOutput::EndLine(int handle) {
+    outputFiles().Lines(handle) += "\r\n";
+    outputFiles().LineDone(handle);
+}
 
 void CDetailedOutput::WriteHeader(int fileType, std::initializer_list<const char*> fields, bool tsdColumns) {
     if (!enabled_[fileType] && !singleFileBatch_) return;
     const int h = OpenFile(fileType);
     if (h == 0) return;
-    line_.clear();
-    if (singleFileBatch_) line_ += "\"ProjectName\",";
+    std::string& line = outputFiles().Lines(h);
+    if (singleFileBatch_) line += "\"ProjectName\",";
     bool first = true;
     for (const char* f : fields) {
-        if (!first) line_ += ',';
-        AppendQuoted(line_, f);
+        if (!first) line += ',';
+        AppendQuoted(line, f);
         first = false;
     }
     if (tsdColumns) {
-        line_ += ',';
+        line += ',';
         const auto& names = model().gTransGroupNames;
         first = true;
         for (int g : NamedGroups()) {
-            if (!first) line_ += ',';
-            AppendQuoted(line_, "TSD-" + TextAt(names, g));
+            if (!first) line += ',';
+            AppendQuoted(line, "TSD-" + TextAt(names, g));
             first = false;
         }
     }
-    WriteLine(h);
+    EndLine(h);
 }
 
 void CDetailedOutput::WriteAllHdrs() {
@@ -439,14 +493,13 @@ void CDetailedOutput::WriteSummTrans(int16_t mc, int16_t timestep, int16_t lastT
     const int g = groupSlot - 2;
     const std::string name = TextAt(model().gTransGroupNames, g);
     if (name.empty()) return;
-    BeginLine(mc, timestep);
-    line_ += ',';
-    textio::AppendInt(line_, g);
-    line_ += ',';
-    AppendQuoted(line_, name);
-    line_ += ',';
-    textio::AppendSingle(line_, area);
-    WriteLine(h);
+    std::string& l = BeginLine(h, mc, timestep);
+    Num(l, g);
+    l += ',';
+    AppendQuoted(l, name);
+    l += ',';
+    Area(l, area);
+    EndLine(h);
 }
 
 void CDetailedOutput::WriteDetTrans(int16_t mc, int16_t timestep, int16_t lastTimestep, int32_t pixel,
@@ -455,42 +508,28 @@ void CDetailedOutput::WriteDetTrans(int16_t mc, int16_t timestep, int16_t lastTi
     const int h = GetQualifiedFileHandle(dofTransitionsDetailed, timestep, lastTimestep);
     if (h == 0) return;
     const Layout layout = LayoutOf(dofTransitionsDetailed);
-    BeginLine(mc, timestep);
-    line_ += ',';
-    if (layout != Layout::Short) {
-        textio::AppendInt(line_, pixel);
-        line_ += ',';
-    }
     const TypeTexts& type = TypeText(transType);
-    if (layout == Layout::Full) {
-        line_ += type.full;
-        line_ += ',';
-        line_ += ClassText(startClass).full;
-        line_ += ',';
-        line_ += ClassText(endClass).full;
-    } else {
-        line_ += type.code;
-        line_ += ',';
-        line_ += ClassText(startClass).code;
-        line_ += ',';
-        line_ += ClassText(endClass).code;
-    }
-    line_ += ',';
+    const ClassTexts& from = ClassText(startClass);
+    const ClassTexts& to = ClassText(endClass);
+    std::string& l = BeginLine(h, mc, timestep);
     if (layout != Layout::Short) {
-        textio::AppendInt(line_, age);
-        line_ += ',';
+        Num(l, pixel);
+        l += ',';
     }
-    textio::AppendSingle(line_, area);
-    if (layout == Layout::Full) {
-        line_ += ',';
-        bool first = true;
-        for (int g : NamedGroups()) {
-            if (!first) line_ += ',';
-            textio::AppendInt(line_, tsdValues ? tsdValues[g] : 0);
-            first = false;
-        }
+    const bool full = layout == Layout::Full;
+    l += full ? type.full : type.code;
+    l += ',';
+    l += full ? from.full : from.code;
+    l += ',';
+    l += full ? to.full : to.code;
+    l += ',';
+    if (layout != Layout::Short) {
+        Num(l, age);
+        l += ',';
     }
-    WriteLine(h);
+    Area(l, area);
+    if (full) TSDColumns(l, NamedGroups(), tsdValues);
+    EndLine(h);
 }
 
 void CDetailedOutput::WriteTransByClassSumm(int16_t mc, int16_t timestep, int16_t lastTimestep,
@@ -498,28 +537,30 @@ void CDetailedOutput::WriteTransByClassSumm(int16_t mc, int16_t timestep, int16_
                                             float area) {
     const int h = GetQualifiedFileHandle(dofTransitionsByClassesSummary, timestep, lastTimestep);
     if (h == 0) return;
-    BeginLine(mc, timestep);
-    line_ += ',';
-    line_ += TypeText(transType).full;
-    line_ += ',';
-    line_ += ClassText(startClass).abbrevs;
-    line_ += ',';
-    line_ += ClassText(endClass).abbrevs;
-    line_ += ',';
-    textio::AppendSingle(line_, area);
-    WriteLine(h);
+    const TypeTexts& type = TypeText(transType);
+    const ClassTexts& from = ClassText(startClass);
+    const ClassTexts& to = ClassText(endClass);
+    std::string& l = BeginLine(h, mc, timestep);
+    l += type.full;
+    l += ',';
+    l += from.abbrevs;
+    l += ',';
+    l += to.abbrevs;
+    l += ',';
+    Area(l, area);
+    EndLine(h);
 }
 
 void CDetailedOutput::WriteSummStateClass(int16_t mc, int16_t timestep, int16_t lastTimestep,
                                           int16_t stateClass, float area) {
     const int h = GetQualifiedFileHandle(dofClassesSummary, timestep, lastTimestep);
     if (h == 0) return;
-    BeginLine(mc, timestep);
-    line_ += ',';
-    line_ += ClassText(stateClass).full;
-    line_ += ',';
-    textio::AppendSingle(line_, area);
-    WriteLine(h);
+    const ClassTexts& c = ClassText(stateClass);
+    std::string& l = BeginLine(h, mc, timestep);
+    l += c.full;
+    l += ',';
+    Area(l, area);
+    EndLine(h);
 }
 
 void CDetailedOutput::WriteDetStateClass(int16_t mc, int16_t timestep, int16_t lastTimestep, int32_t pixel,
@@ -527,26 +568,17 @@ void CDetailedOutput::WriteDetStateClass(int16_t mc, int16_t timestep, int16_t l
     const int h = GetQualifiedFileHandle(dofClassesDetailed, timestep, lastTimestep);
     if (h == 0) return;
     const Layout layout = LayoutOf(dofClassesDetailed);
-    BeginLine(mc, timestep);
-    line_ += ',';
-    if (layout != Layout::Short) {
-        textio::AppendInt(line_, pixel);
-        line_ += ',';
-    }
     const ClassTexts& c = ClassText(stateClass);
-    line_ += layout == Layout::Full ? c.full : c.code;
-    line_ += ',';
-    textio::AppendInt(line_, age);
-    line_ += ',';
-    textio::AppendSingle(line_, area);
-    if (layout == Layout::Full) {
-        line_ += ',';
-        bool first = true;
-        for (int g : NamedGroups()) {
-            if (!first) line_ += ',';
-            textio::AppendInt(line_, cellTSD ? cellTSD[g] : 0);
-            first = false;
-        }
+    std::string& l = BeginLine(h, mc, timestep);
+    if (layout != Layout::Short) {
+        Num(l, pixel);
+        l += ',';
     }
-    WriteLine(h);
+    l += layout == Layout::Full ? c.full : c.code;
+    l += ',';
+    Num(l, age);
+    l += ',';
+    Area(l, area);
+    if (layout == Layout::Full) TSDColumns(l, NamedGroups(), cellTSD);
+    EndLine(h);
 }

@@ -142,8 +142,10 @@ private:
     const ClassTexts& ClassText(int16_t slot);
     const TypeTexts& TypeText(int16_t transType);
     const std::vector<int>& NamedGroups();
-    void BeginLine(int16_t mc, int16_t timestep);
-    void WriteLine(int handle);
+    // The start of a row of file `handle`: the project field in a
+    // single-file batch, the simulation and the timestep, and a comma.
+    std::string& BeginLine(int handle, int16_t mc, int16_t timestep);
+    void EndLine(int handle);
     void WriteHeader(int fileType, std::initializer_list<const char*> fields, bool tsdColumns);
 
     // Settings, in the order the project keeps them.
@@ -158,12 +160,11 @@ private:
     bool sfBatchVerbose_ = false;
     std::string sfBatchOutputDir_;
 
-    // Per-run texts and the line being built.
+    // Per-run texts.
     std::vector<ClassTexts> classTexts_;
     std::vector<TypeTexts> typeTexts_;
     std::vector<int> namedGroups_;
     bool groupsReady_ = false;
     std::string projectField_;
     bool projectReady_ = false;
-    std::string line_;
 };
