@@ -13,6 +13,9 @@ public:
     int16_t DefinitionsFormTab = 0;
     // Largest transition group code (1..255 in the database).
     int16_t MaxDistGrps = 30;
+    // "Do not show this message again" of the all-regions notice, for the
+    // rest of the session.
+    bool gSkipRegionNotice = false;
 
     // Result slots of the transition statistics: 0 all, 1 deterministic,
     // 2 all probabilistic, g + 2 group g.

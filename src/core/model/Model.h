@@ -219,6 +219,7 @@ struct Model {
 
     // ---- graph settings --------------------------------------------------
     MArray<I16, 1> gBarGraphTimesteps;  // fixed 0..4 (0..3 used)
+    I16 gBarGraphLastIndex = 3;         // highest used index of gBarGraphTimesteps
     MArray<I16, 1> gLineGraphRange;     // fixed 0..1: first, last timestep
     MArray<Flag, 1> gGraphOptions;      // fixed 0..8
     MArray<I16, 1> gGraphIntervalEnds;  // (0..gNumGraphIntervals)

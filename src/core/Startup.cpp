@@ -1,0 +1,205 @@
+#include "core/Startup.h"
+
+#include <cctype>
+
+#include "core/CSession.h"
+#include "core/ErrorReport.h"
+#include "core/SharedRoutines.h"
+#include "core/GlobalSettings.h"
+#include "core/SelectDatabase.h"
+#include "core/clsDBEngine.h"
+#include "core/model/Model.h"
+#include "core/model/RunSettings.h"
+#include "core/schema/DBUpdates.h"
+#include "platform/host.h"
+#include "platform/kelvo_error.h"
+#include "run/RunBatch.h"
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The value that follows key in cmd: up to the closing quote when it begins
+// with one (nothing when there is no closing quote), else up to the next blank.
+std::string ReadValue(const std::string& cmd, const std::string& key) {
+    const auto p = cmd.find(key);
+    if (p == std::string::npos) return {};
+    const std::string v = cmd.substr(p + key.size());
+    if (v.empty()) return {};
+    if (v[0] == '"') {
+        const auto e = v.find('"', 1);
+        if (e == std::string::npos) return {};
+        return NzTrim(v.substr(1, e - 1), "");
+    }
+    auto e = v.find(' ', 1);
+    if (e == std::string::npos) e = v.size();
+    return NzTrim(v.substr(0, e), "");
+}
+
+}  // namespace
+
+ProgramVersion AppVersion() { return {1, 0, 0}; }
+
+std::string VersionCaption() {
+    const auto v = AppVersion();
+    return "Version " + std::to_string(v.Major) + "." + std::to_string(v.Minor) + "." +
+           std::to_string(v.Revision);
+}
+
+std::filesystem::path ProgramFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::filesystem::current_path(ec);
+    return exe.parent_path();
+}
+
+std::string JoinArguments(const std::vector<std::string>& args) {
+    std::string line;
+    for (const auto& a : args) {
+        std::string arg = a;
+        if (a.find(' ') != std::string::npos && a.find('"') == std::string::npos) {
+            const auto eq = a.find('=');
+            if (a.size() > 1 && a[0] == '-' && eq != std::string::npos && a.find(' ') > eq)
+                arg = a.substr(0, eq + 1) + '"' + a.substr(eq + 1) + '"';
+            else
+                arg = '"' + a + '"';
+        }
+        if (!line.empty()) line += ' ';
+        line += arg;
+    }
+    return line;
+}
+
+void ParseCommandLine(const std::string& CommandLine, std::string& DatabasePath, bool& BatchMode,
+                      bool& SingleFile, bool& Verbose, std::string& OutputFolder) {
+    DatabasePath.clear();
+    OutputFolder.clear();
+    BatchMode = SingleFile = Verbose = false;
+    const std::string trimmed = NzTrim(CommandLine, "");
+    if (trimmed.empty()) return;
+    const std::string cmd = " " + trimmed + " ";
+    const std::string lower = Lower(cmd);
+    if (lower.find(" -batch ") != std::string::npos) BatchMode = true;
+    if (lower.find(" -bsf ") != std::string::npos) {
+        SingleFile = true;
+        Verbose = false;
+    }
+    if (lower.find(" -bsfv ") != std::string::npos) {
+        SingleFile = true;
+        Verbose = true;
+    }
+    DatabasePath = ReadValue(cmd, " -db=");
+    OutputFolder = ReadValue(cmd, " -bod=");
+}
+
+namespace {
+
+// Step 8, interactive: the first recent database, else Kelvo.mdb beside the
+// program; after a refusal the Open dialog, until one opens or the user gives up.
+bool OpenInteractiveDatabase(std::string& candidate) {
+    RecentList RecentFiles;
+    LoadRecentList(RecentFiles, RecentListPrefix);
+    if (dbSelection().menuFileRegDBLast[0].caption.size() < 6)
+        candidate = (ProgramFolder() / DefaultDatabaseName).string();
+    else
+        candidate = RecentFiles[0];
+    for (;;) {
+        if (SelectDatabase(candidate, true)) return true;
+        if (candidate.empty()) {
+            host().messages->MsgBox(
+                "No valid database was located.\r\n\r\nKelvo will end now.",
+                mb::Critical | mb::OKOnly);
+            return false;
+        }
+        candidate.clear();
+    }
+}
+
+// Step 10: the run and graph defaults, in this order.
+void SetRunAndGraphDefaults() {
+    Model& m = model();
+    RunSettings& rs = runSettings();
+    rs.gYears = 100;
+    m.gBarGraphTimesteps(0) = 0;
+    m.gBarGraphTimesteps(1) = 10;
+    m.gBarGraphTimesteps(2) = 50;
+    m.gBarGraphTimesteps(3) = rs.gYears;
+    m.gLineGraphRange(0) = 1;
+    m.gLineGraphRange(1) = rs.gYears;
+    if (m.gMultOptions(0) == 0) {
+        m.gMultOptions(0) = m.gBarGraphTimesteps(3);
+        m.gMultOptions(2) = 1;
+    }
+    rs.gNumberMC = 1;
+    m.gBarGraphLastIndex = 3;
+    m.gMaxPathways = DefaultMaxPathways;
+}
+
+}  // namespace
+
+LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
+                         const std::string& CommandLine) {
+    bool BatchMode = false;
+    try {
+        if (window.InstanceAlreadyActive()) {
+            host().messages->MsgBox("Kelvo is already active.", mb::OKOnly, "ERROR");
+            return {true, host().batch ? exit_code::DatabaseNotOpened : 0};
+        }
+        window.PlaceWindow();
+        gDB().CloseDB();
+        InstallSchemaUpgrader();
+        session().gSkipRegionNotice = false;
+        state.LoadComplete = false;
+        state.NewPVTLayout = true;
+
+        std::string DatabasePath, OutputFolder;
+        bool SingleFile = false, Verbose = false;
+        ParseCommandLine(CommandLine, DatabasePath, BatchMode, SingleFile, Verbose, OutputFolder);
+
+        if (BatchMode) {
+            if (DatabasePath.empty()) return {true, exit_code::NoDatabase};
+            if (!SelectDatabase(DatabasePath, true)) return {true, exit_code::DatabaseNotOpened};
+            state.CurrentDatabasePath = DatabasePath;
+        } else {
+            std::string candidate;
+            if (!OpenInteractiveDatabase(candidate)) return {true, 0};
+            state.CurrentDatabasePath = candidate;
+        }
+
+        UpdateGlobalSettings(gDB());
+        ReadGlobalSettings(gDB());
+        SetRunAndGraphDefaults();
+
+        window.InitStatusPanels();
+        window.SetProgressBarVisibility(false);
+        window.SetMenuEnabled(model().gProjectID != 0, model().gResultsValid, false);
+
+        state.HelpFile = ProgramFolder() / HelpFileName;
+
+        state.LoadComplete = true;
+        state.OutputTime = {};
+        model().gBulkLoad = true;
+
+        if (BatchMode) {
+            window.Minimize();
+            bool FromCommandLine = true;
+            RunBatch(FromCommandLine, SingleFile, Verbose, OutputFolder);
+            return {true, exit_code::BatchDone};
+        }
+        return {};
+    } catch (const std::exception& ex) {
+        const KelvoError e = AsKelvoError(ex);
+        const bool unattended = BatchMode || host().batch;
+        if (e.number == kelvo_err::DialogCancel)
+            return {true, unattended ? exit_code::DatabaseNotOpened : 0};
+        host().messages->MsgBox("The following error occured: \r\n" + e.description + " (" +
+                                    std::to_string(e.number) + ")",
+                                mb::OKOnly);
+        // An unattended run must not go on as if nothing happened.
+        if (unattended) return {true, exit_code::DatabaseNotOpened};
+        return {};
+    }
+}

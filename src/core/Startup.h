@@ -1,0 +1,81 @@
+#pragma once
+// Start-up of the program: the command line, the loading of the main window
+// (which opens the database and sets the defaults) and the exit codes of a
+// batch run. The windows take part through IStartupWindow; batch mode, which
+// shows no window, passes one that does nothing.
+#include <array>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Process exit codes of a batch run.
+namespace exit_code {
+constexpr int BatchDone = 0;
+constexpr int DatabaseNotOpened = 1;
+constexpr int NoDatabase = 2;
+}  // namespace exit_code
+
+// How long the splash stays up at most, in days (5.184 seconds).
+inline constexpr double SplashWaitDays = 6e-05;
+inline constexpr const char* DefaultDatabaseName = "Kelvo.mdb";
+inline constexpr const char* RecentListPrefix = "LastDB";
+inline constexpr const char* HelpFileName = "Kelvo.hlp";
+// The product's long name, in captions and the About box.
+inline constexpr const char* ProductName = "Orvandel";
+
+struct ProgramVersion {
+    int Major, Minor, Revision;
+};
+ProgramVersion AppVersion();
+// "Version 1.0.0"
+std::string VersionCaption();
+
+// The folder the program runs from ("beside the program").
+std::filesystem::path ProgramFolder();
+
+// The command line as one text: the arguments joined by blanks. An argument
+// that holds a blank (its quotes were taken off by the shell) is quoted
+// again: a "-key=value" argument around its value, any other as a whole.
+std::string JoinArguments(const std::vector<std::string>& args);
+
+// Reads the switches -batch, -bsf, -bsfv (any case) and the values of -db=
+// and -bod= (exact case; quoted values may hold blanks).
+void ParseCommandLine(const std::string& CommandLine, std::string& DatabasePath, bool& BatchMode,
+                      bool& SingleFile, bool& Verbose, std::string& OutputFolder);
+
+// What the loading of the main window asks of the window itself.
+class IStartupWindow {
+public:
+    virtual ~IStartupWindow() = default;
+    // True when another instance of the program holds the instance lock.
+    virtual bool InstanceAlreadyActive() = 0;
+    // Two thirds of the screen at the top left, then maximised; the position
+    // of the next child window at a quarter of the screen.
+    virtual void PlaceWindow() {}
+    virtual void InitStatusPanels() {}
+    virtual void SetProgressBarVisibility(bool /*Visible*/) {}
+    virtual void SetMenuEnabled(bool /*ProjectOpen*/, bool /*ResultsValid*/, bool /*Running*/) {}
+    virtual void Minimize() {}
+};
+
+// Members of the main window that start-up sets.
+struct MainFormState {
+    std::string CurrentDatabasePath;
+    bool LoadComplete = false;
+    bool NewPVTLayout = false;
+    // Time stamps of the current results (index 1: end of the last run).
+    std::array<std::optional<std::time_t>, 2> OutputTime{};
+    std::filesystem::path HelpFile;
+};
+
+// How the loading of the main window ended.
+struct LoadOutcome {
+    bool endProgram = false;  // the program ends now, without showing the window
+    int exitCode = 0;
+};
+
+// The loading of the main window, steps 1 to 14.
+LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
+                         const std::string& CommandLine);

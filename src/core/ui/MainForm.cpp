@@ -1,0 +1,323 @@
+#include "core/ui/MainForm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QUrl>
+#include <cmath>
+#include <vector>
+
+#include "core/CSession.h"
+#include "core/ErrorReport.h"
+#include "core/clsDBEngine.h"
+#include "core/MainMenu.h"
+#include "core/SelectDatabase.h"
+#include "core/StatusStrip.h"
+#include "core/model/Model.h"
+#include "core/ui/About.h"
+#include "core/ui/HelpViewer.h"
+#include "core/ui/Hidden.h"
+#include "core/ui/Status.h"
+#include "platform/host.h"
+#include "platform/ui/SingleInstance.h"
+#include "platform/ui/Twips.h"
+#include "run/StatusPanels.h"
+#include "run/ui/RunStatusBar.h"
+
+namespace {
+
+QString EntryKey(const MenuEntry& e) {
+    QString key = QString::fromLatin1(e.name);
+    if (e.index >= 0) key += QStringLiteral("(%1)").arg(e.index);
+    return key;
+}
+
+// "&Open..." -> "Open"
+QString PlainCaption(const QString& caption) {
+    QString c = caption;
+    c.remove(QLatin1Char('&'));
+    while (c.endsWith(QLatin1Char('.'))) c.chop(1);
+    return c.trimmed();
+}
+
+}  // namespace
+
+MainForm::MainForm(SingleInstance* instance, QWidget* parent)
+    : QMainWindow(parent), instance_(instance) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QString::fromLatin1(ProductName));
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("mdiArea"));
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->viewport()->installEventFilter(this);
+    setCentralWidget(mdi_);
+
+    BuildMenus();
+    sbStatus_ = new RunStatusBarView(this);
+    setStatusBar(sbStatus_);
+    hidden_ = new Hidden(this);
+    help_ = new HelpViewer(this);
+    status_ = new Status(mdi_);
+    SetModelWindows(this);
+    dbSelection().changed = [this] { DatabaseSelectionChanged(); };
+}
+
+MainForm::~MainForm() {
+    dbSelection().changed = nullptr;
+    SetModelWindows(nullptr);
+}
+
+void MainForm::DatabaseSelectionChanged() {
+    const DatabaseSelectionState& s = dbSelection();
+    if (!s.caption.empty()) setWindowTitle(QString::fromStdString(s.caption));
+    for (int i = 0; i < static_cast<int>(s.menuFileRegDBLast.size()); ++i) {
+        QAction* a = Menu(QStringLiteral("menuFileRegDBLast(%1)").arg(i));
+        if (!a) continue;
+        a->setText(QString::fromStdString(s.menuFileRegDBLast[i].caption));
+        // The entries are created hidden and nothing shows them.
+        if (!s.menuFileRegDBLast[i].visible) a->setVisible(false);
+    }
+}
+
+LoadOutcome MainForm::MDIForm_Load(const std::string& CommandLine) {
+    const LoadOutcome outcome = MainFormLoad(*this, state_, CommandLine);
+    if (!outcome.endProgram) {
+        status_->window()->show();
+        status_->Form_Load();
+    }
+    return outcome;
+}
+
+// --- menus -------------------------------------------------------------------
+
+void MainForm::BuildMenus() {
+    const auto& entries = MainMenuEntries();
+    std::vector<QMenu*> parents;  // the open menu of each level
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntry& e = entries[i];
+        const bool hasChildren = i + 1 < entries.size() && entries[i + 1].level > e.level;
+        const QString key = EntryKey(e);
+        const QString caption = QString::fromUtf8(e.caption);
+        parents.resize(e.level);
+        QAction* action = nullptr;
+        if (hasChildren) {
+            QMenu* menu;
+            if (e.level == 0) {
+                menu = new QMenu(caption, this);
+                // The diagram's pop-up menu is not on the menu bar.
+                if (key != QLatin1String("mnuPopupClass")) menuBar()->addMenu(menu);
+            } else {
+                menu = parents.back()->addMenu(caption);
+            }
+            menu->setObjectName(key);
+            menus_.insert(key, menu);
+            parents.push_back(menu);
+            action = menu->menuAction();
+        } else if (caption == QLatin1String("-")) {
+            action = parents.back()->addSeparator();
+        } else {
+            action = parents.back()->addAction(caption);
+            if (*e.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+            connect(action, &QAction::triggered, this, [this, key] { MenuCommand(key); });
+        }
+        action->setObjectName(key);
+        if (e.hidden) action->setVisible(false);
+        if (e.disabled) action->setEnabled(false);
+        actions_.insert(key, action);
+    }
+    Menu(QStringLiteral("MenuDSetLoc"))->setCheckable(true);
+
+    Connect(QStringLiteral("MenuHelpContents"), [this] { MenuHelpContents_Click(); });
+    Connect(QStringLiteral("MenuHelpWeb"), [this] { MenuHelpWeb_Click(); });
+    Connect(QStringLiteral("MenuAbout"), [this] { MenuAbout_Click(); });
+    Connect(QStringLiteral("mnuWArrange"), [this] { mnuWArrange_Click(); });
+    Connect(QStringLiteral("MenuFileExit"), [this] { MenuFileExit_Click(); });
+    connect(SubMenu(QStringLiteral("mnuWindow")), &QMenu::aboutToShow, this,
+            &MainForm::FillWindowMenu);
+}
+
+QAction* MainForm::Menu(const QString& name) const { return actions_.value(name, nullptr); }
+
+QMenu* MainForm::SubMenu(const QString& name) const { return menus_.value(name, nullptr); }
+
+void MainForm::Connect(const QString& name, std::function<void()> handler) {
+    handlers_.insert(name, std::move(handler));
+}
+
+void MainForm::MenuCommand(const QString& name) {
+    const auto it = handlers_.constFind(name);
+    if (it != handlers_.constEnd() && *it) {
+        // No failure may leave the event loop: it is reported under the
+        // entry's handler name.
+        try {
+            (*it)();
+        } catch (const std::exception& e) {
+            ShowError(e, "MainForm", name.toStdString() + "_Click");
+        }
+        return;
+    }
+    // A command whose part of the program is not in this build.
+    const QAction* a = Menu(name);
+    MsgBox(PlainCaption(a ? a->text() : name).toStdString() + " is not available in this version.",
+           mb::Information);
+}
+
+void MainForm::SetMenuEnabled(bool ProjectOpen, bool ResultsValid, bool Running) {
+    for (const MenuSetting& s :
+         MenuStateTable(ProjectOpen, ResultsValid, Running, session().HideVariationMenu)) {
+        QAction* a = Menu(QString::fromLatin1(s.entry));
+        if (!a) continue;
+        if (s.property == MenuProperty::Enabled) a->setEnabled(s.value);
+        else a->setVisible(s.value);
+    }
+    const bool N = !Running;
+    if (ProjectOpen && SPD && SPD->isVisible()) SPD->setEnabled(N);
+    children_.EnableForms(N);
+}
+
+void MainForm::FillWindowMenu() {
+    QMenu* menu = SubMenu(QStringLiteral("mnuWindow"));
+    for (QAction* a : windowList_) {
+        menu->removeAction(a);
+        delete a;
+    }
+    windowList_.clear();
+    const auto windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* w : windows) {
+        if (!w->isVisible()) continue;
+        if (windowList_.isEmpty()) windowList_ << menu->addSeparator();
+        QAction* a = menu->addAction(w->windowTitle());
+        a->setCheckable(true);
+        a->setChecked(w == mdi_->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(w)] {
+            if (w) mdi_->setActiveSubWindow(w);
+        });
+        windowList_ << a;
+    }
+}
+
+// --- commands of the frame ---------------------------------------------------
+
+void MainForm::MenuHelpContents_Click() {
+    if (!help_->ShowContents(state_.HelpFile))
+        MsgBox("The help file '" + state_.HelpFile.string() + "' could not be opened.",
+               mb::Exclamation);
+}
+
+void MainForm::MenuHelpWeb_Click() {
+    // The page that describes the program is its help text.
+    HyperJump(QUrl::fromLocalFile(QString::fromStdString(state_.HelpFile.string()))
+                  .toString()
+                  .toStdString(),
+              true);
+}
+
+void MainForm::MenuAbout_Click() {
+    About about(this);
+    about.exec();
+}
+
+void MainForm::mnuWArrange_Click() { mdi_->cascadeSubWindows(); }
+
+void MainForm::MenuFileExit_Click() { close(); }
+
+// --- start-up ----------------------------------------------------------------
+
+bool MainForm::InstanceAlreadyActive() { return instance_ && !instance_->TryAcquire(); }
+
+void MainForm::PlaceWindow() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    setGeometry(area.left(), area.top(), (area.width() + area.width()) / 3,
+                (area.height() + area.height()) / 3);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    const QRect full = screen ? screen->geometry() : area;
+    const double dx = screen ? screen->logicalDotsPerInchX() : 96.0;
+    const double dy = screen ? screen->logicalDotsPerInchY() : 96.0;
+    ChildPositionLeft = static_cast<int32_t>(std::lround(PixelsToTwips(full.width(), dx) / 4));
+    ChildPositionTop = static_cast<int32_t>(std::lround(PixelsToTwips(full.height(), dy) / 4));
+}
+
+void MainForm::InitStatusPanels() {
+    runStatusBar().InitStatusPanels();
+    sbStatus_->InitStatusPanels();
+}
+
+void MainForm::SetProgressBarVisibility(bool Visible) {
+    runStatusBar().SetProgressBarVisibility(Visible);
+}
+
+void MainForm::Minimize() { setWindowState(windowState() | Qt::WindowMinimized); }
+
+void MainForm::ResetStatusBar() { runStatusBar().ResetStatusBar(); }
+
+void MainForm::UncheckSetLocations() { Menu(QStringLiteral("MenuDSetLoc"))->setChecked(false); }
+
+void MainForm::ClearHiddenLists() {
+    hidden_->PVTList->clear();
+    hidden_->RegionList->clear();
+}
+
+// --- window events -----------------------------------------------------------
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize) MDIForm_Resize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    MDIForm_Resize();
+}
+
+void MainForm::MDIForm_Resize() {
+    if (isMinimized() || !state_.LoadComplete) return;
+    const QSize client = mdi_->viewport()->size();
+    if (model().gDiagramLoaded == 1 && SPD && !SPD->isMinimized() && !SPD->isMaximized()) {
+        if (SPD->width() > width()) SPD->resize(client.width(), SPD->height());
+        if (SPD->height() > client.height()) SPD->resize(SPD->width(), client.height());
+    }
+    // The strip keeps to the bottom right corner, with or without a diagram.
+    if (status_ && status_->window()->isVisible()) status_->MoveToCorner();
+}
+
+void MainForm::closeEvent(QCloseEvent* e) {
+    // The child windows close first; one that refuses keeps the program open.
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (w != status_->window()) w->close();
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (w != status_->window() && w->isVisible()) {
+            e->ignore();
+            return;
+        }
+    help_->close();
+    // MDIForm_Unload: the database object lets its connection go.
+    gDB().CloseDB();
+    e->accept();
+}
+
+// --- web page ----------------------------------------------------------------
+
+std::string GetBrowserCommand() {
+    static std::string remembered;
+    if (remembered.empty()) remembered = BrowserProgram(qEnvironmentVariable("BROWSER").toStdString());
+    return remembered;
+}
+
+int32_t HyperJump(const std::string& target, bool useBrowser) {
+    const QString url = QString::fromStdString(target);
+    if (useBrowser) {
+        const std::string browser = GetBrowserCommand();
+        if (!browser.empty())
+            return QProcess::startDetached(QString::fromStdString(browser), {url}) ? 1 : 0;
+    }
+    return QDesktopServices::openUrl(QUrl(url)) ? 1 : 0;
+}

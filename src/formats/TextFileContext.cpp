@@ -1,0 +1,67 @@
+#include "formats/TextFileContext.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/model/Model.h"
+#include "platform/kelvo_error.h"
+#include "platform/textio.h"
+
+namespace {
+
+ITextFileHooks& DefaultHooks() {
+    static ITextFileHooks hooks;
+    return hooks;
+}
+
+ITextFileHooks* gHooks = nullptr;
+
+}  // namespace
+
+TextFileState& textFiles() {
+    static TextFileState s;
+    return s;
+}
+
+void ResetTextFiles() { textFiles() = TextFileState(); }
+
+bool ITextFileHooks::ConfirmSubstantialChange() {
+    if (model().gBulkLoad) return true;
+    return MsgBox("You are about to make a substantial change to the components of your project.",
+                  mb::OKCancel | mb::Exclamation) != mb::Cancel;
+}
+
+ITextFileHooks& textFileHooks() { return gHooks ? *gHooks : DefaultHooks(); }
+
+void SetTextFileHooks(ITextFileHooks* hooks) { gHooks = hooks; }
+
+std::string PromptSavePath(FileDialogRequest& req) {
+    for (;;) {
+        const std::string chosen = host().files->ShowSave(req);
+        req.fileName = chosen;
+        if (chosen.empty()) return chosen;
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(chosen, ec);
+        if (ec || size == 0) return chosen;
+        if (MsgBox("Do you wish to overwrite the file:\n" + chosen + "?", mb::YesNo, "Warning") !=
+            mb::No)
+            return chosen;
+    }
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    const char last = folder.back();
+    if (last == '/' || last == '\\') return folder + name;
+    return (std::filesystem::path(folder) / name).string();
+}
+
+double NumberField(const std::string& text) {
+    if (!textio::IsNumberText(text))
+        throw KelvoError(kelvo_err::TypeMismatch, "Kelvo", "Type mismatch");
+    return textio::Val(text);
+}
+
+std::string DescribeError(long number, const std::string& description) {
+    return description + " (" + std::to_string(number) + ")";
+}

@@ -1,0 +1,76 @@
+#include "run/ui/RunStatusBar.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "platform/ui/Twips.h"
+
+void RunProgressBar::SetStatus(int16_t percent, const QString& text) {
+    percent_ = percent;
+    text_ = text;
+    repaint();
+}
+
+void RunProgressBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    const QColor fore = palette().color(QPalette::Highlight);
+    const int barWidth = std::clamp<int>(percent_, 0, 100) * width() / 100;
+    const QRect bar(0, 0, barWidth, height());
+    const int y = (height() + fontMetrics().ascent() - fontMetrics().descent()) / 2;
+    // Text in the foreground colour on white, inverted where the bar covers it.
+    p.setPen(fore);
+    p.drawText(2, y, text_);
+    p.fillRect(bar, fore);
+    p.setClipRect(bar);
+    p.setPen(Qt::white);
+    p.drawText(2, y, text_);
+}
+
+RunStatusBarView::RunStatusBarView(QWidget* parent) : QStatusBar(parent) {
+    setObjectName(QStringLiteral("sbStatus"));
+    setSizeGripEnabled(false);
+    for (int i = 1; i <= RunStatusBar::PanelCount; ++i) {
+        auto* l = new PanelLabel(i, this);
+        l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setMargin(1);
+        l->setEnabled(false);
+        connect(l, &PanelLabel::clicked, this, [](int index) { runStatusBar().PanelClick(index); });
+        addWidget(l);
+        panels_[i] = l;
+    }
+    pbRunStatus = new RunProgressBar(panels_[1]);
+    pbRunStatus->setObjectName(QStringLiteral("pbRunStatus"));
+    auto* host = new QHBoxLayout(panels_[1]);
+    host->setContentsMargins(1, 1, 1, 1);
+    host->addWidget(pbRunStatus);
+    pbRunStatus->hide();
+    runStatusBar().SetView(this);
+}
+
+RunStatusBarView::~RunStatusBarView() { runStatusBar().SetView(nullptr); }
+
+void RunStatusBarView::InitStatusPanels() {
+    // Panel 1 keeps a fixed width and hosts the bar; the others fit their text.
+    panels_[1]->setFixedWidth(TwipsToPixels(3500, logicalDpiX()));
+    for (int i = 1; i <= RunStatusBar::PanelCount; ++i) PanelChanged(i);
+}
+
+void RunStatusBarView::PanelChanged(int index) {
+    if (index < 1 || index > RunStatusBar::PanelCount) return;
+    const StatusPanel& p = runStatusBar().Panel(index);
+    PanelLabel* l = panels_[index];
+    if (index != 1) l->setText(QString::fromStdString(p.Text));
+    l->setEnabled(p.Enabled);
+    l->setVisible(p.Visible);
+}
+
+void RunStatusBarView::ProgressVisibilityChanged(bool visible) { pbRunStatus->setVisible(visible); }
+
+void RunStatusBarView::DrawRunStatus(int16_t percent, const std::string& text) {
+    pbRunStatus->SetStatus(percent, QString::fromStdString(text));
+    // The one point in a run where the window handles its events.
+    QCoreApplication::processEvents();
+}

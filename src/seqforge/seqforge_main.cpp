@@ -1,0 +1,300 @@
+#include "seqforge/seqforge_main.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "platform/host.h"
+#include "platform/kelvo_error.h"
+#include "platform/textio.h"
+#include "platform/textio_routines.h"
+#include "seqforge/seqforge_files.h"
+
+namespace seqforge {
+
+namespace {
+
+constexpr const char* kNoYsg = "You must first load YSG information";
+constexpr const char* kAllFiles = "|All files (*.*)|*.*";
+constexpr const char* kParFilter = "Parameter files |*.PAR";
+constexpr int kMaxCount = 32767;
+
+int Show(const std::string& prompt, int style = mb::OKOnly, const std::string& title = kSeqforgeTitle) {
+    return host().messages->MsgBox(prompt, style, title);
+}
+
+std::string RTrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string Trim(const std::string& s) {
+    const std::string r = RTrim(s);
+    return r.substr(std::min(r.size(), r.find_first_not_of(' ')));
+}
+
+}  // namespace
+
+SeqforgeMain::SeqforgeMain() { rng_.ReseedState(kSeqforgeSeed); }
+
+void SeqforgeMain::FindFilePrefix(const std::string& path) {
+    data_.FilePrefix = GetFileBaseName(path);
+    // The dialogs open where the last file was chosen.
+    const std::string folder = GetParentPath(path);
+    if (!folder.empty()) lastFolder_ = folder;
+}
+
+std::string SeqforgeMain::AskFile(bool save, const std::string& title, const std::string& filter,
+                                  const std::string& ext) {
+    FileDialogRequest req;
+    req.title = title;
+    req.filter = filter;
+    req.fileName = data_.FilePrefix + ext;
+    req.initDir = lastFolder_;
+    return save ? host().files->ShowSave(req) : host().files->ShowOpen(req);
+}
+
+void SeqforgeMain::ReportFailure(const std::string& procedure, long number,
+                                 const std::string& text) {
+    Show("Error (" + std::to_string(number) + ") occurred in Main." + procedure + "():\n" + text,
+         mb::Exclamation);
+}
+
+bool SeqforgeMain::ReadGridChecked(GridValues& values) {
+    const auto bad = ReadGrid(grid_, values);
+    if (!bad) return true;
+    Show("The value \"" + grid_.cell(bad->row, bad->col) + "\" in row " +
+             Trim(kRowHeadings[bad->row]) + " of " + grid_.cell(RowName, bad->col) +
+             " is not a whole number between -32768 and 32767.",
+         mb::Exclamation, "ERROR");
+    return false;
+}
+
+bool SeqforgeMain::RequireYsgColumns() {
+    if (grid_.cols() > 1) return true;
+    Show(kNoYsg);
+    return false;
+}
+
+bool SeqforgeMain::ReadYSG(bool replace) {
+    const std::string ysgPath =
+        AskFile(false, "Load YSG Information ", "YSG files (*.YSG)|*.YSG|All files (*.*)|*.*", ".YSG");
+    if (ysgPath.empty()) return false;
+    std::vector<YsgFileEntry> ysgs;
+    std::vector<YtmRecord> ytm;
+    std::string current = ysgPath;
+    try {
+        auto ysgFile = textio::TextReader::FromFile(ysgPath);
+        FindFilePrefix(ysgPath);
+        ysgs = ReadYsgFile(ysgFile);
+        const int before = replace ? 0 : data_.YsgCount();
+        if (before + static_cast<long>(ysgs.size()) > kMaxCount)
+            throw KelvoError(kelvo_err::Overflow, "Main", "Overflow: too many YSGs");
+
+        const std::string ytmPath = AskFile(false, "Load Year-type multipliers",
+                                            "YTM files (*.YTM)|*.YTM|All files (*.*)|*.*", ".YTM");
+        if (ytmPath.empty()) return false;
+        current = ytmPath;
+        auto ytmFile = textio::TextReader::FromFile(ytmPath);
+        ytm = ReadYtmFile(ytmFile);
+    } catch (const KelvoError& e) {
+        ReportFailure("ReadYSG", e.number, current + ": " + e.description);
+        return false;
+    }
+
+    // Both files read: only now is anything loaded replaced.
+    const int first = (replace ? 0 : data_.YsgCount()) + 1;
+    if (replace) data_.ForgetYsgs();
+    AddYsgs(data_, ysgs, ytm);
+    grid_.SetCols(data_.YsgCount() + 1);
+    for (int y = first; y <= data_.YsgCount(); ++y) grid_.SetCell(RowName, y, data_.ysgs[y].name);
+    parametersEnabled_ = true;
+    return true;
+}
+
+bool SeqforgeMain::MenuFileNewYSG_Click() {
+    if (Show("This will remove any information that has already been defined. Continue?",
+             mb::YesNo) == mb::No)
+        return false;
+    if (!ReadYSG(true)) return false;
+    Show("YSG and YTM information successfully read!");
+    return true;
+}
+
+bool SeqforgeMain::MenuFileAddYSG_Click() {
+    if (!ReadYSG(false)) return false;
+    Show("YSG and YTM information successfully read!");
+    return true;
+}
+
+bool SeqforgeMain::MenuFileSaveParam_Click() {
+    if (!RequireYsgColumns()) return false;
+    const std::string path =
+        AskFile(true, "Save Parameters As", std::string(kParFilter) + kAllFiles, ".PAR");
+    if (path.empty()) return false;
+    GridValues values;
+    if (!ReadGridChecked(values)) return false;
+    try {
+        textio::TextWriter out;
+        out.Open(path);
+        FindFilePrefix(path);
+        WriteParFile(out, grid_, values);
+        out.Close();
+    } catch (const KelvoError& e) {
+        ReportFailure("MenuFileSaveParam_Click", e.number, path + ": " + e.description);
+        return false;
+    }
+    return true;
+}
+
+bool SeqforgeMain::MenuFileLoadParam_Click() {
+    if (!RequireYsgColumns()) return false;
+    const std::string path =
+        AskFile(false, "Load Parameters As", std::string(kParFilter) + kAllFiles, ".PAR");
+    if (path.empty()) return false;
+    ParFile par;
+    try {
+        auto in = textio::TextReader::FromFile(path);
+        FindFilePrefix(path);
+        par = ReadParFile(in);
+    } catch (const KelvoError& e) {
+        ReportFailure("MenuFileLoadParam_Click", e.number, path + ": " + e.description);
+        return false;
+    }
+    for (int k = 0; k < par.count; ++k) {
+        const std::string& name = par.rows[RowName][k];
+        const int col = grid_.FindColumn(name);
+        if (col == 0) {
+            Show("YSG: " + name + " is not in your table of YSGs. Values will not be loaded.",
+                 mb::OKOnly, "YSG error");
+            continue;
+        }
+        for (int r = RowRandom; r <= RowPrePost; ++r) grid_.SetCell(r, col, par.rows[r][k]);
+    }
+    return true;
+}
+
+bool SeqforgeMain::BeforeEdit(int row, int col) {
+    if (row == RowRandom || col < 1 || col >= grid_.cols()) return true;
+    if (RTrim(grid_.cell(RowRandom, col)) != "Yes") return true;
+    if (Show("Do you really want to use these parameters? If so, then the random option above "
+             "will be turned off.",
+             mb::YesNo) == mb::No)
+        return false;
+    grid_.SetCell(RowRandom, col, "No");
+    return true;
+}
+
+bool SeqforgeMain::MenuFileExit_Click() {
+    return Show("Do you really want to exit?", mb::YesNo, kSeqforgeTitle) != mb::No;
+}
+
+}  // namespace seqforge
+
+namespace seqforge {
+
+namespace {
+
+// Reads a count box: floor of its number. On a box that is no number, or
+// whose whole part is below 1 or beyond 16 bits, shows the message and
+// returns 0; a whole part below 1 is also written back into the box.
+int ReadCountBox(std::string& box, const std::string& belowOne, const std::string& tooLarge) {
+    const auto v = ParseNumberText(box);
+    if (!v) {
+        Show(belowOne, mb::Exclamation, "ERROR");
+        return 0;
+    }
+    const double whole = std::floor(*v);
+    if (whole < 1) {
+        box = textio::DoubleText(whole);
+        Show(belowOne, mb::Exclamation, "ERROR");
+        return 0;
+    }
+    if (whole > kMaxCount) {
+        Show(tooLarge, mb::Exclamation, "ERROR");
+        return 0;
+    }
+    return static_cast<int>(whole);
+}
+
+}  // namespace
+
+bool SeqforgeMain::cmdGenerate_Click(std::string& txtYears, std::string& txtMC) {
+    if (!RequireYsgColumns()) return false;
+    GridValues values;
+    if (!ReadGridChecked(values)) return false;
+    if (txtYears.empty() || txtMC.empty()) {
+        Show("You must ensure that you enter values for both the number of years and the number "
+             "of sequences.",
+             mb::Exclamation);
+        return false;
+    }
+    const int years = ReadCountBox(txtYears, "You must enter a positive number of years",
+                                   "The number of years must not exceed 32767.");
+    if (years < 1) return false;
+    const int sequences = ReadCountBox(
+        txtMC, "You must enter a number 1 or greater for the number of sequences to create.",
+        "The number of sequences must not exceed 32767.");
+    if (sequences < 1) return false;
+
+    const int ysgCount = data_.YsgCount();
+    YearTypeTable table;
+    try {
+        table = YearTypeTable(ysgCount, sequences, years);
+    } catch (const std::bad_alloc&) {
+        ReportFailure("cmdGenerate_Click", 7, "Out of memory");
+        return false;
+    }
+    for (int y = 1; y <= ysgCount; ++y) {
+        const GridColumn& col = values.cols[y];
+        const bool outbreak = col.random == "No";
+        OutbreakParams p;
+        if (outbreak) {
+            p.minOutbreak = col.value[RowMinOutbreak];
+            p.maxOutbreak = col.value[RowMaxOutbreak];
+            p.minInterval = col.value[RowMinInterval];
+            p.maxInterval = col.value[RowMaxInterval];
+            p.lastOutbreak = col.value[RowLastOutbreak];
+            p.prePost = col.value[RowPrePost];
+        }
+        for (int s = 1; s <= sequences; ++s) {
+            if (outbreak)
+                GenerateOutbreakYears(p, rng_, table.row(y, s), years);
+            else
+                GenerateRandomYears(data_.ysgs[y].shares.data(), rng_, table.row(y, s), years);
+        }
+    }
+    yearTypeSeq_ = std::move(table);
+    saveMcmEnabled_ = true;
+    return true;
+}
+
+bool SeqforgeMain::MenuFileSaveMCM_Click() {
+    if (!RequireYsgColumns()) return false;
+    if (yearTypeSeq_.empty()) return false;
+    // The table covers the YSGs of the last generation only; the years and
+    // sequences written are always those it was generated with.
+    if (data_.YsgCount() > yearTypeSeq_.ysgs()) {
+        Show("YSG information was added after the last generation. Generate the sequences again "
+             "before saving the MCM file.",
+             mb::Exclamation);
+        return false;
+    }
+    const std::string path =
+        AskFile(true, "Save Multiplier Sequence As", std::string("Multiplier files |*.MCM") + kAllFiles,
+                ".MCM");
+    if (path.empty()) return false;
+    try {
+        textio::TextWriter out;
+        out.Open(path);
+        FindFilePrefix(path);
+        WriteMCM(out, data_, yearTypeSeq_);
+        out.Close();
+    } catch (const KelvoError& e) {
+        ReportFailure("MenuFileSaveMCM_Click", e.number, path + ": " + e.description);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace seqforge

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "core/CSession.h"
+#include "core/GlobalSettings.h"
+#include "core/clsDBEngine.h"
+#include "core/schema/SchemaCatalog.h"
+#include "support/test_support.h"
+
+namespace {
+
+class GlobalSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSession();
+        schema::CreateBlankDatabase(dir / "g.mdb");
+        db.OpenDB((dir / "g.mdb").string());
+    }
+    void TearDown() override { ResetSession(); }
+    void Run(const std::string& sql, std::vector<DbValue> params = {}) {
+        db.SQLString(sql, std::move(params));
+        db.Execute();
+    }
+    bool StoredHide() {
+        db.SQLString("select HideVariationMenu from GlobalSettings");
+        return db.RetreiveRecords().Fields(0).AsBool();
+    }
+    TempDir dir;
+    clsDBEngine db;
+};
+
+}  // namespace
+
+TEST_F(GlobalSettingsTest, NewDatabaseKeepsTheDefaults) {
+    EXPECT_TRUE(UpdateGlobalSettings(db));
+    EXPECT_TRUE(ReadGlobalSettings(db));
+    EXPECT_TRUE(session().HideVariationMenu);
+    EXPECT_EQ(session().MaxDistGrps, 30);
+    EXPECT_EQ(session().NumTTypes(), 32);
+}
+
+TEST_F(GlobalSettingsTest, TableValuesReachTheSession) {
+    Run("update GlobalSettings set MaxGrp = 50, HideVariationMenu = 0");
+    ReadGlobalSettings(db);
+    EXPECT_EQ(session().MaxDistGrps, 50);
+    EXPECT_EQ(session().NumTTypes(), 52);
+    EXPECT_FALSE(session().HideVariationMenu);
+
+    // Without a row the session keeps what it has.
+    Run("delete from GlobalSettings");
+    session().MaxDistGrps = 77;
+    ReadGlobalSettings(db);
+    EXPECT_EQ(session().MaxDistGrps, 77);
+}
+
+TEST_F(GlobalSettingsTest, AVariationFileShowsTheMenuForGood) {
+    // Names of blanks only do not count.
+    Run("insert into Project (Name, TrendRuleFilename, YearMultiplierFilename) values (?, ?, ?)",
+        {"Blank", "   ", DbValue::Null()});
+    UpdateGlobalSettings(db);
+    EXPECT_TRUE(StoredHide());
+
+    Run("insert into Project (Name, TrendRuleFilename) values (?, ?)", {"Trend", "trend.txt"});
+    UpdateGlobalSettings(db);
+    ReadGlobalSettings(db);
+    EXPECT_FALSE(StoredHide());
+    EXPECT_FALSE(session().HideVariationMenu);
+
+    Run("update Project set TrendRuleFilename = null");
+    UpdateGlobalSettings(db);
+    EXPECT_FALSE(StoredHide());  // never set back
+}
+
+TEST_F(GlobalSettingsTest, ErrorsReachTheCaller) {
+    Run("update GlobalSettings set HideVariationMenu = null");
+    EXPECT_THROW(ReadGlobalSettings(db), KelvoError);
+    Run("drop table GlobalSettings");
+    EXPECT_THROW(ReadGlobalSettings(db), KelvoError);
+}

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextBrowser>
+
+#include "core/CSession.h"
+#include "core/MainMenu.h"
+#include "core/SelectDatabase.h"
+#include "core/StatusStrip.h"
+#include "core/clsDBEngine.h"
+#include "core/model/Model.h"
+#include "core/model/RunSettings.h"
+#include "core/schema/SchemaCatalog.h"
+#include "core/ui/About.h"
+#include "core/ui/HelpViewer.h"
+#include "core/ui/Hidden.h"
+#include "core/ui/MDIChildren.h"
+#include "core/ui/MainForm.h"
+#include "core/ui/Status.h"
+#include "platform/scripted_host.h"
+#include "run/StatusPanels.h"
+#include "run/ui/RunStatusBar.h"
+#include "support/test_support.h"
+
+namespace {
+
+// A main window loaded on a fresh database, as start-up leaves it.
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetModel();
+        ResetRunSettings();
+        ResetSession();
+        ResetStatusStrip();
+        ResetDBSelection();
+        db = (dir / "Projects.mdb").string();
+        schema::CreateBlankDatabase(db);
+        host.settings.SaveSetting("Kelvo", "Settings", "LastDB0", db);
+        form = std::make_unique<MainForm>(nullptr);
+        const LoadOutcome o = form->MDIForm_Load("");
+        ASSERT_FALSE(o.endProgram);
+        form->resize(1000, 700);
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        form.reset();
+        gDB().CloseDB();
+        ResetModel();
+        ResetRunSettings();
+        ResetSession();
+    }
+    bool Enabled(const char* name) { return form->Menu(QString::fromLatin1(name))->isEnabled(); }
+
+    ScriptedHost host;
+    TempDir dir;
+    std::string db;
+    std::unique_ptr<MainForm> form;
+};
+
+QString ShotFolder() {
+    const QString d = QStringLiteral(KELVO_BIN_DIR "/../screenshots");
+    QDir().mkpath(d);
+    return d;
+}
+
+}  // namespace
+
+TEST_F(MainFormTest, StartsOnTheDatabaseWithNoProject) {
+    EXPECT_TRUE(host.messages.shown.empty()) << host.messages.lastPrompt();
+    EXPECT_EQ(form->state().CurrentDatabasePath, db);
+    EXPECT_TRUE(form->state().LoadComplete);
+    EXPECT_TRUE(form->state().NewPVTLayout);
+    EXPECT_EQ(form->state().HelpFile.filename(), "Kelvo.hlp");
+    EXPECT_EQ(form->windowTitle(), QString::fromStdString("Orvandel  (" + db + ")"));
+    EXPECT_EQ(runSettings().gYears, 100);
+    EXPECT_EQ(model().gBarGraphTimesteps(3), 100);
+    EXPECT_EQ(model().gLineGraphRange(0), 1);
+    EXPECT_EQ(model().gMultOptions(0), 100);
+    EXPECT_EQ(model().gMultOptions(2), 1);
+    EXPECT_TRUE(model().gBulkLoad);
+    // Before a project: File's New, Open, Database and Exit, Run's Batch Run, Help.
+    for (const char* on : {"MenuFileNew", "MenuFileOpenProject", "MenuFilePropDatabase",
+                           "MenuFileExit", "MenuRunBatchRun", "MenuHelp", "MenuFileImportDef"})
+        EXPECT_TRUE(Enabled(on)) << on;
+    for (const char* off : {"MenuDiagram", "MenuVar", "mnuWindow", "MenuRunSettings", "MenuSave"})
+        EXPECT_FALSE(Enabled(off)) << off;
+    EXPECT_FALSE(form->Menu(QStringLiteral("MenuVar"))->isVisible());  // a new database hides it
+    EXPECT_FALSE(form->Menu(QStringLiteral("MenuResults"))->isVisible());
+    EXPECT_EQ(form->sbStatus()->panel(3)->text(), QStringLiteral("Years"));
+    EXPECT_FALSE(form->sbStatus()->panel(3)->isEnabled());
+    EXPECT_FALSE(form->sbStatus()->pbRunStatus->isVisible());
+}
+
+TEST_F(MainFormTest, SetMenuEnabledAppliesTheTable) {
+    struct State {
+        bool open, results, running;
+    };
+    for (const State s : {State{false, false, false}, State{true, false, false},
+                          State{true, true, false}, State{true, true, true}}) {
+        for (bool hide : {true, false}) {
+            session().HideVariationMenu = hide;
+            form->SetMenuEnabled(s.open, s.results, s.running);
+            for (const MenuSetting& m : MenuStateTable(s.open, s.results, s.running, hide)) {
+                QAction* a = form->Menu(QString::fromLatin1(m.entry));
+                ASSERT_NE(a, nullptr) << m.entry;
+                // A hidden action reads as disabled.
+                if (m.property == MenuProperty::Enabled)
+                    EXPECT_EQ(a->isEnabled(), m.value && a->isVisible()) << m.entry;
+                else
+                    EXPECT_EQ(a->isVisible(), m.value) << m.entry;
+            }
+        }
+    }
+}
+
+TEST_F(MainFormTest, RunningDisablesTheChildWindows) {
+    auto* w1 = new QWidget;
+    auto* w2 = new QWidget;
+    form->mdiArea()->addSubWindow(w1);
+    form->mdiArea()->addSubWindow(w2);
+    MDIChildren& reg = form->gMDIChildren();
+    reg.FormKey = QStringLiteral("Class Properties for Class A: x");
+    reg.FormObject = w1;
+    reg.AddForm();
+    reg.FormKey = QStringLiteral("Class Properties for Class B: y");
+    reg.FormObject = w2;
+    reg.AddForm();
+    form->SetMenuEnabled(true, true, true);
+    EXPECT_FALSE(w1->isEnabled());
+    EXPECT_FALSE(w2->isEnabled());
+    EXPECT_TRUE(Enabled("MenuHelpContents"));
+    form->SetMenuEnabled(true, true, false);
+    EXPECT_TRUE(w1->isEnabled());
+    EXPECT_TRUE(w2->isEnabled());
+}
+
+TEST_F(MainFormTest, StatusStripShowsTheModifiedFlag) {
+    Status* s = form->statusWindow();
+    ASSERT_TRUE(s->window()->isVisible());
+    EXPECT_EQ(s->window()->windowTitle(), QStringLiteral("Status"));
+    EXPECT_EQ(s->ModifyLabel->text(), QStringLiteral("Unmodified"));
+    statusStrip().SetModified(true);
+    statusStrip().SetModified(true);
+    EXPECT_EQ(s->ModifyLabel->text(), QStringLiteral("Modified"));
+    EXPECT_EQ(s->ModifyLabel->palette().color(QPalette::Window), QColor(255, 255, 0));
+    statusStrip().SetModified(false);
+    EXPECT_EQ(s->ModifyLabel->text(), QStringLiteral("Unmodified"));
+    EXPECT_EQ(s->ModifyLabel->palette().color(QPalette::Window), QColor(255, 255, 255));
+
+    // In the bottom right corner; a long region name widens it, a short one
+    // does not narrow it, a long project name leaves it alone.
+    const QSize client = form->mdiArea()->viewport()->size();
+    EXPECT_EQ(s->window()->geometry().bottomRight(), QPoint(client.width() - 1, client.height() - 1));
+    const int before = s->window()->width();
+    statusStrip().SetREGLabel("Region: A region with a rather long name");
+    const int wide = s->window()->width();
+    EXPECT_GT(wide, before);
+    EXPECT_EQ(s->window()->geometry().right(), client.width() - 1);
+    EXPECT_GE(s->REGLabel->geometry().right(), 0);
+    EXPECT_TRUE(s->rect().contains(s->REGLabel->geometry()));
+    statusStrip().SetREGLabel("Region: N");
+    EXPECT_EQ(s->window()->width(), wide);
+    statusStrip().SetPRJLabel("Project: A project with a very, very, very, very long name");
+    EXPECT_EQ(s->window()->width(), wide);
+
+    // Enlarging the main window moves it with the corner.
+    form->resize(1200, 800);
+    QApplication::processEvents();
+    const QSize bigger = form->mdiArea()->viewport()->size();
+    EXPECT_EQ(s->window()->geometry().bottomRight(), QPoint(bigger.width() - 1, bigger.height() - 1));
+}
+
+TEST_F(MainFormTest, PathwaySetChooser) {
+    Hidden* h = form->hiddenWindow();
+    h->PVTList->addItems({"First", "Second", "Third"});
+    h->PVTList->setCurrentIndex(2);
+    statusStrip().SetModified(true);
+    h->OKBut_Click();
+    EXPECT_EQ(model().gCurPVT, 3);
+    EXPECT_EQ(model().gPVTName, "Third");
+    EXPECT_EQ(statusStrip().PVTLabel(), "PVT: Third");
+    EXPECT_EQ(form->statusWindow()->PVTLabel->text(), QStringLiteral("PVT: Third"));
+    EXPECT_FALSE(statusStrip().Modified());
+    EXPECT_FALSE(h->isVisible());
+
+    h->PVTList->setCurrentIndex(0);
+    h->CancelBut_Click();
+    EXPECT_EQ(model().gCurPVT, 3);
+    form->ClearHiddenLists();
+    EXPECT_EQ(h->PVTList->count(), 0);
+}
+
+TEST_F(MainFormTest, HelpAboutAndScreenshot) {
+    form->MenuHelpContents_Click();
+    ASSERT_TRUE(form->helpViewer()->isVisible()) << host.messages.lastPrompt();
+    EXPECT_TRUE(form->helpViewer()->text()->toPlainText().contains(QStringLiteral("batch mode")));
+    form->helpViewer()->close();
+
+    About about(form.get());
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("ABOUT KELVO"));
+    EXPECT_EQ(about.Label1->text(), QStringLiteral("Orvandel"));
+    EXPECT_TRUE(about.lblVersion1->text().startsWith(QStringLiteral("Version ")));
+    EXPECT_EQ(about.Label3->text(), QStringLiteral("For questions and support, please contact:"));
+
+    // A picture of the window with its menu bar, status strip and panels, and
+    // of the open File menu, for a person to look at.
+    statusStrip().SetPRJLabel("Project: Demo");
+    statusStrip().SetREGLabel("Region: North");
+    statusStrip().SetModified(true);
+    runStatusBar().SetPanelText(3, "Years: 100");
+    runStatusBar().SetPanelEnabled(3, true);
+    form->SetProgressBarVisibility(true);
+    runStatusBar().ShowRunStatus(40, "Simulation 1, timestep 40");
+    QApplication::processEvents();
+    const QPixmap shot = form->grab();
+    EXPECT_TRUE(shot.save(ShotFolder() + QStringLiteral("/main_window.png")));
+    QMenu* file = form->SubMenu(QStringLiteral("MenuFile"));
+    file->popup(form->mapToGlobal(QPoint(0, form->menuBar()->height())));
+    QApplication::processEvents();
+    EXPECT_TRUE(file->grab().save(ShotFolder() + QStringLiteral("/file_menu.png")));
+    file->hide();
+    form->SetProgressBarVisibility(false);
+}
+
+TEST_F(MainFormTest, WindowMenuListsChildWindows) {
+    auto* w = new QWidget;
+    w->setWindowTitle(QStringLiteral("Transition Pathway Diagram - Demo"));
+    form->mdiArea()->addSubWindow(w)->show();
+    form->SetMenuEnabled(true, false, false);
+    QMenu* menu = form->SubMenu(QStringLiteral("mnuWindow"));
+    emit menu->aboutToShow();
+    QStringList titles;
+    for (QAction* a : menu->actions()) titles << a->text();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Transition Pathway Diagram - Demo")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Status")));
+    EXPECT_EQ(titles.first(), QStringLiteral("&Cascade"));
+}
+
+TEST(MDIChildren, RegistryByCaption) {
+    MDIChildren reg;
+    EXPECT_EQ(reg.Count(), 0);
+    EXPECT_EQ(reg.FormFound(QStringLiteral("x")), nullptr);
+    reg.EnableForms(false);  // nothing registered: nothing happens
+
+    QWidget a, b, made;
+    MDIChildren::SetClassPropertiesFactory([&] { return &made; });
+    reg.FormType = 1;
+    reg.FormKey = QStringLiteral("Class Properties for Class A: one");
+    EXPECT_EQ(reg.AddForm(), &made);
+    reg.FormType = 0;
+    reg.FormKey = QStringLiteral("class properties for class a: one");  // case counts
+    reg.FormObject = &a;
+    EXPECT_EQ(reg.AddForm(), &a);
+    EXPECT_EQ(reg.Count(), 2);
+    EXPECT_EQ(reg.FormFound(QStringLiteral("Class Properties for Class A: one")), &made);
+
+    reg.FormObject = &b;
+    try {
+        reg.AddForm();
+        FAIL() << "duplicate key accepted";
+    } catch (const KelvoError& e) {
+        EXPECT_EQ(e.number, 457);
+    }
+    EXPECT_EQ(reg.Count(), 2);
+    EXPECT_EQ(reg.FormObject, &b);
+
+    reg.EnableForms(false);
+    EXPECT_FALSE(made.isEnabled());
+    EXPECT_FALSE(a.isEnabled());
+    EXPECT_TRUE(b.isEnabled());
+
+    reg.RemoveForm();
+    EXPECT_EQ(reg.Count(), 1);
+    try {
+        reg.RemoveForm();
+        FAIL() << "removing a missing key succeeded";
+    } catch (const KelvoError& e) {
+        EXPECT_EQ(e.number, 32811);
+    }
+    MDIChildren::SetClassPropertiesFactory(nullptr);
+}

@@ -1,0 +1,108 @@
+// The Seqforge window on the offscreen platform: load a YSG and a YTM file,
+// generate and save an MCM file through scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "platform/scripted_host.h"
+#include "seqforge/ui/Main.h"
+#include "support/test_support.h"
+
+using namespace seqforge;
+
+namespace {
+
+std::string Data(const std::string& name) {
+    return std::string(KELVO_TEST_DATA) + "/seqforge/" + name;
+}
+
+}  // namespace
+
+TEST(SeqforgeWindow, StartsEmptyWithTheParameterEntriesDisabled) {
+    ScriptedHost host;
+    Main w;
+    EXPECT_EQ(w.windowTitle(), "Seqforge File");
+    EXPECT_EQ(w.vsGrid->columnCount(), 0);
+    ASSERT_EQ(w.vsGrid->rowCount(), 7);
+    EXPECT_EQ(w.vsGrid->verticalHeaderItem(0)->text(), "Random ");
+    EXPECT_EQ(w.vsGrid->verticalHeaderItem(6)->text(), " Pre/Post years");
+    EXPECT_FALSE(w.MenuFileLoadParam->isEnabled());
+    EXPECT_FALSE(w.MenuFileSaveParam->isEnabled());
+    EXPECT_FALSE(w.MenuFileSaveMCM->isEnabled());
+    EXPECT_TRUE(w.txtYears->text().isEmpty());
+    EXPECT_TRUE(w.txtMC->text().isEmpty());
+}
+
+TEST(SeqforgeWindow, LoadGenerateAndSaveAnMcmFile) {
+    ScriptedHost host;
+    TempDir dir;
+    Main w;
+    w.show();
+
+    host.files.answers = {Data("fire.YSG"), Data("fire.YTM")};
+    w.MenuFileNewYSG->trigger();
+    EXPECT_EQ(host.messages.lastPrompt(), "YSG and YTM information successfully read!");
+    ASSERT_EQ(w.vsGrid->columnCount(), 2);
+    EXPECT_EQ(w.vsGrid->horizontalHeaderItem(0)->text(), "Fire");
+    EXPECT_EQ(w.vsGrid->horizontalHeaderItem(1)->text(), "Insects");
+    EXPECT_TRUE(w.MenuFileSaveParam->isEnabled());
+    EXPECT_FALSE(w.MenuFileSaveMCM->isEnabled());
+
+    // Insects in outbreak mode through the grid: every year Normal.
+    const char* insects[] = {"No", "1", "1", "1", "1", "5", "0"};
+    for (int r = 0; r < 7; ++r) w.vsGrid->item(r, 1)->setText(insects[r]);
+    EXPECT_EQ(w.logic().grid().cell(RowRandom, 2), "No");
+    EXPECT_EQ(w.logic().grid().cell(RowLastOutbreak, 2), "5");
+
+    w.txtYears->setText("3.5");
+    w.txtMC->setText("2");
+    w.cmdGenerate->click();
+    EXPECT_TRUE(w.MenuFileSaveMCM->isEnabled());
+    EXPECT_EQ(w.txtYears->text(), "3.5");
+
+    const std::string out = (dir / "fire.MCM").string();
+    host.files.answers = {out};
+    w.MenuFileSaveMCM->trigger();
+    EXPECT_EQ(host.files.requests.back().fileName, "fire.MCM");
+    const std::string bytes = ReadFileBytes(out);
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), " 3  1 ");
+    // The Insects block: code 1002 and 1003 at Normal, 1 and 1, each year.
+    EXPECT_NE(bytes.find(" 2 \"Insects\"  2 \r\n 0      1002    1003 \r\n 1      1       1 \r\n"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("-999\r\n 3  2 \r\n"), std::string::npos);
+
+    // Parameters saved from the window.
+    host.files.answers = {(dir / "fire.PAR").string()};
+    w.MenuFileSaveParam->trigger();
+    EXPECT_NE(ReadFileBytes(dir / "fire.PAR").find("\"\",\"No\""), std::string::npos);
+}
+
+TEST(SeqforgeWindow, EditingAParameterOfARandomColumnAsksFirst) {
+    ScriptedHost host;
+    Main w;
+    w.show();
+    host.files.answers = {Data("fire.YSG"), Data("fire.YTM")};
+    w.MenuFileAddYSG->trigger();
+    ASSERT_EQ(w.vsGrid->columnCount(), 2);
+    w.vsGrid->item(0, 0)->setText("Yes");
+
+    host.messages.shown.clear();
+    host.messages.answers = {mb::No};
+    w.vsGrid->setCurrentCell(2, 0);
+    w.vsGrid->editItem(w.vsGrid->item(2, 0));
+    EXPECT_EQ(host.messages.shown.size(), 1u);
+    const QModelIndex cell = w.vsGrid->model()->index(2, 0);
+    EXPECT_EQ(w.vsGrid->indexWidget(cell), nullptr);
+    EXPECT_EQ(w.vsGrid->item(0, 0)->text(), "Yes");
+
+    host.messages.answers = {mb::Yes};
+    w.vsGrid->editItem(w.vsGrid->item(2, 0));
+    EXPECT_EQ(host.messages.shown.size(), 2u);
+    EXPECT_NE(w.vsGrid->indexWidget(cell), nullptr);
+    EXPECT_EQ(w.vsGrid->item(0, 0)->text(), "No");
+    EXPECT_EQ(w.logic().grid().cell(RowRandom, 1), "No");
+}
