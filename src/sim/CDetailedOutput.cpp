@@ -153,9 +153,9 @@ fs::path CDetailedOutput::ProgramFolder() {
 
 void CDetailedOutput::SetProgramFolder(const fs::path& folder) { programFolderOverride() = folder; }
 
-std::string CDetailedOutput::DefaultFolder() {
-    return (ProgramFolder() / "output" / SafeFolderName(model().gProjectName)).string();
-}
+std::string CDetailedOutput::ProjectFolderName() { return SafeFolderName(model().gProjectName); }
+
+std::string CDetailedOutput::DefaultFolder() { return (ProgramFolder() / "output" / ProjectFolderName()).string(); }
 
 std::string CDetailedOutput::DefaultBatchFolder() { return (ProgramFolder() / "output" / "batch").string(); }
 

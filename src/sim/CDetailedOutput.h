@@ -69,6 +69,8 @@ public:
     // The program folder, "output" and the project name made safe as one
     // folder name (never "." or "..").
     static std::string DefaultFolder();
+    // The project's name made safe as one folder name.
+    static std::string ProjectFolderName();
     // The program folder, "output" and "batch".
     static std::string DefaultBatchFolder();
     // The folder that holds "output"; the program's own folder unless a
