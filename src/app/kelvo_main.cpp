@@ -13,6 +13,7 @@
 #include "core/ui/Logo.h"
 #include "core/ui/FormPlacement.h"
 #include "core/ui/MainForm.h"
+#include "formats/ui/FormatCommands.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
@@ -65,6 +66,7 @@ int InteractiveMain(int argc, char** argv) {
 
     SingleInstance lock;
     MainForm mainForm(&lock);
+    ConnectFormatCommands(mainForm);
     ConnectRunCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {

@@ -224,6 +224,8 @@ struct Model {
     MArray<Flag, 1> gGraphOptions;      // fixed 0..8
     MArray<I16, 1> gGraphIntervalEnds;  // (0..gNumGraphIntervals)
     I16 gNumGraphIntervals = 0;
+    I16 gGraphNumStd = 0;               // standard deviations of the graphs' band
+    F32 gGraphPercCT = 0;               // central-tendency fraction of the graphs' band
 
     // ---- files kept with the project and its identity -------------------
     MArray<Str, 1> gProjectFiles;     // (0..10)
@@ -234,6 +236,12 @@ struct Model {
     Str gProjectDesc;
     I32 gPVTID = 0;
     bool gBulkLoad = false;           // a project is being loaded
+    Str gMultFileName;                // transition multiplier file (.mlt) still to be read
+    Str gAttFileName;                 // attribute file (.ATT)
+    MArray<I32, 1> gRegionIDs;        // (r) Region keys written by the last save
+    // Initial conditions are set up (the "Init. Conds." status panel is on):
+    // the windows set it, the project save reads it.
+    bool gICSetUp = false;
     ScenarioHeaderRecord ScenarioHeader;
 };
 

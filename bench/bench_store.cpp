@@ -1,0 +1,178 @@
+// Saving and loading every table of a large project: 480 classes with ten
+// probabilistic pathways each in six regions (28,800 transition rows).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/CSession.h"
+#include "core/clsDBEngine.h"
+#include "core/model/CodeLookups.h"
+#include "core/model/Model.h"
+#include "core/model/ModelChecks.h"
+#include "core/model/RedimModelArrays.h"
+#include "core/model/RunSettings.h"
+#include "core/schema/SchemaCatalog.h"
+#include "platform/scripted_host.h"
+#include "store/ProjectTables.h"
+
+namespace {
+
+std::string Named(const char* prefix, int i) {
+    std::string s(prefix);
+    s += std::to_string(i);
+    return s;
+}
+
+constexpr int kCovers = 60, kStages = 8, kTypes = 30, kRegions = 6, kPaths = 10;
+
+void BuildLargeModel() {
+    ResetSession();
+    ResetRunSettings();
+    ResetModel();
+    Model& m = model();
+    m.gProjectName = "Large";
+    for (int g = 1; g <= 10; ++g) m.gTransGroupNames(g) = Named("Group ", g);
+    m.gNumTransTypes = kTypes;
+    m.gTypeCodeByIndex.Redim(kTypes);
+    m.gTransTypeNames.Redim(kTypes);
+    m.gTransTypeDescriptions.Redim(kTypes);
+    m.gTransTypeGroups.Redim(3, kTypes);
+    for (int t = 1; t <= kTypes; ++t) {
+        const int16_t number = AddTransTypeCode(Named("T", t));
+        m.gTypeCodeByIndex(t) = number;
+        m.gTransTypeIndex(number) = static_cast<I16>(t);
+        m.gTransTypeNames(t) = Named("Type ", t);
+        m.gTransTypeGroups(1, t) = static_cast<I16>(t % 10 + 1);
+    }
+    for (int i = 1; i <= kCovers; ++i) {
+        const int16_t number = AddCoverTypeCode(Named("C", i));
+        m.gCoverTypeIndex(number) = static_cast<I16>(i);
+        SetCoverTypeName(number, Named("Cover ", i));
+    }
+    m.gCoverTypeIndex(CoverTypeCountSlot) = kCovers;
+    for (int s = 1; s <= kStages; ++s) {
+        m.gStageAbbrevs(s) = Named("S", s);
+        SetStageName(static_cast<int16_t>(s), Named("Stage ", s));
+    }
+    m.gMaxPathways = kPaths;
+    RedimModelArrays(1);
+    m.gNumRegions = kRegions;
+    RedimModelArrays(3);
+    m.gRegionNames.Redim(kRegions);
+    for (int r = 1; r <= kRegions; ++r) m.gRegionNames(r) = Named("Region ", r);
+
+    const int classes = kCovers * kStages;
+    m.gMaxSlot = classes - 1;
+    m.gSlotClass.Redim(classes - 1);
+    m.gSlotOccupied.Redim(classes - 1);
+    for (int c = 1; c <= classes; ++c) {
+        const int16_t cover = static_cast<int16_t>(1000 + (c - 1) / kStages);
+        const int16_t stage = static_cast<int16_t>((c - 1) % kStages + 1);
+        SetClassParts(SetClassDictEntry(StateClassCode(stage, GetCoverTypeCode(cover)), static_cast<int16_t>(c)),
+                      cover, stage, static_cast<int16_t>(c));
+        m.gClassCover(1, c) = cover;
+        m.gClassStage(1, c) = stage;
+        m.gClassEndAge(1, c) = 99;
+        m.gSlotClass(c - 1) = static_cast<I16>(c);
+        m.gSlotOccupied(c - 1) = 1;
+        m.gClassSlot(c) = static_cast<I16>(c);
+    }
+    m.gNumClasses = static_cast<I16>(classes);
+    m.gPVTClassCount(1) = m.gNumClasses;
+    for (int c = 1; c <= classes; ++c) {
+        const int succ = c % classes + 1;
+        m.gPathToCover(1, c, 0) = m.gClassCover(1, succ);
+        m.gPathToStage(1, c, 0) = m.gClassStage(1, succ);
+        m.gClassPathCount(1, c) = kPaths;
+        for (int n = 1; n <= kPaths; ++n) {
+            const int d = (c + n * 7) % classes + 1;
+            m.gPathType(1, c, n) = static_cast<I16>(1000 + (c + n) % kTypes);
+            m.gPathToCover(1, c, n) = m.gClassCover(1, d);
+            m.gPathToStage(1, c, n) = m.gClassStage(1, d);
+            for (int r = 1; r <= kRegions; ++r) {
+                m.gPathProb(1, r, c, n) = Var(0.01 * n);
+                m.gPathPropn(1, r, c, n) = 1.0;
+                m.gPathAgeRange(1, 1, r, c, n) = 9999;
+                m.gPathMaxTSD(1, r, c, n) = 9999;
+                m.gPathRelTSD(1, r, c, n) = -9999;
+            }
+        }
+    }
+    CheckClasses();
+    m.gCurRegion = 1;
+    for (int r = 1; r <= kRegions; ++r) {
+        m.gRegionArea(r) = 1000.0f;
+        for (int c = 1; c <= classes; ++c) {
+            m.gICCount(r, c) = 1;
+            m.gICAges(r, c, 1, 1) = 50;
+            m.gICProportion(r, c, 1) = 1.0f / static_cast<float>(classes);
+        }
+    }
+    m.gICSetUp = true;
+}
+
+struct LargeProject {
+    ScriptedHost host;
+    ScopedGDB db;
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "kelvo_bench_store.mdb";
+    CDetailedOutput detailedOutput;
+
+    LargeProject() {
+        schema::CreateBlankDatabase(path);
+        gDB().OpenDB(path.string());
+        BuildLargeModel();
+        Save(true);
+    }
+    ~LargeProject() {
+        gDB().CloseDB();
+        std::filesystem::remove(path);
+    }
+    void Save(bool isNew) {
+        gDB().StartTrans();
+        if (isNew) InsertProjectRecord();
+        SaveTransitionDefsToDB();
+        SaveCoverTypesToDB();
+        SaveStagesToDB();
+        SaveStateClassesToDB();
+        SavePVTToDB(isNew);
+        SaveInitialConditionsToDB();
+        SaveTSDGroupsToDB();
+        SaveAreaLimitsByType();
+        SaveAreaLimitsByGroup();
+        SaveTransitionMultipliers();
+        SaveTemporalMultipliers();
+        UpdateProjectRecord(detailedOutput);
+        gDB().CommtTrans();
+    }
+    void Load() {
+        Model& m = model();
+        RedimModelArrays(0);
+        LoadTransitionDefsFromDB();
+        LoadCoverTypesFromDB();
+        LoadStagesFromDB();
+        LoadStateClassesFromDB();
+        LoadPVTFromDB();
+        LoadInitialConditionsFromDB();
+        LoadAreaLimitsByType();
+        LoadAreaLimitsByGroup();
+        LoadTransitionMultipliers();
+        LoadTemporalMultipliers();
+        m.gCurRegion = 1;
+        m.gICSetUp = true;
+    }
+};
+
+void BM_SaveLargeProject(benchmark::State& state) {
+    LargeProject p;
+    for (auto _ : state) p.Save(false);
+}
+BENCHMARK(BM_SaveLargeProject)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargeProject(benchmark::State& state) {
+    LargeProject p;
+    for (auto _ : state) p.Load();
+}
+BENCHMARK(BM_LoadLargeProject)->Unit(benchmark::kMillisecond);
+
+}  // namespace

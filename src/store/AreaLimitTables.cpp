@@ -1,0 +1,157 @@
+#include "store/AreaLimitTables.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/CSession.h"
+#include "core/model/CodeLookups.h"
+#include "core/model/DbLookups.h"
+#include "core/model/Model.h"
+#include "store/DbValues.h"
+#include "store/PVTTables.h"
+#include "store/StoreDetail.h"
+
+using store_detail::KeyOf;
+
+namespace {
+
+int32_t TypeKey(const Model& m, int t) {
+    return KeyOf(m.gTransTypeIDDict, GetTransTypeCode(m.gTypeCodeByIndex.at(t)));
+}
+
+void NoGroupLimits(Model& m, int columns) {
+    const int G = session().MaxDistGrps;
+    m.gGroupAreaLimits.Redim(G, columns);
+    for (int g = 1; g <= G; ++g)
+        for (int j = 1; j <= columns; ++j) m.gGroupAreaLimits(g, j) = -1.0f;
+}
+
+}  // namespace
+
+void SaveAreaLimitsByType() {
+    const Model& m = model();
+    const int R = m.gNumRegions;
+    for (int t = 1; t <= m.gNumTransTypes; ++t) {
+        const float lo = m.gProbMult.at(R + 1, t), hi = m.gProbMult.at(R + 2, t);
+        if (lo == -1.0f && hi == -1.0f) continue;
+        const int32_t type = TypeKey(m, t);
+        if (type == 0) continue;
+        DbExecute("INSERT INTO AreaLimitByType (ProbabilisticTransitionTypeID, AreaMin, AreaMax) VALUES (?, ?, ?)",
+                  {type, SingleForDb(lo), SingleForDb(hi)});
+    }
+}
+
+void SaveAreaLimitsByGroup() {
+    const Model& m = model();
+    DbExecute("DELETE FROM AreaLimitByGroupTimestep WHERE ProjectID = ?", {m.gProjectID});
+    const int I = m.gNumIntervals;
+    if (I <= 0) return;
+    for (int i = 0; i <= I; ++i)
+        DbExecute("INSERT INTO AreaLimitByGroupTimestep (ProjectID, StepStart) VALUES (?, ?)",
+                  {m.gProjectID, m.gIntervalStarts.at(i)});
+    const int G = std::min<int>(session().MaxDistGrps, m.gGroupAreaLimits.UBound(1));
+    for (int g = 1; g <= G; ++g) {
+        for (int i = 1; i <= I; ++i) {
+            const float lo = m.gGroupAreaLimits.at(g, 2 * i - 1), hi = m.gGroupAreaLimits.at(g, 2 * i);
+            if (lo == -1.0f && hi == -1.0f) continue;
+            const int32_t group = KeyOf(m.gGroupIDDict, std::to_string(g));
+            if (group == 0) continue;
+            DbExecute("INSERT INTO AreaLimitByGroup (ProbabilisticTransitionGroupID, TimestepNum, AreaMin, AreaMax)"
+                      " VALUES (?, ?, ?, ?)",
+                      {group, i, static_cast<double>(lo), static_cast<double>(hi)});
+        }
+    }
+}
+
+void SaveTransitionMultipliers() {
+    const Model& m = model();
+    const int T = std::min<int>(m.gNumTransTypes, m.gTransTypeInUse.UBound(1));
+    for (int r = 1; r <= m.gNumRegions; ++r) {
+        const int32_t region = GetRegionID(static_cast<int16_t>(r));
+        for (int t = 1; t <= T; ++t) {
+            if (m.gTransTypeInUse(t) == 0) continue;
+            const int32_t type = TypeKey(m, t);
+            if (type == 0) continue;
+            DbExecute("INSERT INTO ProbabilisticTransitionMultipliers (ProbabilisticTransitionTypeID, RegionID,"
+                      " Multiplier) VALUES (?, ?, ?)",
+                      {type, region, SingleForDb(m.gProbMult.at(r, t))});
+        }
+    }
+}
+
+void LoadAreaLimitsByType() {
+    Model& m = model();
+    Recordset rs = DbQuery("SELECT pt.ProbabilisticTransitionType, al.AreaMin, al.AreaMax"
+                           " FROM AreaLimitByType al INNER JOIN ProbabilisticTransitionType pt"
+                           "   ON al.ProbabilisticTransitionTypeID = pt.ProbabilisticTransitionTypeID"
+                           " WHERE pt.ProjectID = ?",
+                           {m.gProjectID});
+    if (rs.Eof()) return;
+    const int R = m.gNumRegions;
+    for (int t = 1; t <= m.gNumTransTypes; ++t) {
+        m.gProbMult.at(R + 1, t) = -1.0f;
+        m.gProbMult.at(R + 2, t) = -1.0f;
+    }
+    const store_detail::TypeFinder types;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int t = types.Index(rs.Fields(0).AsText(), "LoadAreaLimitsByType");
+        m.gProbMult.at(R + 1, t) = rs.Fields(1).AsSingle();
+        m.gProbMult.at(R + 2, t) = rs.Fields(2).AsSingle();
+    }
+}
+
+void LoadAreaLimitsByGroup() {
+    Model& m = model();
+    Recordset steps =
+        DbQuery("SELECT StepStart FROM AreaLimitByGroupTimestep WHERE ProjectID = ? ORDER BY StepStart ASC",
+                {m.gProjectID});
+    if (steps.Eof()) {
+        // The intervals of a multiplier file read in this load stand; those
+        // of the project loaded before must not.
+        if (m.gMultFileName.empty()) {
+            m.gNumIntervals = 0;
+            m.gIntervalStarts.Redim(0);
+            NoGroupLimits(m, 2 * MaxTimeIntervals);
+        }
+        return;
+    }
+    const int I = static_cast<int>(steps.RecordCount()) - 1;
+    m.gNumIntervals = static_cast<I16>(I);
+    m.gIntervalStarts.Redim(I);
+    for (int i = 0; !steps.Eof(); steps.MoveNext(), ++i) m.gIntervalStarts(i) = steps.Fields(0).AsInt();
+    NoGroupLimits(m, 2 * I);
+
+    Recordset rs = DbQuery("SELECT pg.ProbabilisticTransitionGroup, al.AreaMin, al.AreaMax, al.TimestepNum"
+                           " FROM AreaLimitByGroup al INNER JOIN ProbabilisticTransitionGroup pg"
+                           "   ON al.ProbabilisticTransitionGroupID = pg.ProbabilisticTransitionGroupID"
+                           " WHERE pg.ProjectID = ?",
+                           {m.gProjectID});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int g = rs.Fields(0).AsInt();
+        const int i = rs.Fields(3).AsInt();
+        m.gGroupAreaLimits.at(g, 2 * i - 1) = rs.Fields(1).AsSingle();
+        m.gGroupAreaLimits.at(g, 2 * i) = rs.Fields(2).AsSingle();
+    }
+}
+
+void LoadTransitionMultipliers() {
+    Model& m = model();
+    Recordset rs = DbQuery("SELECT pt.ProbabilisticTransitionType, rg.RegionNumber, ml.Multiplier"
+                           " FROM ProbabilisticTransitionMultipliers ml"
+                           " INNER JOIN ProbabilisticTransitionType pt"
+                           "   ON ml.ProbabilisticTransitionTypeID = pt.ProbabilisticTransitionTypeID"
+                           " INNER JOIN Region rg ON ml.RegionID = rg.RegionID"
+                           " WHERE pt.ProjectID = ?",
+                           {m.gProjectID});
+    if (rs.Eof()) return;
+    for (int r = 1; r <= m.gNumRegions; ++r)
+        for (int t = 1; t <= m.gNumTransTypes; ++t) m.gProbMult.at(r, t) = 1.0f;
+    const store_detail::TypeFinder types;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int t = types.Index(rs.Fields(0).AsText(), "LoadTransitionMultipliers");
+        const int r = rs.Fields(1).AsInt();
+        if (r < 1 || r > m.gNumRegions)
+            throw KelvoError(kelvo_err::SubscriptOutOfRange, "LoadTransitionMultipliers", "Subscript out of range");
+        m.gProbMult(r, t) = rs.Fields(2).AsSingle();
+    }
+}

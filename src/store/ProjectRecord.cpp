@@ -1,0 +1,161 @@
+#include "store/ProjectRecord.h"
+
+#include <string>
+#include <vector>
+
+#include "core/CSession.h"
+#include "core/clsDBEngine.h"
+#include "core/model/DbLookups.h"
+#include "core/model/Model.h"
+#include "core/model/RunSettings.h"
+#include "core/schema/SchemaCatalog.h"
+#include "formats/ProjectSettingStrings.h"
+#include "sim/CDetailedOutput.h"
+#include "store/DbValues.h"
+#include "store/PVTTables.h"
+
+namespace {
+
+constexpr size_t kNameChars = 50;
+constexpr int kEncode = 2;
+
+}  // namespace
+
+void InsertProjectRecord() {
+    Model& m = model();
+    const int32_t key = gDB().AddRecord(
+        "Project", {LeftChars(m.gProjectName, kNameChars), "Description not provided", schema::DBNow()}, true);
+    if (key <= 0)
+        throw KelvoError(db_err::Unspecified, "InsertProjectRecord", "The database gave the project no key.");
+    m.gProjectID = key;
+}
+
+bool UpdateProjectRecord(const CDetailedOutput& d) {
+    Model& m = model();
+    const RunSettings& rs = runSettings();
+
+    const int32_t regionID = GetRegionID(m.gCurRegion);
+    if (regionID < 0)
+        throw KelvoError(kelvo_err::SubscriptOutOfRange, "UpdateProjectRecord",
+                         "The current region (" + std::to_string(m.gCurRegion) +
+                             ") is not one of the regions of the project's pathway set.");
+
+    std::string batchSequence, disabled, multOptions, gOptions, meanTimeInt, gTimeInt;
+    ConvertRegionSequence(batchSequence, kEncode);
+    ConvertTransTypeFlags(disabled, session().MaxDistGrps, kEncode);
+    ConvertMultOptions(multOptions, kEncode);
+    ConvertGraphOptionFlags(gOptions, kEncode);
+    ConvertGraphMeanTimeInts(meanTimeInt, kEncode);
+    ConvertGraphTimesteps(gTimeInt, kEncode);
+
+    // From this save on the stored multiplier rows stand for the .mlt file.
+    m.gMultFileName.clear();
+
+    auto file = [&](int slot) -> DbValue { return m.gProjectFiles.at(slot); };
+    std::vector<DbValue> values = {
+        LeftChars(m.gProjectName, kNameChars),
+        m.gProjectDesc,
+        schema::DBNow(),
+        m.gPVTID,
+        regionID,
+        rs.gNumberMC,
+        rs.gMCSequence,
+        rs.gNumCells,
+        batchSequence,
+        SingleForDb(rs.gRandomSeed > 0 ? rs.gRandomSeed : -1.0f),
+        rs.gYears,
+        0,  // TSD: no longer used
+        disabled,
+        rs.gDoVariations,
+        rs.gDoLandscape,
+        rs.gDoLCF,
+        rs.gDoTrend,
+        rs.gUseMult,
+        multOptions,
+        m.gMultFileName,
+        file(8),
+        file(4),
+        file(5),
+        file(7),
+        file(9),
+        file(10),
+        m.gAttFileName,
+        file(1),
+        file(2),
+        gOptions,
+        meanTimeInt,
+        m.gOutputFiles.at(1),
+        m.gOutputFiles.at(2),
+        m.gOutputFiles.at(3),
+        gTimeInt,
+        rs.gAgeAfterTransition,
+        m.gGraphNumStd,
+        SingleForDb(m.gGraphPercCT),
+        d.outputFolderSetting(),
+        d.Enabled(dofClassesSummary),
+        d.timestepInterval(dofClassesSummary),
+        d.Enabled(dofTransitionsSummary),
+        d.timestepInterval(dofTransitionsSummary),
+        d.Enabled(dofClassesDetailed),
+        d.timestepInterval(dofClassesDetailed),
+        d.Minimized(dofClassesDetailed),
+        d.Enabled(dofTransitionsDetailed),
+        d.timestepInterval(dofTransitionsDetailed),
+        d.Minimized(dofTransitionsDetailed),
+        d.DetTransDetermEna(),
+        d.DBOutputEnabled(),
+        rs.gUseTSD,
+        d.Enabled(dofTransitionsByClassesSummary),
+        d.timestepInterval(dofTransitionsByClassesSummary),
+        m.gProjectID,
+    };
+    DbExecute(
+        "UPDATE Project SET Name = ?, Description = ?, DateModified = ?, PVTID = ?, RegionID = ?,"
+        " NumberMC = ?, MCSequence = ?, PSize = ?, BatchSequence = ?, RandomSeed = ?, Years = ?, TSD = ?,"
+        " DisableProbabilisticTransitions = ?, DoVariations = ?, DoLandscape = ?, DoLCF = ?, DoTrend = ?,"
+        " UseMult = ?, MultiplierOptions = ?, PTMultiplierFilename = ?, TrendRuleFilename = ?,"
+        " TemporalPatternFilename = ?, NSEMultiplierFilename = ?, MCMultiplierFilename = ?,"
+        " LandscapeDefinitionFilename = ?, LandscapeMultiplierFilename = ?, AttributesFilename = ?,"
+        " YearSequenceFilename = ?, YearMultiplierFilename = ?, GOptions = ?, GMeanTimeInt = ?,"
+        " IndivResFilename = ?, AllResFilename = ?, FinalStateFilename = ?, GTimeInt = ?,"
+        " AgeAfterTransition = ?, GNumStd = ?, GPercCT = ?, DOPath = ?, DOSummSCEna = ?, DOSummSCTS = ?,"
+        " DOSummTransEna = ?, DOSummTransTS = ?, DODetSCEna = ?, DODetSCTS = ?, DODetSCMin = ?,"
+        " DODetTransEna = ?, DODetTransTS = ?, DODetTransMin = ?, DODetTransDeterm = ?, DODBOutputEna = ?,"
+        " UseTSD = ?, DOTransByClassSummEna = ?, DOTransByClassSummTS = ?"
+        " WHERE ProjectID = ?",
+        std::move(values));
+    return true;
+}
+
+void CheckGMeanTimeInt() {
+    const int32_t id = model().gProjectID;
+    Recordset rs = DbQuery("SELECT GMeanTimeInt FROM Project WHERE ProjectID = ?", {id});
+    if (rs.Eof()) return;
+    const DbValue& v = rs.Fields(0);
+    if (v.IsNull()) return;
+    const std::string text = v.AsText();
+    if (text.find_first_of("FT") == std::string::npos) return;
+    rs.Close();
+    DbExecute("UPDATE Project SET GMeanTimeInt = NULL WHERE ProjectID = ?", {id});
+}
+
+void TakeDetailedOutputColumns(const Recordset& row, CDetailedOutput& d) {
+    auto flag = [&](const char* column) { return row.Fields(column).AsBool(); };
+    auto interval = [&](const char* column) { return row.Fields(column).AsInt(); };
+    d.outputFolder(row.Fields("DOPath").AsText());
+    d.Enabled(dofClassesSummary, flag("DOSummSCEna"));
+    d.timestepInterval(dofClassesSummary, interval("DOSummSCTS"));
+    d.Enabled(dofTransitionsSummary, flag("DOSummTransEna"));
+    d.timestepInterval(dofTransitionsSummary, interval("DOSummTransTS"));
+    d.Enabled(dofClassesDetailed, flag("DODetSCEna"));
+    d.timestepInterval(dofClassesDetailed, interval("DODetSCTS"));
+    d.Minimized(dofClassesDetailed, flag("DODetSCMin"));
+    d.Enabled(dofTransitionsDetailed, flag("DODetTransEna"));
+    d.timestepInterval(dofTransitionsDetailed, interval("DODetTransTS"));
+    d.Minimized(dofTransitionsDetailed, flag("DODetTransMin"));
+    d.DetTransDetermEna(flag("DODetTransDeterm"));
+    d.DBOutputEnabled(flag("DODBOutputEna"));
+    runSettings().gUseTSD = flag("UseTSD");
+    d.Enabled(dofTransitionsByClassesSummary, flag("DOTransByClassSummEna"));
+    d.timestepInterval(dofTransitionsByClassesSummary, interval("DOTransByClassSummTS"));
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Helpers shared by the table savers and loaders (not for other callers).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/model/CodeIDDictionary.h"
+#include "platform/kelvo_error.h"
+
+namespace store_detail {
+
+// Runs fn; a KelvoError comes out with prefix before its description.
+template <class Fn>
+auto WithPrefix(const std::string& prefix, Fn&& fn) -> decltype(fn()) {
+    try {
+        return fn();
+    } catch (const KelvoError& e) {
+        throw KelvoError(e.number, e.source, prefix + e.description);
+    }
+}
+
+// The stored key of a code, 0 when the code has no stored row.
+inline int32_t KeyOf(const CodeIDDictionary& dict, const std::string& code) {
+    return dict.Find(code).value_or(0);
+}
+
+// StateClassKey of class index c from the class tables; "" when c has no
+// entry or its cover type has no code.
+std::string ClassKeyOfIndex(int c);
+
+// Class indexes by (stage code, cover code), built once from gStateClassParts
+// and the cover-type code table; the first index wins as in a linear search.
+class ClassFinder {
+public:
+    // Classes 1..last (clamped to the class tables).
+    explicit ClassFinder(int last);
+    // -1 when no class has these codes.
+    int Find(const std::string& stage, const std::string& cover) const;
+
+private:
+    std::unordered_map<std::string, int> index_;
+};
+
+// Type indexes by code (exact text), from the code table and gTransTypeIndex.
+class TypeFinder {
+public:
+    TypeFinder();
+    // Raises error 9 naming the code when the project has no such type.
+    int Index(const std::string& code, const char* where) const;
+    // Internal number; -1 when none.
+    int16_t Number(const std::string& code) const;
+
+private:
+    std::unordered_map<std::string, int16_t> number_;
+};
+
+// For every class index 1..480, its stored StateClassID (0 when none).
+std::vector<int32_t> StoredClassKeys();
+
+}  // namespace store_detail

@@ -1,0 +1,12 @@
+#include "store/StoreWindows.h"
+
+namespace {
+IStoreWindows& NoWindows() {
+    static IStoreWindows none;
+    return none;
+}
+IStoreWindows* current = nullptr;
+}  // namespace
+
+IStoreWindows& storeWindows() { return current ? *current : NoWindows(); }
+void SetStoreWindows(IStoreWindows* windows) { current = windows; }

@@ -1,0 +1,96 @@
+#include "store/TemporalMultiplierTable.h"
+
+#include <algorithm>
+
+#include "core/model/CodeLookups.h"
+#include "core/model/DbLookups.h"
+#include "core/model/Model.h"
+#include "core/model/RunSettings.h"
+#include "store/StoreDetail.h"
+
+namespace {
+
+// Every entry whose indexes are all 1 or more := 1.
+void AllOnes(MArray<F64, 3>& a) {
+    for (int s = 1; s <= a.UBound(1); ++s)
+        for (int y = 1; y <= a.UBound(2); ++y)
+            for (int t = 1; t <= a.UBound(3); ++t) a(s, y, t) = 1.0;
+}
+
+}  // namespace
+
+void RedimTemporalMultipliers(int16_t simulations, int16_t timesteps, int16_t types, int32_t mode) {
+    auto& a = model().gTemporalMults;
+    const int S0 = std::max(a.UBound(1), 0), T0 = std::max(a.UBound(2), 0), N0 = std::max(a.UBound(3), 0);
+    if (mode == 0) {
+        a.Redim(std::max<int>(simulations, 0), std::max<int>(timesteps, 0), std::max<int>(types, 0));
+        AllOnes(a);
+        return;
+    }
+    const int S = std::max<int>(S0, simulations), T = std::max<int>(T0, timesteps), N = std::max<int>(N0, types);
+    const bool fresh = S > S0 || T > T0 || N > N0 || N0 == 0;
+    if (mode == 2) {
+        if (!fresh) return;
+        MArray<F64, 3> old;
+        old.swap(a);
+        a.Redim(S, T, N);
+        AllOnes(a);
+        if (N0 > 0)
+            for (int s = 1; s <= S0; ++s)
+                for (int y = 1; y <= T0; ++y)
+                    for (int t = 1; t <= N0; ++t) a(s, y, t) = old(s, y, t);
+        return;
+    }
+    if (fresh) a.Redim(S, T, N);
+    AllOnes(a);
+}
+
+void SaveTemporalMultipliers() {
+    const Model& m = model();
+    const auto& a = m.gTemporalMults;
+    if (a.Empty()) return;
+    const RunSettings& rs = runSettings();
+    const int S = std::min<int>(rs.gNumberMC, a.UBound(1));
+    const int Y = std::min<int>(rs.gYears, a.UBound(2));
+    const int T = std::min({static_cast<int>(m.gNumTransTypes), a.UBound(3), m.gTransTypeInUse.UBound(1)});
+    for (int t = 1; t <= T; ++t) {
+        if (m.gTransTypeInUse(t) == 0) continue;
+        const int32_t type = store_detail::KeyOf(m.gTransTypeIDDict, GetTransTypeCode(m.gTypeCodeByIndex.at(t)));
+        if (type == 0) continue;
+        for (int s = 1; s <= S; ++s)
+            for (int y = 1; y <= Y; ++y) {
+                const double v = a(s, y, t);
+                if (v == 1.0) continue;
+                DbExecute("INSERT INTO TemporalMultiplier (ProbabilisticTransitionTypeID, Simulation, TimeStep,"
+                          " Multiplier) VALUES (?, ?, ?, ?)",
+                          {type, s, y, v});
+            }
+    }
+}
+
+void LoadTemporalMultipliers() {
+    Model& m = model();
+    const RunSettings& rs = runSettings();
+    const char* from =
+        " FROM TemporalMultiplier ml INNER JOIN ProbabilisticTransitionType pt"
+        "   ON ml.ProbabilisticTransitionTypeID = pt.ProbabilisticTransitionTypeID"
+        " WHERE pt.ProjectID = ?";
+    int16_t simulations = 0, timesteps = 0;
+    {
+        Recordset top = DbQuery(std::string("SELECT Max(ml.Simulation), Max(ml.TimeStep)") + from, {m.gProjectID});
+        if (!top.Fields(0).IsNull()) simulations = top.Fields(0).AsInt();
+        if (!top.Fields(1).IsNull()) timesteps = top.Fields(1).AsInt();
+    }
+    simulations = std::max(simulations, rs.gNumberMC);
+    timesteps = std::max(timesteps, rs.gYears);
+    RedimTemporalMultipliers(simulations, timesteps, m.gNumTransTypes, 0);
+
+    Recordset rows = DbQuery(
+        std::string("SELECT pt.ProbabilisticTransitionType, ml.Simulation, ml.TimeStep, ml.Multiplier") + from,
+        {m.gProjectID});
+    const store_detail::TypeFinder types;
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const int t = types.Index(rows.Fields(0).AsText(), "LoadTemporalMultipliers");
+        m.gTemporalMults.at(rows.Fields(1).AsInt(), rows.Fields(2).AsInt(), t) = rows.Fields(3).AsDouble();
+    }
+}

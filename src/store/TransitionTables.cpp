@@ -1,0 +1,233 @@
+#include "store/TransitionTables.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/model/CodeLookups.h"
+#include "core/model/DbLookups.h"
+#include "core/model/Model.h"
+#include "core/model/RedimModelArrays.h"
+#include "store/DbValues.h"
+#include "store/StoreDetail.h"
+
+using store_detail::ClassFinder;
+using store_detail::KeyOf;
+using store_detail::TypeFinder;
+using store_detail::WithPrefix;
+
+namespace {
+
+constexpr int kSet = 1;  // the stored pathway set lives in slot 1
+
+int FindClass(const ClassFinder& classes, const DbValue& stage, const DbValue& cover, const char* where) {
+    const int c = classes.Find(stage.AsText(), cover.AsText());
+    if (c < 1)
+        throw KelvoError(kelvo_err::SubscriptOutOfRange, where,
+                         "The state class '" + stage.AsText() + cover.AsText() +
+                             "' is not one of the project's state classes.");
+    return c;
+}
+
+int16_t IntOr(const DbValue& v, int16_t otherwise) { return v.IsNull() ? otherwise : v.AsInt(); }
+
+}  // namespace
+
+void LoadDeterministicFromDB() {
+    Model& m = model();
+    Recordset rs = DbQuery(
+        "SELECT d.PVTID, s.StructuralStage, c.CoverType, s1.StructuralStage, c1.CoverType, d.StartAge, d.EndAge"
+        " FROM DeterministicTransition d"
+        " INNER JOIN StateClass sc ON sc.StateClassID = d.StateClassID"
+        " INNER JOIN CoverType c ON c.CoverTypeID = sc.CoverTypeID"
+        " INNER JOIN StructuralStage s ON s.StructuralStageID = sc.StructuralStageID"
+        " INNER JOIN StateClass sc1 ON sc1.StateClassID = d.ToStateClassID"
+        " INNER JOIN CoverType c1 ON c1.CoverTypeID = sc1.CoverTypeID"
+        " INNER JOIN StructuralStage s1 ON s1.StructuralStageID = sc1.StructuralStageID"
+        " WHERE d.PVTID = ? ORDER BY d.rowid",
+        {m.gPVTID});
+    const ClassFinder classes(MaxClassSlots);
+    const auto& parts = m.gStateClassParts;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int c = FindClass(classes, rs.Fields(1), rs.Fields(2), "LoadDeterministicFromDB");
+        const int d = FindClass(classes, rs.Fields(3), rs.Fields(4), "LoadDeterministicFromDB");
+        m.gClassCover(kSet, c) = parts(1, c);
+        m.gClassStage(kSet, c) = parts(2, c);
+        m.gClassStartAge(kSet, c) = rs.Fields(5).AsInt();
+        m.gClassEndAge(kSet, c) = rs.Fields(6).AsInt();
+        m.gDetSuccessor(c) = static_cast<I16>(d);
+        m.gPathToCover(kSet, c, 0) = parts(1, d);
+        m.gPathToStage(kSet, c, 0) = parts(2, d);
+    }
+}
+
+void LoadProbabilisticFromDB() {
+    Model& m = model();
+    WithPrefix("Error Reading probabilistic Transitions\r\n", [&] {
+        const int R = std::max<int>(m.gNumRegions, 0);
+        {
+            const int N = std::max<int>(m.gMaxPathways, 0);
+            m.gPathProb.Redim(MaxPVTIndex, R, MaxClassSlots, N);
+            m.gPathPropn.Redim(MaxPVTIndex, R, MaxClassSlots, N);
+            m.gPathAgeRange.Redim(1, MaxPVTIndex, R, MaxClassSlots, N);
+            m.gPathMinTSD.Redim(MaxPVTIndex, R, MaxClassSlots, N);
+            m.gPathMaxTSD.Redim(MaxPVTIndex, R, MaxClassSlots, N);
+            m.gPathRelTSD.Redim(MaxPVTIndex, R, MaxClassSlots, N);
+            m.gPathRelativeAge.Redim(MaxPVTIndex, MaxClassSlots, N);
+        }
+        const ClassFinder classes(MaxClassSlots);
+        const TypeFinder types;
+        const auto& parts = m.gStateClassParts;
+        // filled[c][n]: pathway n of class c has taken a row of this region.
+        std::vector<std::vector<char>> filled(MaxClassSlots + 1);
+
+        for (int r = 1; r <= R; ++r) {
+            for (auto& f : filled) std::fill(f.begin(), f.end(), 0);
+            Recordset rs = DbQuery(
+                "SELECT p.PVTID, p.RegionID AS RN, t.ProbabilisticTransitionType AS PTType,"
+                " s.StructuralStage, c.CoverType, s1.StructuralStage, c1.CoverType,"
+                " p.MinAge, p.MaxAge, p.Probability, p.TSD, p.RelativeAge, p.KeepRelAge, p.Proportion,"
+                " p.TSDMax, p.RelTSD"
+                " FROM ProbabilisticTransition p"
+                " INNER JOIN Region rg ON rg.RegionID = p.RegionID"
+                " INNER JOIN ProbabilisticTransitionType t"
+                "   ON t.ProbabilisticTransitionTypeID = p.ProbabilisticTransitionTypeID"
+                " INNER JOIN StateClass sc ON sc.StateClassID = p.StateClassID"
+                " INNER JOIN CoverType c ON c.CoverTypeID = sc.CoverTypeID"
+                " INNER JOIN StructuralStage s ON s.StructuralStageID = sc.StructuralStageID"
+                " LEFT JOIN StateClass sc1 ON sc1.StateClassID = p.ToStateClassID"
+                " LEFT JOIN CoverType c1 ON c1.CoverTypeID = sc1.CoverTypeID"
+                " LEFT JOIN StructuralStage s1 ON s1.StructuralStageID = sc1.StructuralStageID"
+                " WHERE p.PVTID = ? AND rg.Name = CAST(? AS TEXT) COLLATE BINARY"
+                " ORDER BY p.ProbabilisticTransitionID",
+                {m.gPVTID, m.gRegionNames.at(r)});
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const int c = FindClass(classes, rs.Fields(3), rs.Fields(4), "LoadProbabilisticFromDB");
+                const int16_t t = types.Number(rs.Fields(2).AsText());
+
+                auto& f = filled[c];
+                int n = 1;
+                const int count = m.gClassPathCount(kSet, c);
+                while (n <= count && !(m.gPathType(kSet, c, n) == t && !(n < static_cast<int>(f.size()) && f[n])))
+                    ++n;
+                if (n > count) {
+                    n = count + 1;
+                    m.gClassPathCount(kSet, c) = static_cast<I16>(n);
+                    if (n > m.gMaxPathways) {
+                        ++m.gMaxPathways;
+                        RedimModelArrays(-1);
+                    }
+                }
+                if (static_cast<int>(f.size()) <= n) f.resize(n + 1, 0);
+                f[n] = 1;
+
+                m.gPathType(kSet, c, n) = t;
+                const double propn = rs.Fields(13).AsDouble();
+                m.gPathPropn(kSet, r, c, n) = propn;
+                m.gPathProb(kSet, r, c, n) = Var(rs.Fields(9).AsDouble() * propn);
+                m.gPathAgeRange(0, kSet, r, c, n) = rs.Fields(7).AsInt();
+                m.gPathAgeRange(1, kSet, r, c, n) = rs.Fields(8).AsInt();
+                m.gPathMinTSD(kSet, r, c, n) = rs.Fields(10).AsInt();
+                m.gPathMaxTSD(kSet, r, c, n) = IntOr(rs.Fields(14), 9999);
+                m.gPathRelTSD(kSet, r, c, n) = IntOr(rs.Fields(15), -9999);
+
+                const int d = FindClass(classes, rs.Fields(5), rs.Fields(6), "LoadProbabilisticFromDB");
+                m.gPathToCover(kSet, c, n) = parts(1, d);
+                m.gPathToStage(kSet, c, n) = parts(2, d);
+                const int16_t relAge = rs.Fields(11).AsInt();
+                m.gPathRelativeAge(kSet, c, n) = relAge;
+                m.gPathKeepRelAge(kSet, c, n) = rs.Fields(12).AsBool();
+                m.gPathAgeAfter(kSet, c, n) = d == c ? m.gClassStartAge(kSet, c)
+                                                     : static_cast<I16>(relAge + m.gClassStartAge(kSet, d));
+            }
+        }
+    });
+}
+
+bool SaveDeterministicToDB() {
+    Model& m = model();
+    DbExecute("DELETE FROM DeterministicTransition WHERE PVTID = ?", {m.gPVTID});
+
+    const int s = m.gCurPVT;
+    const int classes = std::clamp<int>(m.gNumClasses, 0, MaxClassSlots);
+    for (int c = 1; c <= classes; ++c) {
+        const int paths = std::min<int>(m.gClassPathCount(s, c), m.gCurPathToClass.UBound(2));
+        for (int n = 1; n <= paths; ++n) {
+            const int d = m.gCurPathToClass(c, n);
+            // A pathway to no class keeps its age; the probabilistic save refuses it.
+            if (d < 0 || d > MaxClassSlots) continue;
+            m.gPathAgeAfter(s, c, n) = d != c ? static_cast<I16>(m.gClassStartAge(s, d) + m.gCurPathRelAge(c, n))
+                                              : m.gClassStartAge(s, c);
+            m.gPathRelativeAge(s, c, n) = m.gCurPathRelAge(c, n);
+        }
+    }
+
+    const std::vector<int32_t> keys = store_detail::StoredClassKeys();
+    for (int c = 1; c <= classes; ++c) {
+        if (m.gClassCover(kSet, c) <= 0 || keys[c] == 0) continue;
+        const int succ = m.gDetSuccessor(c);
+        const DbValue to = succ >= 1 && succ <= MaxClassSlots && keys[succ] != 0 ? DbValue(keys[succ]) : DbValue::Null();
+        DbExecute("INSERT INTO DeterministicTransition (PVTID, StateClassID, ToStateClassID, StartAge, EndAge)"
+                  " VALUES (?, ?, ?, ?, ?)",
+                  {m.gPVTID, keys[c], to, m.gClassStartAge(kSet, c), m.gClassEndAge(kSet, c)});
+    }
+    return true;
+}
+
+int32_t LookupTransitionForSave(int16_t toStage, int16_t toCover) {
+    const int c = FindStateClassByParts(toCover, toStage);
+    if (c < 1) return 0;
+    const std::string key = store_detail::ClassKeyOfIndex(c);
+    return key.empty() ? 0 : KeyOf(model().gStateClassIDDict, key);
+}
+
+bool SaveProbabilisticToDB() {
+    Model& m = model();
+    WithPrefix("Error saving Scenario. ", [&] {
+        DbExecute("DELETE FROM ProbabilisticTransition WHERE PVTID = ?", {m.gPVTID});
+        const std::vector<int32_t> keys = store_detail::StoredClassKeys();
+        const int classes = std::min(m.gStateClassCodes.UBound(2), MaxClassSlots);
+
+        // Keys of every type number and destination, worked out once.
+        std::vector<int32_t> typeKey(MaxDistCode + 1, -1);
+        auto keyOfType = [&](int16_t number) {
+            if (number < 0 || number > MaxDistCode) return int32_t(0);
+            int32_t& k = typeKey[number];
+            if (k < 0) k = KeyOf(m.gTransTypeIDDict, GetTransTypeCode(number));
+            return k;
+        };
+
+        for (int r = 1; r <= m.gNumRegions; ++r) {
+            const int32_t regionID = m.gRegionIDs.at(r);
+            for (int c = 1; c <= classes; ++c) {
+                if (m.gClassCover(kSet, c) == 0 || keys[c] == 0) continue;
+                const int paths = std::min<int>(m.gClassPathCount(kSet, c), m.gPathType.UBound(3));
+                for (int n = 1; n <= paths; ++n) {
+                    const int32_t type = keyOfType(m.gPathType(kSet, c, n));
+                    // A type without a stored row (no name) has nothing to refer to.
+                    if (type == 0) continue;
+                    const int dc = FindStateClassByParts(m.gPathToCover(kSet, c, n), m.gPathToStage(kSet, c, n));
+                    const int32_t to = dc >= 1 && dc <= MaxClassSlots ? keys[dc] : 0;
+                    if (to == 0)
+                        throw KelvoError(kelvo_err::SubscriptOutOfRange, "SaveProbabilisticToDB",
+                                         "The transition of type '" + GetTransTypeCode(m.gPathType(kSet, c, n)) +
+                                             "' from class " + NumberToLetters(static_cast<int16_t>(c)) + " (" +
+                                             m.gStateClassCodes(0, c).toText() +
+                                             ") goes to a cover type and structural stage that no state class has.");
+                    const double propn = m.gPathPropn(kSet, r, c, n);
+                    double prob = m.gPathProb(kSet, r, c, n).toNumber();
+                    if (propn != 0) prob /= propn;
+                    DbExecute(
+                        "INSERT INTO ProbabilisticTransition (PVTID, RegionID, ProbabilisticTransitionTypeID,"
+                        " StateClassID, ToStateClassID, MinAge, MaxAge, Probability, TSD, RelativeAge, KeepRelAge,"
+                        " Proportion, TSDMax, RelTSD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        {m.gPVTID, regionID, type, keys[c], to, m.gPathAgeRange(0, kSet, r, c, n),
+                         m.gPathAgeRange(1, kSet, r, c, n), prob, m.gPathMinTSD(kSet, r, c, n),
+                         m.gPathRelativeAge(kSet, c, n), m.gPathKeepRelAge(kSet, c, n), propn,
+                         m.gPathMaxTSD(kSet, r, c, n), m.gPathRelTSD(kSet, r, c, n)});
+                }
+            }
+        }
+    });
+    return true;
+}
