@@ -29,7 +29,8 @@ public:
         std::vector<ProjectListEntry> list;
         clsDBEngine& db = gDB();
         db.SQLString("SELECT ProjectID, Name FROM Project ORDER BY Name");
-        for (const auto& row : db.GetRows()) list.push_back({row.at(0).AsLong(), row.at(1).AsText()});
+        for (Recordset rs = db.RetreiveRecords(); !rs.Eof(); rs.MoveNext())
+            list.push_back({rs.Fields("ProjectID").AsLong(), rs.Fields("Name").AsText()});
         return list;
     }
     void LoadProject(int32_t) override {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/clsDBEngine.h"
+#include "core/schema/SchemaCatalog.h"
 #include "platform/scripted_host.h"
 #include "run/RunBatch.h"
 #include "run/RunCommands.h"
@@ -292,6 +294,29 @@ TEST_F(RunCommandsTest, MenuBatchRunsTheChosenOrderAndSaysSo) {
     EXPECT_EQ(host_.messages.shown[0].prompt, "Batch Run complete.");
     EXPECT_EQ(host_.messages.shown[0].style, mb::Information);
     EXPECT_EQ(model().gProjectID, 1);   // the last project stays loaded
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InterimProjectAccessTest, ListsTheDatabasesProjectsByName) {
+    ScriptedHost host;
+    TempDir dir;
+    const std::string db = (dir / "P.mdb").string();
+    schema::CreateBlankDatabase(db);
+    gDB().OpenDB(db);
+    for (const char* name : {"Zeta", "Alpha"}) {
+        gDB().SQLString("INSERT INTO Project (Name) VALUES (?)", {DbValue(name)});
+        gDB().Execute();
+    }
+    const auto list = projectAccess().GetProjectList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "Alpha");
+    EXPECT_EQ(list[1].name, "Zeta");
+    EXPECT_GT(list[0].id, list[1].id);
+    EXPECT_THROW(projectAccess().LoadProject(list[0].id), KelvoError);
+    gDB().CloseDB();
 }
 
 }  // namespace
