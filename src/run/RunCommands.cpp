@@ -5,6 +5,7 @@
 #include "core/clsDBEngine.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
+#include "diagram/Diagram.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "run/StatusPanels.h"
@@ -15,6 +16,7 @@ void IRunWindow::ShowRunStatus(int16_t percent, const std::string& text) {
 }
 void IRunWindow::SetProgressBarVisibility(bool visible) { runStatusBar().SetProgressBarVisibility(visible); }
 void IRunWindow::SetTSDRun() { runStatusBar().SetTSDRun(); }
+void IRunWindow::UnloadDiagramWindow() { UnloadDiagram(true); }
 
 namespace {
 

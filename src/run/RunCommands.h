@@ -27,7 +27,8 @@ public:
     virtual void BusyPointer() {}
     virtual void RestorePointer() {}
     virtual void DefaultPointer() {}
-    virtual void UnloadDiagramWindow() {}
+    // Closes the pathway diagram window (which closes the project).
+    virtual void UnloadDiagramWindow();
     // Element 1 of the main window's OutputTime.
     virtual void StampOutputTime(std::time_t /*when*/) {}
     // Shows frmBatchRun modally and gives the IDs of "Selected Projects:"

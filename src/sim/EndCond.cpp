@@ -5,6 +5,7 @@
 
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
+#include "diagram/DiagramState.h"
 
 std::string FormatProportion(double v) {
     char buf[64];
@@ -13,6 +14,15 @@ std::string FormatProportion(double v) {
     if (s == "-0.0000") s = "0.0000";
     while (!s.empty() && s.back() == '0') s.pop_back();
     return s;
+}
+
+EndCondBoxLookup DiagramBoxes() {
+    return [](int slot) -> std::optional<EndCondBox> {
+        if (!BoxExists(slot)) return std::nullopt;
+        const ClassBoxControl& b = Box(slot);
+        if (!b.Visible) return std::nullopt;
+        return EndCondBox{b.Class.Caption, b.CoverType.Caption, b.SStage.Caption};
+    };
 }
 
 std::vector<EndCondRow> EndCondRows(const EndCondBoxLookup& boxes) {

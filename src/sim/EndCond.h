@@ -16,6 +16,9 @@ struct EndCondBox {
 // missing.
 using EndCondBoxLookup = std::function<std::optional<EndCondBox>(int slot)>;
 
+// The boxes of the pathway diagram window.
+EndCondBoxLookup DiagramBoxes();
+
 // One grid row; all texts empty for a class without a visible box.
 struct EndCondRow {
     std::string box, cover, stage, proportion;

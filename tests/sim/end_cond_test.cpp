@@ -2,6 +2,7 @@
 
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
+#include "diagram/DiagramState.h"
 #include "sim/EndCond.h"
 
 namespace {
@@ -40,6 +41,30 @@ TEST(EndCondTest, OneRowPerClassAndEmptyRowsForHiddenBoxes) {
     EXPECT_EQ(rows[2].cover, "CT");
     EXPECT_EQ(rows[2].stage, "SS");
     EXPECT_EQ(rows[2].proportion, "0.1235");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EndCondTest, LabelsComeFromTheDiagramsVisibleBoxes) {
+    ResetDiagram();
+    Diagram& d = diagram();
+    d.Boxes.resize(4);
+    d.Boxes[3].Loaded = d.Boxes[3].Visible = true;
+    d.Boxes[3].Class.Caption = "C";
+    d.Boxes[3].CoverType.Caption = "PP";
+    d.Boxes[3].SStage.Caption = "Pole";
+    d.Boxes[2].Loaded = true;   // hidden
+    const EndCondBoxLookup boxes = DiagramBoxes();
+    ASSERT_TRUE(boxes(3));
+    EXPECT_EQ(boxes(3)->letter, "C");
+    EXPECT_EQ(boxes(3)->cover, "PP");
+    EXPECT_EQ(boxes(3)->stage, "Pole");
+    EXPECT_FALSE(boxes(2));
+    EXPECT_FALSE(boxes(1));
+    EXPECT_FALSE(boxes(40));
+    ResetDiagram();
 }
 
 }  // namespace

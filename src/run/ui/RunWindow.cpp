@@ -35,11 +35,6 @@ bool RunInputGuard::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-RunWindowHooks& runWindowHooks() {
-    static RunWindowHooks hooks;
-    return hooks;
-}
-
 MainRunWindow::MainRunWindow(MainForm& form) : form_(form) {}
 
 MainRunWindow::~MainRunWindow() = default;
@@ -65,10 +60,6 @@ void MainRunWindow::RestorePointer() {
 
 void MainRunWindow::DefaultPointer() {
     while (busy_ > 0) RestorePointer();
-}
-
-void MainRunWindow::UnloadDiagramWindow() {
-    if (runWindowHooks().UnloadDiagramWindow) runWindowHooks().UnloadDiagramWindow();
 }
 
 void MainRunWindow::StampOutputTime(std::time_t when) { form_.state().OutputTime[1] = when; }
@@ -111,7 +102,7 @@ void ConnectRunCommands(MainForm& form) {
         }
     });
     form.Connect(QStringLiteral("MenuRunViewFinal"), [&form] {
-        EndCond view(runWindowHooks().ClassBox, &form);
+        EndCond view(DiagramBoxes(), &form);
         view.exec();
     });
 }

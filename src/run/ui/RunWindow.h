@@ -2,11 +2,9 @@
 // The main window's part in the run commands, and the Run menu's commands.
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 #include "run/RunCommands.h"
-#include "sim/EndCond.h"
 
 class MainForm;
 class frmBatchRun;
@@ -27,14 +25,6 @@ private:
     QPointer<QWidget> window_;
 };
 
-// What the other windows lend the run commands; set by their own parts.
-struct RunWindowHooks {
-    std::function<void()> UnloadDiagramWindow;
-    // The diagram's class box at a slot, for the Final Conditions view.
-    EndCondBoxLookup ClassBox;
-};
-RunWindowHooks& runWindowHooks();
-
 class MainRunWindow : public IRunWindow {
 public:
     explicit MainRunWindow(MainForm& form);
@@ -44,7 +34,6 @@ public:
     void BusyPointer() override;
     void RestorePointer() override;
     void DefaultPointer() override;
-    void UnloadDiagramWindow() override;
     void StampOutputTime(std::time_t when) override;
     std::vector<int32_t> ChooseBatchProjects() override;
     void UnloadBatchDialog() override;
