@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "run/StatusPanels.h"
+#include "store/CProject.h"
 #include "sim/run_model.h"
 
 void IRunWindow::ShowRunStatus(int16_t percent, const std::string& text) {
@@ -22,11 +23,22 @@ namespace {
 
 constexpr long kInternalError = 51;
 
-// Until the project store is connected: the projects can be listed, not
-// loaded.
+// The open project object, and the database's list of projects. Loading and
+// saving whole projects wait for the project store's load and save.
 class InterimProjectAccess : public IProjectAccess {
 public:
-    std::shared_ptr<CDetailedOutput> detailedOutput() override { return nullptr; }
+    std::shared_ptr<CDetailedOutput> detailedOutput() override {
+        const std::shared_ptr<CProject>& p = gProject();
+        if (!p) return nullptr;
+        // Every project object carries an output object.
+        if (!p->detailedOutput()) p->detailedOutput(std::make_shared<CDetailedOutput>());
+        return p->detailedOutput();
+    }
+    std::optional<sim::RunAttributeArrays> runAttributes() override {
+        const std::shared_ptr<CProject>& p = gProject();
+        if (!p) return std::nullopt;
+        return GetRunAttributeArrays(*p);
+    }
     std::vector<ProjectListEntry> GetProjectList() override {
         std::vector<ProjectListEntry> list;
         clsDBEngine& db = gDB();

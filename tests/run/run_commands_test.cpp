@@ -11,6 +11,7 @@
 #include "run/RunBatch.h"
 #include "run/RunCommands.h"
 #include "sim/sim_test_model.h"
+#include "store/CProject.h"
 #include "support/test_support.h"
 
 using namespace simtest;
@@ -317,6 +318,19 @@ TEST(InterimProjectAccessTest, ListsTheDatabasesProjectsByName) {
     EXPECT_GT(list[0].id, list[1].id);
     EXPECT_THROW(projectAccess().LoadProject(list[0].id), KelvoError);
     gDB().CloseDB();
+}
+
+TEST(InterimProjectAccessTest, TheOpenProjectsOutputObject) {
+    gProject().reset();
+    EXPECT_EQ(projectAccess().detailedOutput(), nullptr);
+    EXPECT_FALSE(projectAccess().runAttributes());
+    gProject() = std::make_shared<CProject>();
+    const auto out = projectAccess().detailedOutput();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(projectAccess().detailedOutput(), out);
+    EXPECT_EQ(gProject()->detailedOutput(), out);
+    EXPECT_TRUE(projectAccess().runAttributes());
+    gProject().reset();
 }
 
 }  // namespace
