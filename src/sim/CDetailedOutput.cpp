@@ -1,5 +1,7 @@
 #include "sim/CDetailedOutput.h"
 
+#include "core/Startup.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -145,10 +147,7 @@ void CDetailedOutput::timestepInterval(int fileType, int16_t v) { timestepInterv
 
 fs::path CDetailedOutput::ProgramFolder() {
     if (!programFolderOverride().empty()) return programFolderOverride();
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return fs::current_path(ec);
-    return exe.parent_path();
+    return ::ProgramFolder();
 }
 
 void CDetailedOutput::SetProgramFolder(const fs::path& folder) { programFolderOverride() = folder; }
