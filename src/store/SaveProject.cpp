@@ -100,7 +100,9 @@ bool SaveProjectToDB(bool isNew) {
         db.CommtTrans();
     } catch (...) {
         storeWindows().SetBusyPointer(false);
+        // A new project is unsaved again.
         m.gProjectID = projectID;
+        if (CProject* project = gProject().get()) project->ID(projectID);
         if (db.TransLevel() > level) db.RollbckTrans();
         throw;
     }

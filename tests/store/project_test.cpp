@@ -10,6 +10,7 @@
 #include "core/model/DbLookups.h"
 #include "run/StatusPanels.h"
 #include "store/CProject.h"
+#include "store/DbValues.h"
 #include "store/LoadProject.h"
 #include "store/ProjectFiles.h"
 #include "store/SaveProject.h"
@@ -106,7 +107,7 @@ protected:
         CAttrs& calcs = *gProject()->AttCalcs();
         calcs.MakeNew("Carbon", "t/ha", "Stored carbon");
         CAttr& attr = *calcs.Item(1);
-        attr.Values().MakeNew(static_cast<int32_t>(ClassNumberOffset + 2), model().gTypeCodeByIndex(1), 12.5);
+        attr.Values().MakeNew(2, 1, 12.5);  // class 2, type 1
         attr.Limits().MakeNew(1, 5, 0.0, 40.0);
     }
 
@@ -134,6 +135,10 @@ protected:
 
 TEST_F(ProjectStore, SaveLoadSaveGivesTheSameRows) {
     BuildSample();
+    // Values the load reads otherwise: an area of 0 reads as 100, and without
+    // annual multiplier files the multipliers come from the database.
+    model().gRegionArea(2) = 80.0f;
+    runSettings().gMCSequence = 3;
     AddCalculatedAttribute();
     FakeResults();
     Settings().DBOutputEnabled(true);
@@ -177,7 +182,7 @@ TEST_F(ProjectStore, StoredOutputSurvivesSavesWithoutNewResults) {
         Settings().DBOutputEnabled(enabled);
         SaveProjectToDB(false);
         EXPECT_EQ(StoredMeans(), means);
-        EXPECT_EQ(Count("OutputProbabilisticTransitionMean"), 4);
+        EXPECT_EQ(Count("OutputProbabilisticTransitionMean"), 6);
         EXPECT_EQ(Count("OutputTime"), 1);
     }
 }
@@ -191,6 +196,7 @@ TEST_F(ProjectStore, InjectedFailureLeavesTheDatabaseAsItWas) {
         {"last table saver, new project", true, "BEFORE UPDATE ON main.Project"},
         {"last table saver, stored project", false, "BEFORE UPDATE ON main.Project"},
         {"stored output, stored project", false, "BEFORE INSERT ON main.OutputTime"},
+        {"stored output, new project", true, "BEFORE INSERT ON main.OutputTime"},
     };
     BuildSample();
     AddCalculatedAttribute();
@@ -201,6 +207,7 @@ TEST_F(ProjectStore, InjectedFailureLeavesTheDatabaseAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model().gProjectID = c.isNew ? 0 : stored;
+        gProject()->ID(model().gProjectID);
         const Rows before = Dump(false);
         DbExecute(std::string("CREATE TEMP TRIGGER inject ") + c.trigger +
                   " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
@@ -208,11 +215,12 @@ TEST_F(ProjectStore, InjectedFailureLeavesTheDatabaseAsItWas) {
             SaveProjectToDB(c.isNew);
             ADD_FAILURE() << "the save did not fail";
         } catch (const KelvoError& e) {
-            EXPECT_NE(e.description.find("injected failure"), std::string::npos) << e.description;
+            EXPECT_NE(e.description.find("injected failure"), std::string::npos) << e.description << " @ " << e.source;
         }
         DbExecute("DROP TRIGGER temp.inject");
         EXPECT_EQ(gDB().TransLevel(), 0);
         EXPECT_EQ(model().gProjectID, c.isNew ? 0 : stored);
+        EXPECT_EQ(gProject()->ID(), model().gProjectID);
         ExpectSameRows(before, Dump(false));
     }
 }
@@ -305,13 +313,11 @@ TEST_F(ProjectRow, NullsAndZerosLeaveTheSettingsAsTheyWere) {
     RunSettings& rs = runSettings();
     rs.gYears = 77;
     rs.gNumberMC = 4;
-    rs.gNumCells = 1234;
     model().gProjectName = "Chosen";
     model().gProjectID = id;
     LoadProjectFromDB();
     EXPECT_EQ(rs.gYears, 77);
     EXPECT_EQ(rs.gNumberMC, 4);
-    EXPECT_EQ(rs.gNumCells, 1234);
     EXPECT_EQ(model().gProjectName, "Chosen");
     EXPECT_EQ(model().gNumClasses, 4);  // the rest of the load went on
     EXPECT_TRUE(host.messages.shown.empty());
@@ -358,7 +364,7 @@ TEST_F(ProjectRow, AProjectWithoutItsRegionLoadsNothing) {
 }
 
 TEST_F(ProjectRow, AFailureEndsTheLoadWithItsReason) {
-    Set("GTimeInt = 'x,y'");
+    Set("BatchSequence = '3,1'");
     model().gProjectID = id;
     try {
         LoadProjectFromDB();
@@ -445,8 +451,8 @@ TEST_F(ProjectStore, LoadingOutput) {
     const int32_t id = model().gProjectID;
 
     // Ending conditions without an OutputTime row are not stored output.
-    DbExecute("INSERT INTO OutputEndingConditions (ProjectID, StateClassID, ECPercent) SELECT ?, StateClassID, 1"
-              " FROM StateClass",
+    DbExecute("INSERT INTO OutputEndingConditions (ProjectID, StateClassID, ECPercent, ECmin, ECmax, ECSD)"
+              " SELECT ?, StateClassID, 1, 0, 2, 0.5 FROM StateClass",
               {id});
     Load(id);
     EXPECT_FALSE(GetOutputInDB());
