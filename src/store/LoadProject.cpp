@@ -199,6 +199,8 @@ void LoadBody(int32_t projectID) {
 
     RedimModelArrays(0);
     m.gProjectID = projectID;
+    // Results in memory belong to the model just replaced.
+    m.gResultsValid = false;
 
     Step([] { LoadTransitionDefsFromDB(); });
     Step([] { LoadCoverTypesFromDB(); });
