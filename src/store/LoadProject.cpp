@@ -253,7 +253,7 @@ void LoadBody(int32_t projectID) {
     Step([] { LoadTemporalMultipliers(); });
     Step([&] { Call(files.annualFiles); });
     Step([] { LoadDBOutput(); });
-    storeWindows().OutputTime()[0] = std::time(nullptr);
+    MainFormOutputTime()[0] = std::time(nullptr);
     m.gBulkLoad = false;
 
     statusStrip().SetPRJLabel("Project: " + m.gProjectName);

@@ -1,9 +1,6 @@
 #pragma once
 // What the table loaders ask of the windows. The window layer installs its
 // implementation at start-up; without one (tests, batch) nothing is shown.
-#include <array>
-#include <ctime>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,13 +22,6 @@ public:
     virtual void SetDiagramCaption(const std::string& /*caption*/) {}
     // Hourglass while true, the default pointer after.
     virtual void SetBusyPointer(bool /*busy*/) {}
-    // The main window's OutputTime: index 1 when the current results were
-    // produced, index 0 when the project was loaded. Without a window the
-    // times are kept here.
-    virtual std::array<std::optional<std::time_t>, 2>& OutputTime() { return outputTime_; }
-
-private:
-    std::array<std::optional<std::time_t>, 2> outputTime_{};
 };
 
 IStoreWindows& storeWindows();

@@ -13,7 +13,6 @@
 #include "platform/host.h"
 #include "store/DbValues.h"
 #include "store/StoreDetail.h"
-#include "store/StoreWindows.h"
 
 namespace {
 
@@ -131,7 +130,7 @@ void WriteOutputTime(bool fromResults) {
     std::optional<std::time_t> when;
     DbValue number = DbValue::Null();
     if (fromResults) {
-        when = storeWindows().OutputTime()[1];
+        when = MainFormOutputTime()[1];
         number = runSettings().gNumberMC;
     } else if (s.gOutputInDB) {
         when = s.gDBOutputTime;
@@ -181,8 +180,16 @@ void SaveOutput(bool fromResults) {
 
 }  // namespace
 
+std::array<std::optional<std::time_t>, 2>& MainFormOutputTime() {
+    static std::array<std::optional<std::time_t>, 2> times{};
+    return times;
+}
+
 DBOutputState& dbOutput() { return State(); }
-void ResetDBOutput() { State() = DBOutputState(); }
+void ResetDBOutput() {
+    State() = DBOutputState();
+    MainFormOutputTime() = {};
+}
 
 bool GetOutputInDB() { return State().gOutputInDB; }
 void MarkDBOutputForDeletion() { State().gDeleteDBOutput = true; }
@@ -253,7 +260,7 @@ void LoadOutputTimeFromDB() {
         s.gOutputInDB = true;
     }
     rs.Close();
-    storeWindows().OutputTime() = times;
+    MainFormOutputTime() = times;
 }
 
 void LoadECFromDB() {

@@ -10,6 +10,7 @@
 // to). So output loaded from the database is held here by class codes and
 // group numbers, and every save that keeps it writes it again under the new
 // keys.
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -47,7 +48,12 @@ struct DBOutputState {
 };
 
 DBOutputState& dbOutput();
-// Back to nothing loaded, for tests and a fresh start.
+
+// The main window's OutputTime: element 1 when the results in memory were
+// produced (a run stamps it at its end), element 0 when the project was
+// loaded. Program-wide, so a run and a save without windows share it.
+std::array<std::optional<std::time_t>, 2>& MainFormOutputTime();
+// Back to nothing loaded and no output times, for tests and a fresh start.
 void ResetDBOutput();
 
 bool GetOutputInDB();

@@ -14,7 +14,6 @@
 #include "store/LoadProject.h"
 #include "store/ProjectFiles.h"
 #include "store/SaveProject.h"
-#include "store/StoreWindows.h"
 #include "store/StoredOutput.h"
 #include "store_fixture.h"
 
@@ -71,7 +70,6 @@ protected:
         ResetStatusStrip();
         runStatusBar().InitStatusPanels();
         projectFileReaders() = ProjectFileReaders();
-        storeWindows().OutputTime() = {};
         gProject() = std::make_shared<CProject>();
         gProject()->detailedOutput(std::make_shared<CDetailedOutput>());
     }
@@ -99,7 +97,7 @@ protected:
         m.gGraphIntervalEnds(1) = 2;
         m.gGraphIntervalEnds(2) = 5;
         m.gResultsValid = true;
-        storeWindows().OutputTime()[1] = ParseDbDate("2024-03-05 14:15:16");
+        MainFormOutputTime()[1] = ParseDbDate("2024-03-05 14:15:16");
     }
 
     // A calculated attribute with a value and a limit.
@@ -456,8 +454,8 @@ TEST_F(ProjectStore, LoadingOutput) {
               {id});
     Load(id);
     EXPECT_FALSE(GetOutputInDB());
-    EXPECT_FALSE(storeWindows().OutputTime()[1].has_value());
-    EXPECT_TRUE(storeWindows().OutputTime()[0].has_value());
+    EXPECT_FALSE(MainFormOutputTime()[1].has_value());
+    EXPECT_TRUE(MainFormOutputTime()[0].has_value());
 
     // With the row: the statistics of an earlier run are cleared.
     DbExecute("INSERT INTO OutputTime (ProjectID, OutputTime, NumberMC) VALUES (?, '2023-01-02 03:04:05', 7)", {id});
@@ -469,7 +467,7 @@ TEST_F(ProjectStore, LoadingOutput) {
     EXPECT_EQ(dbOutput().gDBOutputNumberMC, 7);
     EXPECT_EQ(dbOutput().gDBOutputEC.size(), 4u);
     EXPECT_EQ(model().gClassStats(4, 5, 1), 0.0f);
-    EXPECT_EQ(DbDateText(*storeWindows().OutputTime()[1]), "2023-01-02 03:04:05");
+    EXPECT_EQ(DbDateText(*MainFormOutputTime()[1]), "2023-01-02 03:04:05");
 
     // And without ending conditions the results are no longer valid.
     DbExecute("DELETE FROM OutputEndingConditions");
