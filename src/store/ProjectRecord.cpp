@@ -10,7 +10,7 @@
 #include "core/model/RunSettings.h"
 #include "core/schema/SchemaCatalog.h"
 #include "formats/ProjectSettingStrings.h"
-#include "store/CDetailedOutput.h"
+#include "sim/CDetailedOutput.h"
 #include "store/DbValues.h"
 #include "store/PVTTables.h"
 

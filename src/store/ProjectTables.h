@@ -18,7 +18,7 @@
 //   locations), LoadInitialConditionsFromDB, LoadAreaLimitsByType,
 //   LoadAreaLimitsByGroup, LoadTransitionMultipliers, LoadTemporalMultipliers.
 #include "store/AreaLimitTables.h"
-#include "store/CDetailedOutput.h"
+#include "sim/CDetailedOutput.h"
 #include "store/ClassTables.h"
 #include "store/InitialConditionTables.h"
 #include "store/PVTTables.h"
