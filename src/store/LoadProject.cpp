@@ -16,7 +16,7 @@
 #include "formats/ProjectSettingStrings.h"
 #include "platform/host.h"
 #include "run/StatusPanels.h"
-#include "store/CDetailedOutput.h"
+#include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
 #include "store/ProjectFiles.h"
 #include "store/ProjectTables.h"

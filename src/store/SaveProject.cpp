@@ -6,7 +6,7 @@
 #include "core/model/DbLookups.h"
 #include "core/model/Model.h"
 #include "platform/host.h"
-#include "store/CDetailedOutput.h"
+#include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
 #include "store/ProjectTables.h"
 #include "store/StoreWindows.h"
