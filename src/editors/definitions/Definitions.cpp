@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "attributes/TrimBlanks.h"
 #include "core/CSession.h"
-#include "core/ErrorReport.h"
 #include "core/SharedRoutines.h"
 #include "core/StatusStrip.h"
+#include "editors/EditorErrors.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/model/ModelChecks.h"
@@ -20,12 +21,6 @@ namespace {
 
 constexpr const char* kForm = "frmDefinitions";
 
-std::string Trim(const std::string& s) {
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 // The whole number nearest to a cell's number, kept within the 16-bit range
 // every code table uses.
 long WholeNumber(const std::string& Text) {
@@ -35,7 +30,7 @@ long WholeNumber(const std::string& Text) {
 
 // A text that is a number as a whole (for the grid's generic sort).
 bool WholeTextNumber(const std::string& s, double& v) {
-    const std::string t = Trim(s);
+    const std::string t = TrimBlanks(s);
     if (t.empty()) return false;
     char* end = nullptr;
     v = std::strtod(t.c_str(), &end);
@@ -110,17 +105,6 @@ void RemapTypeLayers(MArray<T, 3>& a, const std::vector<int>& NewOf, int NT, con
     }
 }
 
-template <class F>
-bool Handle(const char* proc, F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const std::exception& e) {
-        ShowError(e, kForm, proc);
-        return false;
-    }
-}
-
 }  // namespace
 
 const char* DefTabCaption(int Index) {
@@ -181,7 +165,7 @@ bool CheckNotAllTTAssigned() {
 // ---- filling --------------------------------------------------------------
 
 void DefinitionsEditor::Form_Load() {
-    Handle("Form_Load", [&] {
+    HandleErrors(kForm, "Form_Load", [&] {
         for (int i = 0; i < DefTabCount; ++i) FillDefGrid(i);
     });
 }
@@ -251,7 +235,7 @@ bool DefinitionsEditor::ValidateEdit(int Index, int r, int Col, const std::strin
     if (r < 1 || r > RowCount(Index)) return false;
     if (Col <= ColName) {
         const std::string header = DefColHeading(Col);
-        const std::string v = Trim(Text);
+        const std::string v = TrimBlanks(Text);
         if (v.find('\'') != std::string::npos) {
             MsgBox("This " + header + " must not contain an appostrophe.", mb::Exclamation);
             return false;
@@ -259,7 +243,7 @@ bool DefinitionsEditor::ValidateEdit(int Index, int r, int Col, const std::strin
         for (int j = 1; j <= RowCount(Index); ++j) {
             const DefRow& other = Row(Index, j);
             if (j == r || other.Deleted()) continue;
-            if (Trim(other.Cells[Col]) == v) {
+            if (TrimBlanks(other.Cells[Col]) == v) {
                 MsgBox("This " + header + " value is already in use. " + header + " values must be unique.",
                        mb::Exclamation);
                 return false;
@@ -285,7 +269,7 @@ void DefinitionsEditor::SortByColumn(int Index, int Col, bool Ascending) {
 
 int DefinitionsEditor::cmdNew_Click(int Index) {
     int added = 0;
-    Handle("cmdNew_Click", [&] {
+    HandleErrors(kForm, "cmdNew_Click", [&] {
         const int count = RowCount(Index);
         if (Index == TabStages && count >= MaxStructuralStages) {
             MsgBox("Adding a New Structural Stage is not allowed, as Kelvo supports a maximum of " +
@@ -318,7 +302,7 @@ int DefinitionsEditor::cmdNew_Click(int Index) {
 
 bool DefinitionsEditor::cmdDelete_Click(int Index, int r) {
     bool deleted = false;
-    Handle("cmdDelete_Click", [&] {
+    HandleErrors(kForm, "cmdDelete_Click", [&] {
         if (r < 1 || r > RowCount(Index) || Row(Index, r).Deleted()) return;
         std::string message;
         bool allowed = true;
@@ -442,7 +426,7 @@ void DefinitionsEditor::CanDeleteRow(int Index, int r, std::string& Message, boo
 // ---- group membership ---------------------------------------------------------
 
 void DefinitionsEditor::cmdTypes_Click(int& r, const std::function<void(int16_t)>& showGroupEdit) {
-    Handle("cmdTypes_Click", [&] {
+    HandleErrors(kForm, "cmdTypes_Click", [&] {
         if (r < 1 || r > RowCount(TabTransGroups) || Row(TabTransGroups, r).Deleted()) {
             MsgBox("You must select a transition group first.", mb::Exclamation);
             return;
@@ -735,7 +719,7 @@ void DefinitionsEditor::SaveCoverTypes() {
     for (const DefRow& r : Rows[TabCoverTypes]) {
         if (r.Deleted()) continue;
         // Cover codes are looked up trimmed, so they are kept trimmed.
-        const int16_t n = AddCoverTypeCode(Trim(r.Cells[ColCode]));
+        const int16_t n = AddCoverTypeCode(TrimBlanks(r.Cells[ColCode]));
         if (n >= MaxCoverTypeNumber || n < 0) {
             m.gCoverTypeIndex(MaxCoverTypeNumber) = static_cast<I16>(k - 1);
             continue;
@@ -774,7 +758,7 @@ void DefinitionsEditor::SaveCoverTypes() {
 
 bool DefinitionsEditor::SaveAll() {
     bool done = false;
-    const bool ok = Handle("SaveAll", [&] {
+    const bool ok = HandleErrors(kForm, "SaveAll", [&] {
         for (int i = 0; i < DefTabCount; ++i) {
             if (!TabDirty[i]) continue;
             SaveDefinitionTab(i);
@@ -787,7 +771,7 @@ bool DefinitionsEditor::SaveAll() {
 
 bool DefinitionsEditor::Form_QueryUnload(int ShownTab) {
     bool stay = false;
-    Handle("Form_QueryUnload", [&] {
+    HandleErrors(kForm, "Form_QueryUnload", [&] {
         TabDirty[DefTabCount] = TabDirty[0] || TabDirty[1] || TabDirty[2] || TabDirty[3];
         if (TabDirty[DefTabCount]) {
             switch (MsgBox("Do you want to save the change you made to the definitions?",

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/ErrorReport.h"
 #include "core/StatusStrip.h"
+#include "editors/EditorErrors.h"
 #include "core/model/Model.h"
 #include "platform/host.h"
 
@@ -21,15 +21,6 @@ bool LessNoCase(const std::string& a, const std::string& b) {
 int16_t Slot(int k, int t) {
     const auto& tg = model().gTransTypeGroups;
     return tg.InRange(k, t) ? tg(k, t) : int16_t{0};
-}
-
-template <class F>
-void Handle(const char* proc, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ShowError(e, kForm, proc);
-    }
 }
 
 std::vector<int> DescendingPositions(std::vector<int> p, std::size_t size) {
@@ -76,7 +67,7 @@ void GroupMembership::FillTypeLists() {
 }
 
 void GroupMembership::cmdRight_Click(std::vector<int> Positions) {
-    Handle("cmdRight_Click", [&] {
+    HandleErrors(kForm, "cmdRight_Click", [&] {
         if (!FormEditable) return;
         Changed = true;
         std::string refused;
@@ -99,7 +90,7 @@ void GroupMembership::cmdRight_Click(std::vector<int> Positions) {
 }
 
 void GroupMembership::cmdLeft_Click(std::vector<int> Positions) {
-    Handle("cmdLeft_Click", [&] {
+    HandleErrors(kForm, "cmdLeft_Click", [&] {
         if (!FormEditable) return;
         Changed = true;
         std::vector<int16_t> moving;
@@ -153,7 +144,7 @@ void GroupMembership::StoreMembers() {
 }
 
 void GroupMembership::OKcmd_Click() {
-    Handle("OKcmd_Click", [&] {
+    HandleErrors(kForm, "OKcmd_Click", [&] {
         if (!Changed) return;
         StoreMembers();
         statusStrip().SetModified(true);
@@ -168,7 +159,7 @@ void GroupMembership::Cancelcmd_Click() {
 
 bool GroupMembership::Form_QueryUnload() {
     bool stay = false;
-    Handle("Form_QueryUnload", [&] {
+    HandleErrors(kForm, "Form_QueryUnload", [&] {
         if (!Changed) return;
         switch (MsgBox("Do you want to save the changes?", mb::YesNoCancel | mb::Exclamation)) {
         case mb::Yes:

@@ -1,7 +1,8 @@
 #include "editors/regions/RegionsEditor.h"
 
-#include "core/ErrorReport.h"
+#include "attributes/TrimBlanks.h"
 #include "core/StatusStrip.h"
+#include "editors/EditorErrors.h"
 #include "core/model/CodeLookups.h"
 #include "platform/host.h"
 
@@ -9,11 +10,9 @@ namespace {
 
 constexpr const char* kForm = "Regions";
 
-std::string TrimBlanks(const std::string& s, bool trailing) {
+std::string TrimLeadingBlanks(const std::string& s) {
     const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    const auto b = trailing ? s.find_last_not_of(' ') : s.size() - 1;
-    return s.substr(a, b - a + 1);
+    return a == std::string::npos ? std::string() : s.substr(a);
 }
 
 std::string FirstWord(const std::string& s) { return s.substr(0, s.find(' ')); }
@@ -23,47 +22,38 @@ std::string RegionName(int r) {
     return names.InRange(r) ? names(r) : std::string();
 }
 
-template <class F>
-void Handle(const char* proc, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ShowError(e, kForm, proc);
-    }
-}
-
 }  // namespace
 
 void RegionsEditor::Form_Load() {
-    Handle("Form_Load", [&] {
+    HandleErrors(kForm, "Form_Load", [&] {
         backup_ = BackupRegionData();
         Dirty = false;
     });
 }
 
 void RegionsEditor::cmdNew_Click() {
-    Handle("cmdNew_Click", [&] {
+    HandleErrors(kForm, "cmdNew_Click", [&] {
         CreateRegion();
         Dirty = true;
     });
 }
 
 void RegionsEditor::cmdDelete_Click(int Row) {
-    Handle("cmdDelete_Click", [&] {
+    HandleErrors(kForm, "cmdDelete_Click", [&] {
         DeleteSelectedRegion(Row);
         Dirty = true;
     });
 }
 
 void RegionsEditor::cmdRename_Click(int Row) {
-    Handle("cmdRename_Click", [&] {
+    HandleErrors(kForm, "cmdRename_Click", [&] {
         RenameSelectedRegion(Row);
         Dirty = true;
     });
 }
 
 void RegionsEditor::vsFlex_DblClick(int Row) {
-    Handle("vsFlex_DblClick", [&] { RenameSelectedRegion(Row); });
+    HandleErrors(kForm, "vsFlex_DblClick", [&] { RenameSelectedRegion(Row); });
 }
 
 void RegionsEditor::KeepChanges() {
@@ -72,11 +62,11 @@ void RegionsEditor::KeepChanges() {
 }
 
 void RegionsEditor::cmdOK_Click() {
-    Handle("cmdOK_Click", [&] { KeepChanges(); });
+    HandleErrors(kForm, "cmdOK_Click", [&] { KeepChanges(); });
 }
 
 void RegionsEditor::cmdCancel_Click() {
-    Handle("cmdCancel_Click", [&] {
+    HandleErrors(kForm, "cmdCancel_Click", [&] {
         RestoreRegionData(backup_);
         Dirty = false;
     });
@@ -84,7 +74,7 @@ void RegionsEditor::cmdCancel_Click() {
 
 bool RegionsEditor::Form_QueryUnload() {
     bool stay = false;
-    Handle("Form_QueryUnload", [&] {
+    HandleErrors(kForm, "Form_QueryUnload", [&] {
         if (!Dirty) return;
         switch (MsgBox("Do you want to save the changes you made to the Regions?",
                        mb::YesNoCancel | mb::Exclamation)) {
@@ -104,7 +94,7 @@ void RegionsEditor::CreateRegion() {
         "Enter the name of the new management region, with no spaces.", "New Management Region",
         "NewRegion");
     if (!answer) return;
-    const std::string name = FirstWord(TrimBlanks(*answer, true));
+    const std::string name = FirstWord(TrimBlanks(*answer));
     if (name.empty()) return;
     const Model& m = model();
     for (int r = 1; r <= m.gNumRegions; ++r) {
@@ -124,7 +114,7 @@ void RegionsEditor::RenameSelectedRegion(int Row) {
     const auto answer = host().messages->InputBox(
         "Please enter a new name for region " + StrNum(n) + " (with no spaces).", "", RegionName(n));
     if (!answer) return;
-    const std::string name = FirstWord(TrimBlanks(*answer, false));
+    const std::string name = FirstWord(TrimLeadingBlanks(*answer));
     if (name.empty()) return;
     m.gRegionNames.at(n) = name;
     statusStrip().SetREGLabel("Region: " + RegionName(m.gCurRegion));
