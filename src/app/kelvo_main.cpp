@@ -13,6 +13,8 @@
 #include "core/ui/Logo.h"
 #include "core/ui/FormPlacement.h"
 #include "core/ui/MainForm.h"
+#include "diagram/DiagramHooks.h"
+#include "diagram/ui/DiagramInstall.h"
 #include "formats/ui/FormatCommands.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
@@ -33,6 +35,7 @@ int BatchMain(int argc, char** argv, const std::string& commandLine) {
     QCoreApplication app(argc, argv);
     BatchHost batch;
     InstallHost(batch.host());
+    InstallDiagramHooks();
     SingleInstance lock;
     BatchWindow window(lock);
     MainFormState state;
@@ -65,6 +68,7 @@ int InteractiveMain(int argc, char** argv) {
 
     SingleInstance lock;
     MainForm mainForm(&lock);
+    InstallDiagram(mainForm);
     ConnectFormatCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {

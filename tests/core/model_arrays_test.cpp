@@ -293,10 +293,13 @@ struct RecordingWindows : IModelWindows {
 TEST_F(RedimTest, OnlyTheFullResetTouchesTheWindows) {
     RecordingWindows w;
     SetModelWindows(&w);
+    m.gICSetUp = true;
     RedimModelArrays(-1);
     RedimModelArrays(3);
     EXPECT_TRUE(w.calls.empty());
+    EXPECT_TRUE(m.gICSetUp);
     RedimModelArrays(0);
+    EXPECT_FALSE(m.gICSetUp);
     EXPECT_EQ(w.calls, (std::vector<std::string>{"UncheckSetLocations", "ResetStatusBar", "ClearDiagram",
                                                  "ClearHiddenLists", "UnloadGraphWindow"}));
 }

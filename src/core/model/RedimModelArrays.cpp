@@ -130,6 +130,8 @@ void Redim(Model& m, RunSettings* rs, int numberMC, int G, IModelWindows* w, dou
         }
         m.gTSDGroupDict.clear();
         m.gCurRegion = 0;
+        // The status bar's reset switches "Init. Conds." off with it.
+        m.gICSetUp = false;
         if (w) {
             w->ResetStatusBar();
             w->ClearDiagram();
