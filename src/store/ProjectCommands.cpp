@@ -16,6 +16,7 @@
 #include "core/model/Model.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
+#include "diagram/Diagram.h"
 #include "formats/DefinitionCommands.h"
 #include "platform/host.h"
 #include "run/StatusPanels.h"
@@ -71,16 +72,26 @@ void EraseGraphIntervals() {
 // --- windows and store ----------------------------------------------------------
 
 bool IProjectWindows::UnloadDiagram() {
-    DiagramFormUnload();
+    if (!::UnloadDiagram(true)) return false;
+    // No diagram, no project: also when none was loaded.
+    Model& m = model();
+    m.gProjectID = 0;
+    m.gPVTID = 0;
     return true;
 }
 
 void IProjectWindows::DiagramFormUnload() {
+    // The project's clean-up, and its window goes with it.
+    if (!::UnloadDiagram(true)) FormUnload();
     Model& m = model();
     m.gProjectID = 0;
     m.gPVTID = 0;
     SetMenuEnabled(false, false, false);
 }
+
+void IProjectWindows::LoadDiagram() { ::LoadDiagram(); }
+
+void IProjectWindows::SetDiagramCaption(const std::string& caption) { ::SetDiagramCaption(caption); }
 
 MainFormState& IProjectWindows::State() {
     static MainFormState state;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/ProjectList.h"
+#include "store/ProjectNameDialog.h"
 
 struct MainFormState;
 
@@ -28,8 +29,8 @@ public:
     virtual bool UnloadDiagram();
     // SPD.FormUnload: the project identity cleared, menus for no project.
     virtual void DiagramFormUnload();
-    virtual void LoadDiagram() {}
-    virtual void SetDiagramCaption(const std::string& /*caption*/) {}
+    virtual void LoadDiagram();
+    virtual void SetDiagramCaption(const std::string& caption);
     // The diagram's New Class command.
     virtual void DiagramNewClass() {}
     // The "&Variation" and "R&esults" menus enabled.
