@@ -160,7 +160,11 @@ LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
         ParseCommandLine(CommandLine, DatabasePath, BatchMode, SingleFile, Verbose, OutputFolder);
 
         if (BatchMode) {
-            if (DatabasePath.empty()) return {true, exit_code::NoDatabase};
+            if (DatabasePath.empty()) {
+                MsgBox("No database was given. Start a batch run with -db=<database file>.",
+                       mb::Critical);
+                return {true, exit_code::NoDatabase};
+            }
             if (!SelectDatabase(DatabasePath, true)) return {true, exit_code::DatabaseNotOpened};
             state.CurrentDatabasePath = DatabasePath;
         } else {
