@@ -19,6 +19,7 @@
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
+#include "store/ui/ProjectCommandsUi.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ int InteractiveMain(int argc, char** argv) {
 
     SingleInstance lock;
     MainForm mainForm(&lock);
-    InstallDiagram(mainForm);
+    ConnectProjectCommands(mainForm, InstallDiagram(mainForm));
     ConnectFormatCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {

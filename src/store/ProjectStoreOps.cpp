@@ -1,4 +1,7 @@
+#include <memory>
+
 #include "platform/kelvo_error.h"
+#include "store/CProject.h"
 #include "store/ProjectCommands.h"
 
 namespace {
@@ -8,18 +11,13 @@ namespace {
     throw KelvoError(51, "ProjectStore", std::string(what) + " is not available in this version.");
 }
 
-bool& projectObjectExists() {
-    static bool exists = false;
-    return exists;
-}
-
 ProjectStoreOps StoreOps() {
     ProjectStoreOps ops;
     ops.LoadProjectFromDB = [] { NotAvailable("Loading a project"); };
     ops.SaveProjectToDB = [](bool) -> bool { NotAvailable("Saving a project"); };
-    ops.NewProjectObject = [] { projectObjectExists() = true; };
-    ops.DropProjectObject = [] { projectObjectExists() = false; };
-    ops.HasProjectObject = [] { return projectObjectExists(); };
+    ops.NewProjectObject = [] { gProject() = std::make_shared<CProject>(); };
+    ops.DropProjectObject = [] { gProject().reset(); };
+    ops.HasProjectObject = [] { return gProject() != nullptr; };
     ops.SaveChangedAttributes = [] {};
     return ops;
 }
