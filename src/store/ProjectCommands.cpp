@@ -17,6 +17,7 @@
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
 #include "diagram/Diagram.h"
+#include "diagram/DiagramState.h"
 #include "formats/DefinitionCommands.h"
 #include "platform/host.h"
 #include "run/StatusPanels.h"
@@ -91,7 +92,10 @@ void IProjectWindows::DiagramFormUnload() {
 
 void IProjectWindows::LoadDiagram() { ::LoadDiagram(); }
 
-void IProjectWindows::SetDiagramCaption(const std::string& caption) { ::SetDiagramCaption(caption); }
+void IProjectWindows::SetDiagramCaption(const std::string& caption) {
+    // A caption alone does not bring the window up (batch saves have none).
+    if (diagram().FormLoaded) ::SetDiagramCaption(caption);
+}
 
 MainFormState& IProjectWindows::State() {
     static MainFormState state;

@@ -16,8 +16,8 @@ class ScriptedProjectWindows : public IProjectWindows {
 public:
     // One OK of the name dialog (or Cancel).
     struct NameAnswer {
-        std::string name;
-        std::string description;
+        std::string name{};
+        std::string description{};
         int listIndex = -1;
         bool cancel = false;
     };
