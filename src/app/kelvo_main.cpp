@@ -19,6 +19,7 @@
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
+#include "run/ui/RunWindow.h"
 #include "store/ui/ProjectCommandsUi.h"
 
 namespace {
@@ -71,6 +72,7 @@ int InteractiveMain(int argc, char** argv) {
     MainForm mainForm(&lock);
     ConnectProjectCommands(mainForm, InstallDiagram(mainForm));
     ConnectFormatCommands(mainForm);
+    ConnectRunCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();

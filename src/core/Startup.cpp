@@ -190,8 +190,7 @@ LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
         if (BatchMode) {
             window.Minimize();
             bool FromCommandLine = true;
-            RunBatch(FromCommandLine, SingleFile, Verbose, OutputFolder);
-            return {true, exit_code::BatchDone};
+            return {true, RunBatch(FromCommandLine, SingleFile, Verbose, OutputFolder)};
         }
         return {};
     } catch (const std::exception& ex) {

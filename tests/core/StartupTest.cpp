@@ -129,7 +129,7 @@ TEST(MainFormLoad, SecondInstanceIsRefused) {
     EXPECT_TRUE(w.calls.empty());
 }
 
-TEST(MainFormLoad, BatchWithoutDatabaseEndsWithCode2AndNoMessage) {
+TEST(MainFormLoad, BatchWithoutDatabaseEndsWithCode2AndSaysWhy) {
     ScriptedHost h;
     FakeWindow w;
     MainFormState s;
@@ -138,7 +138,9 @@ TEST(MainFormLoad, BatchWithoutDatabaseEndsWithCode2AndNoMessage) {
         EXPECT_TRUE(o.endProgram) << line;
         EXPECT_EQ(o.exitCode, exit_code::NoDatabase) << line;
     }
-    EXPECT_TRUE(h.messages.shown.empty());
+    ASSERT_EQ(h.messages.shown.size(), 3u);
+    EXPECT_EQ(h.messages.lastPrompt(),
+              "No database was given. Start a batch run with -db=<database file>.");
 }
 
 TEST(MainFormLoad, ErrorsInsideTheLoad) {
