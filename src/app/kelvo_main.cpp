@@ -20,6 +20,7 @@
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
 #include "run/ui/RunWindow.h"
+#include "store/ProjectAccess.h"
 #include "store/ui/ProjectCommandsUi.h"
 
 namespace {
@@ -38,6 +39,7 @@ int BatchMain(int argc, char** argv, const std::string& commandLine) {
     BatchHost batch;
     InstallHost(batch.host());
     InstallDiagramHooks();
+    InstallStoreProjectAccess();
     SingleInstance lock;
     BatchWindow window(lock);
     MainFormState state;

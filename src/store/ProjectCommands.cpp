@@ -19,6 +19,7 @@
 #include "diagram/Diagram.h"
 #include "diagram/DiagramState.h"
 #include "formats/DefinitionCommands.h"
+#include "formats/TextFileContext.h"
 #include "platform/host.h"
 #include "run/StatusPanels.h"
 #include "store/StoreWindows.h"
@@ -118,6 +119,7 @@ bool PromptSaveChanges() {
                               mb::YesNoCancel + mb::Exclamation);
     try {
         if (answer == mb::Yes) {
+            textFiles().gAttFileSaveAs = false;
             // A cancelled name dialog stores nothing: the caller must not
             // go on and lose the changes.
             if (!SaveProject(0)) return false;

@@ -1,24 +1,27 @@
 #include <memory>
 
-#include "platform/kelvo_error.h"
+#include "formats/AttributeFiles.h"
+#include "formats/TextFileContext.h"
 #include "store/CProject.h"
+#include "store/LoadProject.h"
 #include "store/ProjectCommands.h"
+#include "store/SaveProject.h"
 
 namespace {
 
-// Until the whole-project load and save are part of the store.
-[[noreturn]] void NotAvailable(const char* what) {
-    throw KelvoError(51, "ProjectStore", std::string(what) + " is not available in this version.");
-}
-
 ProjectStoreOps StoreOps() {
     ProjectStoreOps ops;
-    ops.LoadProjectFromDB = [] { NotAvailable("Loading a project"); };
-    ops.SaveProjectToDB = [](bool) -> bool { NotAvailable("Saving a project"); };
+    ops.LoadProjectFromDB = [] { LoadProjectFromDB(); };
+    ops.SaveProjectToDB = [](bool isNew) { return SaveProjectToDB(isNew); };
     ops.NewProjectObject = [] { gProject() = std::make_shared<CProject>(); };
     ops.DropProjectObject = [] { gProject().reset(); };
     ops.HasProjectObject = [] { return gProject() != nullptr; };
-    ops.SaveChangedAttributes = [] {};
+    ops.SaveChangedAttributes = [] {
+        TextFileState& files = textFiles();
+        if (!files.gAttributesChanged) return;
+        SaveAttributeFile(files.gAttFileSaveAs, files.gExportFolder);
+        if (gProject()) gProject()->Modified(false);
+    };
     return ops;
 }
 

@@ -11,7 +11,9 @@
 #include "core/model/RunSettings.h"
 #include "core/schema/SchemaCatalog.h"
 #include "project_commands_fixture.h"
+#include "run/RunCommands.h"
 #include "run/StatusPanels.h"
+#include "store/ProjectAccess.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +44,16 @@ std::vector<std::string> ProjectContents() {
     }
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+// The rows one side has and the other lacks, for a readable failure.
+std::string Differences(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    std::string text;
+    for (const auto& row : a)
+        if (std::find(b.begin(), b.end(), row) == b.end()) text += "\n  only first: " + row;
+    for (const auto& row : b)
+        if (std::find(a.begin(), a.end(), row) == a.end()) text += "\n  only second: " + row;
+    return text;
 }
 
 }  // namespace
@@ -371,7 +383,8 @@ TEST_F(BetweenDatabasesTest, ExportToANewDatabaseAndImportBackGiveTheSameProject
     EXPECT_EQ(windows.menus.back(), std::make_tuple(false, false, false));
 
     Reconnect(other);
-    EXPECT_EQ(ProjectContents(), before);
+    const std::vector<std::string> copy = ProjectContents();
+    EXPECT_EQ(copy, before) << Differences(copy, before);
 
     // Import it back: the name is there, Yes replaces it.
     host.files.answers = {other};
@@ -385,7 +398,8 @@ TEST_F(BetweenDatabasesTest, ExportToANewDatabaseAndImportBackGiveTheSameProject
     EXPECT_EQ(gDB().DBName(), "Test");
     EXPECT_EQ(ProjectCount(), 1);
     EXPECT_NE(DbQuery("SELECT ProjectID FROM Project").Fields(0).AsLong(), alpha);
-    EXPECT_EQ(ProjectContents(), before);
+    const std::vector<std::string> back = ProjectContents();
+    EXPECT_EQ(back, before) << Differences(back, before);
     EXPECT_EQ(m.gProjectID, 0);
 }
 
@@ -534,4 +548,25 @@ TEST_F(CommandsTest, AssociatedFileNamesClearOnlyWhatWasEmptied) {
               "Note that changes do not take effect until you save and reload the project file.");
     EXPECT_EQ(shown().back().style, mb::Information);
     EXPECT_TRUE(statusStrip().Modified());
+}
+
+TEST_F(CommandsTest, TheRunCommandsReachTheStore) {
+    const int32_t beta = StoreSample("Beta");
+    const int32_t alpha = StoreSample("Alpha");
+    InstallStoreProjectAccess();
+    IProjectAccess& access = projectAccess();
+    const std::vector<ProjectListEntry> list = access.GetProjectList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "Alpha");  // by name
+    EXPECT_EQ(list[1].id, beta);
+    ResetModel();
+    access.LoadProject(alpha);
+    EXPECT_EQ(m.gProjectName, "Alpha");
+    ASSERT_NE(access.detailedOutput(), nullptr);
+    statusStrip().SetModified(true);
+    access.SaveProject();  // a stored project: no name dialog
+    EXPECT_TRUE(windows.nameModes.empty());
+    EXPECT_FALSE(statusStrip().Modified());
+    EXPECT_TRUE(access.PromptSaveChanges());
+    InstallProjectAccess(nullptr);
 }
