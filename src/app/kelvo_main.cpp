@@ -16,11 +16,11 @@
 #include "diagram/DiagramHooks.h"
 #include "diagram/ui/DiagramInstall.h"
 #include "formats/ui/FormatCommands.h"
+#include "store/ui/StoreWindowHooks.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
 #include "run/ui/RunWindow.h"
-#include "store/ProjectAccess.h"
 #include "store/ui/ProjectCommandsUi.h"
 
 namespace {
@@ -39,7 +39,6 @@ int BatchMain(int argc, char** argv, const std::string& commandLine) {
     BatchHost batch;
     InstallHost(batch.host());
     InstallDiagramHooks();
-    InstallStoreProjectAccess();
     SingleInstance lock;
     BatchWindow window(lock);
     MainFormState state;
@@ -72,6 +71,7 @@ int InteractiveMain(int argc, char** argv) {
 
     SingleInstance lock;
     MainForm mainForm(&lock);
+    InstallStoreWindows(mainForm);
     ConnectProjectCommands(mainForm, InstallDiagram(mainForm));
     ConnectFormatCommands(mainForm);
     ConnectRunCommands(mainForm);

@@ -1,43 +1,30 @@
 #include "store/ProjectAccess.h"
 
-#include <memory>
-
-#include "core/model/Model.h"
 #include "run/RunCommands.h"
-#include "sim/CDetailedOutput.h"
-#include "store/CProject.h"
 #include "store/ProjectCommands.h"
 
 namespace {
 
-class StoreProjectAccess : public IProjectAccess {
+// Everything goes to the access the run commands have; only the save prompt
+// is the project commands' own.
+class PromptingProjectAccess : public IProjectAccess {
 public:
-    std::shared_ptr<CDetailedOutput> detailedOutput() override {
-        const std::shared_ptr<CProject>& p = gProject();
-        return p ? p->detailedOutput() : nullptr;
-    }
-    std::optional<sim::RunAttributeArrays> runAttributes() override {
-        const std::shared_ptr<CProject>& p = gProject();
-        if (!p) return std::nullopt;
-        return GetRunAttributeArrays(*p);
-    }
-    std::vector<ProjectListEntry> GetProjectList() override {
-        std::vector<ProjectListEntry> list;
-        for (Recordset rs = ::GetProjectList(false); !rs.Eof(); rs.MoveNext())
-            list.push_back({rs.Fields("ProjectID").AsLong(), rs.Fields("Name").AsText()});
-        return list;
-    }
-    void LoadProject(int32_t id) override {
-        model().gProjectID = id;
-        projectStore().LoadProjectFromDB();
-    }
-    void SaveProject() override { ::SaveProject(0); }
+    explicit PromptingProjectAccess(IProjectAccess& inner) : inner_(inner) {}
+    std::shared_ptr<CDetailedOutput> detailedOutput() override { return inner_.detailedOutput(); }
+    std::optional<sim::RunAttributeArrays> runAttributes() override { return inner_.runAttributes(); }
+    std::vector<ProjectListEntry> GetProjectList() override { return inner_.GetProjectList(); }
+    void LoadProject(int32_t id) override { inner_.LoadProject(id); }
+    void SaveProject() override { inner_.SaveProject(); }
     bool PromptSaveChanges() override { return ::PromptSaveChanges(); }
+
+private:
+    IProjectAccess& inner_;
 };
 
 }  // namespace
 
 void InstallStoreProjectAccess() {
-    static StoreProjectAccess access;
+    InstallProjectAccess(nullptr);  // the run commands' own access behind ours
+    static PromptingProjectAccess access(projectAccess());
     InstallProjectAccess(&access);
 }

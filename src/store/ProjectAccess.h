@@ -1,5 +1,4 @@
 #pragma once
-// The project store as the run commands reach it: the open project's
-// output object and attributes, the project list, the whole-project load
-// and save and the save prompt. Installed at start-up, batch runs included.
+// The run commands' way to the project store, with the save prompt of the
+// project commands in front of it (the batch run command asks it first).
 void InstallStoreProjectAccess();

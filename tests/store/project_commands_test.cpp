@@ -550,23 +550,17 @@ TEST_F(CommandsTest, AssociatedFileNamesClearOnlyWhatWasEmptied) {
     EXPECT_TRUE(statusStrip().Modified());
 }
 
-TEST_F(CommandsTest, TheRunCommandsReachTheStore) {
-    const int32_t beta = StoreSample("Beta");
+TEST_F(CommandsTest, TheBatchRunCommandAsksTheSavePrompt) {
     const int32_t alpha = StoreSample("Alpha");
     InstallStoreProjectAccess();
     IProjectAccess& access = projectAccess();
-    const std::vector<ProjectListEntry> list = access.GetProjectList();
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].name, "Alpha");  // by name
-    EXPECT_EQ(list[1].id, beta);
+    ASSERT_EQ(access.GetProjectList().size(), 1u);
+    statusStrip().SetModified(true);
+    host.messages.answers = {mb::Cancel};
+    EXPECT_FALSE(access.PromptSaveChanges());
+    EXPECT_EQ(host.messages.lastPrompt(), kSaveChanges);
     ResetModel();
     access.LoadProject(alpha);
     EXPECT_EQ(m.gProjectName, "Alpha");
-    ASSERT_NE(access.detailedOutput(), nullptr);
-    statusStrip().SetModified(true);
-    access.SaveProject();  // a stored project: no name dialog
-    EXPECT_TRUE(windows.nameModes.empty());
-    EXPECT_FALSE(statusStrip().Modified());
-    EXPECT_TRUE(access.PromptSaveChanges());
     InstallProjectAccess(nullptr);
 }
