@@ -4,6 +4,7 @@
 #include "core/model/DbLookups.h"
 #include "core/model/Model.h"
 #include "platform/host.h"
+#include "store/DbValues.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ bool ProjectNameForm::ValidName(const std::string& name) const {
         MsgBox("Please enter a project name.", mb::OKOnly + mb::Exclamation);
         return false;
     }
-    if (name.size() > MaxProjectNameLength) {
+    // Characters, as the database counts them, not bytes.
+    if (LeftChars(name, MaxProjectNameLength) != name) {
         MsgBox("The project name must be shorter than 50 characters.", mb::OKOnly + mb::Exclamation);
         return false;
     }
