@@ -22,6 +22,7 @@
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
 #include "run/ui/RunWindow.h"
+#include "store/ui/ProjectCommandsUi.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ int InteractiveMain(int argc, char** argv) {
     SingleInstance lock;
     MainForm mainForm(&lock);
     InstallStoreWindows(mainForm);
-    InstallDiagram(mainForm);
+    ConnectProjectCommands(mainForm, InstallDiagram(mainForm));
     ConnectFormatCommands(mainForm);
     ConnectRunCommands(mainForm);
     ConnectEditorCommands(mainForm);
