@@ -16,6 +16,7 @@
 #include "diagram/DiagramHooks.h"
 #include "diagram/ui/DiagramInstall.h"
 #include "formats/ui/FormatCommands.h"
+#include "graphs/ui/GraphCommands.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
@@ -70,6 +71,7 @@ int InteractiveMain(int argc, char** argv) {
     MainForm mainForm(&lock);
     InstallDiagram(mainForm);
     ConnectFormatCommands(mainForm);
+    ConnectGraphCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();
