@@ -17,9 +17,11 @@
 #include "diagram/ui/DiagramInstall.h"
 #include "formats/ui/FormatCommands.h"
 #include "graphs/ui/GraphCommands.h"
+#include "store/ui/StoreWindowHooks.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
+#include "run/ui/RunWindow.h"
 
 namespace {
 
@@ -69,8 +71,10 @@ int InteractiveMain(int argc, char** argv) {
 
     SingleInstance lock;
     MainForm mainForm(&lock);
+    InstallStoreWindows(mainForm);
     InstallDiagram(mainForm);
     ConnectFormatCommands(mainForm);
+    ConnectRunCommands(mainForm);
     ConnectGraphCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
