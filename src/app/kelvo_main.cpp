@@ -17,6 +17,7 @@
 #include "diagram/ui/DiagramInstall.h"
 #include "editors/ui/EditorCommands.h"
 #include "formats/ui/FormatCommands.h"
+#include "graphs/ui/GraphCommands.h"
 #include "store/ui/StoreWindowHooks.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
@@ -77,6 +78,7 @@ int InteractiveMain(int argc, char** argv) {
     ConnectFormatCommands(mainForm);
     ConnectRunCommands(mainForm);
     ConnectEditorCommands(mainForm);
+    ConnectGraphCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();

@@ -4,6 +4,7 @@
 
 #include "core/clsDBEngine.h"
 #include "core/model/Model.h"
+#include "core/model/ModelWindows.h"
 #include "core/model/RunSettings.h"
 #include "diagram/Diagram.h"
 #include "platform/host.h"
@@ -22,6 +23,7 @@ void IRunWindow::SetProgressBarVisibility(bool visible) { runStatusBar().SetProg
 void IRunWindow::SetTSDRun() { runStatusBar().SetTSDRun(); }
 void IRunWindow::UnloadDiagramWindow() { UnloadDiagram(true); }
 void IRunWindow::StampOutputTime(std::time_t when) { MainFormOutputTime()[1] = when; }
+void IRunWindow::UnloadGraphWindow() { modelWindows().UnloadGraphWindow(); }
 
 namespace {
 

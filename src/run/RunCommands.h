@@ -29,6 +29,8 @@ public:
     virtual void DefaultPointer() {}
     // Closes the pathway diagram window (which closes the project).
     virtual void UnloadDiagramWindow();
+    // sim::IRunObserver: the Results window closes when a run starts.
+    void UnloadGraphWindow() override;
     // Element 1 of the main window's OutputTime.
     virtual void StampOutputTime(std::time_t when);
     // Shows frmBatchRun modally and gives the IDs of "Selected Projects:"

@@ -155,6 +155,7 @@ struct Model {
     MArray<I16, 2> gLCFLinkTable;     // (v, j)
     MArray<I16, 1> gDisabledTransGroups;  // (slot 0..NumTTypes) 1 = skipped in runs
     MArray<I16, 1> gGraphTransGroups;     // fixed 0..3, -1 = empty
+    I16 gGraphLastIndex = 0;              // highest chart index of a line graph
     MArray<F32, 1> gSimulationSeeds;      // (0..gNumberMC)
     std::unordered_map<I32, I32> gTSDGroupDict;  // type number -> TSD group code
 

@@ -1,0 +1,27 @@
+#pragma once
+// Drawing a filled graph data array as line charts (one per graphed item)
+// or bar charts (one per bar timestep) in the Results window.
+#include <string>
+#include <vector>
+
+#include "graphs/GraphSeries.h"
+#include "graphs/ResultsWindow.h"
+
+// The charts, labels and caption DrawTimeGraph shows, without showing them.
+// Appends the interval-mean series to data when they are asked for.
+GraphPicture BuildTimeGraph(GraphSeriesArray& data, std::string& title,
+                            std::vector<std::string>& labels);
+// labels: chart 0..3. Clears them for attribute graphs (titles with
+// "Calculated" or "Over Time"), whose label becomes the y-axis title.
+void DrawTimeGraph(GraphSeriesArray& data, std::string& title, std::vector<std::string>& labels);
+
+// labels: by item, from 1. Refuses fewer than two items with a message.
+GraphPicture BuildBarGraph(int numItems, const GraphSeriesArray& data, const std::string& title,
+                           const std::vector<std::string>& labels, const std::string& xAxisTitle,
+                           const std::string& yAxisTitle);
+void DrawBarGraph(int numItems, const GraphSeriesArray& data, std::string& title,
+                  const std::vector<std::string>& labels, const std::string& xAxisTitle,
+                  const std::string& yAxisTitle);
+
+// Raises maximum to a round value and gives the number of y-axis intervals.
+void ScaleYAxis(long& maximum, int& ticks);

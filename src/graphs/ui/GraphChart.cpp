@@ -1,0 +1,193 @@
+#include "graphs/ui/GraphChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBoxPlotSeries>
+#include <QBoxSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QSet>
+#include <QValueAxis>
+#include <algorithm>
+
+QColor ChartPaletteColour(int n) {
+    // The classic sixteen colours, with the light yellow darkened so that a
+    // line in it stays readable on white.
+    static const QColor scale[16] = {
+        QColor(0, 0, 0),       QColor(0, 0, 128),     QColor(0, 128, 0),     QColor(0, 128, 128),
+        QColor(128, 0, 0),     QColor(128, 0, 128),   QColor(128, 128, 0),   QColor(192, 192, 192),
+        QColor(128, 128, 128), QColor(0, 0, 255),     QColor(0, 200, 0),     QColor(0, 190, 190),
+        QColor(255, 0, 0),     QColor(255, 0, 255),   QColor(210, 160, 0),   QColor(255, 255, 255)};
+    return n >= 0 && n < 16 ? scale[n] : QColor(Qt::black);
+}
+
+namespace {
+
+// Category axes take each label once: repeats get invisible marks.
+QStringList UniqueLabels(const QStringList& labels) {
+    QStringList out;
+    QSet<QString> seen;
+    for (QString l : labels) {
+        while (seen.contains(l)) l += QChar(0x200B);
+        seen.insert(l);
+        out << l;
+    }
+    return out;
+}
+
+}  // namespace
+
+GraphChart::GraphChart(QWidget* parent) : QChartView(parent) {
+    setRenderHint(QPainter::Antialiasing);
+    chart()->legend()->hide();
+    chart()->setMargins(QMargins(4, 4, 4, 4));
+    chart()->setBackgroundRoundness(0);
+}
+
+void GraphChart::ClearData() {
+    values_.clear();
+    labels_.clear();
+    fixed_ = false;
+    pointColour_ = QColor();
+    chart()->removeAllSeries();
+    for (QAbstractAxis* a : chart()->axes()) {
+        chart()->removeAxis(a);
+        delete a;
+    }
+}
+
+void GraphChart::SetSeriesColour(int s, const QColor& c) {
+    if (s < 1) return;
+    if (static_cast<int>(seriesColours_.size()) < s) seriesColours_.resize(s);
+    seriesColours_[s - 1] = c;
+}
+
+QColor GraphChart::SeriesColour(int s) const {
+    if (s >= 1 && s <= static_cast<int>(seriesColours_.size()) && seriesColours_[s - 1].isValid())
+        return seriesColours_[s - 1];
+    return ChartPaletteColour(16);
+}
+
+void GraphChart::Apply(const ChartSpec& spec) {
+    ClearData();
+    SetType(spec.type);
+    SetValues(spec.values);
+    QStringList labels;
+    for (const std::string& l : spec.pointLabels) labels << QString::fromStdString(l);
+    SetPointLabels(labels);
+    SetLabelInterval(spec.labelInterval);
+    SetTitle(QString::fromStdString(spec.title));
+    SetAxisTitles(QString::fromStdString(spec.xAxisTitle), QString::fromStdString(spec.yAxisTitle));
+    if (spec.fixedScale) SetFixedScale(static_cast<double>(spec.yMax), spec.yTicks);
+    if (spec.pointColour >= 0) SetPointColour(ChartPaletteColour(spec.pointColour));
+    Redraw();
+}
+
+void GraphChart::Redraw() {
+    QChart* c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis* a : c->axes()) {
+        c->removeAxis(a);
+        delete a;
+    }
+    c->setTitle(title_);
+    QFont titleFont = c->titleFont();
+    titleFont.setBold(true);
+    c->setTitleFont(titleFont);
+
+    const int S = static_cast<int>(values_.size());
+    int N = 0;
+    double largest = 0;
+    for (const auto& s : values_) {
+        N = std::max(N, static_cast<int>(s.size()));
+        for (double v : s) largest = std::max(largest, v);
+    }
+
+    auto* y = new QValueAxis;
+    y->setTitleText(yTitle_);
+    y->setLabelFormat(QStringLiteral("%.4g"));
+    if (fixed_) {
+        y->setRange(0, yMax_ > 0 ? yMax_ : 1);
+        y->setTickCount(std::max(2, yTicks_ + 1));
+    } else {
+        y->setRange(0, largest > 0 ? largest : 1);
+        y->applyNiceNumbers();
+    }
+    c->addAxis(y, Qt::AlignLeft);
+
+    if (type_ == ChartType::Line) {
+        auto* x = new QCategoryAxis;
+        x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        for (int p = 1; p <= N; p += labelInterval_)
+            x->append(p - 1 < labels_.size() ? labels_[p - 1] : QString::number(p), p);
+        x->setRange(N > 1 ? 1 : 0.5, N > 1 ? N : 1.5);
+        x->setTitleText(xTitle_);
+        c->addAxis(x, Qt::AlignBottom);
+        for (int s = 1; s <= S; ++s) {
+            auto* line = new QLineSeries;
+            QList<QPointF> points;
+            points.reserve(static_cast<qsizetype>(values_[s - 1].size()));
+            for (size_t p = 0; p < values_[s - 1].size(); ++p)
+                points.append(QPointF(static_cast<double>(p + 1), values_[s - 1][p]));
+            line->replace(points);
+            QPen pen(SeriesColour(s));
+            pen.setWidthF(2.0);
+            line->setPen(pen);
+            c->addSeries(line);
+            line->attachAxis(x);
+            line->attachAxis(y);
+        }
+        return;
+    }
+
+    auto* x = new QBarCategoryAxis;
+    QStringList cats = labels_.mid(0, N);
+    while (cats.size() < N) cats << QString();
+    x->append(UniqueLabels(cats));
+    x->setTitleText(xTitle_);
+    c->addAxis(x, Qt::AlignBottom);
+    const QColor colour = pointColour_.isValid() ? pointColour_ : SeriesColour(1);
+
+    if (type_ == ChartType::Bar || S < 3) {
+        auto* bars = new QBarSeries;
+        auto* set = new QBarSet(QString());
+        for (int p = 0; p < N; ++p)
+            *set << (S >= 1 && p < static_cast<int>(values_[0].size()) ? values_[0][p] : 0.0);
+        set->setColor(colour);
+        set->setBorderColor(colour.darker(130));
+        bars->append(set);
+        bars->setBarWidth(0.6);
+        c->addSeries(bars);
+        bars->attachAxis(x);
+        bars->attachAxis(y);
+        return;
+    }
+
+    // High-low: a range from series 1 to series 2 with series 3 marked.
+    auto* ranges = new QBoxPlotSeries;
+    for (int p = 0; p < N; ++p) {
+        const double a = values_[0][p], b = values_[1][p], mark = values_[2][p];
+        const double lo = std::min(a, b), hi = std::max(a, b);
+        auto* set = new QBoxSet(lo, mark, mark, mark, hi, cats[p]);
+        set->setPen(QPen(colour, 2.0));
+        set->setBrush(colour);
+        ranges->append(set);
+    }
+    ranges->setBoxWidth(0.3);
+    c->addSeries(ranges);
+    ranges->attachAxis(x);
+    ranges->attachAxis(y);
+    // The marked value stands out from the ends of the range.
+    auto* marks = new QScatterSeries;
+    marks->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    marks->setMarkerSize(10);
+    marks->setColor(colour);
+    marks->setBorderColor(Qt::white);
+    for (int p = 0; p < N; ++p) marks->append(p, values_[2][p]);
+    c->addSeries(marks);
+    marks->attachAxis(x);
+    marks->attachAxis(y);
+}

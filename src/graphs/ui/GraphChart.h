@@ -1,0 +1,64 @@
+#pragma once
+// The results chart: line, bar and high-low charts with explicit values per
+// series and point, point labels, a title, axis titles, an automatic or
+// fixed y-axis maximum with a tick count, and colours per series or for
+// every point, drawn with Qt Charts.
+#include <QChartView>
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "graphs/ResultsWindow.h"
+
+// Colour n of the charts' 16-colour scale; beyond it, black.
+QColor ChartPaletteColour(int n);
+
+class GraphChart : public QChartView {
+    Q_OBJECT
+public:
+    explicit GraphChart(QWidget* parent = nullptr);
+
+    // Empty chart, automatic scale, series colours kept.
+    void ClearData();
+    void SetType(ChartType type) { type_ = type; }
+    // values[s][p]: series s + 1 at point p + 1.
+    void SetValues(std::vector<std::vector<double>> values) { values_ = std::move(values); }
+    void SetPointLabels(const QStringList& labels) { labels_ = labels; }
+    // A label (and tick) at every k-th point of a line chart.
+    void SetLabelInterval(int k) { labelInterval_ = k < 1 ? 1 : k; }
+    void SetTitle(const QString& t) { title_ = t; }
+    void SetAxisTitles(const QString& x, const QString& y) {
+        xTitle_ = x;
+        yTitle_ = y;
+    }
+    void SetAutoScale() { fixed_ = false; }
+    void SetFixedScale(double maximum, int ticks) {
+        fixed_ = true;
+        yMax_ = maximum;
+        yTicks_ = ticks;
+    }
+    // Series s (from 1) drawn in colour c.
+    void SetSeriesColour(int s, const QColor& c);
+    // Every point in one colour (bar and high-low charts); invalid: series colours.
+    void SetPointColour(const QColor& c) { pointColour_ = c; }
+    // Rebuilds the drawing from the settings.
+    void Redraw();
+
+    // The settings as one chart of the graph drawing.
+    void Apply(const ChartSpec& spec);
+
+private:
+    QColor SeriesColour(int s) const;
+
+    ChartType type_ = ChartType::Line;
+    std::vector<std::vector<double>> values_;
+    QStringList labels_;
+    int labelInterval_ = 1;
+    QString title_, xTitle_, yTitle_;
+    bool fixed_ = false;
+    double yMax_ = 0;
+    int yTicks_ = 5;
+    std::vector<QColor> seriesColours_;
+    QColor pointColour_;
+};

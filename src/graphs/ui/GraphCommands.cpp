@@ -1,0 +1,48 @@
+#include "graphs/ui/GraphCommands.h"
+
+#include <QAction>
+#include <QPointer>
+#include <memory>
+
+#include "core/ui/MainForm.h"
+#include "diagram/DiagramState.h"
+#include "diagram/ui/DiagramInstall.h"
+#include "graphs/GraphHooks.h"
+#include "graphs/ui/GraphFrm.h"
+#include "graphs/ui/frmGraphOpt.h"
+
+namespace {
+QPointer<frmGraphOpt> gOptions;
+std::unique_ptr<GraphFrmHost> gResults;
+}  // namespace
+
+frmGraphOpt* GraphOptionsWindow() { return gOptions; }
+
+GraphFrmHost* ResultsWindowHost() { return gResults.get(); }
+
+void UnloadGraphOptions() { delete gOptions.data(); }
+
+void MenuRunGraphResults_Click(MainForm& form) {
+    if (!gOptions) gOptions = new frmGraphOpt(&form);
+    gOptions->exec();
+    if (gOptions && gOptions->UnloadRequested()) UnloadGraphOptions();
+}
+
+void ConnectGraphCommands(MainForm& form) {
+    QPointer<QAction> print(form.Menu(QStringLiteral("MenuPGraphs")));
+    gResults = std::make_unique<GraphFrmHost>(form.mdiArea(), [print](bool on) {
+        if (print) print->setEnabled(on);
+    });
+    SetResultsWindow(gResults.get());
+    InstallGraphHooks();
+    if (auto* host = dynamic_cast<MainFormDiagramHost*>(&diagramHost()))
+        host->unloadGraphOptions = [] { UnloadGraphOptions(); };
+
+    form.Connect(QStringLiteral("MenuRunGraphResults"), [&form] { MenuRunGraphResults_Click(form); });
+    QObject::connect(&form, &QObject::destroyed, [] {
+        UnloadGraphOptions();
+        RemoveGraphHooks();
+        SetResultsWindow(nullptr);
+        gResults.reset();
+    });
+}

@@ -1,0 +1,275 @@
+#include "graphs/ui/GraphFrm.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "core/StatusStrip.h"
+#include "core/model/Model.h"
+#include "graphs/IntervalMeans.h"
+#include "platform/ui/Twips.h"
+
+GraphFrm::GraphFrm(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("GraphFrm"));
+    setWindowTitle(QStringLiteral("Results"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    for (int i = 0; i < 3; ++i) {
+        Ident[i] = new QLabel(this);
+        Ident[i]->setObjectName(QStringLiteral("Ident%1").arg(i));
+        Ident[i]->move(8, 2);
+    }
+    for (int g = 0; g < 4; ++g) {
+        Graph[g] = new GraphChart(this);
+        Graph[g]->setObjectName(QStringLiteral("Graph%1").arg(g));
+        Graph[g]->hide();
+        Graph[g]->setMouseTracking(true);
+        Graph[g]->viewport()->setMouseTracking(true);
+        Graph[g]->viewport()->installEventFilter(this);
+    }
+    vsFlex = new QTableWidget(this);
+    vsFlex->setObjectName(QStringLiteral("vsFlex"));
+    vsFlex->horizontalHeader()->hide();
+    vsFlex->verticalHeader()->hide();
+    vsFlex->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vsFlex->setSelectionMode(QAbstractItemView::NoSelection);
+    vsFlex->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vsFlex->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vsFlex->setFocusPolicy(Qt::NoFocus);
+    vsFlex->viewport()->installEventFilter(this);
+    vsFlex->hide();
+}
+
+GraphFrm::~GraphFrm() {
+    // Unloading.
+    if (printMenu) printMenu(false);
+    formLoaded_ = false;
+}
+
+void GraphFrm::Form_Load(QMdiSubWindow* sub, const QSize& inner) {
+    sub_ = sub;
+    mLayoutReady = 0;
+    mMeanGridChart = 0;
+    if (sub->isMaximized()) sub->showNormal();
+    const int height = inner.height() / 2;
+    sub->setGeometry(0, inner.height() - height, static_cast<int>(inner.width() * 0.6), height);
+
+    const StatusStrip& s = statusStrip();
+    const auto texts = IdentTexts(model().gProjectName, s.SCNLabel(), s.REGLabel());
+    // One width for the three labels, so that spreading them keeps the
+    // last one inside the window.
+    int width = 0;
+    for (int i = 0; i < 3; ++i) {
+        Ident[i]->setText(QString::fromStdString(texts[i]));
+        Ident[i]->adjustSize();
+        width = std::max(width, Ident[i]->width());
+    }
+    for (QLabel* l : Ident) l->resize(width, l->height());
+    ArrangeGraphs();
+    mLayoutReady = 1;
+    if (printMenu) printMenu(true);
+    if (graphState().gMeanGridVisible) vsFlex->show();
+    for (GraphChart* g : Graph)
+        for (int j = 1; j <= 6; ++j) g->SetSeriesColour(j, ChartPaletteColour(ColourFromIndex(int16_t(j - 1))));
+    formLoaded_ = true;
+}
+
+void GraphFrm::ShowPicture(const GraphPicture& picture) {
+    for (int g = 3; g >= 0; --g) {
+        const ChartSpec& c = picture.charts[g];
+        if (!c.visible) {
+            Graph[g]->hide();
+            continue;
+        }
+        Graph[g]->Apply(c);
+        Graph[g]->show();
+    }
+    const QString caption = QString::fromStdString(picture.caption);
+    setWindowTitle(caption);
+    if (sub_) {
+        sub_->setWindowTitle(caption);
+        sub_->show();
+    }
+    show();
+    ArrangeGraphs();
+}
+
+void GraphFrm::ArrangeGraphs() {
+    std::array<bool, 4> visible{};
+    for (int g = 0; g < 4; ++g) visible[g] = !Graph[g]->isHidden();
+    const QLabel* id0 = Ident[0];
+    const GraphLayout layout =
+        ::ArrangeGraphs(visible, width(), height(), {id0->x(), id0->y(), id0->width(), id0->height()},
+                        Ident[1]->width(), Ident[2]->width());
+    if (layout.lastVisible < 0) return;
+    for (int g = 0; g <= layout.lastVisible; ++g) {
+        const ChartRect& r = layout.charts[g];
+        Graph[g]->setGeometry(r.left, r.top, r.width, r.height);
+    }
+    Ident[1]->move(layout.ident1Left, Ident[0]->y());
+    Ident[2]->move(layout.ident2Left, Ident[0]->y());
+    if (layout.ident2ToFront) Ident[2]->raise();
+    if (vsFlex->isVisible()) vsFlex->raise();
+}
+
+void GraphFrm::FormatMeanGrid() {
+    const MeanGridLayout g = ::FormatMeanGrid();
+    const double dx = logicalDpiX(), dy = logicalDpiY();
+    vsFlex->clear();
+    vsFlex->setRowCount(g.rows);
+    vsFlex->setColumnCount(g.cols);
+    const QColor fixed = palette().color(QPalette::Button);
+    for (int c = 0; c < g.cols; ++c) {
+        vsFlex->setColumnWidth(c, TwipsToPixels(g.colWidths[c], dx));
+        auto* item = new QTableWidgetItem(QString::fromStdString(g.header[c]));
+        item->setBackground(fixed);
+        item->setTextAlignment(Qt::AlignCenter);
+        vsFlex->setItem(0, c, item);
+    }
+    for (int r = 0; r < g.rows; ++r) {
+        vsFlex->setRowHeight(r, std::max(TwipsToPixels(g.rowHeight, dy), fontMetrics().height() + 2));
+        if (r > 0) {
+            auto* item = new QTableWidgetItem;
+            item->setBackground(fixed);
+            vsFlex->setItem(r, 0, item);
+        }
+    }
+    int w = 2, h = 2;
+    for (int c = 0; c < g.cols; ++c) w += vsFlex->columnWidth(c);
+    for (int r = 0; r < g.rows; ++r) h += vsFlex->rowHeight(r);
+    vsFlex->resize(std::max(w, TwipsToPixels(g.width, dx)), std::max(h, TwipsToPixels(g.height, dy)));
+}
+
+void GraphFrm::LoadMeanValues(int16_t index) {
+    const auto rows = ::LoadMeanValues(index);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t k = 0; k < rows[r].size(); ++k) {
+            const int row = static_cast<int>(r) + 1, col = static_cast<int>(k);
+            if (row >= vsFlex->rowCount() || col >= vsFlex->columnCount()) continue;
+            QTableWidgetItem* item = vsFlex->item(row, col);
+            if (!item) {
+                item = new QTableWidgetItem;
+                vsFlex->setItem(row, col, item);
+            }
+            if (col == 0 && rows[r][0].empty()) continue;  // the label stays as it is
+            item->setText(QString::fromStdString(rows[r][k]));
+            item->setTextAlignment(col == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
+    FitMeanGrid();
+}
+
+// Columns no narrower than their texts in this font.
+void GraphFrm::FitMeanGrid() {
+    const QFontMetrics fm = vsFlex->fontMetrics();
+    int w = 2, h = 2;
+    for (int c = 0; c < vsFlex->columnCount(); ++c) {
+        int need = vsFlex->columnWidth(c);
+        for (int r = 0; r < vsFlex->rowCount(); ++r)
+            if (const QTableWidgetItem* item = vsFlex->item(r, c))
+                need = std::max(need, fm.horizontalAdvance(item->text()) + 10);
+        vsFlex->setColumnWidth(c, need);
+        w += need;
+    }
+    for (int r = 0; r < vsFlex->rowCount(); ++r) h += vsFlex->rowHeight(r);
+    vsFlex->resize(std::max(w, vsFlex->width()), std::max(h, vsFlex->height()));
+}
+
+void GraphFrm::ShowMeanGrid(bool visible) {
+    if (!visible) {
+        vsFlex->hide();
+        return;
+    }
+    FormatMeanGrid();
+    LoadMeanValues(0);
+    mMeanGridChart = 0;
+    MoveIt(true);
+    // Into the window's lower right corner; the grid moves to the mouse as
+    // soon as the pointer is over a chart.
+    vsFlex->move(std::max(0, width() - vsFlex->width()), std::max(0, height() - vsFlex->height()));
+    vsFlex->show();
+    vsFlex->raise();
+}
+
+void GraphFrm::FollowMouse(int chart, const QPoint& pos) {
+    if (!graphState().gMeanGridVisible || !moveIt_) return;
+    if (mMeanGridChart != chart) {
+        LoadMeanValues(static_cast<int16_t>(chart));
+        mMeanGridChart = static_cast<int16_t>(chart);
+    }
+    const QWidget* g = Graph[chart];
+    vsFlex->move(g->x() + pos.x() + TwipsToPixels(50, logicalDpiX()),
+                 g->y() + pos.y() + TwipsToPixels(150, logicalDpiY()));
+    vsFlex->raise();
+}
+
+bool GraphFrm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::MouseMove && e->type() != QEvent::MouseButtonPress)
+        return QWidget::eventFilter(watched, e);
+    if (watched == vsFlex->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress) moveIt_ = !moveIt_;
+        return QWidget::eventFilter(watched, e);
+    }
+    for (int g = 0; g < 4; ++g) {
+        if (watched != Graph[g]->viewport()) continue;
+        if (e->type() == QEvent::MouseButtonPress) moveIt_ = !moveIt_;
+        else FollowMouse(g, static_cast<QMouseEvent*>(e)->position().toPoint());
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void GraphFrm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (mLayoutReady == 1) ArrangeGraphs();
+}
+
+void GraphFrm::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow()) unsetCursor();
+    QWidget::changeEvent(e);
+}
+
+// ---- the host ------------------------------------------------------------------
+
+GraphFrmHost::~GraphFrmHost() { Unload(); }
+
+bool GraphFrmHost::FormLoaded() const { return frm_ && frm_->FormLoaded(); }
+
+void GraphFrmHost::Show(const GraphPicture& picture) {
+    if (!frm_ && area_) {
+        frm_ = new GraphFrm;
+        frm_->printMenu = printMenu_;
+        sub_ = area_->addSubWindow(frm_);
+        sub_->setAttribute(Qt::WA_DeleteOnClose);
+        sub_->setWindowTitle(QStringLiteral("Results"));
+        frm_->Form_Load(sub_, area_->viewport()->size());
+    }
+    if (frm_) frm_->ShowPicture(picture);
+}
+
+void GraphFrmHost::ShowMeanGrid(bool visible) {
+    if (frm_) frm_->ShowMeanGrid(visible);
+}
+
+void GraphFrmHost::Unload() {
+    if (sub_) {
+        QMdiSubWindow* sub = sub_;
+        sub_ = nullptr;
+        delete sub;  // and the window in it
+    } else if (frm_) {
+        delete frm_.data();
+    }
+}
+
+WindowRect GraphFrmHost::Geometry() const {
+    if (!sub_) return {};
+    const QRect r = sub_->geometry();
+    return {r.left(), r.top(), r.width(), r.height()};
+}
+
+void GraphFrmHost::SetGeometry(const WindowRect& r) {
+    if (sub_) sub_->setGeometry(r.left, r.top, r.width, r.height);
+}

@@ -1,0 +1,276 @@
+// The Results window on the offscreen platform: line and bar graphs from a
+// small statistics array, saved as pictures (test artefacts, looked at, not
+// compared), the interval-means grid following the mouse, the unloading
+// hooks, and the options window reached from the Run menu.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <cmath>
+#include <memory>
+
+#include "core/CSession.h"
+#include "core/StatusStrip.h"
+#include "core/model/CodeLookups.h"
+#include "core/model/Model.h"
+#include "core/model/ModelWindows.h"
+#include "core/model/RunSettings.h"
+#include "core/ui/MainForm.h"
+#include "graphs/GraphKinds.h"
+#include "graphs/IntervalMeans.h"
+#include "graphs/ui/GraphCommands.h"
+#include "graphs/ui/GraphFrm.h"
+#include "graphs/ui/frmGraphOpt.h"
+#include "graphs/ui/frmPickLists.h"
+#include "platform/scripted_host.h"
+#include "platform/ui/modal_helper.h"
+#include "store/CProject.h"
+
+namespace {
+
+std::string ArtefactPath(const char* name) {
+    const QString dir = QStringLiteral(KELVO_BIN_DIR "/../test-artefacts");
+    QDir().mkpath(dir);
+    return (dir + "/" + name).toStdString();
+}
+
+class ResultsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSession();
+        ResetRunSettings();
+        ResetModel();
+        ResetGraphState();
+        ResetStatusStrip();
+        gProject() = std::make_shared<CProject>();
+        Model& m = model();
+        m.gProjectName = "Ponderosa Pine Foothills";
+        statusStrip().SetREGLabel("Region: North");
+        statusStrip().SetSCNLabel("SCN: Fire suppression");
+        const int years = 50;
+        runSettings().gYears = years;
+        m.gLineGraphRange(0) = 0;
+        m.gLineGraphRange(1) = years;
+        m.gBarGraphTimesteps(3) = years;
+        m.gCurRegion = 1;
+        m.gRegionArea(1) = 1000;
+        SetCoverTypeName(1001, "Grassland");
+        SetCoverTypeName(1002, "Ponderosa pine");
+        SetStageName(1, "Early seral");
+        SetStageName(2, "Mid seral");
+        SetStageName(3, "Late seral");
+        m.gStageAbbrevs(1) = "ES";
+        m.gStageAbbrevs(2) = "MS";
+        m.gStageAbbrevs(3) = "LS";
+        const int cover[6] = {1001, 1001, 1002, 1002, 1002, 1002};
+        const int stage[6] = {1, 2, 1, 2, 3, 3};
+        m.gNumClasses = 6;
+        for (int c = 1; c <= 6; ++c) {
+            m.gClassCover(1, c) = static_cast<I16>(cover[c - 1]);
+            m.gClassStage(1, c) = static_cast<I16>(stage[c - 1]);
+        }
+        // Each class drifts towards its own level with a wobble; the spread
+        // over the simulations widens with time.
+        m.gClassStats.Redim(5, years, MaxClassSlots);
+        for (int c = 1; c <= 6; ++c) {
+            for (int t = 0; t <= years; ++t) {
+                const double level = 5 + 4 * c + 10 * std::sin(t / 8.0 + c) * (1 - std::exp(-t / 15.0));
+                const double spread = 0.5 + t * 0.08;
+                m.gClassStats(1, t, c) = static_cast<float>(level + spread * 0.3);
+                m.gClassStats(2, t, c) = static_cast<float>(level - spread);
+                m.gClassStats(3, t, c) = static_cast<float>(level + spread);
+                m.gClassStats(4, t, c) = static_cast<float>(level);
+                m.gClassStats(5, t, c) = static_cast<float>(spread / 2);
+            }
+        }
+        // Cover types and stages sum their classes.
+        m.gCoverTypeIndex(1001) = 1;
+        m.gCoverTypeIndex(1002) = 2;
+        m.gCoverTypeStats.Redim(5, years, 2);
+        m.gStageStats.Redim(5, years, 99);
+        for (int c = 1; c <= 6; ++c)
+            for (int L = 1; L <= 5; ++L)
+                for (int t = 0; t <= years; ++t) {
+                    m.gCoverTypeStats(L, t, m.gCoverTypeIndex(cover[c - 1])) += m.gClassStats(L, t, c);
+                    m.gStageStats(L, t, stage[c - 1]) += m.gClassStats(L, t, c);
+                }
+        form = std::make_unique<MainForm>(nullptr);
+        ConnectGraphCommands(*form);
+        form->resize(1280, 960);
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        form.reset();
+        gProject().reset();
+        ResetModel();
+    }
+    GraphFrm* Results() { return ResultsWindowHost()->window(); }
+    bool PrintEnabled() { return form->Menu(QStringLiteral("MenuPGraphs"))->isEnabled(); }
+    void Maximise() {
+        QMdiSubWindow* sub = ResultsWindowHost()->subWindow();
+        sub->setGeometry(QRect(QPoint(0, 0), form->mdiArea()->viewport()->size()));
+        QApplication::processEvents();
+    }
+
+    ScriptedHost host;
+    std::unique_ptr<MainForm> form;
+};
+
+TEST_F(ResultsWindowTest, LineGraphWithBandsAndIntervalMeans) {
+    Model& m = model();
+    m.gGraphOptions(4) = true;  // average, minimum, maximum
+    m.gGraphOptions(7) = true;
+    m.gGraphIntervalEnds.Redim(3);
+    m.gGraphIntervalEnds(0) = 0;
+    m.gGraphIntervalEnds(1) = 10;
+    m.gGraphIntervalEnds(2) = 30;
+    m.gGraphIntervalEnds(3) = 50;
+    m.gNumGraphIntervals = 3;
+
+    DoGraphTimeClass({1, 3, 5});
+    GraphFrm* w = Results();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->FormLoaded());
+    EXPECT_TRUE(PrintEnabled());
+    EXPECT_EQ(ResultsWindowHost()->subWindow()->windowTitle(), "Results: Time - Class (Avg, Min, Max)");
+    EXPECT_EQ(w->Ident[0]->text(), "Project: Ponderosa Pine F");
+    EXPECT_EQ(w->Ident[2]->text(), " Region: North");
+    EXPECT_TRUE(w->Graph[2]->isVisible());
+    EXPECT_FALSE(w->Graph[3]->isVisible());
+    // Lower left corner of the main window's area, half its height, 0.6 of its width.
+    const QSize inner = form->mdiArea()->viewport()->size();
+    const QRect g = ResultsWindowHost()->subWindow()->geometry();
+    EXPECT_EQ(g.left(), 0);
+    EXPECT_EQ(g.height(), inner.height() / 2);
+    EXPECT_EQ(g.bottom() + 1, inner.height());
+
+    // The grid shows chart 0's means, then follows the mouse to chart 2.
+    ASSERT_TRUE(w->vsFlex->isVisible());
+    EXPECT_EQ(w->vsFlex->rowCount(), 2);
+    EXPECT_EQ(w->vsFlex->columnCount(), 4);
+    EXPECT_EQ(w->vsFlex->item(0, 2)->text(), "[11, 30]");
+    EXPECT_EQ(w->vsFlex->item(1, 0)->text(), "Mean of avg");
+    const QString chart0Mean = w->vsFlex->item(1, 1)->text();
+    Maximise();
+    w->ArrangeGraphs();
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), QPointF(40, 30), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w->Graph[2]->viewport(), &move);
+    EXPECT_NE(w->vsFlex->item(1, 1)->text(), chart0Mean);
+    EXPECT_GT(w->vsFlex->x(), w->Graph[2]->x() + 40);
+    EXPECT_GT(w->vsFlex->y(), w->Graph[2]->y() + 30);
+    // A click stops the following.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 30), QPointF(40, 30), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->Graph[0]->viewport(), &press);
+    const QPoint kept = w->vsFlex->pos();
+    QApplication::sendEvent(w->Graph[0]->viewport(), &move);
+    EXPECT_EQ(w->vsFlex->pos(), kept);
+    w->vsFlex->move(w->width() - w->vsFlex->width() - 4, w->height() - w->vsFlex->height() - 4);
+    QApplication::processEvents();
+    ASSERT_TRUE(ResultsWindowHost()->subWindow()->grab().toImage().save(
+        QString::fromStdString(ArtefactPath("graphs_line_avg_min_max.png"))));
+
+    // A run or a reset of the model unloads it.
+    modelWindows().UnloadGraphWindow();
+    EXPECT_EQ(Results(), nullptr);
+    EXPECT_FALSE(ResultsWindowHost()->FormLoaded());
+    EXPECT_FALSE(PrintEnabled());
+}
+
+TEST_F(ResultsWindowTest, SingleLineAndBarGraphs) {
+    DoGraphTimeClass({4});
+    Maximise();
+    ASSERT_TRUE(ResultsWindowHost()->subWindow()->grab().toImage().save(
+        QString::fromStdString(ArtefactPath("graphs_line_last_simulation.png"))));
+    EXPECT_EQ(Results()->Graph[0]->width(), Results()->width());
+
+    modelWindows().UnloadGraphWindow();
+    model().gBarGraphTimesteps(0) = 0;
+    model().gBarGraphTimesteps(1) = 10;
+    model().gBarGraphTimesteps(2) = 25;
+    DoGraphBarClass();
+    ASSERT_NE(Results(), nullptr);
+    for (int b = 0; b < 4; ++b) EXPECT_TRUE(Results()->Graph[b]->isVisible());
+    EXPECT_FALSE(Results()->vsFlex->isVisible());
+    Maximise();
+    ASSERT_TRUE(ResultsWindowHost()->subWindow()->grab().toImage().save(
+        QString::fromStdString(ArtefactPath("graphs_bar_classes.png"))));
+
+    model().gGraphOptions(4) = true;
+    model().gGraphOptions(0) = true;
+    modelWindows().UnloadGraphWindow();
+    DoGraphBarStructuralStage();
+    Maximise();
+    ASSERT_TRUE(ResultsWindowHost()->subWindow()->grab().toImage().save(
+        QString::fromStdString(ArtefactPath("graphs_high_low_stages.png"))));
+}
+
+TEST_F(ResultsWindowTest, OptionsWindowFromTheRunMenu) {
+    QAction* command = form->Menu(QStringLiteral("MenuRunGraphResults"));
+    ASSERT_NE(command, nullptr);
+    command->setEnabled(true);
+    bool checked = false;
+    WhenModal([&](QWidget* w) {
+        auto* opt = qobject_cast<frmGraphOpt*>(w);
+        ASSERT_NE(opt, nullptr);
+        EXPECT_EQ(opt->windowTitle(), "Graph Results");
+        EXPECT_TRUE(opt->optGTypeBar->isChecked());
+        EXPECT_FALSE(opt->cmdSelectGraphs->isEnabled());
+        EXPECT_EQ(opt->lstDisplayVar->count(), 4);
+        EXPECT_EQ(opt->txtBarTimestep[3]->text(), "50");
+        opt->lstDisplayVar->setCurrentRow(1);  // cover types
+        opt->cmdApply->click();
+        checked = ResultsWindowHost()->FormLoaded();
+        EXPECT_FALSE(opt->logic().mOptionsChanged);
+        opt->txtBarTimestep[0]->setText("5");
+        EXPECT_TRUE(opt->logic().mOptionsChanged);
+        opt->cmdCancel->click();
+    });
+    command->trigger();
+    EXPECT_TRUE(checked);
+    ASSERT_NE(GraphOptionsWindow(), nullptr);
+    EXPECT_FALSE(GraphOptionsWindow()->isVisible());
+    EXPECT_EQ(Results()->Graph[0]->chart()->title(), "Timestep 0");
+
+    // Shown again as it was left; a line graph asks for the classes once.
+    bool picked = false;
+    WhenModal([&](QWidget* w) {
+        auto* opt = qobject_cast<frmGraphOpt*>(w);
+        ASSERT_NE(opt, nullptr);
+        EXPECT_EQ(opt->txtBarTimestep[0]->text(), "5");
+        opt->lstDisplayVar->setCurrentRow(0);
+        opt->optGTypeLine->setChecked(true);
+        EXPECT_TRUE(opt->cmdSelectGraphs->isEnabled());
+        WhenModal([&](QWidget* p) {
+            auto* picker = qobject_cast<frmPickLists*>(p);
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->windowTitle(), "Graphs for Classes");
+            EXPECT_EQ(picker->lstAvailable->count(), 6);
+            EXPECT_EQ(picker->lstAvailable->item(1)->text(), "_B: Grassland, Mid seral");
+            picker->lstAvailable->item(1)->setSelected(true);
+            picker->lstAvailable->item(4)->setSelected(true);
+            picker->cmdAdd->click();
+            picker->cmdOK->click();
+            picked = true;
+        });
+        opt->cmdOK->click();
+    });
+    command->trigger();
+    EXPECT_TRUE(picked);
+    EXPECT_TRUE(statusStrip().Modified());
+    ASSERT_NE(Results(), nullptr);
+    EXPECT_EQ(Results()->Graph[1]->chart()->title(), "Class E: Ponderosa pine, Late seral");
+    EXPECT_FALSE(Results()->Graph[2]->isVisible());
+
+    // Closing the project unloads the options window and its choices.
+    UnloadGraphOptions();
+    EXPECT_EQ(GraphOptionsWindow(), nullptr);
+}
+
+}  // namespace
