@@ -15,6 +15,7 @@
 #include "core/ui/MainForm.h"
 #include "diagram/DiagramHooks.h"
 #include "diagram/ui/DiagramInstall.h"
+#include "editors/transitions/ui/TransitionEditorCommands.h"
 #include "formats/ui/FormatCommands.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
@@ -72,6 +73,7 @@ int InteractiveMain(int argc, char** argv) {
     InstallDiagram(mainForm);
     ConnectFormatCommands(mainForm);
     ConnectRunCommands(mainForm);
+    ConnectTransitionEditorCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();

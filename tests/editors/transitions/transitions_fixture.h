@@ -99,6 +99,8 @@ inline void ThreeClasses() {
 
 // Lays the classes out on the diagram (boxes, slots) as the program does.
 inline void LoadBoxes() {
+    model().gMaxSlot = 0;
+    model().gDiagramRows = 0;
     LoadDiagram();
 }
 
