@@ -16,6 +16,7 @@
 #include "diagram/DiagramHooks.h"
 #include "diagram/ui/DiagramInstall.h"
 #include "editors/ui/EditorCommands.h"
+#include "editors/transitions/ui/TransitionEditorCommands.h"
 #include "formats/ui/FormatCommands.h"
 #include "graphs/ui/GraphCommands.h"
 #include "store/ui/StoreWindowHooks.h"
@@ -79,6 +80,7 @@ int InteractiveMain(int argc, char** argv) {
     ConnectRunCommands(mainForm);
     ConnectEditorCommands(mainForm);
     ConnectGraphCommands(mainForm);
+    ConnectTransitionEditorCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();

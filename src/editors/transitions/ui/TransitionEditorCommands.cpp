@@ -1,0 +1,41 @@
+#include "editors/transitions/ui/TransitionEditorCommands.h"
+
+#include <QApplication>
+
+#include "core/ui/MainForm.h"
+#include "editors/transitions/ui/TransitionWindows.h"
+#include "platform/host.h"
+
+namespace {
+
+template <class Window>
+bool ShowModal(int16_t deletingClass) {
+    Window w(deletingClass, QApplication::activeWindow());
+    w.exec();
+    return w.Cancelled();
+}
+
+}  // namespace
+
+bool ShowProbabilisticTransitions(int16_t deletingClass) { return ShowModal<frmProbabilistic>(deletingClass); }
+bool ShowDeterministicTransitions(int16_t deletingClass) { return ShowModal<frmDeterministic>(deletingClass); }
+
+void ConnectTransitionEditorCommands(MainForm& form) {
+    MainForm* f = &form;
+    form.Connect(QStringLiteral("MenuDiagramEditPathwaysProb"), [f] {
+        if (f->gMDIChildren().Count() > 0) {
+            MsgBox("Please close all Class Properties forms before opening the Probabilistic Pathways form.",
+                   mb::Information);
+            return;
+        }
+        ShowProbabilisticTransitions(0);
+    });
+    form.Connect(QStringLiteral("MenuDiagramEditPathwaysDeterm"), [f] {
+        if (f->gMDIChildren().Count() > 0) {
+            MsgBox("Please close all Class Properties forms before opening the Deterministic Pathways form.",
+                   mb::Information);
+            return;
+        }
+        ShowDeterministicTransitions(0);
+    });
+}
