@@ -14,6 +14,7 @@
 #include "core/ui/FormPlacement.h"
 #include "core/ui/MainForm.h"
 #include "diagram/DiagramHooks.h"
+#include "diagram/ui/DiagramCommands.h"
 #include "diagram/ui/DiagramInstall.h"
 #include "formats/ui/FormatCommands.h"
 #include "platform/batch_host.h"
@@ -72,6 +73,7 @@ int InteractiveMain(int argc, char** argv) {
     InstallDiagram(mainForm);
     ConnectFormatCommands(mainForm);
     ConnectRunCommands(mainForm);
+    ConnectDiagramCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();
