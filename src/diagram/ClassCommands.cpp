@@ -65,6 +65,12 @@ void RefreshWindow() {
     if (IDiagramWindow* w = diagram().window) w->Refresh();
 }
 
+// A row more or less changes the canvas: the scroll range follows, or a
+// new row could lie out of reach below the window.
+void FitScrollRange(int16_t rowsBefore) {
+    if (model().gDiagramRows != rowsBefore) DiagramResize();
+}
+
 int16_t SelectedClass() {
     const Model& m = model();
     const int s = m.gSelectedBox;
@@ -419,6 +425,7 @@ void NewBoxState::PlaceNewClass() {
     Model& m = model();
     const int p = m.gCurPVT;
     const int16_t n = newClass_;
+    const int16_t rowsBefore = m.gDiagramRows;
     // The highest class number in use; a free number below it changes nothing.
     if (m.gNumClasses < n) m.gNumClasses = n;
 
@@ -458,6 +465,7 @@ void NewBoxState::PlaceNewClass() {
     PlaceBoxes();
     DrawBoxes();
     DrawPathways(-1);
+    FitScrollRange(rowsBefore);
 }
 
 void NewBoxState::CloseDialog() {
@@ -570,12 +578,14 @@ void DeleteClass(const std::string& Letters) {
         m.gStateClassParts(2, c) = 0;
     }
 
+    const int16_t rowsBefore = m.gDiagramRows;
     if (m.gClassSlot(0) == 1)
         ArrangeBoxes();
     else
         m.gClassSlot(0) = -1;
     DrawBoxes();
     DrawPathways(-1);
+    FitScrollRange(rowsBefore);
 }
 
 // ---- the Diagram menu and the pop-up menu ----------------------------------------------
