@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
+#include "store/StoredOutput.h"
 
 namespace {
 
@@ -309,16 +310,14 @@ bool NewBoxState::Apply() {
     }
 
     if (FormMode == 1) {
-        const DiagramEditorHooks& hooks = diagramEditors();
-        const bool stored = hooks.GetOutputInDB && hooks.GetOutputInDB();
-        if (stored || m.gResultsValid) {
+        if (GetOutputInDB() || m.gResultsValid) {
             const int answer = MsgBox(
                 "Model output exists for this Project.  Changing the cover/stage will delete "
                 "the output when the Project is saved.",
                 mb::OKCancel | mb::DefaultButton2);
             if (answer == mb::Cancel) return false;
             m.gResultsValid = false;
-            if (hooks.MarkDBOutputForDeletion) hooks.MarkDBOutputForDeletion();
+            MarkDBOutputForDeletion();
         }
     }
 

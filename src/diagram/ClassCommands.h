@@ -23,9 +23,6 @@ struct DiagramEditorHooks {
     // frmTwoLists shown modally in the given mode (1: pathways shown on the
     // diagram; it redraws the diagram itself on OK).
     std::function<void(int)> ShowTwoLists;
-    // The project store's stored simulation output.
-    std::function<bool()> GetOutputInDB;
-    std::function<void()> MarkDBOutputForDeletion;
 };
 DiagramEditorHooks& diagramEditors();
 

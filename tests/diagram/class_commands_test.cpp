@@ -8,6 +8,7 @@
 #include "core/StatusStrip.h"
 #include "core/model/CodeLookups.h"
 #include "diagram/ClassCommands.h"
+#include "store/StoredOutput.h"
 
 using namespace diagramtest;
 
@@ -312,9 +313,8 @@ TEST_F(ClassCommandTest, EditedStageFollowsIntoPathwaysThatLeadThere) {
 
 TEST_F(ClassCommandTest, EditAfterARunAsksAboutTheStoredOutput) {
     Chain(3);
+    ResetDBOutput();
     m.gResultsValid = true;
-    int marked = 0;
-    diagramEditors().MarkDBOutputForDeletion = [&] { ++marked; };
     NewBoxState s = Dialog(1);
     s.LetterText = "A";
     s.NewLetter_Change();
@@ -327,15 +327,29 @@ TEST_F(ClassCommandTest, EditAfterARunAsksAboutTheStoredOutput) {
     EXPECT_EQ(msgs().shown.back().style, mb::OKCancel | mb::DefaultButton2);
     EXPECT_EQ(m.gClassCover(1, 1), 1000);
     EXPECT_TRUE(m.gResultsValid);
-    EXPECT_EQ(marked, 0);
+    EXPECT_FALSE(dbOutput().gDeleteDBOutput);
 
     msgs().answers.push_back(mb::OK);
     s.OKBut_Click();
     EXPECT_TRUE(s.Closed);
     EXPECT_EQ(m.gClassCover(1, 1), 1001);
     EXPECT_FALSE(m.gResultsValid);
-    EXPECT_EQ(marked, 1);
+    EXPECT_TRUE(dbOutput().gDeleteDBOutput);
     EXPECT_EQ(cmds.beeps, 0);  // the stage stayed
+
+    // Output loaded from the database asks too.
+    ResetDBOutput();
+    dbOutput().gOutputInDB = true;
+    const std::size_t before = msgs().shown.size();
+    NewBoxState again = Dialog(1);
+    again.LetterText = "A";
+    again.NewLetter_Change();
+    msgs().answers.push_back(mb::Cancel);
+    Pick(again, 3, 1);
+    EXPECT_FALSE(again.Closed);
+    EXPECT_EQ(msgs().shown.size(), before + 1);
+    EXPECT_EQ(m.gClassCover(1, 1), 1001);
+    ResetDBOutput();
 }
 
 TEST_F(ClassCommandTest, EditNeedsTheLettersOfAClass) {
