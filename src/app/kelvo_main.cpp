@@ -14,6 +14,7 @@
 #include "core/ui/FormPlacement.h"
 #include "core/ui/MainForm.h"
 #include "diagram/DiagramHooks.h"
+#include "diagram/ui/DiagramCommands.h"
 #include "diagram/ui/DiagramInstall.h"
 #include "editors/ui/EditorCommands.h"
 #include "editors/transitions/ui/TransitionEditorCommands.h"
@@ -81,6 +82,7 @@ int InteractiveMain(int argc, char** argv) {
     ConnectEditorCommands(mainForm);
     ConnectGraphCommands(mainForm);
     ConnectTransitionEditorCommands(mainForm);
+    ConnectDiagramCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();

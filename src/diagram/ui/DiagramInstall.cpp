@@ -7,6 +7,7 @@
 
 #include "core/ui/MainForm.h"
 #include "core/ui/Status.h"
+#include "diagram/ClassCommands.h"
 #include "diagram/DiagramHooks.h"
 #include "diagram/ui/SPD.h"
 
@@ -45,9 +46,8 @@ void MainFormDiagramHost::SetMenuEnabled(bool projectLoaded, bool resultsValid, 
     form_.SetMenuEnabled(projectLoaded, resultsValid, running);
 }
 
-void MainFormDiagramHost::ShowClassProperties() {
-    if (QAction* a = form_.Menu(QStringLiteral("mnuPopupClassProperties"))) a->trigger();
-}
+// Straight to the command: the pop-up entry may be disabled just then.
+void MainFormDiagramHost::ShowClassProperties() { ::ShowClassProperties(); }
 
 void MainFormDiagramHost::ShowClassPopup(int16_t index) {
     const bool box = index >= 0;

@@ -218,14 +218,13 @@ void SPD::paintEvent(QPaintEvent* e) {
     Paint(p, QRectF(px.left() / s, px.top() / s, px.width() / s, px.height() / s));
 }
 
-void SPD::Paint(QPainter& p, const QRectF& visible) const {
+void PaintDiagram(QPainter& p, double s, const QRectF& visible, const std::vector<QRectF>& lineBounds) {
     const Diagram& d = diagram();
-    const double s = PixelsPerTwip();
     auto P = [s](float x, float y) { return QPointF(x * s, y * s); };
 
     // Lines first: the boxes stand on top of them.
-    for (std::size_t i = 0; i < d.Lines.size() && i < lineBounds_.size(); ++i) {
-        if (!lineBounds_[i].intersects(visible)) continue;
+    for (std::size_t i = 0; i < d.Lines.size(); ++i) {
+        if (!lineBounds.empty() && (i >= lineBounds.size() || !lineBounds[i].intersects(visible))) continue;
         const DiagramLine& l = d.Lines[i];
         QPen pen(Colour(QBColor(l.Colour)), 1.5);
         pen.setJoinStyle(Qt::MiterJoin);
@@ -264,6 +263,13 @@ void SPD::Paint(QPainter& p, const QRectF& visible) const {
         }
         p.restore();
     }
+}
+
+void SPD::Paint(QPainter& p, const QRectF& visible) const {
+    const Diagram& d = diagram();
+    const double s = PixelsPerTwip();
+    auto P = [s](float x, float y) { return QPointF(x * s, y * s); };
+    PaintDiagram(p, s, visible, lineBounds_);
 
     if (!d.DisLabel.empty()) {
         p.setPen(Qt::black);

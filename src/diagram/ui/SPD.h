@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QPointer>
+#include <QPainter>
 #include <QRectF>
 #include <vector>
 
@@ -26,6 +27,11 @@ private:
 
 // The class letters are bold 9.75 point, the other labels bold 8.25 point.
 QFont DiagramFont(LabelKind kind);
+
+// Paints the lines and boxes that lie in `visible` (twips, canvas
+// coordinates) at s device pixels per twip. lineBounds holds each line's
+// bounds (twips) to skip lines outside `visible`; empty draws every line.
+void PaintDiagram(QPainter& p, double s, const QRectF& visible, const std::vector<QRectF>& lineBounds);
 
 class SPD : public QAbstractScrollArea, public IDiagramWindow {
     Q_OBJECT
