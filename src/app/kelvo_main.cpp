@@ -19,6 +19,7 @@
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
+#include "run/ui/frmRunSettings.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int InteractiveMain(int argc, char** argv) {
     MainForm mainForm(&lock);
     InstallDiagram(mainForm);
     ConnectFormatCommands(mainForm);
+    ConnectRunSettingsCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();
