@@ -16,9 +16,11 @@
 #include "diagram/DiagramHooks.h"
 #include "diagram/ui/DiagramInstall.h"
 #include "formats/ui/FormatCommands.h"
+#include "store/ui/StoreWindowHooks.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
+#include "run/ui/RunWindow.h"
 #include "run/ui/frmRunSettings.h"
 
 namespace {
@@ -69,8 +71,10 @@ int InteractiveMain(int argc, char** argv) {
 
     SingleInstance lock;
     MainForm mainForm(&lock);
+    InstallStoreWindows(mainForm);
     InstallDiagram(mainForm);
     ConnectFormatCommands(mainForm);
+    ConnectRunCommands(mainForm);
     ConnectRunSettingsCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {

@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "run/RunBatch.h"
+#include "store/StoredOutput.h"
 
 namespace {
 
@@ -184,14 +185,13 @@ LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
         state.HelpFile = ProgramFolder() / HelpFileName;
 
         state.LoadComplete = true;
-        state.OutputTime = {};
+        MainFormOutputTime() = {};
         model().gBulkLoad = true;
 
         if (BatchMode) {
             window.Minimize();
             bool FromCommandLine = true;
-            RunBatch(FromCommandLine, SingleFile, Verbose, OutputFolder);
-            return {true, exit_code::BatchDone};
+            return {true, RunBatch(FromCommandLine, SingleFile, Verbose, OutputFolder)};
         }
         return {};
     } catch (const std::exception& ex) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/model/Model.h"
+#include "core/model/ModelWindows.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 
@@ -29,6 +30,11 @@ bool ITextFileHooks::ConfirmSubstantialChange() {
     if (model().gBulkLoad) return true;
     return MsgBox("You are about to make a substantial change to the components of your project.",
                   mb::OKCancel | mb::Exclamation) != mb::Cancel;
+}
+
+void ITextFileHooks::EndSetLocations() {
+    model().gSetLocMode = 0;
+    modelWindows().UncheckSetLocations();
 }
 
 ITextFileHooks& textFileHooks() { return gHooks ? *gHooks : DefaultHooks(); }

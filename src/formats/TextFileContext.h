@@ -6,12 +6,20 @@
 // (tests, batch) the hooks do nothing and the substantial-change question is
 // asked through the host.
 #include <string>
+#include <vector>
 
+#include "core/model/MArray.h"
 #include "platform/host.h"
 
 // Error numbers raised by the text-file readers themselves.
 inline constexpr long ErrUnknownDistCode = -2147220991;     // transition-type code not defined
 inline constexpr long ErrUndefinedCoverType = -2147220990;  // cover-type code not defined
+// Pathway and scenario readers.
+inline constexpr long ErrUndefinedDestination = -2147220990;  // class to go to not in the file
+inline constexpr long ErrUndefinedClass = -2147220989;        // scenario class not defined
+inline constexpr long ErrUnknownPVTNumber = -2147220988;      // scenario pathway set not held
+inline constexpr long ErrPVTCoverType = -2147220987;          // pathway-file cover type
+inline constexpr long ErrPVTStage = -2147220986;              // pathway-file structural stage
 
 // Status-bar panels the definition readers switch off.
 inline constexpr int StatusPanelTransMult = 5;
@@ -22,6 +30,21 @@ struct TextFileState {
     std::string gExportFolder;  // set only while the text project export runs
     std::string gICFileName;    // initial-conditions file last read or written
     std::string gFileBaseName;  // base name the file dialogs offer
+    std::string gPRJFileName;   // project file of the last text project import or export
+
+    // Pathway file in hand.
+    std::string PVTTitle;       // title line of the last pathway file read
+    bool PVTSchemaNew = false;  // parameter layout (the writer's layout switch)
+    int PVTReadStep = 0;        // import progress: lines read (>= 0), then -1, -2, -3
+    int FileLineNumber = 0;     // line counter of the scenario reader's messages
+    // Class codes of every pathway set as the pathway file named them
+    // (p 0..5, class 0..480); "" where the file gave none. The current set's
+    // codes live in the model's state-class table.
+    MArray<std::string, 2> PVTClassCodes;
+
+    // Attribute file (its path is the model's gAttFileName).
+    bool gAttFileSaveAs = false;      // the next pathway-family save asks for names
+    bool gAttributesChanged = false;  // attributes changed since the last save
 };
 
 TextFileState& textFiles();
@@ -45,6 +68,20 @@ public:
     // Enable File > Import > PVT, Scenario, Initial Conditions and
     // File > Properties once definitions are in.
     virtual void EnableDefinitionMenus() {}
+
+    // The pathway-set chooser (the hidden form's PVTList): shows the names
+    // under the caption and returns the index (from 0) of the chosen set, or
+    // -1 when the user cancels. Without a window the first set is taken.
+    virtual int ChoosePathwaySet(const std::string& /*caption*/,
+                                 const std::vector<std::string>& /*names*/) {
+        return 0;
+    }
+    virtual void SetDiagramCaption(const std::string& /*caption*/) {}
+    // MainForm.SetMenuEnabled.
+    virtual void SetMenuEnabled(bool /*projectOpen*/, bool /*resultsValid*/, bool /*third*/) {}
+    // Diagram > Set Locations run while checked: ends the location-editing
+    // mode (the diagram may refuse while a class box is still picked up).
+    virtual void EndSetLocations();
 };
 
 ITextFileHooks& textFileHooks();

@@ -1,6 +1,22 @@
 #include "run/RunBatch.h"
 
-// The batch run itself comes with the run commands; until then a batch start
-// opens its database and ends without running anything.
-void RunBatch(bool& /*FromCommandLine*/, bool& /*SingleFile*/, bool& /*Verbose*/,
-              std::string& /*OutputFolder*/) {}
+#include "core/ErrorReport.h"
+#include "platform/host.h"
+#include "run/RunCommands.h"
+
+int RunBatch(bool& FromCommandLine, bool& SingleFile, bool& Verbose, std::string& OutputFolder) {
+    IRunWindow noWindow;
+    BatchRequest request;
+    request.commandLine = FromCommandLine;
+    request.singleFile = SingleFile;
+    request.verbose = Verbose;
+    request.outputFolder = OutputFolder;
+    try {
+        RunBatch(noWindow, projectAccess(), request);
+        return exit_code::BatchDone;
+    } catch (const std::exception& ex) {
+        const KelvoError e = AsKelvoError(ex);
+        MsgBox(RunCommandErrorText(e.number, e.description), mb::Exclamation | mb::OKOnly);
+        return exit_code::BatchFailed;
+    }
+}

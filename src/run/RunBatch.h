@@ -1,9 +1,18 @@
 #pragma once
-// The batch run over every project of the open database.
+// The batch run from the command line (-batch).
 #include <string>
+
+#include "core/Startup.h"
+
+namespace exit_code {
+// A batch that stopped on an error; the projects before it were run and saved.
+constexpr int BatchFailed = 3;
+}  // namespace exit_code
 
 // With FromCommandLine true: loads, runs and saves every project of the open
 // database, writing the detailed output into OutputFolder (one set of files
-// when SingleFile, the verbose form when Verbose). Reports its own failures
-// and returns.
-void RunBatch(bool& FromCommandLine, bool& SingleFile, bool& Verbose, std::string& OutputFolder);
+// when SingleFile, the verbose form when Verbose). Nobody is asked anything.
+// An error ends the batch: it goes to the host's messages (standard error in
+// batch mode) and the result is exit_code::BatchFailed; otherwise
+// exit_code::BatchDone.
+int RunBatch(bool& FromCommandLine, bool& SingleFile, bool& Verbose, std::string& OutputFolder);

@@ -1,5 +1,7 @@
 #include "store/CProject.h"
 
+#include "sim/CDetailedOutput.h"
+
 #include "core/Startup.h"
 #include "core/model/Model.h"
 #include "platform/kelvo_error.h"
@@ -9,7 +11,9 @@ std::shared_ptr<CProject>& gProject() {
     return project;
 }
 
-CProject::CProject() { log_.FilePath((ProgramFolder() / "AttImport.log").string()); }
+CProject::CProject() : detailedOutput_(std::make_shared<CDetailedOutput>()) {
+    log_.FilePath((ProgramFolder() / "AttImport.log").string());
+}
 
 std::shared_ptr<CAttrs> CProject::Required(std::shared_ptr<CAttrs> v) {
     if (!v) throw KelvoError(91, "CProject", "Object variable or With block variable not set");

@@ -40,13 +40,29 @@ bool Hidden::ChoosePVT() {
     return exec() == QDialog::Accepted;
 }
 
+int Hidden::PickPVT(const QString& caption, const QStringList& names) {
+    PVTList->clear();
+    PVTList->addItems(names);
+    PVTList->setCurrentIndex(names.isEmpty() ? -1 : 0);
+    setWindowTitle(caption);
+    ChooseLabel->setText(QStringLiteral("Choose a PVT:"));
+    pickOnly_ = true;
+    RegionList->hide();
+    const bool chosen = exec() == QDialog::Accepted;
+    pickOnly_ = false;
+    return chosen ? PVTList->currentIndex() : -1;
+}
+
 void Hidden::OKBut_Click() {
+    if (pickOnly_) {
+        accept();
+        return;
+    }
     Model& m = model();
     m.gCurPVT = static_cast<I16>(PVTList->currentIndex() + 1);
     m.gPVTName = PVTList->currentText().toStdString();
     statusStrip().SetPVTLabel("PVT: " + m.gPVTName);
     accept();
-    statusStrip().SetModified(false);
     CheckClasses();
 }
 

@@ -23,6 +23,12 @@ public:
     // Shows the pathway-set chooser modally (RegionList hidden); true when a
     // set was chosen with OK.
     bool ChoosePVT();
+    // The same chooser for a pathway-file import: it only picks. Returns the
+    // index (from 0) of the chosen set, -1 on Cancel; the model is untouched.
+    int PickPVT(const QString& caption, const QStringList& names);
+
+private:
+    bool pickOnly_ = false;
 
 public slots:
     void OKBut_Click();

@@ -6,7 +6,14 @@
 #include "core/model/Model.h"
 #include "core/ui/MDIChildren.h"
 #include "core/ui/MainForm.h"
+#include "attributes/CAttrs.h"
+#include "core/ui/Hidden.h"
+#include "diagram/Diagram.h"
+#include "formats/AttributeFiles.h"
 #include "formats/DefinitionCommands.h"
+#include "formats/PathwayImport.h"
+#include "formats/ScenarioFile.h"
+#include "store/CProject.h"
 #include "formats/InitialConditions.h"
 #include "formats/TextFileContext.h"
 #include "run/StatusPanels.h"
@@ -21,6 +28,23 @@ public:
         if (!model().gBulkLoad) statusStrip().SetModified(modified);
     }
     void DisableStatusPanel(int panel) override { runStatusBar().SetPanelEnabled(panel, false); }
+    bool ProjectHasFileAttributes() override {
+        const auto& p = gProject();
+        if (!p) return false;
+        return p->AttrNumerics()->Count() + p->AttrCategoricals()->Count() +
+                   p->AttrPictures()->Count() + p->AttrText()->Count() >
+               0;
+    }
+    void DrawBoxes() override { ::DrawBoxes(); }
+    int ChoosePathwaySet(const std::string& caption, const std::vector<std::string>& names) override {
+        QStringList list;
+        for (const auto& n : names) list << QString::fromStdString(n);
+        return form_.hiddenWindow()->PickPVT(QString::fromStdString(caption), list);
+    }
+    void SetDiagramCaption(const std::string& caption) override { ::SetDiagramCaption(caption); }
+    void SetMenuEnabled(bool projectOpen, bool resultsValid, bool running) override {
+        form_.SetMenuEnabled(projectOpen, resultsValid, running);
+    }
     void EnableDefinitionMenus() override {
         for (const char* name : {"MenuFileImportPVT", "MenuFileImportScen", "MenuFileImportIC",
                                  "MenuFileProperties"}) {
@@ -45,5 +69,9 @@ void ConnectFormatCommands(MainForm& form) {
     form.Connect(QStringLiteral("MenuFileImportDefStage"), [] { MenuFileImportDefStage_Click(); });
     form.Connect(QStringLiteral("MenuFileExportDef"), [] { MenuFileExportDef_Click(); });
     form.Connect(QStringLiteral("MenuFileImportIC"), [] { MenuFileImportIC_Click(); });
+    form.Connect(QStringLiteral("MenuFileImportPVT"), [] { MenuFileImportPVT_Click(); });
+    form.Connect(QStringLiteral("MenuFileImportScen"), [] { MenuFileImportScen_Click(); });
+    form.Connect(QStringLiteral("MenuFileImportAttrs"), [] { MenuFileImportAttrs_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportAttrs"), [] { MenuFileExportAttrs_Click(); });
     form.Connect(QStringLiteral("MenuFileExportIC"), [] { MenuFileExportIC_Click(); });
 }

@@ -25,7 +25,9 @@
 #include "core/SharedRoutines.h"
 #include "core/model/Model.h"
 #include "core/ui/MainForm.h"
+#include "run/RunCommands.h"
 #include "run/StatusPanels.h"
+#include "run/ui/RunWindow.h"
 #include "store/CDetailedOutput.h"
 #include "store/CProject.h"
 
@@ -907,12 +909,8 @@ void ConnectRunSettingsCommands(MainForm& form) {
     runStatusBar().dialogs.OpenRunSettings = [&form, finalEnabled](int tab) {
         ShowRunSettings(&form, tab, finalEnabled());
     };
-    // Until the run commands install their own entry, Run goes through the
-    // Run menu's Start Model command.
-    RunSettingsWindows& w = runSettingsWindows();
-    if (!w.RunStartModel) {
-        w.RunStartModel = [&form] {
-            if (QAction* a = form.Menu(QStringLiteral("MenuRunStartModel"))) a->trigger();
-        };
-    }
+    // The dialog's Run is the main window's single run; its failure reaches
+    // cmdRun_Click, which reports it.
+    auto window = std::make_shared<MainRunWindow>(form);
+    runSettingsWindows().RunStartModel = [window] { RunStartModelClick(*window, projectAccess()); };
 }

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include "core/CSession.h"
 #include "core/MainMenu.h"
@@ -188,7 +189,7 @@ TEST_F(MainFormTest, PathwaySetChooser) {
     EXPECT_EQ(model().gPVTName, "Third");
     EXPECT_EQ(statusStrip().PVTLabel(), "PVT: Third");
     EXPECT_EQ(form->statusWindow()->PVTLabel->text(), QStringLiteral("PVT: Third"));
-    EXPECT_FALSE(statusStrip().Modified());
+    EXPECT_TRUE(statusStrip().Modified());  // the model was replaced: the mark stays
     EXPECT_FALSE(h->isVisible());
 
     h->PVTList->setCurrentIndex(0);
@@ -196,6 +197,16 @@ TEST_F(MainFormTest, PathwaySetChooser) {
     EXPECT_EQ(model().gCurPVT, 3);
     form->ClearHiddenLists();
     EXPECT_EQ(h->PVTList->count(), 0);
+
+    // Picking for an import leaves the model alone.
+    QTimer::singleShot(0, h, [h] {
+        h->PVTList->setCurrentIndex(1);
+        h->OKBut_Click();
+    });
+    EXPECT_EQ(h->PickPVT(QStringLiteral("Sets"), {"A", "B"}), 1);
+    EXPECT_EQ(model().gCurPVT, 3);
+    QTimer::singleShot(0, h, [h] { h->CancelBut_Click(); });
+    EXPECT_EQ(h->PickPVT(QStringLiteral("Sets"), {"A", "B"}), -1);
 }
 
 TEST_F(MainFormTest, HelpAboutAndScreenshot) {

@@ -23,7 +23,8 @@ TEST(FormatCommands, FileMenuEntriesRunTheirCommands) {
     ConnectFormatCommands(form);
     for (const char* name : {"MenuFileImportDefAll", "MenuFileImportDefDists", "MenuFileImportDefCover",
                              "MenuFileImportDefStage", "MenuFileExportDef", "MenuFileImportIC",
-                             "MenuFileExportIC"}) {
+                             "MenuFileExportIC", "MenuFileImportPVT", "MenuFileImportScen",
+                             "MenuFileImportAttrs", "MenuFileExportAttrs"}) {
         host.messages.shown.clear();
         QAction* a = form.Menu(QString::fromLatin1(name));
         ASSERT_NE(a, nullptr) << name;

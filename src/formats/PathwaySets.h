@@ -1,0 +1,39 @@
+#pragma once
+// Class codes of the pathway sets held. A pathway file names classes by
+// codes of its own, set by set; the state-class table holds only the
+// current set's, so the other sets keep theirs beside it (PVTClassCodes).
+#include <cstdint>
+#include <string>
+
+#include "core/model/Model.h"
+#include "core/model/RunSettings.h"
+#include "formats/TextFileContext.h"
+
+// The code of class c of set p: the state-class table's for the current
+// set, the pathway file's for the others, else the stage followed by the
+// cover-type code.
+std::string ClassCodeOf(int p, int c);
+// The first existing class of set p with this code; 0 when none.
+int FindClassByCode(int p, const std::string& code);
+// The class of set p with this cover type and stage, the last one when
+// several match (as CheckClasses resolves destinations); 0 when none.
+int FindClassByParts(int p, int16_t cover, int16_t stage);
+// Fills the state-class table and the class parts from the classes of set p.
+void LoadStateClassTable(int p);
+
+// The model, run settings and file state as they were, put back when an
+// import fails or is cancelled so that a bad file changes nothing.
+class ModelSnapshot {
+public:
+    ModelSnapshot() : model_(model()), run_(runSettings()), files_(textFiles()) {}
+    void Restore() {
+        model() = std::move(model_);
+        runSettings() = run_;
+        textFiles() = std::move(files_);
+    }
+
+private:
+    Model model_;
+    RunSettings run_;
+    TextFileState files_;
+};

@@ -1,0 +1,252 @@
+#include "run/RunCommands.h"
+
+#include <filesystem>
+
+#include "core/clsDBEngine.h"
+#include "core/model/Model.h"
+#include "core/model/RunSettings.h"
+#include "diagram/Diagram.h"
+#include "platform/host.h"
+#include "platform/kelvo_error.h"
+#include "run/StatusPanels.h"
+#include "store/CProject.h"
+#include "store/LoadProject.h"
+#include "store/SaveProject.h"
+#include "store/StoredOutput.h"
+#include "sim/run_model.h"
+
+void IRunWindow::ShowRunStatus(int16_t percent, const std::string& text) {
+    runStatusBar().ShowRunStatus(percent, text);
+}
+void IRunWindow::SetProgressBarVisibility(bool visible) { runStatusBar().SetProgressBarVisibility(visible); }
+void IRunWindow::SetTSDRun() { runStatusBar().SetTSDRun(); }
+void IRunWindow::UnloadDiagramWindow() { UnloadDiagram(true); }
+void IRunWindow::StampOutputTime(std::time_t when) { MainFormOutputTime()[1] = when; }
+
+namespace {
+
+constexpr long kInternalError = 51;
+
+// The open project object, the database's list of projects, and the project
+// store's load and save.
+class StoreProjectAccess : public IProjectAccess {
+public:
+    std::shared_ptr<CDetailedOutput> detailedOutput() override {
+        const std::shared_ptr<CProject>& p = gProject();
+        if (!p) return nullptr;
+        // Every project object carries an output object.
+        if (!p->detailedOutput()) p->detailedOutput(std::make_shared<CDetailedOutput>());
+        return p->detailedOutput();
+    }
+    std::optional<sim::RunAttributeArrays> runAttributes() override {
+        const std::shared_ptr<CProject>& p = gProject();
+        if (!p) return std::nullopt;
+        return GetRunAttributeArrays(*p);
+    }
+    std::vector<ProjectListEntry> GetProjectList() override {
+        std::vector<ProjectListEntry> list;
+        clsDBEngine& db = gDB();
+        db.SQLString("SELECT ProjectID, Name FROM Project ORDER BY Name");
+        for (Recordset rs = db.RetreiveRecords(); !rs.Eof(); rs.MoveNext())
+            list.push_back({rs.Fields("ProjectID").AsLong(), rs.Fields("Name").AsText()});
+        return list;
+    }
+    void LoadProject(int32_t id) override {
+        clsDBEngine& db = gDB();
+        db.SQLString("SELECT ProjectID FROM Project WHERE ProjectID = ?", {DbValue(id)});
+        const bool exists = !db.RetreiveRecords().Eof();
+        if (exists) {
+            model().gProjectID = id;
+            LoadProjectFromDB();
+        }
+        if (!exists || model().gProjectID != id || !gProject())
+            throw KelvoError(kInternalError, "RunBatch",
+                             "Error opening the project.\nThe project (key " + std::to_string(id) +
+                                 ") could not be loaded.");
+    }
+    void SaveProject() override { SaveProjectToDB(false); }
+};
+
+IProjectAccess*& installedAccess() {
+    static IProjectAccess* access = nullptr;
+    return access;
+}
+
+void RunProject(IRunWindow& window, IProjectAccess& project, CDetailedOutput* out) {
+    sim::RunContext ctx;
+    ctx.detailedOutput = out;
+    ctx.observer = &window;
+    const std::optional<sim::RunAttributeArrays> attributes = project.runAttributes();
+    if (attributes) ctx.attributes = &*attributes;
+    sim::RunModel(ctx);
+}
+
+// Closes the files without letting a second failure hide the first.
+void CloseQuietly(CDetailedOutput* out) {
+    if (!out) return;
+    try {
+        out->CloseFiles();
+    } catch (const std::exception&) {
+    }
+}
+
+bool AnyFileEnabled(const CDetailedOutput& d) {
+    for (int t = dofClassesSummary; t <= dofTransitionsByClassesSummary; ++t)
+        if (d.Enabled(t)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string RunCommandErrorText(long number, const std::string& description) {
+    return "The following error occured:\n\n(" + std::to_string(number) + ") " + description;
+}
+
+IProjectAccess& projectAccess() {
+    static StoreProjectAccess interim;
+    IProjectAccess* a = installedAccess();
+    return a ? *a : interim;
+}
+
+void InstallProjectAccess(IProjectAccess* access) { installedAccess() = access; }
+
+void RunStartModelClick(IRunWindow& window, IProjectAccess& project) {
+    Model& m = model();
+    runSettings().gBatchRunning = false;
+    const std::shared_ptr<CDetailedOutput> out = project.detailedOutput();
+    window.BusyPointer();
+    try {
+        window.SetMenuEnabled(true, m.gResultsValid, true);
+        window.SetProgressBarVisibility(true);
+        if (out) out->WriteAllHdrs();
+        RunProject(window, project, out.get());
+        if (out) out->CloseFiles();
+    } catch (...) {
+        // Nothing may stay in the running state behind a failure.
+        CloseQuietly(out.get());
+        window.SetProgressBarVisibility(false);
+        window.SetMenuEnabled(true, m.gResultsValid, false);
+        window.DefaultPointer();
+        throw;
+    }
+    window.StampOutputTime(std::time(nullptr));
+    window.SetProgressBarVisibility(false);
+    window.SetMenuEnabled(true, m.gResultsValid, false);
+    window.RestorePointer();
+}
+
+void RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& request) {
+    Model& m = model();
+    RunSettings& rs = runSettings();
+    rs.gBatchRunning = true;
+
+    std::vector<int32_t> ids;
+    try {
+        if (request.commandLine) {
+            for (const ProjectListEntry& e : project.GetProjectList()) ids.push_back(e.id);
+        } else {
+            ids = window.ChooseBatchProjects();
+            if (ids.empty()) {
+                window.UnloadBatchDialog();
+                rs.gBatchRunning = false;
+                return;
+            }
+        }
+    } catch (...) {
+        rs.gBatchRunning = false;
+        throw;
+    }
+
+    window.BusyPointer();
+    window.SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, true);
+    window.SetProgressBarVisibility(true);
+
+    // The single-file batch's common files, open for the whole batch.
+    std::unique_ptr<CDetailedOutput> master;
+    // The output object of the project being run.
+    CDetailedOutput* out = nullptr;
+    try {
+        if (request.singleFile) {
+            master = std::make_unique<CDetailedOutput>();
+            master->SingleFileBatch(true);
+            master->SFBatchVerbose(request.verbose);
+            master->SFBatchOutputDir(request.outputFolder);
+            for (int t : {dofClassesDetailed, dofTransitionsDetailed, dofClassesSummary, dofTransitionsSummary,
+                          dofTransitionsByClassesSummary})
+                master->Enabled(t, true);
+            master->WriteAllHdrs();
+        }
+        // -bod without a single file: each project into its own folder under it.
+        const bool ownFolders = request.commandLine && !request.singleFile && !request.outputFolder.empty();
+
+        for (int32_t id : ids) {
+            out = nullptr;
+            m.gProjectID = id;
+            project.LoadProject(id);
+            window.SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, true);
+
+            const std::shared_ptr<CDetailedOutput> own = project.detailedOutput();
+            // A stand-in that is neither attached to the project nor saved:
+            // the summaries every timestep when the project writes no file,
+            // or the project's settings aimed at the batch's folder.
+            CDetailedOutput standIn;
+            if (!own || !AnyFileEnabled(*own)) {
+                if (own) standIn.outputFolder(own->outputFolder());
+                standIn.Enabled(dofClassesSummary, true);
+                standIn.Enabled(dofTransitionsSummary, true);
+                standIn.timestepInterval(dofClassesSummary, 1);
+                standIn.timestepInterval(dofTransitionsSummary, 1);
+                out = &standIn;
+            } else if (ownFolders) {
+                standIn = *own;
+                out = &standIn;
+            } else {
+                out = own.get();
+            }
+            if (ownFolders)
+                out->outputFolder(
+                    (std::filesystem::path(request.outputFolder) / CDetailedOutput::ProjectFolderName()).string());
+            out->SingleFileBatch(request.singleFile);
+            out->SFBatchVerbose(request.verbose);
+
+            if (master)
+                out->fileHandles(master->fileHandles());
+            else
+                out->WriteAllHdrs();
+            RunProject(window, project, out);
+            if (master)
+                out->fileHandles({});   // the common files stay the master's
+            else
+                out->CloseFiles();
+            // The project's own object must not carry the batch's mode into
+            // later single runs.
+            out->SingleFileBatch(false);
+            out->SFBatchVerbose(false);
+            out = nullptr;
+
+            window.StampOutputTime(std::time(nullptr));
+            project.SaveProject();
+        }
+        if (master) master->CloseFiles();
+    } catch (...) {
+        // The batch ends here: the projects before keep their results and
+        // nothing stays in the batch's state.
+        if (out && !master) CloseQuietly(out);
+        if (out && master) out->fileHandles({});
+        CloseQuietly(master.get());
+        if (!request.commandLine) window.UnloadBatchDialog();
+        rs.gBatchRunning = false;
+        window.SetProgressBarVisibility(false);
+        window.SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, false);
+        window.DefaultPointer();
+        throw;
+    }
+
+    if (!request.commandLine) window.UnloadBatchDialog();
+    rs.gBatchRunning = false;
+    window.UnloadDiagramWindow();
+    window.SetProgressBarVisibility(false);
+    window.SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, false);
+    window.RestorePointer();
+    if (!request.commandLine) MsgBox("Batch Run complete.", mb::Information | mb::OKOnly);
+}

@@ -1,0 +1,107 @@
+#include "run/ui/RunWindow.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include "core/ErrorReport.h"
+#include "core/ui/MainForm.h"
+#include "platform/host.h"
+#include "run/ui/frmBatchRun.h"
+#include "sim/ui/EndCond.h"
+
+RunInputGuard::RunInputGuard(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+
+RunInputGuard::~RunInputGuard() { qApp->removeEventFilter(this); }
+
+bool RunInputGuard::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::Close: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !window_ || w->window() != window_) return false;
+        event->ignore();
+        return true;
+    }
+    default: return false;
+    }
+}
+
+MainRunWindow::MainRunWindow(MainForm& form) : form_(form) {}
+
+MainRunWindow::~MainRunWindow() = default;
+
+void MainRunWindow::SetMenuEnabled(bool projectLoaded, bool resultsValid, bool running) {
+    form_.SetMenuEnabled(projectLoaded, resultsValid, running);
+    if (running && !guard_)
+        guard_ = std::make_unique<RunInputGuard>(&form_);
+    else if (!running)
+        guard_.reset();
+}
+
+void MainRunWindow::BusyPointer() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++busy_;
+}
+
+void MainRunWindow::RestorePointer() {
+    if (busy_ == 0) return;
+    QApplication::restoreOverrideCursor();
+    --busy_;
+}
+
+void MainRunWindow::DefaultPointer() {
+    while (busy_ > 0) RestorePointer();
+}
+
+
+std::vector<int32_t> MainRunWindow::ChooseBatchProjects() {
+    batchDialog_ = std::make_unique<frmBatchRun>(projectAccess(), &form_);
+    if (!batchDialog_->HasProjects()) return {};
+    batchDialog_->setModal(true);
+    batchDialog_->exec();
+    return batchDialog_->SelectedIDs();
+}
+
+void MainRunWindow::UnloadBatchDialog() { batchDialog_.reset(); }
+
+namespace {
+
+// Start Model and Batch Run report their failures in one message.
+void ShowRunCommandError(const std::exception& ex) {
+    const KelvoError e = AsKelvoError(ex);
+    MsgBox(RunCommandErrorText(e.number, e.description), mb::Exclamation | mb::OKOnly);
+}
+
+}  // namespace
+
+void ConnectRunCommands(MainForm& form) {
+    auto window = std::make_shared<MainRunWindow>(form);
+    form.Connect(QStringLiteral("MenuRunStartModel"), [window] {
+        try {
+            RunStartModelClick(*window, projectAccess());
+        } catch (const std::exception& e) {
+            ShowRunCommandError(e);
+        }
+    });
+    form.Connect(QStringLiteral("MenuRunBatchRun"), [window] {
+        try {
+            if (!projectAccess().PromptSaveChanges()) return;
+            RunBatch(*window, projectAccess(), BatchRequest{});
+        } catch (const std::exception& e) {
+            ShowRunCommandError(e);
+        }
+    });
+    form.Connect(QStringLiteral("MenuRunViewFinal"), [&form] {
+        EndCond view(DiagramBoxes(), &form);
+        view.exec();
+    });
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The main window's part in the run commands, and the Run menu's commands.
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+#include "run/RunCommands.h"
+
+class MainForm;
+class frmBatchRun;
+
+// While a run goes on the main window keeps painting, but no click, key or
+// close reaches it: nothing may change the model under the run. Dialogs
+// that the run itself opens are windows of their own and stay usable.
+class RunInputGuard : public QObject {
+    Q_OBJECT
+public:
+    explicit RunInputGuard(QWidget* window);
+    ~RunInputGuard() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> window_;
+};
+
+class MainRunWindow : public IRunWindow {
+public:
+    explicit MainRunWindow(MainForm& form);
+    ~MainRunWindow() override;
+
+    void SetMenuEnabled(bool projectLoaded, bool resultsValid, bool running) override;
+    void BusyPointer() override;
+    void RestorePointer() override;
+    void DefaultPointer() override;
+    std::vector<int32_t> ChooseBatchProjects() override;
+    void UnloadBatchDialog() override;
+
+    bool Running() const { return guard_ != nullptr; }
+
+private:
+    MainForm& form_;
+    std::unique_ptr<RunInputGuard> guard_;
+    std::unique_ptr<frmBatchRun> batchDialog_;
+    int busy_ = 0;
+};
+
+// Connects Run > Start Model, Final Conditions and Batch Run of the main
+// window.
+void ConnectRunCommands(MainForm& form);

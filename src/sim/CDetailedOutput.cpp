@@ -1,0 +1,583 @@
+#include "sim/CDetailedOutput.h"
+
+#include "core/Startup.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <exception>
+#include <initializer_list>
+#include <memory>
+#include <system_error>
+
+#include "core/CSession.h"
+#include "core/model/CodeLookups.h"
+#include "core/model/Model.h"
+#include "platform/host.h"
+#include "platform/kelvo_error.h"
+#include "platform/textio.h"
+#include "platform/textio_routines.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFileNames[CDetailedOutput::kSlots] = {
+    "ClassesSummary.csv", "TransitionsSummary.csv", "ClassesDetailed.csv", "TransitionsDetailed.csv",
+    "TransitionsByClassesSummary.csv", ""};
+
+// The open output files by number, shared by every CDetailedOutput object.
+// Rows gather in a block of whole lines per file and go to the file's writer
+// a block at a time.
+class OutputFiles {
+public:
+    static constexpr int kMaxNumber = 511;
+    static constexpr std::size_t kBlock = 1 << 16;
+
+    bool IsOpen(int h) const { return h > 0 && h <= kMaxNumber && files_[h] != nullptr; }
+    // The block that the next line of file h is appended to.
+    std::string& Lines(int h) { return files_[h]->lines; }
+    // A line (with its CR LF) was appended to Lines(h).
+    void LineDone(int h) {
+        File& f = *files_[h];
+        if (f.lines.size() >= kBlock) Hand(f);
+    }
+
+    int16_t FreeFile() const {
+        for (int h = 1; h <= kMaxNumber; ++h)
+            if (!files_[h]) return int16_t(h);
+        throw KelvoError(67, "CDetailedOutput", "Too many files");
+    }
+    void Open(int16_t h, const fs::path& path) {
+        auto f = std::make_unique<File>();
+        f->writer.Open(path);
+        f->lines.reserve(kBlock + 1024);
+        files_[h] = std::move(f);
+    }
+    void Close(int h) {
+        if (!IsOpen(h)) return;
+        std::unique_ptr<File> f = std::move(files_[h]);
+        Hand(*f);
+        f->writer.Close();
+    }
+
+private:
+    struct File {
+        textio::TextWriter writer;
+        std::string lines;
+    };
+    static void Hand(File& f) {
+        if (f.lines.empty()) return;
+        // The writer ends the last line itself, which also passes full
+        // blocks on to the disk.
+        f.writer.Raw(std::string_view(f.lines).substr(0, f.lines.size() - 2)).EndLine();
+        f.lines.clear();
+    }
+    std::array<std::unique_ptr<File>, kMaxNumber + 1> files_{};
+};
+
+OutputFiles& outputFiles() {
+    static OutputFiles files;
+    return files;
+}
+
+fs::path& programFolderOverride() {
+    static fs::path folder;
+    return folder;
+}
+
+// A text field: in double quotes, a quote inside doubled so that the line
+// still reads as comma-separated fields.
+void AppendQuoted(std::string& out, std::string_view s) {
+    out += '"';
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+std::string Quoted(std::string_view s) {
+    std::string out;
+    AppendQuoted(out, s);
+    return out;
+}
+
+template <class A>
+std::string TextAt(const A& a, int i) {
+    return a.InRange(i) ? a(i) : std::string();
+}
+
+// The project's name as one folder name inside "output": the characters
+// that are not allowed in file names become "_", and a name of dots only
+// ("." or "..") would name the output folder itself or its parent.
+std::string SafeFolderName(const std::string& name) {
+    std::string safe = MakeSafeFileName(name);
+    if (safe.find_first_not_of('.') == std::string::npos)
+        for (char& c : safe) c = '_';
+    return safe;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Settings
+
+int CDetailedOutput::Slot(int fileType) {
+    if (fileType < 0 || fileType >= kSlots)
+        throw KelvoError(kelvo_err::SubscriptOutOfRange, "CDetailedOutput", "Subscript out of range");
+    return fileType;
+}
+
+void CDetailedOutput::fileHandles(const Handles& v) {
+    fileHandles_ = v;
+    Forget();
+}
+
+bool CDetailedOutput::Minimized(int fileType) const { return minimized_[Slot(fileType)]; }
+void CDetailedOutput::Minimized(int fileType, bool v) { minimized_[Slot(fileType)] = v; }
+bool CDetailedOutput::Enabled(int fileType) const { return enabled_[Slot(fileType)]; }
+void CDetailedOutput::Enabled(int fileType, bool v) { enabled_[Slot(fileType)] = v; }
+
+int16_t CDetailedOutput::timestepInterval(int fileType) const {
+    const int16_t v = timestepInterval_[Slot(fileType)];
+    return v > 0 ? v : int16_t(1);
+}
+void CDetailedOutput::timestepInterval(int fileType, int16_t v) { timestepInterval_[Slot(fileType)] = v; }
+
+fs::path CDetailedOutput::ProgramFolder() {
+    if (!programFolderOverride().empty()) return programFolderOverride();
+    return ::ProgramFolder();
+}
+
+void CDetailedOutput::SetProgramFolder(const fs::path& folder) { programFolderOverride() = folder; }
+
+std::string CDetailedOutput::ProjectFolderName() { return SafeFolderName(model().gProjectName); }
+
+std::string CDetailedOutput::DefaultFolder() { return (ProgramFolder() / "output" / ProjectFolderName()).string(); }
+
+std::string CDetailedOutput::DefaultBatchFolder() { return (ProgramFolder() / "output" / "batch").string(); }
+
+std::string CDetailedOutput::outputFolderSetting() const {
+    return outputFolder_ == DefaultFolder() ? std::string() : outputFolder_;
+}
+
+std::string CDetailedOutput::outputFolder() const {
+    if (singleFileBatch_) return sfBatchOutputDir_.empty() ? DefaultBatchFolder() : sfBatchOutputDir_;
+    return outputFolder_.empty() ? DefaultFolder() : outputFolder_;
+}
+
+void CDetailedOutput::outputFolder(const std::string& v) {
+    outputFolder_ = v == DefaultFolder() ? std::string() : v;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+int16_t CDetailedOutput::fileHandle(int fileType) {
+    const int t = Slot(fileType);
+    if (fileHandles_[t] == 0 && enabled_[t]) fileHandles_[t] = outputFiles().FreeFile();
+    return fileHandles_[t];
+}
+
+std::string CDetailedOutput::filename(int fileType) const {
+    const int t = Slot(fileType);
+    if (kFileNames[t][0] == '\0') return {};
+    return (fs::path(outputFolder()) / kFileNames[t]).string();
+}
+
+int16_t CDetailedOutput::OpenFile(int fileType) {
+    if (fileType < 0 || fileType >= kSlots) return 0;
+    OutputFiles& files = outputFiles();
+    int16_t& slot = fileHandles_[fileType];
+    if (files.IsOpen(slot)) return slot;
+    if (!enabled_[fileType] || kFileNames[fileType][0] == '\0') return 0;
+
+    const std::string folder = outputFolder();
+    const std::string name = filename(fileType);
+    slot = files.FreeFile();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec || !fs::is_directory(folder)) {
+            MsgBox("Unable to create Detailed Output folder '" + folder + "'.", mb::Critical);
+            slot = 0;
+            return 0;
+        }
+    }
+    try {
+        files.Open(slot, name);
+        return slot;
+    } catch (const KelvoError& e) {
+        slot = 0;
+        // Another program holding the file shows here as a file or folder
+        // we may not write to.
+        const bool exists = fs::exists(name, ec);
+        const bool denied = ::access(exists ? name.c_str() : folder.c_str(), W_OK) != 0 && errno == EACCES;
+        if (denied)
+            MsgBox("Output file '" + name + "' is already open. Please close and retry.", mb::Critical);
+        else
+            MsgBox(e.description);
+        return 0;
+    }
+}
+
+void CDetailedOutput::CloseFile(int fileType) {
+    if (fileType < 0 || fileType >= kSlots || fileHandles_[fileType] == 0) return;
+    const int16_t h = fileHandles_[fileType];
+    fileHandles_[fileType] = 0;
+    outputFiles().Close(h);
+}
+
+void CDetailedOutput::CloseFiles() {
+    // Every slot is closed even when one of them cannot be written out; the
+    // first failure is passed on afterwards.
+    std::exception_ptr failure;
+    for (int t = 0; t < kSlots; ++t) {
+        try {
+            CloseFile(t);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    Forget();
+    if (failure) std::rethrow_exception(failure);
+}
+
+bool CDetailedOutput::IsOutputTimestep(int fileType, int16_t timestep, int16_t lastTimestep) const {
+    if ((fileType == dofClassesSummary || fileType == dofClassesDetailed) &&
+        (timestep == 0 || timestep == lastTimestep))
+        return true;
+    return timestep % timestepInterval(fileType) == 0;
+}
+
+int CDetailedOutput::GetQualifiedFileHandle(int fileType, int16_t timestep, int16_t lastTimestep) {
+    const int t = Slot(fileType);
+    if (!enabled_[t] || !IsOutputTimestep(t, timestep, lastTimestep)) return 0;
+    const int16_t h = fileHandles_[t];
+    return outputFiles().IsOpen(h) ? h : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Texts taken from the model
+
+void CDetailedOutput::Forget() {
+    classTexts_.clear();
+    typeTexts_.clear();
+    groupsReady_ = false;
+    projectReady_ = false;
+}
+
+CDetailedOutput::Layout CDetailedOutput::LayoutOf(int fileType) const {
+    if (singleFileBatch_) return sfBatchVerbose_ ? Layout::Verbose : Layout::Short;
+    return minimized_[fileType] ? Layout::Short : Layout::Full;
+}
+
+const CDetailedOutput::ClassTexts& CDetailedOutput::ClassText(int16_t c) {
+    static thread_local ClassTexts outside;
+    ClassTexts* t = &outside;
+    if (c >= 0 && c <= MaxClassSlots) {
+        if (classTexts_.empty()) classTexts_.resize(MaxClassSlots + 1);
+        t = &classTexts_[size_t(c)];
+        if (t->ready) return *t;
+    }
+    const Model& m = model();
+    const std::string code =
+        m.gStateClassCodes.InRange(0, int(c)) ? m.gStateClassCodes(0, c).toText() : std::string();
+    const bool inSet = m.gClassCover.InRange(int(m.gCurPVT), int(c));
+    const int16_t cover = inSet ? m.gClassCover(m.gCurPVT, c) : int16_t(0);
+    const int16_t stage = inSet ? m.gClassStage(m.gCurPVT, c) : int16_t(0);
+    const std::string ctAbbr = GetCoverTypeAbbrev(cover);
+    const std::string ssAbbr = TextAt(m.gStageAbbrevs, stage);
+
+    t->code = Quoted(code);
+    t->full = t->code + ',';
+    AppendQuoted(t->full, GetCoverTypeCode(cover));
+    t->full += ',';
+    AppendQuoted(t->full, ctAbbr);
+    t->full += ',';
+    textio::AppendInt(t->full, stage);
+    t->full += ',';
+    AppendQuoted(t->full, ssAbbr);
+    t->abbrevs = t->code + ',';
+    AppendQuoted(t->abbrevs, ctAbbr);
+    t->abbrevs += ',';
+    AppendQuoted(t->abbrevs, ssAbbr);
+    t->ready = true;
+    return *t;
+}
+
+const CDetailedOutput::TypeTexts& CDetailedOutput::TypeText(int16_t n) {
+    static thread_local TypeTexts outside;
+    TypeTexts* t = &outside;
+    if (n >= 0) {
+        if (typeTexts_.size() <= size_t(n)) typeTexts_.resize(size_t(n) + 1);
+        t = &typeTexts_[size_t(n)];
+        if (t->ready) return *t;
+    }
+    if (n == 0) {
+        // A succession: a bare 0 in place of the code.
+        static const std::string code = "0", full = "0,\"Deterministic\"";
+        t->code = code;
+        t->full = full;
+    } else {
+        const Model& m = model();
+        const int index = m.gTransTypeIndex.InRange(int(n)) ? m.gTransTypeIndex(n) : -1;
+        t->code = Quoted(GetTransTypeCode(n));
+        t->full = t->code + ',';
+        AppendQuoted(t->full, index >= 0 ? TextAt(m.gTransTypeNames, index) : std::string());
+    }
+    t->ready = true;
+    return *t;
+}
+
+const std::vector<int>& CDetailedOutput::NamedGroups() {
+    if (!groupsReady_) {
+        namedGroups_.clear();
+        const auto& names = model().gTransGroupNames;
+        for (int g = 1; g <= session().MaxDistGrps; ++g)
+            if (!TextAt(names, g).empty()) namedGroups_.push_back(g);
+        groupsReady_ = true;
+    }
+    return namedGroups_;
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+
+namespace {
+
+inline void Num(std::string& out, long long v) {
+    char buf[textio::kNumberTextMax];
+    out.append(buf, textio::IntToChars(buf, v));
+}
+
+inline void Area(std::string& out, float v) {
+    char buf[textio::kNumberTextMax];
+    out.append(buf, textio::SingleToChars(buf, v));
+}
+
+// The TSD counters of the named groups, after the comma that follows the
+// area.
+void TSDColumns(std::string& out, const std::vector<int>& groups, const int16_t* values) {
+    out += ',';
+    bool first = true;
+    for (int g : groups) {
+        if (!first) out += ',';
+        Num(out, values ? values[g] : 0);
+        first = false;
+    }
+}
+
+}  // namespace
+
+std::string& CDetailedOutput::BeginLine(int handle, int16_t mc, int16_t timestep) {
+    std::string& line = outputFiles().Lines(handle);
+    if (singleFileBatch_) {
+        if (!projectReady_) {
+            projectField_ = Quoted(MakeSafeFileName(model().gProjectName));
+            projectReady_ = true;
+        }
+        line += projectField_;
+        line += ',';
+    }
+    Num(line, mc);
+    line += ',';
+    Num(line, timestep);
+    line += ',';
+    return line;
+}
+
+void CDetailedOutput::EndLine(int handle) {
+    outputFiles().Lines(handle) += "\r\n";
+    outputFiles().LineDone(handle);
+}
+
+void CDetailedOutput::WriteHeader(int fileType, std::initializer_list<const char*> fields, bool tsdColumns) {
+    if (!enabled_[fileType] && !singleFileBatch_) return;
+    const int h = OpenFile(fileType);
+    if (h == 0) return;
+    std::string& line = outputFiles().Lines(h);
+    if (singleFileBatch_) line += "\"ProjectName\",";
+    bool first = true;
+    for (const char* f : fields) {
+        if (!first) line += ',';
+        AppendQuoted(line, f);
+        first = false;
+    }
+    if (tsdColumns) {
+        line += ',';
+        const auto& names = model().gTransGroupNames;
+        first = true;
+        for (int g : NamedGroups()) {
+            if (!first) line += ',';
+            AppendQuoted(line, "TSD-" + TextAt(names, g));
+            first = false;
+        }
+    }
+    EndLine(h);
+}
+
+void CDetailedOutput::WriteAllHdrs() {
+    Forget();
+    WriteDetTransHdr();
+    WriteDetStateClassHdr();
+    WriteSummStateClassHdr();
+    WriteSummTransHdr();
+    WriteTransByClassSummHdr();
+}
+
+void CDetailedOutput::WriteSummTransHdr() {
+    WriteHeader(dofTransitionsSummary, {"MC", "Timestep", "TransGrpCode", "TransGrpName", "Area"}, false);
+}
+
+void CDetailedOutput::WriteDetTransHdr() {
+    switch (LayoutOf(dofTransitionsDetailed)) {
+    case Layout::Full:
+        WriteHeader(dofTransitionsDetailed,
+                    {"MC", "Timestep", "Pixel", "TransTypeCode", "TransTypeName", "StartClassCode",
+                     "StartCTCode", "StartCTAbbr", "StartSSCode", "StartSSAbbr", "EndClassCode", "EndCTCode",
+                     "EndCTAbbr", "EndSSCode", "EndSSAbbr", "Age", "Area"},
+                    true);
+        break;
+    case Layout::Short:
+        WriteHeader(dofTransitionsDetailed,
+                    {"MC", "Timestep", "TransTypeCode", "StartClassCode", "EndClassCode", "Area"}, false);
+        break;
+    case Layout::Verbose:
+        WriteHeader(dofTransitionsDetailed,
+                    {"MC", "Timestep", "Pixel", "TransTypeCode", "StartClassCode", "EndClassCode", "Age",
+                     "Area"},
+                    false);
+        break;
+    }
+}
+
+void CDetailedOutput::WriteTransByClassSummHdr() {
+    WriteHeader(dofTransitionsByClassesSummary,
+                {"MC", "Timestep", "TransTypeCode", "TransTypeName", "StartClassCode", "StartCTAbbr",
+                 "StartSSAbbr", "EndClassCode", "EndCTAbbr", "EndSSAbbr", "Area"},
+                false);
+}
+
+void CDetailedOutput::WriteSummStateClassHdr() {
+    WriteHeader(dofClassesSummary,
+                {"MC", "Timestep", "ClassCode", "CTCode", "CTAbbr", "SSCode", "SSAbbr", "Area"}, false);
+}
+
+void CDetailedOutput::WriteDetStateClassHdr() {
+    switch (LayoutOf(dofClassesDetailed)) {
+    case Layout::Full:
+        WriteHeader(dofClassesDetailed,
+                    {"MC", "Timestep", "Pixel", "ClassCode", "CTCode", "CTAbbr", "SSCode", "SSAbbr", "Age",
+                     "Area"},
+                    true);
+        break;
+    case Layout::Short:
+        WriteHeader(dofClassesDetailed, {"MC", "Timestep", "ClassCode", "Age", "Area"}, false);
+        break;
+    case Layout::Verbose:
+        WriteHeader(dofClassesDetailed, {"MC", "Timestep", "Pixel", "ClassCode", "Age", "Area"}, false);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Rows
+
+void CDetailedOutput::WriteSummTrans(int16_t mc, int16_t timestep, int16_t lastTimestep, int16_t groupSlot,
+                                     float area) {
+    const int h = GetQualifiedFileHandle(dofTransitionsSummary, timestep, lastTimestep);
+    if (h == 0 || groupSlot < 3) return;
+    const int g = groupSlot - 2;
+    const std::string name = TextAt(model().gTransGroupNames, g);
+    if (name.empty()) return;
+    std::string& l = BeginLine(h, mc, timestep);
+    Num(l, g);
+    l += ',';
+    AppendQuoted(l, name);
+    l += ',';
+    Area(l, area);
+    EndLine(h);
+}
+
+void CDetailedOutput::WriteDetTrans(int16_t mc, int16_t timestep, int16_t lastTimestep, int32_t pixel,
+                                    int16_t transType, int16_t startClass, int16_t endClass, int16_t age,
+                                    float area, const int16_t* tsdValues) {
+    const int h = GetQualifiedFileHandle(dofTransitionsDetailed, timestep, lastTimestep);
+    if (h == 0) return;
+    const Layout layout = LayoutOf(dofTransitionsDetailed);
+    const TypeTexts& type = TypeText(transType);
+    const ClassTexts& from = ClassText(startClass);
+    const ClassTexts& to = ClassText(endClass);
+    std::string& l = BeginLine(h, mc, timestep);
+    if (layout != Layout::Short) {
+        Num(l, pixel);
+        l += ',';
+    }
+    const bool full = layout == Layout::Full;
+    l += full ? type.full : type.code;
+    l += ',';
+    l += full ? from.full : from.code;
+    l += ',';
+    l += full ? to.full : to.code;
+    l += ',';
+    if (layout != Layout::Short) {
+        Num(l, age);
+        l += ',';
+    }
+    Area(l, area);
+    if (full) TSDColumns(l, NamedGroups(), tsdValues);
+    EndLine(h);
+}
+
+void CDetailedOutput::WriteTransByClassSumm(int16_t mc, int16_t timestep, int16_t lastTimestep,
+                                            int16_t transType, int16_t startClass, int16_t endClass,
+                                            float area) {
+    const int h = GetQualifiedFileHandle(dofTransitionsByClassesSummary, timestep, lastTimestep);
+    if (h == 0) return;
+    const TypeTexts& type = TypeText(transType);
+    const ClassTexts& from = ClassText(startClass);
+    const ClassTexts& to = ClassText(endClass);
+    std::string& l = BeginLine(h, mc, timestep);
+    l += type.full;
+    l += ',';
+    l += from.abbrevs;
+    l += ',';
+    l += to.abbrevs;
+    l += ',';
+    Area(l, area);
+    EndLine(h);
+}
+
+void CDetailedOutput::WriteSummStateClass(int16_t mc, int16_t timestep, int16_t lastTimestep,
+                                          int16_t stateClass, float area) {
+    const int h = GetQualifiedFileHandle(dofClassesSummary, timestep, lastTimestep);
+    if (h == 0) return;
+    const ClassTexts& c = ClassText(stateClass);
+    std::string& l = BeginLine(h, mc, timestep);
+    l += c.full;
+    l += ',';
+    Area(l, area);
+    EndLine(h);
+}
+
+void CDetailedOutput::WriteDetStateClass(int16_t mc, int16_t timestep, int16_t lastTimestep, int32_t pixel,
+                                         int16_t stateClass, int16_t age, float area, const int16_t* cellTSD) {
+    const int h = GetQualifiedFileHandle(dofClassesDetailed, timestep, lastTimestep);
+    if (h == 0) return;
+    const Layout layout = LayoutOf(dofClassesDetailed);
+    const ClassTexts& c = ClassText(stateClass);
+    std::string& l = BeginLine(h, mc, timestep);
+    if (layout != Layout::Short) {
+        Num(l, pixel);
+        l += ',';
+    }
+    l += layout == Layout::Full ? c.full : c.code;
+    l += ',';
+    Num(l, age);
+    l += ',';
+    Area(l, area);
+    if (layout == Layout::Full) TSDColumns(l, NamedGroups(), cellTSD);
+    EndLine(h);
+}

@@ -1,0 +1,201 @@
+// The attribute file (.ATT) and descriptor files (.DES).
+#include <memory>
+
+#include "formats/AttributeFiles.h"
+#include "platform/textio.h"
+#include "pathway_fixture.h"
+#include "store/CProject.h"
+
+namespace {
+
+std::shared_ptr<CAttr> MakeAttr(CAttrs& set, const std::string& name, const std::string& units) {
+    auto a = std::make_shared<CAttr>();
+    a->ID(set.Count() + 100);
+    a->Name(name);
+    a->Units(units);
+    set.Add(a);
+    return a;
+}
+
+void AddValue(CAttr& a, int c, double value, const std::string& text) {
+    auto v = std::make_shared<CAttValue>();
+    v->ID(c);
+    v->StateClassID(c);
+    v->value(value);
+    v->Text(text);
+    a.Values().Add(v);
+}
+
+// name: class=text|value ... over every value, for comparing collections.
+std::string Describe(const CAttrs& set) {
+    std::string s;
+    for (const auto& a : set) {
+        s += a->Name() + "[" + a->Units() + "|" + a->Description() + "]:";
+        for (const auto& v : a->Values())
+            s += " " + std::to_string(v->StateClassID()) + "=" + v->Text() + "|" + textio::DoubleText(v->value());
+        s += "\n";
+    }
+    return s;
+}
+
+}  // namespace
+
+class AttributeFilesTest : public PathwayTest {
+protected:
+    AttributeFilesTest() {
+        TwoRegionModel();
+        gProject() = std::make_shared<CProject>();
+    }
+    ~AttributeFilesTest() override { gProject().reset(); }
+
+    CProject& project() { return *gProject(); }
+
+    // Habitat (categorical), Volume (numerical), Notes (text file), Photo (picture file).
+    void FourAttributes() {
+        auto habitat = MakeAttr(*project().AttrCategoricals(), "Habitat", "");
+        AddValue(*habitat, 1, 0, "Open");
+        AddValue(*habitat, 2, 0, " Closed ");
+        auto volume = MakeAttr(*project().AttrNumerics(), "Volume", "m3");
+        AddValue(*volume, 1, .5, "");
+        AddValue(*volume, 3, 120, "");
+        auto notes = MakeAttr(*project().AttrText(), "Notes", "");
+        notes->Description(Write("notes.DES", " 1, 1001 1 \r\n\"Young stand\"\r\n"));
+        AddValue(*notes, 1, 0, "Young stand");
+        auto photo = MakeAttr(*project().AttrPictures(), "Photo", "");
+        AddValue(*photo, 2, 0, "a.jpg");
+    }
+
+    std::string Save() {
+        bool ask = false;
+        std::string folder = dir.path().string();
+        EXPECT_TRUE(SaveAttributeFile(ask, folder));
+        return ReadFileBytes(dir / "Proj.ATT");
+    }
+    void ReadBulk(const std::string& path) {
+        m.gAttFileName = path;
+        m.gBulkLoad = true;
+        ReadAttributeFile();
+        m.gBulkLoad = false;
+    }
+    std::string All() {
+        return Describe(*project().AttrCategoricals()) + Describe(*project().AttrNumerics()) +
+               Describe(*project().AttrText()) + Describe(*project().AttrPictures());
+    }
+};
+
+TEST_F(AttributeFilesTest, WritesTheLayout) {
+    FourAttributes();
+    msgs().answers.push_back(mb::No);  // no descriptor file
+    textFiles().gAttributesChanged = true;
+    EXPECT_EQ(Save(),
+              " 1, 4,\"Habitat\", \"Volume\", \"Notes\", \"Photo\"\r\n"
+              " 1, 4,\"Level/group\", \"Numerical\", \"Text filename\", \"Picture filename\"\r\n"
+              " 1, 4,\"\", \"m3\", \"\", \"\"\r\n"
+              " 1, 1001,\"Open\",  .5, \"" + Path("notes.DES") + "\", \"\"\r\n"
+              " 1, 1002,\"Closed\",  0, \"\", \"a.jpg\"\r\n"
+              " 1, 1003,\"\",  120, \"\", \"\"\r\n"
+              " 1, 2001,\"\",  0, \"\", \"\"\r\n");
+    EXPECT_FALSE(textFiles().gAttributesChanged);
+    EXPECT_EQ(shown()[0].prompt, "Do you also wish to save the text descriptors for the attribute:\n\"Notes\" ?");
+    EXPECT_EQ(m.gAttFileName, Path("Proj.ATT"));
+}
+
+TEST_F(AttributeFilesTest, ReadsBackWithDescriptors) {
+    FourAttributes();
+    msgs().answers.push_back(mb::Yes);
+    dialogs().answers.push_back(Path("Proj.DES"));
+    Save();
+    EXPECT_EQ(ReadFileBytes(dir / "Proj.DES"), " 1, 1001 1 \r\n\"Young stand\"\r\n");
+
+    gProject() = std::make_shared<CProject>();
+    ReadBulk(Path("Proj.ATT"));
+    EXPECT_TRUE(shown().size() == 1u) << shown().back().prompt;
+    // Numerical classes without a value come back as 0.
+    EXPECT_EQ(All(),
+              "Habitat[|]: 1=Open|0 2=Closed|0 3=|0 4=|0\n"
+              "Volume[m3|]: 1=.5|.5 2=0|0 3=120|120 4=0|0\n"
+              "Notes[|" + Path("Proj.DES") + "]: 1=Young stand|0\n"
+              "Photo[|]: 1=|0 2=a.jpg|0 3=|0 4=|0\n");
+}
+
+TEST_F(AttributeFilesTest, EmptySetIsWrittenAndReadBack) {
+    EXPECT_EQ(Save(), " 1, 0,\r\n 1, 0,\r\n 1, 0,\r\n 1, 1001,\r\n 1, 1002,\r\n 1, 1003,\r\n 1, 2001,\r\n");
+    FourAttributes();
+    ReadBulk(Path("Proj.ATT"));
+    EXPECT_EQ(All(), "");
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(AttributeFilesTest, ClassSectionRules) {
+    // Unknown code 5555 skipped quietly; "-999" ends the class lines; a kind
+    // reading "Picture value" is numerical.
+    const std::string att = Write("x.ATT",
+                                  " 1, 2,\"A\", \"B\"\r\n 1, 2,\"class\", \"Picture value\"\r\n 1, 2,\"\", \"\"\r\n"
+                                  " 1, 5555,\"x\", 1\r\n"
+                                  " 1, 1002,\"y\", 2\r\n"
+                                  " 1, -999, 0, 0\r\n"
+                                  " 1, 1003,\"z\", 3\r\n");
+    ReadBulk(att);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(All(), "A[|]: 2=y|0\nB[|]: 2=2|2\n");
+}
+
+TEST_F(AttributeFilesTest, AddingKeepsBothAndWarnsOfDuplicates) {
+    FourAttributes();
+    msgs().answers.push_back(mb::No);
+    Save();
+    msgs().answers = {mb::No};  // add to what is held
+    dialogs().answers.push_back(Path("Proj.ATT"));
+    shown().clear();
+    ReadAttributeFile();
+    ASSERT_GE(shown().size(), 3u);
+    EXPECT_EQ(shown()[0].title, "Attributes");
+    EXPECT_EQ(project().AttrCategoricals()->Count(), 2);
+    EXPECT_EQ(project().AttrCategoricals()->Item(2)->ID(), 4);
+    EXPECT_EQ(project().AttrText()->Item(2)->Values().Item(1)->Text(), "Young stand");
+    EXPECT_EQ(shown()[1].prompt.rfind("The Categorical attribute 'Habitat' is duplicated. ", 0), 0u);
+    EXPECT_EQ(shown()[2].prompt.rfind("The Numeric attribute 'Volume' is duplicated. ", 0), 0u);
+}
+
+TEST_F(AttributeFilesTest, ReadFailuresLeaveTheAttributes) {
+    FourAttributes();
+    const std::string before = All();
+    const struct {
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"", "Attribute file not found: "},
+        {" 1, 2,\"A\"\r\n", "Error reading initial section of attributes file. Please check filename or structure."},
+    };
+    for (const auto& k : cases) {
+        shown().clear();
+        const std::string path = k.bytes.empty() ? Path("none.ATT") : Write("bad.ATT", k.bytes);
+        ReadBulk(path);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].prompt.rfind(k.message, 0), 0u) << shown()[0].prompt;
+        EXPECT_EQ(shown()[0].title, "ERROR: Attribute file");
+        EXPECT_EQ(All(), before);
+    }
+}
+
+// The whole pathway-file set with attributes, exported twice.
+TEST_F(AttributeFilesTest, ExportImportExportGivesTheSameBytes) {
+    FourAttributes();
+    textFiles().gAttributesChanged = true;
+    msgs().answers.push_back(mb::No);
+    Export("a");
+    ASSERT_TRUE(std::filesystem::exists(dir / "a" / "Proj.ATT"));
+    const std::string attrs = All();
+
+    FreshModel();
+    gProject().reset();
+    ASSERT_EQ(Import("a"), 0);
+    ASSERT_TRUE(gProject());
+    ReadBulk((dir / "a" / "Proj.ATT").string());
+    m.gProjectName = "Proj";
+    textFiles().gAttributesChanged = true;
+    msgs().answers.push_back(mb::No);
+    Export("b");
+    for (const char* name : {"Proj.PVT", "Proj.SCN", "Proj.LOC", "Proj.ATT"})
+        EXPECT_EQ(ReadFileBytes(dir / "a" / name), ReadFileBytes(dir / "b" / name)) << name;
+}

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/clsDBEngine.h"
+#include "core/schema/SchemaCatalog.h"
+#include "platform/scripted_host.h"
+#include "run/RunBatch.h"
+#include "run/RunCommands.h"
+#include "sim/sim_test_model.h"
+#include "store/CProject.h"
+#include "support/test_support.h"
+
+using namespace simtest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const fs::path& p) {
+    const std::string bytes = ReadFileBytes(p);
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos) break;
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// Records what the run commands ask of the main window.
+struct RecordingWindow : IRunWindow {
+    std::vector<std::string> calls;
+    std::vector<int32_t> chosen;
+    int stamps = 0;
+    void SetMenuEnabled(bool p, bool r, bool running) override {
+        calls.push_back(std::string("menus ") + (p ? "P" : "-") + (r ? "R" : "-") + (running ? " running" : ""));
+    }
+    void BusyPointer() override { calls.push_back("busy"); }
+    void RestorePointer() override { calls.push_back("restore"); }
+    void DefaultPointer() override { calls.push_back("default pointer"); }
+    void UnloadDiagramWindow() override { calls.push_back("unload diagram"); }
+    void StampOutputTime(std::time_t) override {
+        calls.push_back("stamp");
+        ++stamps;
+    }
+    std::vector<int32_t> ChooseBatchProjects() override {
+        calls.push_back("choose");
+        return chosen;
+    }
+    void UnloadBatchDialog() override { calls.push_back("unload dialog"); }
+    void SetProgressBarVisibility(bool v) override { calls.push_back(v ? "progress on" : "progress off"); }
+};
+
+// A succession model (three classes, 10 cells, 4 timesteps) in region 1.
+void ProjectModel(const std::string& name, int32_t id) {
+    FreshModel(1);
+    AddClass(1, 1, 1, 0, 1, 2);
+    AddClass(2, 1, 2, 2, 3, 3);
+    AddClass(3, 1, 3, 4, 30000, 3);
+    AddIC(1, 1, 1.0f, 0, 0);
+    model().gTransGroupNames(1) = "Fire";
+    model().gProjectName = name;
+    model().gProjectID = id;
+    SetRun(4, 1, 10, 1.0f);
+}
+
+struct FakeProject {
+    std::string name;
+    std::shared_ptr<CDetailedOutput> out = std::make_shared<CDetailedOutput>();
+    bool noRegion = false;
+    int saves = 0;
+};
+
+// The project store in memory: the projects by ID, in name order.
+struct FakeStore : IProjectAccess {
+    std::map<int32_t, FakeProject> projects;
+    int32_t open = 0;
+    int32_t failLoad = 0;
+    std::vector<int32_t> loads;
+    std::shared_ptr<CDetailedOutput> detailedOutput() override {
+        return open ? projects.at(open).out : nullptr;
+    }
+    std::vector<ProjectListEntry> GetProjectList() override {
+        std::vector<ProjectListEntry> list;
+        for (const auto& [id, p] : projects) list.push_back({id, p.name});
+        std::sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.name < b.name; });
+        return list;
+    }
+    void LoadProject(int32_t id) override {
+        loads.push_back(id);
+        if (id == failLoad) throw KelvoError(3021, "LoadProjectFromDB", "Error opening the project.\nNo current record.");
+        FakeProject& p = projects.at(id);
+        ProjectModel(p.name, id);
+        if (p.noRegion) model().gCurRegion = 0;
+        open = id;
+    }
+    void SaveProject() override { projects.at(open).saves++; }
+};
+
+class RunCommandsTest : public ::testing::Test {
+protected:
+    TempDir dir_;
+    ScriptedHost host_;
+    RecordingWindow window_;
+    FakeStore store_;
+    void SetUp() override {
+        CDetailedOutput::SetProgramFolder(dir_.path());
+        ResetModel();
+        ResetRunSettings();
+    }
+    void TearDown() override { CDetailedOutput::SetProgramFolder({}); }
+    fs::path Out(const std::string& project) const { return dir_ / "output" / project; }
+    FakeProject& Add(int32_t id, const std::string& name, bool files) {
+        FakeProject& p = store_.projects[id];
+        p.name = name;
+        if (files) {
+            p.out->Enabled(dofClassesSummary, true);
+            p.out->Enabled(dofClassesDetailed, true);
+            p.out->timestepInterval(dofClassesDetailed, 2);
+        }
+        return p;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Start Model
+
+TEST_F(RunCommandsTest, StartModelSequence) {
+    Add(5, "Alpha", true);
+    store_.LoadProject(5);
+    RunStartModelClick(window_, store_);
+    EXPECT_TRUE(model().gResultsValid);
+    const std::vector<std::string> expected = {"busy", "menus P- running", "progress on", "stamp",
+                                               "progress off", "menus PR", "restore"};
+    EXPECT_EQ(window_.calls, expected);
+    EXPECT_EQ(window_.stamps, 1);
+    EXPECT_EQ(Lines(Out("Alpha") / "ClassesSummary.csv").size(), 1u + 4u * 3u);
+    EXPECT_EQ(Lines(Out("Alpha") / "ClassesDetailed.csv").size(), 1u + 2u * 10u);   // timesteps 2 and 4
+    EXPECT_FALSE(fs::exists(Out("Alpha") / "TransitionsSummary.csv"));
+}
+
+TEST_F(RunCommandsTest, StartModelRefusedStillClosesAndStamps) {
+    Add(5, "Alpha", true).noRegion = true;
+    store_.LoadProject(5);
+    RunStartModelClick(window_, store_);
+    EXPECT_FALSE(model().gResultsValid);
+    ASSERT_EQ(host_.messages.shown.size(), 1u);
+    EXPECT_EQ(window_.stamps, 1);
+    EXPECT_EQ(window_.calls[window_.calls.size() - 2], "menus P-");
+    // The headers were written and the file closed.
+    EXPECT_EQ(Lines(Out("Alpha") / "ClassesSummary.csv").size(), 1u);
+}
+
+TEST_F(RunCommandsTest, StartModelWithoutFilesWritesNothing) {
+    Add(5, "Alpha", false);
+    store_.LoadProject(5);
+    RunStartModelClick(window_, store_);
+    EXPECT_TRUE(model().gResultsValid);
+    EXPECT_FALSE(fs::exists(dir_ / "output"));
+}
+
+// ---------------------------------------------------------------------------
+// Batch
+
+TEST_F(RunCommandsTest, CommandLineBatchRunsEveryProjectByName) {
+    Add(7, "Beta", true);
+    Add(3, "Alpha", false);   // writes no file: the summaries every timestep
+    BatchRequest req;
+    req.commandLine = true;
+    RunBatch(window_, store_, req);
+    EXPECT_EQ(store_.loads, (std::vector<int32_t>{3, 7}));
+    EXPECT_EQ(store_.projects[3].saves, 1);
+    EXPECT_EQ(store_.projects[7].saves, 1);
+    EXPECT_EQ(window_.stamps, 2);
+    EXPECT_FALSE(runSettings().gBatchRunning);
+    EXPECT_TRUE(host_.messages.shown.empty());   // no closing message
+    EXPECT_EQ(Lines(Out("Alpha") / "ClassesSummary.csv").size(), 1u + 4u * 3u);
+    EXPECT_EQ(Lines(Out("Alpha") / "TransitionsSummary.csv").size(), 1u + 4u * 1u);
+    EXPECT_FALSE(store_.projects[3].out->Enabled(dofClassesSummary));   // settings unchanged
+    EXPECT_EQ(Lines(Out("Beta") / "ClassesDetailed.csv").size(), 1u + 2u * 10u);
+    EXPECT_EQ(window_.calls.back(), "restore");
+    EXPECT_NE(std::find(window_.calls.begin(), window_.calls.end(), "unload diagram"), window_.calls.end());
+}
+
+TEST_F(RunCommandsTest, OutputFolderHoldsAFolderPerProject) {
+    Add(1, "../Up", true);
+    Add(2, "Two", false);
+    BatchRequest req;
+    req.commandLine = true;
+    req.outputFolder = (dir_ / "OUT").string();
+    RunBatch(window_, store_, req);
+    EXPECT_TRUE(fs::exists(dir_ / "OUT" / ".._Up" / "ClassesSummary.csv"));
+    EXPECT_TRUE(fs::exists(dir_ / "OUT" / "Two" / "TransitionsSummary.csv"));
+    EXPECT_FALSE(fs::exists(dir_ / "output"));
+    // The stored folder stays the project's own.
+    EXPECT_EQ(store_.projects[1].out->outputFolderSetting(), "");
+}
+
+TEST_F(RunCommandsTest, SingleFileBatchWritesTheCommonFilesOnce) {
+    Add(1, "Alpha", true);
+    Add(2, "Beta", false);
+    BatchRequest req;
+    req.commandLine = true;
+    req.singleFile = true;
+    req.outputFolder = (dir_ / "sf").string();
+    RunBatch(window_, store_, req);
+    const auto summary = Lines(dir_ / "sf" / "ClassesSummary.csv");
+    ASSERT_EQ(summary.size(), 1u + 2u * 4u * 3u);
+    EXPECT_EQ(summary[0].substr(0, 19), R"("ProjectName","MC",)");
+    EXPECT_EQ(summary[1].substr(0, 8), R"("Alpha",)");
+    EXPECT_EQ(summary.back().substr(0, 7), R"("Beta",)");
+    // Alpha writes ClassesDetailed in the short layout at 2 and 4; Beta none.
+    const auto detailed = Lines(dir_ / "sf" / "ClassesDetailed.csv");
+    ASSERT_EQ(detailed.size(), 1u + 2u * 10u);
+    EXPECT_EQ(detailed[0], R"("ProjectName","MC","Timestep","ClassCode","Age","Area")");
+    EXPECT_EQ(Lines(dir_ / "sf" / "TransitionsSummary.csv").size(), 1u + 4u);   // Beta's summaries
+    for (const char* f : {"TransitionsDetailed.csv", "TransitionsByClassesSummary.csv"})
+        EXPECT_EQ(Lines(dir_ / "sf" / f).size(), 1u) << f;
+    // The projects' objects keep no batch state.
+    EXPECT_FALSE(store_.projects[1].out->SingleFileBatch());
+    EXPECT_EQ(store_.projects[1].out->fileHandles(), CDetailedOutput::Handles{});
+}
+
+TEST_F(RunCommandsTest, SingleFileBatchWithoutProjectsLeavesHeaders) {
+    BatchRequest req;
+    req.commandLine = true;
+    req.singleFile = true;
+    RunBatch(window_, store_, req);
+    for (const char* f : {"ClassesSummary.csv", "TransitionsSummary.csv", "ClassesDetailed.csv",
+                          "TransitionsDetailed.csv", "TransitionsByClassesSummary.csv"})
+        EXPECT_EQ(Lines(dir_ / "output" / "batch" / f).size(), 1u) << f;
+}
+
+TEST_F(RunCommandsTest, ErrorMidBatchUndoesTheBatchState) {
+    Add(1, "Alpha", true);
+    Add(2, "Beta", true);
+    Add(3, "Gamma", true);
+    store_.failLoad = 2;
+    BatchRequest req;
+    req.commandLine = true;
+    req.singleFile = true;
+    try {
+        RunBatch(window_, store_, req);
+        FAIL() << "no error";
+    } catch (const KelvoError& e) {
+        EXPECT_EQ(e.number, 3021);
+        EXPECT_EQ(e.description, "Error opening the project.\nNo current record.");
+    }
+    EXPECT_EQ(store_.projects[1].saves, 1);
+    EXPECT_EQ(store_.loads, (std::vector<int32_t>{1, 2}));
+    EXPECT_FALSE(runSettings().gBatchRunning);
+    EXPECT_EQ(window_.calls.back(), "default pointer");
+    EXPECT_EQ(window_.calls[window_.calls.size() - 2].find("running"), std::string::npos);
+    // The common files are closed with Alpha's rows in them.
+    EXPECT_EQ(Lines(dir_ / "output" / "batch" / "ClassesSummary.csv").size(), 1u + 4u * 3u);
+}
+
+TEST_F(RunCommandsTest, CommandLineEntryGivesExitCodes) {
+    Add(1, "Alpha", false);
+    InstallProjectAccess(&store_);
+    bool cmd = true, single = false, verbose = false;
+    std::string folder;
+    EXPECT_EQ(RunBatch(cmd, single, verbose, folder), exit_code::BatchDone);
+    store_.failLoad = 1;
+    EXPECT_EQ(RunBatch(cmd, single, verbose, folder), exit_code::BatchFailed);
+    InstallProjectAccess(nullptr);
+    ASSERT_EQ(host_.messages.shown.size(), 1u);
+    EXPECT_EQ(host_.messages.shown[0].prompt,
+              "The following error occured:\n\n(3021) Error opening the project.\nNo current record.");
+}
+
+TEST_F(RunCommandsTest, MenuBatchCancelChangesNothing) {
+    Add(1, "Alpha", true);
+    BatchRequest req;
+    RunBatch(window_, store_, req);
+    EXPECT_EQ(window_.calls, (std::vector<std::string>{"choose", "unload dialog"}));
+    EXPECT_TRUE(store_.loads.empty());
+    EXPECT_FALSE(runSettings().gBatchRunning);
+}
+
+TEST_F(RunCommandsTest, MenuBatchRunsTheChosenOrderAndSaysSo) {
+    Add(1, "Alpha", true);
+    Add(2, "Beta", true);
+    window_.chosen = {2, 1};
+    BatchRequest req;
+    RunBatch(window_, store_, req);
+    EXPECT_EQ(store_.loads, (std::vector<int32_t>{2, 1}));
+    ASSERT_EQ(host_.messages.shown.size(), 1u);
+    EXPECT_EQ(host_.messages.shown[0].prompt, "Batch Run complete.");
+    EXPECT_EQ(host_.messages.shown[0].style, mb::Information);
+    EXPECT_EQ(model().gProjectID, 1);   // the last project stays loaded
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StoreProjectAccessTest, ListsTheDatabasesProjectsByName) {
+    ScriptedHost host;
+    TempDir dir;
+    const std::string db = (dir / "P.mdb").string();
+    schema::CreateBlankDatabase(db);
+    gDB().OpenDB(db);
+    for (const char* name : {"Zeta", "Alpha"}) {
+        gDB().SQLString("INSERT INTO Project (Name) VALUES (?)", {DbValue(name)});
+        gDB().Execute();
+    }
+    const auto list = projectAccess().GetProjectList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "Alpha");
+    EXPECT_EQ(list[1].name, "Zeta");
+    EXPECT_GT(list[0].id, list[1].id);
+    projectAccess().LoadProject(list[0].id);
+    EXPECT_EQ(model().gProjectID, list[0].id);
+    EXPECT_THROW(projectAccess().LoadProject(list[0].id + 100), KelvoError);
+    gDB().CloseDB();
+    gProject().reset();
+    ResetModel();
+}
+
+TEST(StoreProjectAccessTest, TheOpenProjectsOutputObject) {
+    gProject().reset();
+    EXPECT_EQ(projectAccess().detailedOutput(), nullptr);
+    EXPECT_FALSE(projectAccess().runAttributes());
+    gProject() = std::make_shared<CProject>();
+    const auto out = projectAccess().detailedOutput();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(projectAccess().detailedOutput(), out);
+    EXPECT_EQ(gProject()->detailedOutput(), out);
+    EXPECT_TRUE(projectAccess().runAttributes());
+    gProject().reset();
+}
+
+}  // namespace
