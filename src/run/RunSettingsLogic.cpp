@@ -17,7 +17,7 @@
 #include "platform/rng.h"
 #include "platform/textio.h"
 #include "run/StatusPanels.h"
-#include "store/CDetailedOutput.h"
+#include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
 #include "store/TemporalMultiplierTable.h"
 

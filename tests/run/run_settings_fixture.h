@@ -14,7 +14,7 @@
 #include "formats/TextFileContext.h"
 #include "run/RunSettingsLogic.h"
 #include "run/StatusPanels.h"
-#include "store/CDetailedOutput.h"
+#include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
 #include "support/test_support.h"
 

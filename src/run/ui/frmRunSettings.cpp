@@ -28,7 +28,7 @@
 #include "run/RunCommands.h"
 #include "run/StatusPanels.h"
 #include "run/ui/RunWindow.h"
-#include "store/CDetailedOutput.h"
+#include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
 
 namespace {
