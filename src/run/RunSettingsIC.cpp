@@ -43,21 +43,36 @@ int16_t ClampToI16(double v) {
     return static_cast<int16_t>(std::clamp(std::nearbyint(v), -32768.0, 32767.0));
 }
 
-// Generic grid comparison: numbers as numbers when both are, else text
-// without regard to letter case. Negative, zero or positive.
-int CompareCells(const std::string& a, const std::string& b) {
-    const bool na = textio::IsNumberText(a), nb = textio::IsNumberText(b);
-    if (na && nb) {
-        const double x = textio::Val(a), y = textio::Val(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int ca = std::toupper(static_cast<unsigned char>(a[i]));
-        const int cb = std::toupper(static_cast<unsigned char>(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+// A cell as the grid's generic sort sees it: a number when the text is
+// one, else the text without regard to letter case.
+struct SortKey {
+    bool number = false;
+    double value = 0;
+    std::string text;
+};
+
+SortKey KeyOf(const std::string& cell) {
+    SortKey k;
+    k.number = textio::IsNumberText(cell);
+    if (k.number) k.value = textio::Val(cell);
+    k.text = cell;
+    for (char& ch : k.text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return k;
+}
+
+// Numbers compare as numbers when both are, else as texts. Negative, zero
+// or positive.
+int CompareKeys(const SortKey& a, const SortKey& b) {
+    if (a.number && b.number) return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
+    const int c = a.text.compare(b.text);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+std::vector<SortKey> ColumnKeys(const std::vector<ICGridRow>& rows, int col) {
+    std::vector<SortKey> keys;
+    keys.reserve(rows.size());
+    for (const ICGridRow& r : rows) keys.push_back(KeyOf(r.cell[col]));
+    return keys;
 }
 
 int SortKeyColumn(const std::string& label) {
@@ -238,9 +253,11 @@ void CICTab::SortICGrid() {
     if (rows.empty()) return;
     std::vector<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
+    const std::vector<SortKey> base[3] = {ColumnKeys(rows, icRegion), ColumnKeys(rows, icClass),
+                                          ColumnKeys(rows, icBox)};
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (int col : {icRegion, icClass, icBox}) {
-            const int c = CompareCells(rows[a].cell[col], rows[b].cell[col]);
+        for (const std::vector<SortKey>& keys : base) {
+            const int c = CompareKeys(keys[a], keys[b]);
             if (c != 0) return c < 0;
         }
         return false;
@@ -249,8 +266,9 @@ void CICTab::SortICGrid() {
         const int col = SortKeyColumn(mICSortKeys[i]);
         if (col < 0) continue;
         const bool asc = i < static_cast<int>(mICSortAscending.size()) && mICSortAscending[i];
+        const std::vector<SortKey> keys = ColumnKeys(rows, col);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c = CompareCells(rows[a].cell[col], rows[b].cell[col]);
+            const int c = CompareKeys(keys[a], keys[b]);
             return asc ? c < 0 : c > 0;
         });
     }
