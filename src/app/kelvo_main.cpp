@@ -15,6 +15,7 @@
 #include "core/ui/MainForm.h"
 #include "diagram/DiagramHooks.h"
 #include "diagram/ui/DiagramInstall.h"
+#include "editors/ui/EditorCommands.h"
 #include "formats/ui/FormatCommands.h"
 #include "store/ui/StoreWindowHooks.h"
 #include "platform/batch_host.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/SingleInstance.h"
 #include "run/ui/RunWindow.h"
 #include "run/ui/frmRunSettings.h"
+#include "store/ui/ProjectCommandsUi.h"
 
 namespace {
 
@@ -72,9 +74,10 @@ int InteractiveMain(int argc, char** argv) {
     SingleInstance lock;
     MainForm mainForm(&lock);
     InstallStoreWindows(mainForm);
-    InstallDiagram(mainForm);
+    ConnectProjectCommands(mainForm, InstallDiagram(mainForm));
     ConnectFormatCommands(mainForm);
     ConnectRunCommands(mainForm);
+    ConnectEditorCommands(mainForm);
     ConnectRunSettingsCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {

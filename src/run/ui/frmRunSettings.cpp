@@ -25,6 +25,7 @@
 #include "core/SharedRoutines.h"
 #include "core/model/Model.h"
 #include "core/ui/MainForm.h"
+#include "editors/regions/ui/frmRegionSeq.h"
 #include "run/RunCommands.h"
 #include "run/StatusPanels.h"
 #include "run/ui/RunWindow.h"
@@ -912,5 +913,8 @@ void ConnectRunSettingsCommands(MainForm& form) {
     // The dialog's Run is the main window's single run; its failure reaches
     // cmdRun_Click, which reports it.
     auto window = std::make_shared<MainRunWindow>(form);
-    runSettingsWindows().RunStartModel = [window] { RunStartModelClick(*window, projectAccess()); };
+    RunSettingsWindows& w = runSettingsWindows();
+    w.RunStartModel = [window] { RunStartModelClick(*window, projectAccess()); };
+    // The region-sequence editor opens without an owner.
+    w.RegionSequence = [](QWidget*) { ShowRegionSequencing(nullptr); };
 }

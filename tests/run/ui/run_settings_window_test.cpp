@@ -216,6 +216,7 @@ TEST_F(RunSettingsWindowTest, MenuAndStatusPanelsOpenTheDialog) {
     MainForm form(nullptr);
     ConnectRunSettingsCommands(form);
     ASSERT_TRUE(bool(runSettingsWindows().RunStartModel));
+    ASSERT_TRUE(bool(runSettingsWindows().RegionSequence));
     std::vector<std::array<bool, 4>> tabs;
     auto check = [&](QWidget* w) {
         auto* dlg = qobject_cast<frmRunSettings*>(w);
