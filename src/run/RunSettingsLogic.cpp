@@ -19,6 +19,7 @@
 #include "run/StatusPanels.h"
 #include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
+#include "store/ProjectCommands.h"
 #include "store/TemporalMultiplierTable.h"
 
 namespace {
@@ -83,10 +84,6 @@ bool HoldsValue(const Table& t) {
 }
 
 }  // namespace
-
-void SetProjectModified(bool modified) {
-    if (!model().gBulkLoad) statusStrip().SetModified(modified);
-}
 
 // ---- General tab --------------------------------------------------------------------
 

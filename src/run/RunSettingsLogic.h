@@ -125,7 +125,3 @@ public:
     // The window's close box: false keeps the dialog open.
     bool QueryUnload();
 };
-
-// Marks the open project changed on the status strip (not while a project
-// is being loaded).
-void SetProjectModified(bool modified);
