@@ -25,6 +25,7 @@
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
 #include "run/ui/RunWindow.h"
+#include "run/ui/frmRunSettings.h"
 #include "store/ui/ProjectCommandsUi.h"
 
 namespace {
@@ -83,6 +84,7 @@ int InteractiveMain(int argc, char** argv) {
     ConnectGraphCommands(mainForm);
     ConnectTransitionEditorCommands(mainForm);
     ConnectDiagramCommands(mainForm);
+    ConnectRunSettingsCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();
