@@ -43,7 +43,7 @@ std::string Upper(std::string s) {
 
 bool IsAsciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
-int FindEntry(const std::vector<ListEntry>& list, int16_t data) {
+int FindEntry(const std::vector<ClassListEntry>& list, int16_t data) {
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].itemData == data) return static_cast<int>(i);
     return -1;

@@ -86,7 +86,7 @@ void AdvanceChildPosition(int32_t& Left, int32_t& Top, double ScreenWidth, doubl
                           double WindowWidth, double WindowHeight);
 
 // ---- the class dialog (NewBox) ---------------------------------------------------
-struct ListEntry {
+struct ClassListEntry {
     std::string text;
     int16_t itemData = 0;
 };
@@ -101,7 +101,7 @@ public:
     std::string Caption;
     std::string LetterText;
     bool LetterEnabled = false;
-    std::vector<ListEntry> CoverTypes, Stages;  // NewCTList, NewSSList
+    std::vector<ClassListEntry> CoverTypes, Stages;  // NewCTList, NewSSList
     int CoverIndex = -1, StageIndex = -1;       // selected entries, -1 none
     bool Closed = false;
 

@@ -91,7 +91,7 @@ protected:
         s.Form_Activate();
         return s;
     }
-    static int Entry(const std::vector<ListEntry>& list, int data) {
+    static int Entry(const std::vector<ClassListEntry>& list, int data) {
         for (std::size_t i = 0; i < list.size(); ++i)
             if (list[i].itemData == data) return static_cast<int>(i);
         return -1;

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QListWidget* MakeList(const std::vector<ListEntry>& entries) {
+QListWidget* MakeList(const std::vector<ClassListEntry>& entries) {
     auto* list = new QListWidget;
-    for (const ListEntry& e : entries) {
+    for (const ClassListEntry& e : entries) {
         auto* item = new QListWidgetItem(QString::fromStdString(e.text), list);
         item->setData(Qt::UserRole, e.itemData);
     }

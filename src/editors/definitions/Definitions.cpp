@@ -24,7 +24,7 @@ constexpr const char* kForm = "frmDefinitions";
 // The whole number nearest to a cell's number, kept within the 16-bit range
 // every code table uses.
 long WholeNumber(const std::string& Text) {
-    const double v = std::nearbyint(CellNumber(Text));
+    const double v = std::nearbyint(CodeCellNumber(Text));
     return static_cast<long>(std::clamp(v, -32768.0, 32767.0));
 }
 
@@ -119,7 +119,7 @@ const char* DefColHeading(int Col) {
     return headings[Col];
 }
 
-double CellNumber(const std::string& Text) {
+double CodeCellNumber(const std::string& Text) {
     const char* s = Text.c_str();
     while (*s == ' ' || *s == '\t') ++s;
     char* end = nullptr;
@@ -285,7 +285,7 @@ int DefinitionsEditor::cmdNew_Click(int Index) {
         }
         long top = 1;
         for (const DefRow& r : Rows[Index]) {
-            const double v = CellNumber(r.Cells[ColCode]);
+            const double v = CodeCellNumber(r.Cells[ColCode]);
             if (v > top) top = WholeNumber(r.Cells[ColCode]);
         }
         DefRow r;
@@ -460,9 +460,9 @@ bool DefinitionsEditor::HasDuplicateCodes(int Index) const {
     const auto& rows = Rows[Index];
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].Deleted()) continue;
-        const double a = CellNumber(rows[i].Cells[ColCode]);
+        const double a = CodeCellNumber(rows[i].Cells[ColCode]);
         for (std::size_t j = i + 1; j < rows.size(); ++j) {
-            if (rows[j].Deleted() || CellNumber(rows[j].Cells[ColCode]) != a) continue;
+            if (rows[j].Deleted() || CodeCellNumber(rows[j].Cells[ColCode]) != a) continue;
             MsgBox(std::string("Duplicate Code values found in ") + DefTabCaption(Index) +
                        ". Please correct before saving.",
                    mb::Exclamation);

@@ -30,7 +30,7 @@ struct DefRow {
 };
 
 // The number a code cell holds: its leading number, 0 when none.
-double CellNumber(const std::string& Text);
+double CodeCellNumber(const std::string& Text);
 
 // The names of the groups of the transition type with this code, ascending,
 // joined by ", "; "" when the code is no type or the type has no group.

@@ -47,7 +47,7 @@ bool ProbColumnShown(int col, bool showAges, bool showTSD) {
     }
 }
 
-std::vector<ListEntry> ProbTypeList() {
+std::vector<PickListEntry> ProbTypeList() {
     const Model& m = model();
     // "name;#number" sorted as text, so by name and then by number.
     std::vector<std::string> texts(1);
@@ -57,7 +57,7 @@ std::vector<ListEntry> ProbTypeList() {
         texts.push_back(name + ";#" + std::to_string(number));
     }
     SortArray(texts);
-    std::vector<ListEntry> list;
+    std::vector<PickListEntry> list;
     for (std::size_t i = 1; i < texts.size(); ++i) {
         const auto cut = texts[i].rfind(";#");
         list.push_back({texts[i].substr(cut + 2), texts[i].substr(0, cut)});
@@ -65,7 +65,7 @@ std::vector<ListEntry> ProbTypeList() {
     return list;
 }
 
-std::vector<ListEntry> KeepAgeList() { return {{"False", "False"}, {"True", "True"}}; }
+std::vector<PickListEntry> KeepAgeList() { return {{"False", "False"}, {"True", "True"}}; }
 
 int16_t ProbGrid::DeletedClass() const { return deletingClass > 0 ? ClassInSlot(deletingClass - 1) : 0; }
 
@@ -131,7 +131,7 @@ void ProbGrid::Fill() {
 
 std::string ProbGrid::Shown(int col, const std::string& cell) const {
     if (col == pcType)
-        for (const ListEntry& e : typeList)
+        for (const PickListEntry& e : typeList)
             if (e.value == cell) return e.shown;
     return cell;
 }

@@ -34,18 +34,18 @@ inline constexpr const char* kClassPropsSection = "Class Properties Display Opti
 bool ProbColumnShown(int col, bool showAges, bool showTSD);
 
 // The Transition Type pick list: by name, then number.
-struct ListEntry {
+struct PickListEntry {
     std::string value;  // the cell's text
     std::string shown;
 };
-std::vector<ListEntry> ProbTypeList();
-std::vector<ListEntry> KeepAgeList();
+std::vector<PickListEntry> ProbTypeList();
+std::vector<PickListEntry> KeepAgeList();
 
 class ProbGrid {
 public:
     std::vector<GridRow> rows;      // data rows, grid rows 2..
     int16_t deletingClass = 0;      // gDeletingClass: slot of the class being deleted + 1
-    std::vector<ListEntry> typeList = ProbTypeList();
+    std::vector<PickListEntry> typeList = ProbTypeList();
 
     // The class being deleted; 0 when not in the deleting-class mode.
     int16_t DeletedClass() const;

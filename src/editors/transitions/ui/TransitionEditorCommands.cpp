@@ -1,5 +1,7 @@
 #include "editors/transitions/ui/TransitionEditorCommands.h"
 
+#include "diagram/ClassCommands.h"
+
 #include <QApplication>
 
 #include "core/ui/MainForm.h"
@@ -38,4 +40,7 @@ void ConnectTransitionEditorCommands(MainForm& form) {
         }
         ShowDeterministicTransitions(0);
     });
+    // Deleting a class opens both editors in their deleting-class mode.
+    diagramEditors().ShowDeterministic = [] { return ShowDeterministicTransitions(gDeletingClass()); };
+    diagramEditors().ShowProbabilistic = [] { return ShowProbabilisticTransitions(gDeletingClass()); };
 }

@@ -96,7 +96,7 @@ QWidget* TransitionCellDelegate::createEditor(QWidget* parent, const QStyleOptio
     if (spec.kind == CellKind::ReadOnly) return nullptr;
     if (const auto* list = grid_->List(index.column())) {
         auto* combo = new QComboBox(parent);
-        for (const ListEntry& e : *list)
+        for (const PickListEntry& e : *list)
             combo->addItem(QString::fromStdString(e.shown), QString::fromStdString(e.value));
         connect(combo, &QComboBox::activated, this, [this, combo] {
             if (grid_->editChanged) grid_->editChanged();
@@ -185,9 +185,9 @@ void TransitionGridView::SetColumns(std::vector<ColumnSpec> specs) {
     header_->SetTexts(r0, r1);
 }
 
-void TransitionGridView::SetList(int col, std::vector<ListEntry> entries) { lists_.at(col) = std::move(entries); }
+void TransitionGridView::SetList(int col, std::vector<PickListEntry> entries) { lists_.at(col) = std::move(entries); }
 
-const std::vector<ListEntry>* TransitionGridView::List(int col) const {
+const std::vector<PickListEntry>* TransitionGridView::List(int col) const {
     if (col < 0 || col >= static_cast<int>(specs_.size()) || specs_[col].kind != CellKind::List) return nullptr;
     return &lists_[col];
 }

@@ -53,9 +53,9 @@ public:
 
     // The columns and their kinds; lists of the List columns by column.
     void SetColumns(std::vector<ColumnSpec> specs);
-    void SetList(int col, std::vector<ListEntry> entries);
+    void SetList(int col, std::vector<PickListEntry> entries);
     const ColumnSpec& Spec(int col) const { return specs_.at(col); }
-    const std::vector<ListEntry>* List(int col) const;
+    const std::vector<PickListEntry>* List(int col) const;
 
     // Shows the rows afresh / brings the texts of the same rows up to date.
     void ShowRows(const std::vector<GridRow>& rows);
@@ -91,7 +91,7 @@ private:
     int ToTwips(int pixels) const;
 
     std::vector<ColumnSpec> specs_;
-    std::vector<std::vector<ListEntry>> lists_;
+    std::vector<std::vector<PickListEntry>> lists_;
     std::vector<int> widths_;
     TwoRowHeader* header_;
     bool sizing_ = false;
