@@ -15,6 +15,7 @@
 #include "formats/ScenarioFile.h"
 #include "store/CProject.h"
 #include "formats/InitialConditions.h"
+#include "formats/MultiplierFile.h"
 #include "formats/TextFileContext.h"
 #include "run/StatusPanels.h"
 
@@ -62,6 +63,7 @@ void ConnectFormatCommands(MainForm& form) {
     static std::unique_ptr<MainFormTextFileHooks> hooks;
     hooks = std::make_unique<MainFormTextFileHooks>(form);
     SetTextFileHooks(hooks.get());
+    InstallFormatReaders();
 
     form.Connect(QStringLiteral("MenuFileImportDefAll"), [] { MenuFileImportDefAll_Click(); });
     form.Connect(QStringLiteral("MenuFileImportDefDists"), [] { MenuFileImportDefDists_Click(); });
@@ -74,4 +76,6 @@ void ConnectFormatCommands(MainForm& form) {
     form.Connect(QStringLiteral("MenuFileImportAttrs"), [] { MenuFileImportAttrs_Click(); });
     form.Connect(QStringLiteral("MenuFileExportAttrs"), [] { MenuFileExportAttrs_Click(); });
     form.Connect(QStringLiteral("MenuFileExportIC"), [] { MenuFileExportIC_Click(); });
+    form.Connect(QStringLiteral("MenuFileImportMultsTransition"), [] { MenuFileImportMultsTransition_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportMultsTransition"), [] { MenuFileExportMultsTransition_Click(); });
 }
