@@ -16,6 +16,7 @@
 #include "store/CProject.h"
 #include "formats/InitialConditions.h"
 #include "formats/MultiplierFile.h"
+#include "formats/ProjectFile.h"
 #include "formats/TextFileContext.h"
 #include "run/StatusPanels.h"
 
@@ -76,6 +77,8 @@ void ConnectFormatCommands(MainForm& form) {
     form.Connect(QStringLiteral("MenuFileImportAttrs"), [] { MenuFileImportAttrs_Click(); });
     form.Connect(QStringLiteral("MenuFileExportAttrs"), [] { MenuFileExportAttrs_Click(); });
     form.Connect(QStringLiteral("MenuFileExportIC"), [] { MenuFileExportIC_Click(); });
+    form.Connect(QStringLiteral("MenuFileImportProjectPRJ"), [] { MenuFileImportProjectPRJ_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportProjectfiles"), [] { MenuFileExportProjectfiles_Click(); });
     form.Connect(QStringLiteral("MenuFileImportMultsTransition"), [] { MenuFileImportMultsTransition_Click(); });
     form.Connect(QStringLiteral("MenuFileExportMultsTransition"), [] { MenuFileExportMultsTransition_Click(); });
 }
