@@ -17,6 +17,7 @@
 #include "formats/InitialConditions.h"
 #include "formats/MultiplierFile.h"
 #include "formats/ProjectFile.h"
+#include "formats/TransitionCSV.h"
 #include "formats/TextFileContext.h"
 #include "run/StatusPanels.h"
 
@@ -79,6 +80,10 @@ void ConnectFormatCommands(MainForm& form) {
     form.Connect(QStringLiteral("MenuFileExportIC"), [] { MenuFileExportIC_Click(); });
     form.Connect(QStringLiteral("MenuFileImportProjectPRJ"), [] { MenuFileImportProjectPRJ_Click(); });
     form.Connect(QStringLiteral("MenuFileExportProjectfiles"), [] { MenuFileExportProjectfiles_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportTransProb"), [] { MenuFileExportTransProb_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportTransDeterm"), [] { MenuFileExportTransDeterm_Click(); });
+    form.Connect(QStringLiteral("MenuFileImportTransProb"), [] { MenuFileImportTransProb_Click(); });
+    form.Connect(QStringLiteral("MenuFileImportTransDeterm"), [] { MenuFileImportTransDeterm_Click(); });
     form.Connect(QStringLiteral("MenuFileImportMultsTransition"), [] { MenuFileImportMultsTransition_Click(); });
     form.Connect(QStringLiteral("MenuFileExportMultsTransition"), [] { MenuFileExportMultsTransition_Click(); });
 }
