@@ -15,6 +15,7 @@
 #include "formats/ScenarioFile.h"
 #include "store/CProject.h"
 #include "formats/InitialConditions.h"
+#include "formats/ModelExports.h"
 #include "formats/MultiplierFile.h"
 #include "formats/ProjectFile.h"
 #include "formats/TransitionCSV.h"
@@ -84,6 +85,9 @@ void ConnectFormatCommands(MainForm& form) {
     form.Connect(QStringLiteral("MenuFileExportTransDeterm"), [] { MenuFileExportTransDeterm_Click(); });
     form.Connect(QStringLiteral("MenuFileImportTransProb"), [] { MenuFileImportTransProb_Click(); });
     form.Connect(QStringLiteral("MenuFileImportTransDeterm"), [] { MenuFileImportTransDeterm_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportComma"), [] { MenuFileExportComma_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportProb"), [] { MenuFileExportProb_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportDovra"), [] { MenuFileExportDovra_Click(); });
     form.Connect(QStringLiteral("MenuFileImportMultsTransition"), [] { MenuFileImportMultsTransition_Click(); });
     form.Connect(QStringLiteral("MenuFileExportMultsTransition"), [] { MenuFileExportMultsTransition_Click(); });
 }
