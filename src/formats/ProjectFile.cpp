@@ -10,7 +10,7 @@
 #include "core/model/Model.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
-#include "diagram/DiagramState.h"
+#include "store/ProjectCommands.h"
 #include "formats/AttributeFiles.h"
 #include "formats/DefinitionCommands.h"
 #include "formats/DefinitionFiles.h"
@@ -447,7 +447,7 @@ void MenuFileImportProjectPRJ_Click() {
         MsgBox("Please close all Class Properties forms before importing a new project.", mb::Exclamation);
         return;
     }
-    if (!diagramHost().PromptSaveChanges()) return;
+    if (!PromptSaveChanges()) return;
     Model& m = model();
     RunSettings& rs = runSettings();
     const MArray<int16_t, 1> intervalEnds = m.gGraphIntervalEnds;

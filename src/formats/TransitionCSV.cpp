@@ -10,7 +10,7 @@
 #include "core/model/DbLookups.h"
 #include "core/model/Model.h"
 #include "diagram/Diagram.h"
-#include "diagram/DiagramState.h"
+#include "store/ProjectCommands.h"
 #include "formats/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
@@ -289,7 +289,7 @@ bool MayProceed() {
         MsgBox("Please close all Class Properties forms before proceeding.", mb::Exclamation);
         return false;
     }
-    return diagramHost().PromptSaveChanges();
+    return PromptSaveChanges();
 }
 
 void RunBusy(bool (*operation)()) {
