@@ -82,6 +82,10 @@ public:
     // Diagram > Set Locations run while checked: ends the location-editing
     // mode (the diagram may refuse while a class box is still picked up).
     virtual void EndSetLocations();
+    // The Variation menu's landscape multiplier open command
+    // (MenuVarLandscapeOpen_Click), reading gProjectFiles slot 6 while bulk
+    // loading. Nothing until that menu is built.
+    virtual void OpenLandscapeMultipliers() {}
 };
 
 ITextFileHooks& textFileHooks();

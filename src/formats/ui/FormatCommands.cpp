@@ -15,6 +15,10 @@
 #include "formats/ScenarioFile.h"
 #include "store/CProject.h"
 #include "formats/InitialConditions.h"
+#include "formats/ModelExports.h"
+#include "formats/MultiplierFile.h"
+#include "formats/ProjectFile.h"
+#include "formats/TransitionCSV.h"
 #include "formats/TextFileContext.h"
 #include "run/StatusPanels.h"
 
@@ -62,6 +66,7 @@ void ConnectFormatCommands(MainForm& form) {
     static std::unique_ptr<MainFormTextFileHooks> hooks;
     hooks = std::make_unique<MainFormTextFileHooks>(form);
     SetTextFileHooks(hooks.get());
+    InstallFormatReaders();
 
     form.Connect(QStringLiteral("MenuFileImportDefAll"), [] { MenuFileImportDefAll_Click(); });
     form.Connect(QStringLiteral("MenuFileImportDefDists"), [] { MenuFileImportDefDists_Click(); });
@@ -74,4 +79,15 @@ void ConnectFormatCommands(MainForm& form) {
     form.Connect(QStringLiteral("MenuFileImportAttrs"), [] { MenuFileImportAttrs_Click(); });
     form.Connect(QStringLiteral("MenuFileExportAttrs"), [] { MenuFileExportAttrs_Click(); });
     form.Connect(QStringLiteral("MenuFileExportIC"), [] { MenuFileExportIC_Click(); });
+    form.Connect(QStringLiteral("MenuFileImportProjectPRJ"), [] { MenuFileImportProjectPRJ_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportProjectfiles"), [] { MenuFileExportProjectfiles_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportTransProb"), [] { MenuFileExportTransProb_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportTransDeterm"), [] { MenuFileExportTransDeterm_Click(); });
+    form.Connect(QStringLiteral("MenuFileImportTransProb"), [] { MenuFileImportTransProb_Click(); });
+    form.Connect(QStringLiteral("MenuFileImportTransDeterm"), [] { MenuFileImportTransDeterm_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportComma"), [] { MenuFileExportComma_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportProb"), [] { MenuFileExportProb_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportDovra"), [] { MenuFileExportDovra_Click(); });
+    form.Connect(QStringLiteral("MenuFileImportMultsTransition"), [] { MenuFileImportMultsTransition_Click(); });
+    form.Connect(QStringLiteral("MenuFileExportMultsTransition"), [] { MenuFileExportMultsTransition_Click(); });
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The transition multiplier file (.mlt): per transition type in use, its
+// multiplier in each management region and its minimum and maximum area;
+// when time intervals are defined, first the interval table and the area
+// limits of the transition groups per interval.
+#include "core/model/MArray.h"
+
+namespace textio {
+class TextWriter;
+}
+
+// Writes the file through the Save As prompt and keeps its path in
+// gMultFileName. A cancelled dialog ends it quietly; a failure is shown
+// ("Error occurred while saving disturbance multiplier file").
+void SaveMultiplierFile();
+// The lines of the file from these tables (the interval table is always the
+// program-wide one).
+void WriteMultiplierLines(textio::TextWriter& out, const MArray<float, 2>& mults,
+                          const MArray<float, 2>& groupLimits);
+
+// Reads gMultFileName while bulk loading, else the file the user picks
+// (kept in gMultFileName). Mults, GroupLimits, gNumIntervals and
+// gIntervalStarts change only after the whole file was read; Ok is then
+// true. A failure is shown with the file's line and leaves everything as it
+// was; a cancelled dialog changes nothing.
+void ReadMultiplierFile(MArray<float, 2>& Mults, MArray<float, 2>& GroupLimits, bool& Ok);
+
+// File > Export > Multipliers > "T&ransition..." and
+// File > Import > Multipliers > "&Transition...".
+void MenuFileExportMultsTransition_Click();
+void MenuFileImportMultsTransition_Click();
+
+// Plugs the readers of this subsystem into the project load's file readers
+// (the attribute file and the transition multiplier file).
+void InstallFormatReaders();
