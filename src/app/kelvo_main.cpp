@@ -18,6 +18,7 @@
 #include "diagram/ui/DiagramInstall.h"
 #include "editors/ui/EditorCommands.h"
 #include "editors/transitions/ui/TransitionEditorCommands.h"
+#include "formats/MultiplierFile.h"
 #include "formats/ui/FormatCommands.h"
 #include "graphs/ui/GraphCommands.h"
 #include "store/ui/StoreWindowHooks.h"
@@ -44,6 +45,7 @@ int BatchMain(int argc, char** argv, const std::string& commandLine) {
     BatchHost batch;
     InstallHost(batch.host());
     InstallDiagramHooks();
+    InstallFormatReaders();
     SingleInstance lock;
     BatchWindow window(lock);
     MainFormState state;
