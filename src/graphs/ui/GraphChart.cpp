@@ -71,18 +71,18 @@ QColor GraphChart::SeriesColour(int s) const {
     return ChartPaletteColour(16);
 }
 
-void GraphChart::Apply(const ChartSpec& spec) {
+void GraphChart::Apply(const ChartSpec& chart) {
     ClearData();
-    SetType(spec.type);
-    SetValues(spec.values);
+    SetType(chart.type);
+    SetValues(chart.values);
     QStringList labels;
-    for (const std::string& l : spec.pointLabels) labels << QString::fromStdString(l);
+    for (const std::string& l : chart.pointLabels) labels << QString::fromStdString(l);
     SetPointLabels(labels);
-    SetLabelInterval(spec.labelInterval);
-    SetTitle(QString::fromStdString(spec.title));
-    SetAxisTitles(QString::fromStdString(spec.xAxisTitle), QString::fromStdString(spec.yAxisTitle));
-    if (spec.fixedScale) SetFixedScale(static_cast<double>(spec.yMax), spec.yTicks);
-    if (spec.pointColour >= 0) SetPointColour(ChartPaletteColour(spec.pointColour));
+    SetLabelInterval(chart.labelInterval);
+    SetTitle(QString::fromStdString(chart.title));
+    SetAxisTitles(QString::fromStdString(chart.xAxisTitle), QString::fromStdString(chart.yAxisTitle));
+    if (chart.fixedScale) SetFixedScale(static_cast<double>(chart.yMax), chart.yTicks);
+    if (chart.pointColour >= 0) SetPointColour(ChartPaletteColour(chart.pointColour));
     Redraw();
 }
 

@@ -92,8 +92,8 @@ TransitionCellDelegate::TransitionCellDelegate(TransitionGridView* grid) : QStyl
 
 QWidget* TransitionCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                               const QModelIndex& index) const {
-    const ColumnSpec& spec = grid_->Spec(index.column());
-    if (spec.kind == CellKind::ReadOnly) return nullptr;
+    const ColumnSpec& column = grid_->Spec(index.column());
+    if (column.kind == CellKind::ReadOnly) return nullptr;
     if (const auto* list = grid_->List(index.column())) {
         auto* combo = new QComboBox(parent);
         for (const PickListEntry& e : *list)
@@ -106,8 +106,8 @@ QWidget* TransitionCellDelegate::createEditor(QWidget* parent, const QStyleOptio
         return combo;
     }
     auto* edit = new QLineEdit(parent);
-    edit->setValidator(new QRegularExpressionValidator(MaskPattern(spec), edit));
-    const bool upper = spec.kind == CellKind::Letters;
+    edit->setValidator(new QRegularExpressionValidator(MaskPattern(column), edit));
+    const bool upper = column.kind == CellKind::Letters;
     connect(edit, &QLineEdit::textEdited, this, [this, edit, upper](const QString& text) {
         if (upper && text != text.toUpper()) {
             const int pos = edit->cursorPosition();
