@@ -1,4 +1,5 @@
 #include "formats/ProjectFile.h"
+#include "multipliers/landscape/TSDGroups.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -319,20 +320,7 @@ std::optional<int16_t> ChooseTSDGroup() {
 
 }  // namespace
 
-std::vector<int16_t> GetTSDGroupsUsed() {
-    const Model& m = model();
-    const int p = m.gCurPVT;
-    std::vector<int16_t> groups;
-    for (int c = 1; c <= m.gNumClasses; ++c) {
-        for (int n = 1; n <= m.gClassPathCount(p, c); ++n) {
-            auto it = m.gTSDGroupDict.find(m.gPathType(p, c, n));
-            if (it == m.gTSDGroupDict.end() || it->second <= 0) continue;
-            const auto g = static_cast<int16_t>(it->second);
-            if (std::find(groups.begin(), groups.end(), g) == groups.end()) groups.push_back(g);
-        }
-    }
-    return groups;
-}
+std::vector<int16_t> GetTSDGroupsUsed() { return landscape::GetTSDGroupsUsed(); }
 
 ProjectFileSettings ParseProjectFile(textio::TextReader& in, int16_t years) {
     ProjectFileSettings k;

@@ -1,0 +1,181 @@
+#include "multipliers/landscape/LCFFile.h"
+
+#include <algorithm>
+
+#include "core/SelectDatabase.h"
+#include "core/model/CodeLookups.h"
+#include "core/model/Model.h"
+#include "formats/TextFileContext.h"
+#include "platform/host.h"
+#include "platform/kelvo_error.h"
+#include "platform/textio.h"
+#include "store/CProject.h"
+
+namespace landscape {
+
+namespace {
+
+const char* const kFilter = "LCF files (*.LCF)|*.LCF|All files (*.*)|*.*";
+
+struct UnknownCode {
+    std::string code;
+};
+
+void ReadDefinitions(textio::TextReader& in, MArray<Variant, 2>& Defs, LCFWorking& w) {
+    const Model& m = model();
+    const NumericAttributeNames attrs = ProjectNumericAttributes();
+    const int16_t n = in.InputInt();
+    if (n < 0) throw KelvoError(kelvo_err::SubscriptOutOfRange, "Kelvo", "Subscript out of range");
+    w.links.Redim(n, 0);
+    w.typeLCF.Redim(m.gNumTransTypes);
+    Defs.Redim(n, 9);
+    for (int v = 1; v <= n; ++v) {
+        for (int f = 1; f <= 8; ++f) {
+            const std::string field = in.InputText();
+            Defs(v, f) = f == 1 || f == 2 ? Variant(field) : Variant(textio::Val(field));
+            if (f == 8 && !textio::IsNumberText(field))
+                throw KelvoError(kelvo_err::TypeMismatch, "Kelvo", "Type mismatch");
+        }
+        const std::string& attr = Defs(v, 2).text();
+        for (std::size_t i = 0; i < attrs.names.size(); ++i) {
+            if (attrs.names[i] != attr) continue;
+            Defs(v, 2) = attrs.categoricals + static_cast<int>(i);
+            break;
+        }
+        const int16_t K = textio::CInt(Defs(v, 8).number());
+        if (K < 0) throw KelvoError(kelvo_err::SubscriptOutOfRange, "Kelvo", "Subscript out of range");
+        if (K > w.links.UBound(2)) w.links.RedimPreserve(n, K);
+        w.links(v, 0) = K;
+        for (int j = 1; j <= K; ++j) {
+            const std::string code = in.InputText();
+            const int16_t number = GetTransTypeNumber(code);
+            if (number < 0) throw UnknownCode{code};
+            const int16_t t = m.gTransTypeIndex.at(number);
+            w.links(v, j) = t;
+            w.typeLCF.at(t) = static_cast<int16_t>(v);
+        }
+    }
+}
+
+}  // namespace
+
+NumericAttributeNames ProjectNumericAttributes() {
+    NumericAttributeNames out;
+    const auto& project = gProject();
+    if (!project) return out;
+    out.categoricals = project->AttrCategoricals()->Count();
+    const CAttrs& numerics = *project->AttrNumerics();
+    for (int32_t i = 1; i <= numerics.Count(); ++i) out.names.push_back(numerics.Item(i)->Name());
+    return out;
+}
+
+void ReadLCFFile(MArray<Variant, 2>& Defs, bool& Ok, LCFWorking& work) {
+    Model& m = model();
+    Ok = false;
+    if (!(m.gBulkLoad && FileExists(m.gProjectFiles.at(9)))) {
+        FileDialogRequest req;
+        req.filter = kFilter;
+        req.title = "Load LCF Information As";
+        req.fileName = textFiles().gFileBaseName + ".LCF";
+        const std::string chosen = host().files->ShowOpen(req);
+        if (chosen.empty()) return;
+        m.gProjectFiles.at(9) = chosen;
+    }
+    const std::string path = m.gProjectFiles.at(9);
+    try {
+        auto in = textio::TextReader::FromFile(path);
+        ReadDefinitions(in, Defs, work);
+        Ok = true;
+    } catch (const UnknownCode& u) {
+        MsgBox("\r\nThe following disturbance found in " + path + " is not listed in DISTCODE.TXT.\r\n\r\n"
+               "     Disturbance number\r\n     " + u.code +
+                   "\r\n\r\nPlease fix the files and import the project again.",
+               mb::OKOnly | mb::Exclamation, "LCF ERROR");
+    } catch (const KelvoError& e) {
+        MsgBox("Error occurred while loading file " + path + "\r\n" + e.description + "(" +
+                   std::to_string(e.number) + ")",
+               mb::OKOnly | mb::Exclamation, "LCF ERROR");
+    }
+}
+
+void WriteLCFLines(textio::TextWriter& out, const std::vector<LCFGridRow>& rows,
+                   const MArray<int16_t, 2>& links) {
+    const Model& m = model();
+    out.Int(static_cast<long long>(rows.size())).EndLine();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const LCFGridRow& row = rows[i];
+        out.WriteText(row[1]).WriteText(row[2]);
+        for (int c = 3; c <= 8; ++c) out.WriteDouble(textio::Val(row[static_cast<std::size_t>(c)]));
+        out.WriteEnd();
+        const int v = static_cast<int>(i) + 1;
+        const int K = static_cast<int>(textio::Val(row[8]));
+        for (int j = 1; j <= K; ++j) {
+            const int t = links.at(v, j);
+            out.Text(GetTransTypeCode(m.gTypeCodeByIndex.at(t))).EndLine();
+        }
+    }
+}
+
+void SaveLCFFile(const std::vector<LCFGridRow>& rows, const MArray<int16_t, 2>& links) {
+    Model& m = model();
+    FileDialogRequest req;
+    req.filter = kFilter;
+    req.title = "Save LCF Information As";
+    req.fileName = textFiles().gFileBaseName + ".LCF";
+    try {
+        const std::string path = PromptSavePath(req);
+        if (path.empty()) return;
+        m.gProjectFiles.at(9) = path;
+        textio::TextWriter out;
+        out.Open(path);
+        WriteLCFLines(out, rows, links);
+        out.Close();
+    } catch (const KelvoError&) {
+        MsgBox("Error occurred while saving file", mb::OKOnly, "LCF ERROR");
+    }
+}
+
+std::function<void(MArray<Variant, 2>&, bool&)>& feedbackMultiplierReader() {
+    static std::function<void(MArray<Variant, 2>&, bool&)> reader;
+    return reader;
+}
+
+void MenuVarLCFOpen_Click() {
+    Model& m = model();
+    const char* stage = "Error occured before information from LCF files was loaded.";
+    try {
+        if (!(m.gBulkLoad && m.gProjectFiles.at(9).empty())) {
+            LCFWorking work;
+            MArray<Variant, 2> defs;
+            bool ok = false;
+            ReadLCFFile(defs, ok, work);
+            if (!ok) return;
+            stage = "Error occured while allocating loaded information from LCF parameters file";
+            const int n = defs.UBound(1);
+            m.gLCFLinkTable.Redim(work.links.UBound(1), work.links.UBound(2));
+            m.gLCFDefs.Redim(n, 8);
+            for (int v = 1; v <= n; ++v) {
+                for (int f = 1; f <= 8; ++f) m.gLCFDefs(v, f) = defs(v, f);
+                const int K = textio::CInt(m.gLCFDefs(v, 8).toNumber());
+                for (int j = 0; j <= K; ++j) m.gLCFLinkTable.at(v, j) = work.links.at(v, j);
+            }
+            m.gTypeLCF.Redim(m.gNumTransTypes);
+            for (int t = 1; t <= m.gNumTransTypes; ++t) m.gTypeLCF(t) = work.typeLCF.at(t);
+        }
+        if (!(m.gBulkLoad && m.gProjectFiles.at(10).empty())) {
+            stage = "Error occured while allocating loaded information from LCF multipliers file";
+            auto& reader = feedbackMultiplierReader();
+            if (!reader) return;
+            MArray<Variant, 2> mults(m.gNumTransTypes, 6);
+            bool ok = false;
+            reader(mults, ok);
+            if (!ok) return;
+            for (int t = 1; t <= m.gNumTransTypes; ++t)
+                for (int b = 1; b <= 6; ++b) m.gLFMults.at(t, b) = mults(t, b);
+        }
+    } catch (const KelvoError&) {
+        MsgBox(stage, mb::OKOnly, "LCF ERROR");
+    }
+}
+
+}  // namespace landscape
