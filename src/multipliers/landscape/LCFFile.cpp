@@ -104,9 +104,9 @@ void WriteLCFLines(textio::TextWriter& out, const std::vector<LCFGridRow>& rows,
     out.Int(static_cast<long long>(rows.size())).EndLine();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const LCFGridRow& row = rows[i];
-        out.WriteText(row[1]).WriteText(row[2]);
-        for (int c = 3; c <= 8; ++c) out.WriteDouble(textio::Val(row[static_cast<std::size_t>(c)]));
-        out.WriteEnd();
+        out.Quoted(row[1]).Raw(',').Quoted(row[2]);
+        for (int c = 3; c <= 8; ++c) out.Raw(',').Raw(textio::CStrDouble(textio::Val(row[static_cast<std::size_t>(c)])));
+        out.EndLine();
         const int v = static_cast<int>(i) + 1;
         const int K = static_cast<int>(textio::Val(row[8]));
         for (int j = 1; j <= K; ++j) {

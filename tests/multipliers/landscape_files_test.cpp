@@ -1,0 +1,226 @@
+#include "attributes/CAttrs.h"
+#include "landscape_fixture.h"
+#include "multipliers/landscape/LCFFile.h"
+#include "multipliers/landscape/TrendFile.h"
+#include "multipliers/landscape/VariationMenu.h"
+#include "platform/textio.h"
+#include "store/CProject.h"
+
+using namespace landscape;
+
+// ---- trend file -------------------------------------------------------------
+
+class TrendFileTest : public LandscapeTest {
+protected:
+    bool Read(const std::string& bytes, TrendTable& values) {
+        m.gProjectFiles(8) = Write("in.TRD", bytes);
+        m.gBulkLoad = true;
+        bool ok = false;
+        ReadTrendFile(values, ok);
+        return ok;
+    }
+};
+
+TEST_F(TrendFileTest, WritesOneRecordPerUsedTypeWithValues) {
+    TrendTable values(3, MaxTimesteps);
+    values(1, 0) = "1";
+    values(1, 100) = "0.5";
+    values(2, 50) = 2.5;
+    values(3, 10) = "7";  // not in use: never written
+    textio::TextWriter out;
+    WriteTrendLines(out, values);
+    EXPECT_EQ(out.str(), "1000 0 1 100 0.5\r\n2000 50  2.5 \r\n");
+}
+
+TEST_F(TrendFileTest, ReadsPairsSkipsNegativesUnusedTypesAndStopsAtAnEmptyRecord) {
+    TrendTable values;
+    ASSERT_TRUE(Read("1000 0 1 50 -1 100 2 7\r\n3000 0 5\r\n2000  10   .5\r\n2000 10 0.75\r\n\r\n1000 200 9\r\n",
+                     values));
+    EXPECT_EQ(values(1, 0), Variant("1"));
+    EXPECT_TRUE(values(1, 50).isEmpty());
+    EXPECT_EQ(values(1, 100), Variant("2"));
+    EXPECT_TRUE(values(3, 0).isEmpty());
+    EXPECT_EQ(values(2, 10), Variant("0.75"));  // the later pair wins
+    EXPECT_TRUE(values(1, 200).isEmpty());      // after the empty record
+}
+
+TEST_F(TrendFileTest, FailuresNameTheFileAndTheLine) {
+    const struct {
+        const char* bytes;
+        const char* start;
+    } cases[] = {
+        {"1000 0 1\r\n9999 0 1\r\n", "\r\nThe following disturbance found in "},
+        {"1000 0 1\r\n1000 x 1\r\n", "Error reading file "},
+        {"1000 0 1\r\n1000 1001 1\r\n", "Error reading file "},
+    };
+    for (const auto& c : cases) {
+        TrendTable values;
+        EXPECT_FALSE(Read(c.bytes, values)) << c.bytes;
+        EXPECT_EQ(shown().back().prompt.rfind(c.start, 0), 0u) << shown().back().prompt;
+        EXPECT_EQ(shown().back().title, "ERROR: Trend information file");
+    }
+    EXPECT_NE(shown()[1].prompt.find(" at line 2."), std::string::npos);
+    m.gProjectFiles(8) = Path("missing.TRD");
+    TrendTable values;
+    bool ok = true;
+    ReadTrendFile(values, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(shown().back().prompt.rfind("Error opening the trend information file: ", 0), 0u);
+}
+
+TEST_F(TrendFileTest, OpenCommandRebuildsThePointsInTimestepOrder) {
+    m.gProjectFiles(8) = Write("in.TRD", "1000 100 0.5 0 1 50 2\r\n");
+    m.gBulkLoad = true;
+    MenuVarTrendOpen_Click();
+    EXPECT_EQ(m.gTrendSteps(1, 1), 0);
+    EXPECT_EQ(m.gTrendSteps(1, 2), 50);
+    EXPECT_EQ(m.gTrendSteps(1, 3), 100);
+    EXPECT_EQ(m.gTrendValues(1, 3), Variant("0.5"));
+    EXPECT_TRUE(m.gTrendValues(1, 4).isEmpty());
+    TrendTable back = TrendTableFromPoints();
+    EXPECT_EQ(back(1, 50), Variant("2"));
+}
+
+TEST_F(TrendFileTest, CancelledDialogKeepsTheTrendTables) {
+    m.gTrendValues(1, 1) = "3";
+    MenuVarTrendOpen_Click();  // no answer queued: cancel
+    EXPECT_EQ(m.gTrendValues(1, 1), Variant("3"));
+    EXPECT_TRUE(shown().empty());
+}
+
+// ---- LCF file ------------------------------------------------------------------
+
+class LCFFileTest : public LandscapeTest {
+protected:
+    LCFFileTest() {
+        gProject() = std::make_shared<CProject>();
+        AddAttr(*gProject()->AttrCategoricals(), "Kind");
+        AddAttr(*gProject()->AttrNumerics(), "Height");
+        AddAttr(*gProject()->AttrNumerics(), "Cover");
+    }
+    ~LCFFileTest() override { gProject().reset(); }
+    static void AddAttr(CAttrs& attrs, const std::string& name) {
+        auto a = std::make_shared<CAttr>();
+        a->ID(-(attrs.Count() + 1));
+        a->Name(name);
+        attrs.Add(a);
+    }
+};
+
+TEST_F(LCFFileTest, SavedRowsReadBackWithAttributeIndexesAndLinks) {
+    std::vector<LCFGridRow> rows(2);
+    rows[0] = {"", "Open", "Cover", "0.5", "10", "25", "50", "", "2"};
+    rows[1] = {"", "Tall", "Height", "1", "5", "", "", "", "1"};
+    MArray<int16_t, 2> links(2, 2);
+    links(1, 1) = 2;
+    links(1, 2) = 1;
+    links(2, 1) = 1;
+    textio::TextWriter out;
+    WriteLCFLines(out, rows, links);
+    EXPECT_EQ(out.str(),
+              " 2 \r\n\"Open\",\"Cover\",0.5,10,25,50,0,2\r\n2000\r\n1000\r\n"
+              "\"Tall\",\"Height\",1,5,0,0,0,1\r\n1000\r\n");
+    m.gProjectFiles(9) = Write("v.LCF", out.str());
+    m.gBulkLoad = true;
+    MArray<Variant, 2> defs;
+    LCFWorking work;
+    bool ok = false;
+    ReadLCFFile(defs, ok, work);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(defs(1, 1), Variant("Open"));
+    EXPECT_EQ(defs(1, 2), Variant(2));  // one categorical before Cover
+    EXPECT_EQ(defs(2, 2), Variant(1));
+    EXPECT_EQ(defs(1, 3), Variant(0.5));
+    EXPECT_EQ(defs(1, 7), Variant(0));
+    EXPECT_EQ(work.links(1, 0), 2);
+    EXPECT_EQ(work.links(1, 1), 2);
+    EXPECT_EQ(work.typeLCF(1), 2);  // Fire is listed under both: the later wins
+    EXPECT_EQ(work.typeLCF(2), 1);
+}
+
+TEST_F(LCFFileTest, UnknownAttributeStaysTextAndUnknownCodeFails) {
+    m.gBulkLoad = true;
+    m.gProjectFiles(9) = Write("v.LCF", " 1 \r\n\"A\",\"Nope\",1,10,0,0,0,1\r\n1000\r\n");
+    MArray<Variant, 2> defs;
+    LCFWorking work;
+    bool ok = false;
+    ReadLCFFile(defs, ok, work);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(defs(1, 2), Variant("Nope"));
+
+    m.gProjectFiles(9) = Write("w.LCF", " 1 \r\n\"A\",\"Cover\",1,10,0,0,0,1\r\n4242\r\n");
+    ReadLCFFile(defs, ok, work);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(shown().back().prompt.find("     4242\r\n"), std::string::npos);
+    EXPECT_EQ(shown().back().title, "LCF ERROR");
+
+    m.gProjectFiles(9) = Write("x.LCF", " 2 \r\n\"A\",\"Cover\",1,10,0,0,0,0\r\n");
+    ReadLCFFile(defs, ok, work);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(shown().back().prompt.rfind("Error occurred while loading file ", 0), 0u);
+}
+
+TEST_F(LCFFileTest, BulkLoadWithAMissingFileStillAsks) {
+    m.gBulkLoad = true;
+    m.gProjectFiles(9) = Path("missing.LCF");
+    MArray<Variant, 2> defs;
+    LCFWorking work;
+    bool ok = true;
+    ReadLCFFile(defs, ok, work);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(dialogs().requests.size(), 1u);
+    EXPECT_EQ(dialogs().requests[0].title, "Load LCF Information As");
+}
+
+TEST_F(LCFFileTest, OpenCommandCommitsDefinitionsLinksAndTypeFlags) {
+    m.gBulkLoad = true;
+    m.gProjectFiles(9) = Write("v.LCF", " 1 \r\n\"A\",\"Cover\",0.5,10,0,0,0,2\r\n1000\r\n2000\r\n");
+    MenuVarLCFOpen_Click();
+    EXPECT_EQ(m.gLCFDefs(1, 1), Variant("A"));
+    EXPECT_EQ(m.gLCFDefs(1, 2), Variant(2));
+    EXPECT_EQ(m.gLCFLinkTable(1, 0), 2);
+    EXPECT_EQ(m.gLCFLinkTable(1, 2), 2);
+    EXPECT_EQ(m.gTypeLCF(1), 1);
+    EXPECT_EQ(m.gTypeLCF(2), 1);
+}
+
+// ---- landscape condition multiplier file -----------------------------------------
+
+class LandscapeOpenTest : public LandscapeTest {
+protected:
+    void Open(const std::string& bytes) {
+        m.gProjectFiles(6) = Write("in.LCM", bytes);
+        m.gBulkLoad = true;
+        MenuVarLandscapeOpen_Click();
+    }
+};
+
+TEST_F(LandscapeOpenTest, ValuesNotBelowZeroFillTheirBreakpoints) {
+    Open("1000  1.5  -1  2  -1  -1  3\r\n3000  9\r\n");
+    EXPECT_EQ(m.gLandscapeMults(1, 1), Variant(1.5));
+    EXPECT_TRUE(m.gLandscapeMults(1, 2).isEmpty());
+    EXPECT_EQ(m.gLandscapeMults(1, 3), Variant(2));
+    EXPECT_EQ(m.gLandscapeMults(1, 6), Variant(3));
+    EXPECT_TRUE(m.gLandscapeMults(3, 1).isEmpty());  // not in use
+    EXPECT_EQ(m.gLandscapeBreaks(6), 100);
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(LandscapeOpenTest, OldLayoutWarnsOnceAndFillsAnEmptyLastBreakpoint) {
+    Open("1000 1 1 1 1 1 -1 4 5 6 7 8\r\n2000 1 1 1 1 1 2 4 5 6 7 8\r\n");
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].title, "Warning: Landscape Multiplier file");
+    EXPECT_EQ(m.gLandscapeMults(1, 6), Variant(4));
+    EXPECT_EQ(m.gLandscapeMults(2, 6), Variant(2));
+}
+
+TEST_F(LandscapeOpenTest, UnknownCodeAndCancelledDialog) {
+    Open("1000 1\r\n4242 1\r\n");
+    EXPECT_NE(shown().back().prompt.find("     Disturbance Code\r\n     4242"), std::string::npos);
+    EXPECT_EQ(shown().back().title, "ERROR: Landscape variation file");
+    EXPECT_EQ(m.gLandscapeMults(1, 1), Variant(1));  // read before the failure
+    m.gBulkLoad = false;
+    MenuVarLandscapeOpen_Click();
+    EXPECT_TRUE(m.gLandscapeMults(1, 1).isEmpty());
+    EXPECT_EQ(m.gLandscapeBreaks(2), 20);
+}
