@@ -21,6 +21,8 @@
 #include "formats/MultiplierFile.h"
 #include "formats/ui/FormatCommands.h"
 #include "graphs/ui/GraphCommands.h"
+#include "multipliers/landscape/VariationMenu.h"
+#include "multipliers/landscape/ui/LandscapeCommands.h"
 #include "store/ui/StoreWindowHooks.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
@@ -46,6 +48,7 @@ int BatchMain(int argc, char** argv, const std::string& commandLine) {
     InstallHost(batch.host());
     InstallDiagramHooks();
     InstallFormatReaders();
+    landscape::InstallLandscapeFileReaders();
     SingleInstance lock;
     BatchWindow window(lock);
     MainFormState state;
@@ -87,6 +90,7 @@ int InteractiveMain(int argc, char** argv) {
     ConnectTransitionEditorCommands(mainForm);
     ConnectDiagramCommands(mainForm);
     ConnectRunSettingsCommands(mainForm);
+    ConnectLandscapeEditorCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();

@@ -5,10 +5,13 @@
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "formats/TextFileContext.h"
+#include "multipliers/landscape/LCFFile.h"
+#include "multipliers/landscape/TrendFile.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
+#include "store/ProjectFiles.h"
 
 namespace landscape {
 
@@ -83,6 +86,12 @@ void MenuVarLandscapeOpen_Click() {
                            : "Error reading file " + path + " at line " + std::to_string(record) + ".",
                mb::OKOnly | mb::Exclamation, kLandscapeTitle);
     }
+}
+
+void InstallLandscapeFileReaders() {
+    ProjectFileReaders& readers = projectFileReaders();
+    readers.trendFile = MenuVarTrendOpen_Click;
+    readers.feedbackFiles = MenuVarLCFOpen_Click;
 }
 
 }  // namespace landscape

@@ -9,4 +9,8 @@ namespace landscape {
 // project is being loaded).
 void MenuVarLandscapeOpen_Click();
 
+
+// Plugs the trend and feedback readers into the project loads.
+void InstallLandscapeFileReaders();
+
 }  // namespace landscape

@@ -1,0 +1,30 @@
+#include "multipliers/landscape/ui/LandscapeCommands.h"
+
+#include "core/ui/MainForm.h"
+#include "multipliers/landscape/LCFFile.h"
+#include "multipliers/landscape/TrendFile.h"
+#include "multipliers/landscape/VariationMenu.h"
+#include "multipliers/landscape/ui/frmTSDGroups.h"
+#include "multipliers/landscape/ui/frmTransMult.h"
+#include "run/StatusPanels.h"
+#include "run/ui/frmRunSettings.h"
+
+void ConnectLandscapeEditorCommands(MainForm& form) {
+    landscape::InstallLandscapeFileReaders();
+    RunSettingsWindows& w = runSettingsWindows();
+    w.TSDGroups = [](QWidget* owner) {
+        frmTSDGroups dialog(owner);
+        dialog.exec();
+    };
+    w.TransMult = [](QWidget* owner) {
+        frmTransMult dialog(owner);
+        dialog.exec();
+    };
+    runStatusBar().dialogs.OpenTSDGroups = [&form] {
+        frmTSDGroups dialog(&form);
+        dialog.exec();
+    };
+    form.Connect("MenuVarLandscapeOpen", landscape::MenuVarLandscapeOpen_Click);
+    form.Connect("MenuVarTrendOpen", landscape::MenuVarTrendOpen_Click);
+    form.Connect("MenuVarLCFOpen", landscape::MenuVarLCFOpen_Click);
+}

@@ -1,0 +1,82 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "core/CSession.h"
+#include "multipliers/landscape_fixture.h"
+#include "multipliers/landscape/ui/frmTSDGroups.h"
+#include "multipliers/landscape/ui/frmTransMult.h"
+
+namespace {
+
+void Shoot(QWidget& w, const char* name) {
+    w.grab().save(QString(KELVO_BIN_DIR) + "/" + name);
+}
+
+}  // namespace
+
+class LandscapeWindowsTest : public LandscapeTest {};
+
+TEST_F(LandscapeWindowsTest, TSDGroupsWindowPicksAGroupAndOKStoresIt) {
+    m.gTSDGroupDict[Number(2)] = 2;
+    frmTSDGroups dlg;
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.windowTitle(), "Time Since Disturbance Groups");
+    ASSERT_EQ(dlg.vsFlex->rowCount(), 3);
+    EXPECT_TRUE(dlg.vsFlex->isColumnHidden(0));
+    EXPECT_FALSE(dlg.vsFlex->isColumnHidden(3));
+    EXPECT_FALSE(dlg.cmdBulkSet->isEnabled());
+    EXPECT_FALSE(dlg.chkShowTSDConstraints->isVisible());
+    auto* fire = qobject_cast<QComboBox*>(dlg.vsFlex->cellWidget(0, 3));
+    auto* insects = qobject_cast<QComboBox*>(dlg.vsFlex->cellWidget(1, 3));
+    ASSERT_TRUE(fire && insects);
+    EXPECT_EQ(insects->currentText(), "Bugs");
+    EXPECT_EQ(fire->currentText(), "(none)");
+    fire->setCurrentIndex(1);
+    emit fire->activated(1);
+    // Bulk change limited to the in-use rows of group Bugs.
+    dlg.cboFilter->setCurrentIndex(2);
+    dlg.cboFilter_Click();
+    EXPECT_TRUE(dlg.vsFlex->isRowHidden(0));
+    dlg.cboTSDGroup->setCurrentIndex(1);
+    dlg.cboTSDGroup_Click();
+    EXPECT_TRUE(dlg.cmdBulkSet->isEnabled());
+    dlg.cmdBulkSet->click();
+    EXPECT_EQ(insects->currentText(), "Disturb");
+    Shoot(dlg, "landscape_tsd_groups.png");
+    dlg.cmdOK->click();
+    EXPECT_EQ(m.gTSDGroupDict.size(), 2u);
+    EXPECT_EQ(m.gTSDGroupDict.at(Number(1)), 1);
+    EXPECT_EQ(m.gTSDGroupDict.at(Number(2)), 1);
+    EXPECT_TRUE(statusStrip().Modified());
+}
+
+TEST_F(LandscapeWindowsTest, TransMultWindowCleansAnEditAndOKWritesIt) {
+    frmTransMult dlg;
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.windowTitle(), "Transition Probability Multipliers");
+    ASSERT_EQ(dlg.vsfTransMult->rowCount(), 6);
+    EXPECT_FALSE(dlg.vsfTransMult->isColumnHidden(0));  // two regions
+    EXPECT_TRUE(dlg.vsfTransMult->isColumnHidden(1));
+    // Row 0: North, Fire. Type "2." through the grid's own editor.
+    dlg.vsfTransMult->setCurrentCell(0, 5);
+    dlg.vsfTransMult->editItem(dlg.vsfTransMult->item(0, 5));
+    auto* editor = dlg.vsfTransMult->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("2.");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.vsfTransMult->item(0, 5)->text(), "2");
+    EXPECT_EQ(dlg.txtBulkSet->text(), "1");  // current cell moved there before the edit
+    Shoot(dlg, "landscape_trans_mult.png");
+    dlg.cmdOK->click();
+    EXPECT_EQ(m.gProbMult(1, 1), 2.0f);
+    EXPECT_EQ(m.gProbMult(2, 1), 1.0f);
+}
