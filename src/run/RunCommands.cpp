@@ -21,6 +21,10 @@ void IRunWindow::ShowRunStatus(int16_t percent, const std::string& text) {
 }
 void IRunWindow::SetProgressBarVisibility(bool visible) { runStatusBar().SetProgressBarVisibility(visible); }
 void IRunWindow::SetTSDRun() { runStatusBar().SetTSDRun(); }
+// The same window the TSD panel opens.
+void IRunWindow::ShowTSDGroups() {
+    if (runStatusBar().dialogs.OpenTSDGroups) runStatusBar().dialogs.OpenTSDGroups();
+}
 void IRunWindow::UnloadDiagramWindow() { UnloadDiagram(true); }
 void IRunWindow::StampOutputTime(std::time_t when) { MainFormOutputTime()[1] = when; }
 void IRunWindow::UnloadGraphWindow() { modelWindows().UnloadGraphWindow(); }

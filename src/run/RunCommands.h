@@ -42,6 +42,8 @@ public:
     void ShowRunStatus(int16_t percent, const std::string& text) override;
     void SetProgressBarVisibility(bool visible) override;
     void SetTSDRun() override;
+    // sim::IRunObserver: the TSD groups window of the status bar's TSD panel.
+    void ShowTSDGroups() override;
 };
 
 struct ProjectListEntry {

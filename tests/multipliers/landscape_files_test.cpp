@@ -4,6 +4,7 @@
 #include "multipliers/landscape/TrendFile.h"
 #include "multipliers/landscape/VariationMenu.h"
 #include "platform/textio.h"
+#include "core/model/RunSettings.h"
 #include "store/CProject.h"
 
 using namespace landscape;
@@ -223,4 +224,74 @@ TEST_F(LandscapeOpenTest, UnknownCodeAndCancelledDialog) {
     MenuVarLandscapeOpen_Click();
     EXPECT_TRUE(m.gLandscapeMults(1, 1).isEmpty());
     EXPECT_EQ(m.gLandscapeBreaks(2), 20);
+}
+
+// ---- variation files -------------------------------------------------------------
+
+class VariationOpenTest : public LandscapeTest {
+protected:
+    VariationOpenTest() {
+        variationMenuHooks().readAnnualMults = [this](textio::TextReader& in, int16_t mc) {
+            annualRead.push_back(in.FileName());
+            EXPECT_EQ(mc, 0);
+            return true;
+        };
+        m.gBulkLoad = true;
+    }
+    ~VariationOpenTest() override { variationMenuHooks() = VariationMenuHooks(); }
+    std::vector<std::string> annualRead;
+};
+
+TEST_F(VariationOpenTest, ReadsGroupsAndYearTypeMultipliers) {
+    m.gProjectFiles(1) = Write("v.YSG", " 2 \r\n\"Dry\"  10  20  40  20  10  2 \r\n1000\r\n3000\r\n\"Wet\" 0 0 100 0 0 1\r\n2000\r\n");
+    m.gProjectFiles(2) = Write("v.YTM", "1000 0.5 1 1 1.5 2\r\n2000 1 1 1 1 1\r\n\r\n");
+    MenuVarOpen_Click();
+    EXPECT_TRUE(shown().empty()) << shown().back().prompt;
+    EXPECT_EQ(m.gYSGNames(2), "Wet");
+    EXPECT_FLOAT_EQ(m.gYSGFractions(1, 3), 0.4f);
+    EXPECT_EQ(m.gYSGMembers(1, 0), 2);
+    EXPECT_EQ(m.gYSGMembers(1, 2), 3);  // a type not in use is taken too
+    EXPECT_EQ(m.gTypeYSG(2), 2);
+    EXPECT_FLOAT_EQ(m.gYearTypeMults(1, 1), 0.5f);
+    EXPECT_FLOAT_EQ(m.gYearTypeMults(5, 1), 2.0f);
+    EXPECT_TRUE(annualRead.empty());  // no sequence named
+}
+
+TEST_F(VariationOpenTest, YearTypeFileWithoutGroupFileIsNotRead) {
+    m.gProjectFiles(2) = Write("v.YTM", "1000 9 9 9 9 9\r\n");
+    MenuVarOpen_Click();
+    EXPECT_EQ(m.gYearTypeMults.UBound(2), 0);
+}
+
+TEST_F(VariationOpenTest, FailuresNameTheFileAndLine) {
+    m.gProjectFiles(1) = Write("v.YSG", " 2 \r\n\"Dry\" 10 20 40 20 10 1\r\n1000\r\n\"Wet\" 0 0 100 0 0 1\r\n4242\r\n");
+    MenuVarOpen_Click();
+    EXPECT_NE(shown().back().prompt.find("v.YSG is not defined in this project.\r\n\r\n     Disturbance\r\n     4242"),
+              std::string::npos);
+    EXPECT_EQ(m.gYSGNames(1), "Dry");  // what was read stays
+    m.gProjectFiles(1) = Write("w.YSG", " 1 \r\n\"Dry\" 10 20 40 20 10 1\r\n1000\r\n");
+    m.gProjectFiles(2) = Write("v.YTM", "1000 1 1 1 1 1\r\n2000 1 1\r\n");
+    MenuVarOpen_Click();
+    EXPECT_EQ(shown().back().prompt, "Error occurred in file '" + m.gProjectFiles(2) + "' at line 2");
+    EXPECT_EQ(shown().back().title, "ERROR: Annual Multiplier files");
+}
+
+TEST_F(VariationOpenTest, ChoiceOfTheAnnualSequence) {
+    m.gProjectFiles(4) = Write("a.MSE", "x");
+    MenuVarOpen_Click();
+    ASSERT_EQ(annualRead.size(), 1u);
+    EXPECT_EQ(annualRead[0], m.gProjectFiles(4));
+    m.gProjectFiles(5) = Write("a.NSE", "x");
+    host_.messages.answers = {mb::Yes};
+    MenuVarOpen_Click();
+    EXPECT_EQ(shown().back().title, "Choose Annual Multiplier File");
+    EXPECT_EQ(annualRead.back(), m.gProjectFiles(5));
+    host_.messages.answers = {mb::Cancel};
+    MenuVarOpen_Click();
+    EXPECT_EQ(annualRead.size(), 2u);
+    runSettings().gBatchRunning = true;
+    const auto asked = shown().size();
+    MenuVarOpen_Click();
+    EXPECT_EQ(shown().size(), asked);
+    EXPECT_EQ(annualRead.back(), m.gProjectFiles(5));
 }

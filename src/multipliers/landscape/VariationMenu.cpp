@@ -4,6 +4,7 @@
 
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
+#include "core/model/RunSettings.h"
 #include "formats/TextFileContext.h"
 #include "multipliers/landscape/LCFFile.h"
 #include "multipliers/landscape/TrendFile.h"
@@ -88,10 +89,151 @@ void MenuVarLandscapeOpen_Click() {
     }
 }
 
+VariationMenuHooks& variationMenuHooks() {
+    static VariationMenuHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+constexpr const char* kAnnualTitle = "ERROR: Annual Multiplier files";
+
+struct UnknownVariationCode {
+    std::string code;
+};
+
+int16_t VariationTypeIndex(const std::string& code) {
+    const int16_t number = GetTransTypeNumber(code);
+    if (number < 0) throw UnknownVariationCode{code};
+    return model().gTransTypeIndex.at(number);
+}
+
+// The user's file for a slot unless a project is being loaded; false on a cancel.
+bool ChooseSlotFile(int slot, const char* filter, const char* title, const char* extension) {
+    Model& m = model();
+    if (m.gBulkLoad) return true;
+    FileDialogRequest req;
+    req.filter = filter;
+    req.title = title;
+    req.fileName = textFiles().gFileBaseName + extension;
+    const std::string chosen = host().files->ShowOpen(req);
+    if (chosen.empty()) return false;
+    m.gProjectFiles.at(slot) = chosen;
+    return true;
+}
+
+void EnableMenuItem(const char* name) {
+    if (variationMenuHooks().enableMenuItem) variationMenuHooks().enableMenuItem(name);
+}
+
+void ReadYSGFile(const std::string& path, int& record) {
+    Model& m = model();
+    auto in = textio::TextReader::FromFile(path);
+    const int16_t n = in.InputInt();
+    record = 1;
+    if (n < 0) throw KelvoError(kelvo_err::SubscriptOutOfRange, "Kelvo", "Subscript out of range");
+    m.gYSGMembers.Redim(n, 1);
+    m.gYSGNames.Redim(n);
+    m.gYSGFractions.Redim(n, 5);
+    m.gTypeYSG.Redim(m.gNumTransTypes);
+    for (int y = 1; y <= n; ++y) {
+        ++record;
+        m.gYSGNames(y) = in.InputText();
+        for (int k = 1; k <= 5; ++k) m.gYSGFractions(y, k) = static_cast<float>(in.InputNumber() / 100);
+        const int16_t members = in.InputInt();
+        if (members < 0) throw KelvoError(kelvo_err::SubscriptOutOfRange, "Kelvo", "Subscript out of range");
+        if (members > m.gYSGMembers.UBound(2)) m.gYSGMembers.RedimPreserve(n, members);
+        m.gYSGMembers(y, 0) = members;
+        for (int j = 1; j <= members; ++j) {
+            ++record;
+            const int16_t t = VariationTypeIndex(in.InputText());
+            m.gYSGMembers(y, j) = t;
+            m.gTypeYSG.at(t) = static_cast<int16_t>(y);
+        }
+    }
+}
+
+void ReadYTMFile(const std::string& path, int& record) {
+    Model& m = model();
+    auto in = textio::TextReader::FromFile(path);
+    m.gYearTypeMults.Redim(5, m.gNumTransTypes);
+    while (!in.Eof()) {
+        std::string line = in.InputText();
+        ++record;
+        std::string rest = NextToken(line, "\n");
+        if (rest.empty()) break;
+        const int16_t t = VariationTypeIndex(NextToken(rest, " "));
+        for (int k = 1; k <= 5; ++k)
+            m.gYearTypeMults.at(k, t) = static_cast<float>(NumberField(NextToken(rest, " ")));
+    }
+}
+
+// The slot of the annual multiplier sequence to read; 0 for none.
+int ChooseAnnualSlot() {
+    const Model& m = model();
+    const bool mse = !m.gProjectFiles.at(4).empty(), nse = !m.gProjectFiles.at(5).empty();
+    if (m.gBulkLoad && !(mse && nse)) return mse ? 4 : nse ? 5 : 0;
+    if (runSettings().gBatchRunning) return 5;
+    const int answer = MsgBox(
+        "Do you want to load the NORMALIZED multiplier sequence? Otherwise, Kelvo assumes you wish to load "
+        "the non-normalized multiplier sequence. Select the Cancel button to load no multipliers.",
+        mb::YesNoCancel, "Choose Annual Multiplier File");
+    return answer == mb::Yes ? 5 : answer == mb::No ? 4 : 0;
+}
+
+}  // namespace
+
+void MenuVarOpen_Click() {
+    Model& m = model();
+    int stage = 0, record = 0;
+    try {
+        if (!(m.gBulkLoad && m.gProjectFiles.at(1).empty())) {
+            stage = 1;
+            if (!ChooseSlotFile(1, "YSG files (*.YSG)|*.YSG|All files (*.*)|*.*", "Load YSG Information ", ".YSG"))
+                return;
+            ReadYSGFile(m.gProjectFiles.at(1), record);
+            EnableMenuItem("MenuVarTypeMult");
+            if (!(m.gBulkLoad && m.gProjectFiles.at(2).empty())) {
+                stage = 2;
+                record = 0;
+                if (!ChooseSlotFile(2, "YTM files (*.YTM)|*.YTM|All files (*.*)|*.*", "Load Year-type multipliers",
+                                    ".YTM"))
+                    return;
+                ReadYTMFile(m.gProjectFiles.at(2), record);
+                EnableMenuItem("MenuVarAnnual");
+            }
+        }
+        const int slot = ChooseAnnualSlot();
+        if (slot == 0) return;
+        stage = slot;
+        record = 0;
+        const bool normalized = slot == 5;
+        if (!ChooseSlotFile(slot,
+                            normalized ? "Normalized multiplier files (*.NSE)|*.NSE|Multiplier files (*.MSE)|*.MSE|"
+                                         "All files (*.*)|*.*"
+                                       : "Multiplier files (*.MSE)|*.MSE|Normalized multiplier files (*.NSE)|*.NSE|"
+                                         "All files (*.*)|*.*",
+                            "Load multipliers", normalized ? ".NSE" : ".MSE"))
+            return;
+        auto in = textio::TextReader::FromFile(m.gProjectFiles.at(slot));
+        if (variationMenuHooks().readAnnualMults) variationMenuHooks().readAnnualMults(in, 0);
+    } catch (const UnknownVariationCode& u) {
+        MsgBox("\r\nThe following probabilistic transition code in " + m.gProjectFiles.at(stage) +
+                   " is not defined in this project.\r\n\r\n     Disturbance\r\n     " + u.code +
+                   "\r\n\r\nPlease fix the files and import the project again.",
+               mb::OKOnly | mb::Exclamation, kAnnualTitle);
+    } catch (const KelvoError&) {
+        const std::string path = stage > 0 ? m.gProjectFiles.at(stage) : std::string();
+        MsgBox("Error occurred in file '" + path + "' at line " + std::to_string(record),
+               mb::OKOnly | mb::Exclamation, kAnnualTitle);
+    }
+}
+
 void InstallLandscapeFileReaders() {
     ProjectFileReaders& readers = projectFileReaders();
     readers.trendFile = MenuVarTrendOpen_Click;
     readers.feedbackFiles = MenuVarLCFOpen_Click;
+    readers.annualFiles = MenuVarOpen_Click;
 }
 
 }  // namespace landscape

@@ -2,7 +2,29 @@
 // The file readers of the Variation menu that belong to the landscape,
 // trend and feedback multipliers, and the menu's hooks for windows built
 // elsewhere.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace textio {
+class TextReader;
+}
+
 namespace landscape {
+
+// What the Variation menu's readers ask of others: the annual multiplier
+// reader (ReadAnnualMults: one sequence from an open file; false after a
+// failure it has shown) and the menu items to enable after a read.
+struct VariationMenuHooks {
+    std::function<bool(textio::TextReader&, int16_t)> readAnnualMults;
+    std::function<void(const std::string&)> enableMenuItem;
+};
+VariationMenuHooks& variationMenuHooks();
+
+// Variation > "Open variation files": year sequence groups (slot 1),
+// year-type multipliers (slot 2) and an annual multiplier sequence (slot 4
+// or 5).
+void MenuVarOpen_Click();
 
 // Variation > "Open landscape multiplier file": gLandscapeMults and
 // gLandscapeBreaks from an .LCM file (slot 6; chosen by the user unless a
@@ -10,7 +32,7 @@ namespace landscape {
 void MenuVarLandscapeOpen_Click();
 
 
-// Plugs the trend and feedback readers into the project loads.
+// Plugs the trend, feedback and variation file readers into the project loads.
 void InstallLandscapeFileReaders();
 
 }  // namespace landscape

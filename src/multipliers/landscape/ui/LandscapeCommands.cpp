@@ -1,5 +1,7 @@
 #include "multipliers/landscape/ui/LandscapeCommands.h"
 
+#include <QAction>
+
 #include "core/ui/MainForm.h"
 #include "multipliers/landscape/LCFFile.h"
 #include "multipliers/landscape/TrendFile.h"
@@ -24,6 +26,10 @@ void ConnectLandscapeEditorCommands(MainForm& form) {
         frmTSDGroups dialog(&form);
         dialog.exec();
     };
+    landscape::variationMenuHooks().enableMenuItem = [&form](const std::string& name) {
+        if (QAction* item = form.Menu(QString::fromStdString(name))) item->setEnabled(true);
+    };
+    form.Connect("MenuVarOpen", landscape::MenuVarOpen_Click);
     form.Connect("MenuVarLandscapeOpen", landscape::MenuVarLandscapeOpen_Click);
     form.Connect("MenuVarTrendOpen", landscape::MenuVarTrendOpen_Click);
     form.Connect("MenuVarLCFOpen", landscape::MenuVarLCFOpen_Click);
