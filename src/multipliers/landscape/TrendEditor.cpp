@@ -172,9 +172,11 @@ std::vector<std::pair<double, double>> TrendEditor::cmdRedraw_Click() {
     if (points.size() < 2) {
         MsgBox("Too few points to graph. Please enter more than 1 values.", mb::OKOnly, "ERROR");
         graphVisible = false;
+        graphPoints.clear();
         return {};
     }
     graphVisible = true;
+    graphPoints = points;
     return points;
 }
 

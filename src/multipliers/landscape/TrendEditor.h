@@ -36,6 +36,7 @@ public:
     bool edited = false;
     bool gridVisible = false;     // gridMult shown
     bool graphVisible = false;
+    std::vector<std::pair<double, double>> graphPoints;  // what the graph shows
 
     void Form_Load();
     // Apply: false when an error was shown and nothing changed.

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -10,6 +11,8 @@
 #include "multipliers/landscape_fixture.h"
 #include "multipliers/landscape/ui/frmTSDGroups.h"
 #include "multipliers/landscape/ui/frmTransMult.h"
+#include "multipliers/landscape/ui/frmTrend.h"
+#include "core/model/RunSettings.h"
 
 namespace {
 
@@ -79,4 +82,29 @@ TEST_F(LandscapeWindowsTest, TransMultWindowCleansAnEditAndOKWritesIt) {
     dlg.cmdOK->click();
     EXPECT_EQ(m.gProbMult(1, 1), 2.0f);
     EXPECT_EQ(m.gProbMult(2, 1), 1.0f);
+}
+
+TEST_F(LandscapeWindowsTest, TrendWindowAppliesACurveAndOKStoresIt) {
+    m.gTransGroupMembers.Redim(session().MaxDistGrps, 2);
+    m.gTransGroupMembers(1, 0) = 1;
+    m.gTransGroupMembers(1, 1) = 1;
+    runSettings().gDoTrend = true;
+    auto* dlg = new frmTrend;
+    dlg->show();
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->windowTitle(), "Trends");
+    ASSERT_EQ(dlg->gridDist->rowCount(), 2);
+    dlg->gridDist_Click(1);  // Fire: no values yet, a fresh step grid
+    EXPECT_TRUE(dlg->gridMult->isVisible());
+    EXPECT_EQ(dlg->gridMult->rowCount(), 101);
+    EXPECT_FALSE(dlg->gridMult->isRowHidden(10));
+    EXPECT_TRUE(dlg->gridMult->isRowHidden(5));
+    dlg->MenuMultPreTypes_Click(2);  // Fast increase
+    EXPECT_TRUE(dlg->graphMult->isVisible());
+    EXPECT_EQ(dlg->gridMult->item(100, 1)->text(), "4");
+    Shoot(*dlg, "landscape_trend.png");
+    dlg->cmdOK->click();
+    EXPECT_EQ(m.gTrendSteps(1, 2), 100);
+    EXPECT_EQ(m.gTrendValues(1, 2), Variant("4"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,6 +1,7 @@
 #include "multipliers/landscape/ui/LandscapeCommands.h"
 
 #include <QAction>
+#include <QPointer>
 
 #include "core/ui/MainForm.h"
 #include "multipliers/landscape/LCFFile.h"
@@ -8,6 +9,7 @@
 #include "multipliers/landscape/VariationMenu.h"
 #include "multipliers/landscape/ui/frmTSDGroups.h"
 #include "multipliers/landscape/ui/frmTransMult.h"
+#include "multipliers/landscape/ui/frmTrend.h"
 #include "run/StatusPanels.h"
 #include "run/ui/frmRunSettings.h"
 
@@ -32,5 +34,12 @@ void ConnectLandscapeEditorCommands(MainForm& form) {
     form.Connect("MenuVarOpen", landscape::MenuVarOpen_Click);
     form.Connect("MenuVarLandscapeOpen", landscape::MenuVarLandscapeOpen_Click);
     form.Connect("MenuVarTrendOpen", landscape::MenuVarTrendOpen_Click);
+    form.Connect("MenuVarTrendEdit", [&form] {
+        static QPointer<frmTrend> trend;
+        if (!trend) trend = new frmTrend(&form);
+        trend->show();
+        trend->raise();
+        trend->activateWindow();
+    });
     form.Connect("MenuVarLCFOpen", landscape::MenuVarLCFOpen_Click);
 }
