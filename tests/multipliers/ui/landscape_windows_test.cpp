@@ -12,6 +12,9 @@
 #include "multipliers/landscape/ui/frmTSDGroups.h"
 #include "multipliers/landscape/ui/frmTransMult.h"
 #include "multipliers/landscape/ui/frmTrend.h"
+#include "multipliers/landscape/ui/frmLCFVars.h"
+#include "attributes/CAttrs.h"
+#include "store/CProject.h"
 #include "core/model/RunSettings.h"
 
 namespace {
@@ -107,4 +110,40 @@ TEST_F(LandscapeWindowsTest, TrendWindowAppliesACurveAndOKStoresIt) {
     EXPECT_EQ(m.gTrendSteps(1, 2), 100);
     EXPECT_EQ(m.gTrendValues(1, 2), Variant("4"));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(LandscapeWindowsTest, LCFVariablesWindowAddsALinkedRowAndOKCommitsIt) {
+    gProject() = std::make_shared<CProject>();
+    auto attr = std::make_shared<CAttr>();
+    attr->ID(-1);
+    attr->Name("Cover");
+    gProject()->AttrNumerics()->Add(attr);
+    m.gLCFDefs.Redim(0, 8);
+    landscape::lcfLinkDialog() = [](int row, const std::string&, landscape::LCFWorking& w) {
+        w.links.RedimPreserve(w.links.UBound(1), 1);
+        w.links(row, 0) = 1;
+        w.links(row, 1) = 1;
+        w.typeLCF(1) = static_cast<int16_t>(row);
+    };
+    auto* dlg = new frmLCFVars;
+    dlg->show();
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->windowTitle(), "Define Landscape Condition Variables");
+    dlg->cmdAdd->click();
+    ASSERT_EQ(dlg->gridDef->rowCount(), 1);
+    EXPECT_EQ(dlg->gridDef->item(0, 3)->text(), "1");
+    dlg->gridDef->item(0, 1)->setText("Open");
+    dlg->gridDef->item(0, 4)->setText("20");
+    qobject_cast<QComboBox*>(dlg->gridDef->cellWidget(0, 2))->setCurrentIndex(1);
+    emit dlg->gridDef->cellDoubleClicked(0, 8);
+    EXPECT_EQ(dlg->gridDef->item(0, 8)->text(), "1");
+    Shoot(*dlg, "landscape_lcf_vars.png");
+    dlg->cmdOK->click();
+    EXPECT_EQ(m.gLCFDefs(1, 1), Variant("Open"));
+    EXPECT_EQ(m.gLCFDefs(1, 2), Variant(0));
+    EXPECT_EQ(m.gLCFLinkTable(1, 1), 1);
+    EXPECT_EQ(m.gTypeLCF(1), 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    landscape::lcfLinkDialog() = nullptr;
+    gProject().reset();
 }

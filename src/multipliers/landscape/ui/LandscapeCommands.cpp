@@ -7,6 +7,7 @@
 #include "multipliers/landscape/LCFFile.h"
 #include "multipliers/landscape/TrendFile.h"
 #include "multipliers/landscape/VariationMenu.h"
+#include "multipliers/landscape/ui/frmLCFVars.h"
 #include "multipliers/landscape/ui/frmTSDGroups.h"
 #include "multipliers/landscape/ui/frmTransMult.h"
 #include "multipliers/landscape/ui/frmTrend.h"
@@ -42,4 +43,11 @@ void ConnectLandscapeEditorCommands(MainForm& form) {
         trend->activateWindow();
     });
     form.Connect("MenuVarLCFOpen", landscape::MenuVarLCFOpen_Click);
+    form.Connect("MenuVarLCFDef", [&form] {
+        static QPointer<frmLCFVars> vars;
+        if (!vars) vars = new frmLCFVars(&form);
+        vars->show();
+        vars->raise();
+        vars->activateWindow();
+    });
 }
