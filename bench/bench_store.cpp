@@ -1,5 +1,7 @@
 // Saving and loading every table of a large project: 480 classes with ten
-// probabilistic pathways each in six regions (28,800 transition rows).
+// probabilistic pathways each in six regions (28,800 transition rows); then
+// the whole project through SaveProjectToDB and LoadProjectFromDB, with the
+// stored output of a run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,7 +16,11 @@
 #include "core/model/RunSettings.h"
 #include "core/schema/SchemaCatalog.h"
 #include "platform/scripted_host.h"
+#include "store/CProject.h"
+#include "store/LoadProject.h"
 #include "store/ProjectTables.h"
+#include "store/SaveProject.h"
+#include "store/StoredOutput.h"
 
 namespace {
 
@@ -162,6 +168,64 @@ struct LargeProject {
         m.gICSetUp = true;
     }
 };
+
+// Results of a 100-timestep run, stored with the project.
+void AddResults() {
+    Model& m = model();
+    const int16_t Y = runSettings().gYears;
+    m.gClassStats.Redim(5, Y, MaxClassSlots);
+    for (int c = 1; c <= m.gNumClasses; ++c)
+        for (int layer = 1; layer <= 5; ++layer) m.gClassStats(layer, Y, c) = 0.001f * c;
+    m.gTransTypeStats.Redim(5, Y, session().NumTTypes());
+    for (int t = 1; t <= Y; ++t)
+        for (int g = 1; g <= 10; ++g) m.gTransTypeStats(4, t, TransGroupSlot(g)) = 0.01f * t;
+    m.gNumGraphIntervals = 4;
+    m.gGraphIntervalEnds.Redim(4);
+    for (int k = 1; k <= 4; ++k) m.gGraphIntervalEnds(k) = static_cast<I16>(25 * k);
+    m.gResultsValid = true;
+}
+
+struct WholeProject {
+    ScriptedHost host;
+    ScopedGDB db;
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "kelvo_bench_project.mdb";
+    int32_t id = 0;
+
+    WholeProject() {
+        schema::CreateBlankDatabase(path);
+        gDB().OpenDB(path.string());
+        BuildLargeModel();
+        AddResults();
+        gProject() = std::make_shared<CProject>();
+        gProject()->detailedOutput(std::make_shared<CDetailedOutput>());
+        gProject()->detailedOutput()->DBOutputEnabled(true);
+        SaveProjectToDB(true);
+        id = model().gProjectID;
+    }
+    ~WholeProject() {
+        gProject().reset();
+        ResetDBOutput();
+        gDB().CloseDB();
+        std::filesystem::remove(path);
+    }
+};
+
+void BM_SaveProjectToDB(benchmark::State& state) {
+    WholeProject p;
+    model().gProjectID = p.id;
+    LoadProjectFromDB();  // the stored output is kept by every save
+    for (auto _ : state) SaveProjectToDB(false);
+}
+BENCHMARK(BM_SaveProjectToDB)->Unit(benchmark::kMillisecond);
+
+void BM_LoadProjectFromDB(benchmark::State& state) {
+    WholeProject p;
+    for (auto _ : state) {
+        model().gProjectID = p.id;
+        LoadProjectFromDB();
+    }
+}
+BENCHMARK(BM_LoadProjectFromDB)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLargeProject(benchmark::State& state) {
     LargeProject p;

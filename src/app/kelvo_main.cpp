@@ -16,6 +16,7 @@
 #include "diagram/DiagramHooks.h"
 #include "diagram/ui/DiagramInstall.h"
 #include "formats/ui/FormatCommands.h"
+#include "store/ui/StoreWindowHooks.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
@@ -69,6 +70,7 @@ int InteractiveMain(int argc, char** argv) {
 
     SingleInstance lock;
     MainForm mainForm(&lock);
+    InstallStoreWindows(mainForm);
     InstallDiagram(mainForm);
     ConnectFormatCommands(mainForm);
     ConnectRunCommands(mainForm);

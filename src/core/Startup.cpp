@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "run/RunBatch.h"
+#include "store/StoredOutput.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
         state.HelpFile = ProgramFolder() / HelpFileName;
 
         state.LoadComplete = true;
-        state.OutputTime = {};
+        MainFormOutputTime() = {};
         model().gBulkLoad = true;
 
         if (BatchMode) {

@@ -66,7 +66,6 @@ struct MainFormState {
     bool LoadComplete = false;
     bool NewPVTLayout = false;
     // Time stamps of the current results (index 1: end of the last run).
-    std::array<std::optional<std::time_t>, 2> OutputTime{};
     std::filesystem::path HelpFile;
 };
 

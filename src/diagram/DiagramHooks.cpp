@@ -33,6 +33,16 @@ void DiagramStoreWindows::ShowUnmodified() {
 void DiagramStoreWindows::SetPathwayLabel(const std::string& text) {
     if (inner_) inner_->SetPathwayLabel(text);
 }
+void DiagramStoreWindows::SetMenuEnabled(bool ProjectOpen, bool ResultsValid, bool Running) {
+    if (inner_) inner_->SetMenuEnabled(ProjectOpen, ResultsValid, Running);
+}
+void DiagramStoreWindows::SetDiagramCaption(const std::string& caption) {
+    ::SetDiagramCaption(caption);
+    if (inner_) inner_->SetDiagramCaption(caption);
+}
+void DiagramStoreWindows::SetBusyPointer(bool busy) {
+    if (inner_) inner_->SetBusyPointer(busy);
+}
 
 namespace {
 DiagramModelWindows gHooks;

@@ -33,6 +33,9 @@ public:
     void FillRegionList(const std::vector<std::string>& names) override;
     void ShowUnmodified() override;
     void SetPathwayLabel(const std::string& text) override;
+    void SetMenuEnabled(bool ProjectOpen, bool ResultsValid, bool Running) override;
+    void SetDiagramCaption(const std::string& caption) override;
+    void SetBusyPointer(bool busy) override;
 
 private:
     IStoreWindows* inner_ = nullptr;

@@ -10,6 +10,9 @@
 #include "platform/kelvo_error.h"
 #include "run/StatusPanels.h"
 #include "store/CProject.h"
+#include "store/LoadProject.h"
+#include "store/SaveProject.h"
+#include "store/StoredOutput.h"
 #include "sim/run_model.h"
 
 void IRunWindow::ShowRunStatus(int16_t percent, const std::string& text) {
@@ -18,14 +21,15 @@ void IRunWindow::ShowRunStatus(int16_t percent, const std::string& text) {
 void IRunWindow::SetProgressBarVisibility(bool visible) { runStatusBar().SetProgressBarVisibility(visible); }
 void IRunWindow::SetTSDRun() { runStatusBar().SetTSDRun(); }
 void IRunWindow::UnloadDiagramWindow() { UnloadDiagram(true); }
+void IRunWindow::StampOutputTime(std::time_t when) { MainFormOutputTime()[1] = when; }
 
 namespace {
 
 constexpr long kInternalError = 51;
 
-// The open project object, and the database's list of projects. Loading and
-// saving whole projects wait for the project store's load and save.
-class InterimProjectAccess : public IProjectAccess {
+// The open project object, the database's list of projects, and the project
+// store's load and save.
+class StoreProjectAccess : public IProjectAccess {
 public:
     std::shared_ptr<CDetailedOutput> detailedOutput() override {
         const std::shared_ptr<CProject>& p = gProject();
@@ -47,13 +51,20 @@ public:
             list.push_back({rs.Fields("ProjectID").AsLong(), rs.Fields("Name").AsText()});
         return list;
     }
-    void LoadProject(int32_t) override {
-        throw KelvoError(kInternalError, "RunBatch",
-                         "Error opening the project.\nProjects cannot be loaded in this build.");
+    void LoadProject(int32_t id) override {
+        clsDBEngine& db = gDB();
+        db.SQLString("SELECT ProjectID FROM Project WHERE ProjectID = ?", {DbValue(id)});
+        const bool exists = !db.RetreiveRecords().Eof();
+        if (exists) {
+            model().gProjectID = id;
+            LoadProjectFromDB();
+        }
+        if (!exists || model().gProjectID != id || !gProject())
+            throw KelvoError(kInternalError, "RunBatch",
+                             "Error opening the project.\nThe project (key " + std::to_string(id) +
+                                 ") could not be loaded.");
     }
-    void SaveProject() override {
-        throw KelvoError(kInternalError, "RunBatch", "Projects cannot be saved in this build.");
-    }
+    void SaveProject() override { SaveProjectToDB(false); }
 };
 
 IProjectAccess*& installedAccess() {
@@ -92,7 +103,7 @@ std::string RunCommandErrorText(long number, const std::string& description) {
 }
 
 IProjectAccess& projectAccess() {
-    static InterimProjectAccess interim;
+    static StoreProjectAccess interim;
     IProjectAccess* a = installedAccess();
     return a ? *a : interim;
 }

@@ -30,7 +30,7 @@ public:
     // Closes the pathway diagram window (which closes the project).
     virtual void UnloadDiagramWindow();
     // Element 1 of the main window's OutputTime.
-    virtual void StampOutputTime(std::time_t /*when*/) {}
+    virtual void StampOutputTime(std::time_t when);
     // Shows frmBatchRun modally and gives the IDs of "Selected Projects:"
     // in their order; empty when cancelled or nothing was chosen.
     virtual std::vector<int32_t> ChooseBatchProjects() { return {}; }

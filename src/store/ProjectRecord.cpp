@@ -140,22 +140,32 @@ void CheckGMeanTimeInt() {
 }
 
 void TakeDetailedOutputColumns(const Recordset& row, CDetailedOutput& d) {
-    auto flag = [&](const char* column) { return row.Fields(column).AsBool(); };
-    auto interval = [&](const char* column) { return row.Fields(column).AsInt(); };
+    // A null column (a project stored before the column existed) leaves its
+    // setting as it was.
+    auto flag = [&](const char* column, auto&& set) {
+        const DbValue& v = row.Fields(column);
+        if (!v.IsNull()) set(v.AsBool());
+    };
+    auto interval = [&](const char* column, int fileType) {
+        const DbValue& v = row.Fields(column);
+        if (!v.IsNull()) d.timestepInterval(fileType, v.AsInt());
+    };
+    auto enabled = [&](int fileType) { return [&d, fileType](bool v) { d.Enabled(fileType, v); }; };
+    auto minimized = [&](int fileType) { return [&d, fileType](bool v) { d.Minimized(fileType, v); }; };
     d.outputFolder(row.Fields("DOPath").AsText());
-    d.Enabled(dofClassesSummary, flag("DOSummSCEna"));
-    d.timestepInterval(dofClassesSummary, interval("DOSummSCTS"));
-    d.Enabled(dofTransitionsSummary, flag("DOSummTransEna"));
-    d.timestepInterval(dofTransitionsSummary, interval("DOSummTransTS"));
-    d.Enabled(dofClassesDetailed, flag("DODetSCEna"));
-    d.timestepInterval(dofClassesDetailed, interval("DODetSCTS"));
-    d.Minimized(dofClassesDetailed, flag("DODetSCMin"));
-    d.Enabled(dofTransitionsDetailed, flag("DODetTransEna"));
-    d.timestepInterval(dofTransitionsDetailed, interval("DODetTransTS"));
-    d.Minimized(dofTransitionsDetailed, flag("DODetTransMin"));
-    d.DetTransDetermEna(flag("DODetTransDeterm"));
-    d.DBOutputEnabled(flag("DODBOutputEna"));
-    runSettings().gUseTSD = flag("UseTSD");
-    d.Enabled(dofTransitionsByClassesSummary, flag("DOTransByClassSummEna"));
-    d.timestepInterval(dofTransitionsByClassesSummary, interval("DOTransByClassSummTS"));
+    flag("DOSummSCEna", enabled(dofClassesSummary));
+    interval("DOSummSCTS", dofClassesSummary);
+    flag("DOSummTransEna", enabled(dofTransitionsSummary));
+    interval("DOSummTransTS", dofTransitionsSummary);
+    flag("DODetSCEna", enabled(dofClassesDetailed));
+    interval("DODetSCTS", dofClassesDetailed);
+    flag("DODetSCMin", minimized(dofClassesDetailed));
+    flag("DODetTransEna", enabled(dofTransitionsDetailed));
+    interval("DODetTransTS", dofTransitionsDetailed);
+    flag("DODetTransMin", minimized(dofTransitionsDetailed));
+    flag("DODetTransDeterm", [&](bool v) { d.DetTransDetermEna(v); });
+    flag("DODBOutputEna", [&](bool v) { d.DBOutputEnabled(v); });
+    flag("UseTSD", [](bool v) { runSettings().gUseTSD = v; });
+    flag("DOTransByClassSummEna", enabled(dofTransitionsByClassesSummary));
+    interval("DOTransByClassSummTS", dofTransitionsByClassesSummary);
 }

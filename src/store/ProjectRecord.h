@@ -22,5 +22,6 @@ void CheckGMeanTimeInt();
 
 // The detailed-output columns of a Project row (DOPath .. DOTransByClassSummTS,
 // by name) into the settings, in the order the project load takes them.
-// UseTSD, read between them, goes to runSettings().gUseTSD.
+// UseTSD, read between them, goes to runSettings().gUseTSD. A null column
+// leaves its setting as it was.
 void TakeDetailedOutputColumns(const Recordset& row, CDetailedOutput& detailedOutput);

@@ -1,6 +1,8 @@
 #pragma once
 // The savers and loaders of a project's tables. Each runs inside the
 // caller's one transaction and raises its failures; none shows anything.
+// SaveProjectToDB (SaveProject.h) and LoadProjectFromDB (LoadProject.h) run
+// them for the whole project, with the stored output (StoredOutput.h).
 //
 // Save order (after the Project row exists and gProjectID holds its key;
 // take KeepStoredInitialConditions(gProjectID) of a stored project first):

@@ -15,6 +15,13 @@ public:
     virtual void ShowUnmodified() {}
     // The status strip's pathway label ("PVT: " and the name).
     virtual void SetPathwayLabel(const std::string& /*text*/) {}
+
+    // The main window's SetMenuEnabled.
+    virtual void SetMenuEnabled(bool /*ProjectOpen*/, bool /*ResultsValid*/, bool /*Running*/) {}
+    // The pathway diagram window's caption.
+    virtual void SetDiagramCaption(const std::string& /*caption*/) {}
+    // Hourglass while true, the default pointer after.
+    virtual void SetBusyPointer(bool /*busy*/) {}
 };
 
 IStoreWindows& storeWindows();

@@ -301,7 +301,7 @@ TEST_F(RunCommandsTest, MenuBatchRunsTheChosenOrderAndSaysSo) {
 
 namespace {
 
-TEST(InterimProjectAccessTest, ListsTheDatabasesProjectsByName) {
+TEST(StoreProjectAccessTest, ListsTheDatabasesProjectsByName) {
     ScriptedHost host;
     TempDir dir;
     const std::string db = (dir / "P.mdb").string();
@@ -316,11 +316,15 @@ TEST(InterimProjectAccessTest, ListsTheDatabasesProjectsByName) {
     EXPECT_EQ(list[0].name, "Alpha");
     EXPECT_EQ(list[1].name, "Zeta");
     EXPECT_GT(list[0].id, list[1].id);
-    EXPECT_THROW(projectAccess().LoadProject(list[0].id), KelvoError);
+    projectAccess().LoadProject(list[0].id);
+    EXPECT_EQ(model().gProjectID, list[0].id);
+    EXPECT_THROW(projectAccess().LoadProject(list[0].id + 100), KelvoError);
     gDB().CloseDB();
+    gProject().reset();
+    ResetModel();
 }
 
-TEST(InterimProjectAccessTest, TheOpenProjectsOutputObject) {
+TEST(StoreProjectAccessTest, TheOpenProjectsOutputObject) {
     gProject().reset();
     EXPECT_EQ(projectAccess().detailedOutput(), nullptr);
     EXPECT_FALSE(projectAccess().runAttributes());

@@ -62,7 +62,6 @@ void MainRunWindow::DefaultPointer() {
     while (busy_ > 0) RestorePointer();
 }
 
-void MainRunWindow::StampOutputTime(std::time_t when) { form_.state().OutputTime[1] = when; }
 
 std::vector<int32_t> MainRunWindow::ChooseBatchProjects() {
     batchDialog_ = std::make_unique<frmBatchRun>(projectAccess(), &form_);

@@ -34,7 +34,6 @@ public:
     void BusyPointer() override;
     void RestorePointer() override;
     void DefaultPointer() override;
-    void StampOutputTime(std::time_t when) override;
     std::vector<int32_t> ChooseBatchProjects() override;
     void UnloadBatchDialog() override;
 

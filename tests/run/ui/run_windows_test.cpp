@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "store/StoredOutput.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
@@ -137,7 +139,7 @@ TEST_F(RunMenuTest, StartModelFromTheMenu) {
     form->Menu(QStringLiteral("MenuRunStartModel"))->trigger();
     EXPECT_TRUE(host.messages.shown.empty()) << host.messages.lastPrompt();
     EXPECT_TRUE(model().gResultsValid);
-    EXPECT_TRUE(form->state().OutputTime[1].has_value());
+    EXPECT_TRUE(MainFormOutputTime()[1].has_value());
     EXPECT_EQ(runStatusBar().Percent(), 100);
     EXPECT_TRUE(form->Menu(QStringLiteral("MenuRunViewFinal"))->isEnabled());
     EXPECT_TRUE(form->Menu(QStringLiteral("MenuRunStartModel"))->isEnabled());

@@ -1,0 +1,282 @@
+#include "store/LoadProject.h"
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/CSession.h"
+#include "core/StatusStrip.h"
+#include "core/clsDBEngine.h"
+#include "core/model/DbLookups.h"
+#include "core/model/Model.h"
+#include "core/model/RedimModelArrays.h"
+#include "core/model/RunSettings.h"
+#include "formats/ProjectSettingStrings.h"
+#include "platform/host.h"
+#include "run/StatusPanels.h"
+#include "sim/CDetailedOutput.h"
+#include "store/CProject.h"
+#include "store/ProjectFiles.h"
+#include "store/ProjectTables.h"
+#include "store/StoreWindows.h"
+#include "store/StoredOutput.h"
+
+namespace {
+
+constexpr int16_t kDecode = 4;
+
+// The Project row with its current region. Columns 0..33 are read by
+// position, the rest by name.
+constexpr const char* kProjectRow =
+    "SELECT Project.Name, Project.Description, Project.PVTID, RegionNumber, NumberMC, MCSequence,"
+    " PSize, BatchSequence, RandomSeed, Years, TSD,"
+    " DisableProbabilisticTransitions, DoVariations, DoLandscape, DoLCF, DoTrend, UseMult, MultiplierOptions,"
+    " PTMultiplierFilename, TrendRuleFilename, TemporalPatternFilename, NSEMultiplierFilename,"
+    " MCMultiplierFilename, LandscapeDefinitionFilename, LandscapeMultiplierFilename, AttributesFilename,"
+    " YearSequenceFilename, YearMultiplierFilename, GOptions, GMeanTimeInt, IndivResFilename,"
+    " AllResFilename, FinalStateFilename, GTimeInt, AgeAfterTransition, GNumStd, GPercCT,"
+    " DOPath, DOSummSCEna, DOSummSCTS, DOSummTransEna, DOSummTransTS,"
+    " DODetSCEna, DODetSCTS, DODetSCMin, DODetTransEna, DODetTransTS, DODetTransMin, DODetTransDeterm,"
+    " DODBOutputEna, UseTSD, DOTransByClassSummEna, DOTransByClassSummTS"
+    " FROM Project INNER JOIN Region ON Project.RegionID = Region.RegionID"
+    " WHERE Project.ProjectID = ?";
+
+// gProjectFiles slot of each file-name column from column 19 on (0: the
+// attribute file, which has a variable of its own).
+constexpr int kFileSlots[] = {8, 4, 5, 7, 9, 10, 0, 1, 2};
+
+// Runs one step of the load; a null where a value was needed ends only
+// that step.
+template <class Fn>
+void Step(Fn&& fn) {
+    try {
+        fn();
+    } catch (const KelvoError& e) {
+        if (e.number != db_err::InvalidUseOfNull) throw;
+    }
+}
+
+// "0,0,0,0" and the like: the options text reads as the number 0.
+bool ReadsAsZero(const std::string& text) {
+    for (char ch : text)
+        if (ch != '0' && ch != ',' && ch != ' ' && ch != '.' && ch != '-' && ch != '+') return false;
+    return true;
+}
+
+void Call(const std::function<void()>& reader) {
+    if (reader) reader();
+}
+
+// What the Project row gives that can only be applied after the model reset.
+struct Kept {
+    std::optional<int32_t> pvtID;
+    std::optional<int16_t> regionNumber, numberMC, mcSequence, years;
+    int32_t pSize = -1;
+    std::optional<bool> doVariations, doLandscape, doLCF, doTrend, useMult;
+};
+
+Kept TakeProjectRow(const Recordset& row, CDetailedOutput& detailedOutput) {
+    Model& m = model();
+    RunSettings& rs = runSettings();
+    Kept k;
+    auto text = [&](int column) { return row.Fields(column).AsText(); };
+
+    if (!row.Fields(0).IsNull()) m.gProjectName = text(0);
+    m.gProjectDesc = text(1);
+    Step([&] { k.pvtID = row.Fields(2).AsLong(); });
+    Step([&] { k.regionNumber = row.Fields(3).AsInt(); });
+    Step([&] { k.numberMC = row.Fields(4).AsInt(); });
+    Step([&] { k.mcSequence = row.Fields(5).AsInt(); });
+    Step([&] {
+        const int32_t size = row.Fields(6).AsLong();
+        if (size != 0) k.pSize = size;
+    });
+    Step([&] {
+        std::string s = text(7);
+        if (!s.empty()) ConvertRegionSequence(s, kDecode);
+    });
+    Step([&] { rs.gRandomSeed = row.Fields(8).AsSingle(); });
+    Step([&] {
+        const int16_t years = row.Fields(9).AsInt();
+        if (years > 0) k.years = years;
+    });
+    Step([&] {
+        std::string s = text(11);
+        if (!s.empty()) ConvertTransTypeFlags(s, session().MaxDistGrps, kDecode);
+    });
+    std::optional<bool>* switches[] = {&k.doVariations, &k.doLandscape, &k.doLCF, &k.doTrend, &k.useMult};
+    for (int i = 0; i < 5; ++i) Step([&] { *switches[i] = row.Fields(12 + i).AsBool(); });
+    Step([&] {
+        // An empty text reads like 0,0,0,0: the options stay as they are.
+        std::string s = text(17);
+        if (!ReadsAsZero(s)) ConvertMultOptions(s, kDecode);
+    });
+    m.gMultFileName = text(18);
+    for (int i = 0; i < 9; ++i) {
+        if (kFileSlots[i] == 0) m.gAttFileName = text(19 + i);
+        else m.gProjectFiles.at(kFileSlots[i]) = text(19 + i);
+    }
+    Step([&] {
+        std::string s = text(28);
+        if (!s.empty()) ConvertGraphOptionFlags(s, kDecode);
+    });
+    Step([&] {
+        // Without stored intervals: one interval from timestep 1 to the
+        // current run length.
+        std::string s = text(29);
+        if (s.empty()) s = "1," + std::to_string(rs.gYears);
+        ConvertGraphMeanTimeInts(s, kDecode);
+    });
+    for (int i = 1; i <= 3; ++i) m.gOutputFiles.at(i) = text(29 + i);
+
+    Step([&] { TakeDetailedOutputColumns(row, detailedOutput); });
+    Step([&] {
+        std::string s = text(33);
+        if (!s.empty()) ConvertGraphTimesteps(s, kDecode);
+    });
+    Step([&] { rs.gAgeAfterTransition = row.Fields("AgeAfterTransition").AsBool(); });
+    Step([&] { m.gGraphNumStd = row.Fields("GNumStd").AsInt(); });
+    Step([&] { m.gGraphPercCT = row.Fields("GPercCT").AsSingle(); });
+    return k;
+}
+
+void ApplyRunLength(const Kept& k) {
+    Model& m = model();
+    RunSettings& rs = runSettings();
+    RunStatusBar& bar = runStatusBar();
+    if (k.years) {
+        rs.gYears = *k.years;
+        if (rs.gYears > MaxTimesteps) {
+            MsgBox("The 'Number of Timesteps' found in the database is too large. It will be set to the max. value of " +
+                       std::to_string(MaxTimesteps),
+                   mb::Exclamation | mb::OKOnly, kProgramTitle);
+            rs.gYears = MaxTimesteps;
+        }
+        if (m.gBarGraphLastIndex == -1) m.gBarGraphLastIndex = 0;
+        bar.SetPanelText(RunStatusBar::Years,
+                         bar.gStatusPanelLabels[RunStatusBar::Years] + ": " + std::to_string(rs.gYears));
+        bar.SetPanelEnabled(RunStatusBar::Years, true);
+    }
+    if (k.numberMC && *k.numberMC > 0) {
+        rs.gNumberMC = *k.numberMC;
+        if (rs.gNumberMC > 300) {
+            MsgBox("The 'Number of Simulations' found in the database is too large. It will be set to the max. value of " +
+                       std::to_string(300),
+                   mb::Exclamation | mb::OKOnly);
+            rs.gNumberMC = 300;
+        }
+        bar.SetPanelText(RunStatusBar::MC, "MC: " + std::to_string(rs.gNumberMC));
+        if (rs.gNumberMC > m.gSimulationSeeds.UBound(1)) m.gSimulationSeeds.RedimPreserve(rs.gNumberMC);
+    }
+    if (k.mcSequence) rs.gMCSequence = *k.mcSequence;
+    std::string named;
+    for (int slot : {4, 5, 7, 1, 2}) named += m.gProjectFiles.at(slot);
+    if (named.find_first_not_of(' ') == std::string::npos) rs.gMCSequence = 3;  // annual multipliers from the database
+}
+
+void LoadBody(int32_t projectID) {
+    Model& m = model();
+    RunSettings& rs = runSettings();
+    RunStatusBar& bar = runStatusBar();
+
+    for (int i = 1; i <= 3; ++i) {
+        m.gOutputFiles.at(i).clear();
+        m.ScenarioHeader.FileNames[i].clear();
+    }
+    for (int i = 0; i <= m.gProjectFiles.UBound(1); ++i) m.gProjectFiles(i).clear();
+    m.gBulkLoad = true;
+    Step([] { CheckGMeanTimeInt(); });
+
+    Recordset row = DbQuery(kProjectRow, {projectID});
+    if (row.Eof()) {
+        m.gBulkLoad = false;
+        return;
+    }
+    const Kept k = TakeProjectRow(row, *gProject()->detailedOutput());
+    row.Close();
+
+    RedimModelArrays(0);
+    m.gProjectID = projectID;
+    // Results in memory belong to the model just replaced.
+    m.gResultsValid = false;
+
+    Step([] { LoadTransitionDefsFromDB(); });
+    Step([] { LoadCoverTypesFromDB(); });
+    Step([] { LoadStagesFromDB(); });
+    Step([] { LoadStateClassesFromDB(); });
+    if (k.pvtID) m.gPVTID = *k.pvtID;
+    bool loaded = false;
+    Step([&] { loaded = LoadPVTFromDB(); });
+    if (!rs.gBatchRunning) storeWindows().SetMenuEnabled(loaded, m.gResultsValid, false);
+    m.ScenarioHeader.NumPVTs = m.gCurPVT;
+
+    // The model reset and the pathway set load change some of these.
+    if (k.doVariations) rs.gDoVariations = *k.doVariations;
+    if (k.doLandscape) rs.gDoLandscape = *k.doLandscape;
+    if (k.doTrend) rs.gDoTrend = *k.doTrend;
+    if (k.useMult) rs.gUseMult = *k.useMult;
+    if (k.doLCF) rs.gDoLCF = *k.doLCF;
+    if (rs.gDoVariations) bar.SetPanelEnabled(RunStatusBar::AnnualMult, true);
+    if (rs.gDoLandscape) bar.SetPanelEnabled(RunStatusBar::LandscapeMult, true);
+    if (rs.gDoTrend) bar.SetPanelEnabled(RunStatusBar::TrendMult, true);
+    if (rs.gUseMult) bar.SetPanelEnabled(RunStatusBar::TransMult, true);
+    if (rs.gDoLCF) bar.SetPanelEnabled(RunStatusBar::FeedbackMult, true);
+
+    ApplyRunLength(k);
+    bar.SetTSDRun();
+
+    Step([&] {
+        LoadInitialConditionsFromDB();
+        m.gICHasMaxTSD.Redim(m.gNumRegions);
+        for (int r = 1; r <= m.gNumRegions; ++r) m.gICHasMaxTSD(r) = m.gICMaxTSD.at(r) > 0;
+        bar.SetPanelEnabled(RunStatusBar::InitConds, true);
+        m.gICSetUp = true;
+    });
+    if (k.pSize > 0) rs.gNumCells = k.pSize;
+    if (k.regionNumber && *k.regionNumber > 0) {
+        m.gCurRegion = *k.regionNumber;
+        if (m.gRegionSequence.UBound(2) == 1) m.gRegionSequence(1, 1) = m.gCurRegion;
+        statusStrip().SetREGLabel("Region: " + m.gRegionNames.at(m.gCurRegion));
+    }
+
+    ProjectFileReaders& files = projectFileReaders();
+    if (!m.gAttFileName.empty()) Step([&] { Call(files.attributeFile); });
+    Step([] { gProject()->Load(&gDB()); });
+    if (!m.gProjectFiles.at(8).empty()) Step([&] { Call(files.trendFile); });
+    if (!m.gProjectFiles.at(9).empty() || !m.gProjectFiles.at(10).empty()) Step([&] { Call(files.feedbackFiles); });
+    if (!m.gMultFileName.empty()) Step([&] { Call(files.multiplierFile); });
+    Step([] { LoadAreaLimitsByType(); });
+    Step([] { LoadAreaLimitsByGroup(); });
+    Step([] { LoadTransitionMultipliers(); });
+    Step([] { LoadTemporalMultipliers(); });
+    Step([&] { Call(files.annualFiles); });
+    Step([] { LoadDBOutput(); });
+    MainFormOutputTime()[0] = std::time(nullptr);
+    m.gBulkLoad = false;
+
+    statusStrip().SetPRJLabel("Project: " + m.gProjectName);
+    storeWindows().SetDiagramCaption("Transition Pathway Diagram - " + m.gProjectName);
+}
+
+}  // namespace
+
+void LoadProjectFromDB() {
+    Model& m = model();
+    // The previous project's object goes first, whatever the load finds.
+    gProject() = std::make_shared<CProject>();
+    gProject()->ID(m.gProjectID);
+    gProject()->detailedOutput(std::make_shared<CDetailedOutput>());
+    try {
+        LoadBody(m.gProjectID);
+    } catch (const KelvoError& e) {
+        m.gBulkLoad = false;
+        storeWindows().SetBusyPointer(false);
+        throw KelvoError(e.number, e.source, "Error opening the project.\r\n" + e.description);
+    } catch (...) {
+        m.gBulkLoad = false;
+        storeWindows().SetBusyPointer(false);
+        throw;
+    }
+}

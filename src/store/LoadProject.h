@@ -1,0 +1,14 @@
+#pragma once
+// Loading the project gProjectID from the open database into memory: its
+// Project row, every model table, a new project object with its calculated
+// attributes, the files the project names, the multipliers and limits and
+// the stored simulation output; then the status bar, status strip and the
+// diagram's caption. Runs without windows (batch, tests).
+//
+// The caller sets gProjectID (and may set gProjectName). A project whose
+// row, or whose current region, is not in the database loads nothing and
+// shows nothing. A null where a number is expected leaves that setting as it
+// was. Any other failure is raised with "Error opening the project." and a
+// line break in front of its description, for the caller to show. gBulkLoad
+// is set for the load and false again on every way out.
+void LoadProjectFromDB();

@@ -1,0 +1,6 @@
+#include "store/ProjectFiles.h"
+
+ProjectFileReaders& projectFileReaders() {
+    static ProjectFileReaders readers;
+    return readers;
+}

@@ -1,0 +1,70 @@
+// A database with two saved projects, run unattended by the real program
+// without any display: both projects are loaded, run, saved, and their
+// output files written under the output folder.
+#include <cstdlib>
+#include <fstream>
+
+#include "sim/CDetailedOutput.h"
+#include "store/CProject.h"
+#include "store/SaveProject.h"
+#include "store_fixture.h"
+
+namespace {
+
+class BatchEndToEnd : public StoreTest {
+protected:
+    void SaveAs(const std::string& name) {
+        model().gProjectName = name;
+        ASSERT_TRUE(SaveProjectToDB(true));
+    }
+    int RunKelvo(const std::string& args) {
+        const std::filesystem::path runtime = dir / "runtime";
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        // No display and no Qt platform: a batch run must not need either.
+        std::string sanitizers;
+        for (const char* var : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* v = std::getenv(var)) sanitizers += std::string(var) + "='" + v + "' ";
+        const std::string cmd = "env -i PATH=/usr/bin:/bin HOME=" + dir.path().string() +
+                                " XDG_RUNTIME_DIR=" + runtime.string() + " " + sanitizers +
+                                KELVO_BIN_DIR "/kelvo -batch -db=\"" + dbPath.string() + "\" " + args +
+                                " > \"" + (dir / "err.txt").string() + "\" 2>&1";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static int Lines(const std::filesystem::path& p) {
+        std::ifstream in(p);
+        int n = 0;
+        for (std::string line; std::getline(in, line);) ++n;
+        return n;
+    }
+};
+
+TEST_F(BatchEndToEnd, RunsEveryProjectWithoutADisplay) {
+    BuildSample();
+    if (!gProject()) gProject() = std::make_shared<CProject>();
+    runSettings().gYears = 5;
+    runSettings().gNumberMC = 2;
+    gProject()->detailedOutput()->Enabled(dofClassesSummary, true);
+    SaveAs("Alpha");
+    SaveAs("Beta");
+    gDB().CloseDB();
+
+    const std::filesystem::path out = dir / "out";
+    ASSERT_EQ(RunKelvo("-bod=\"" + out.string() + "\""), 0) << ReadFileBytes(dir / "err.txt");
+    for (const char* name : {"Alpha", "Beta"}) {
+        const std::filesystem::path summary = out / name / "ClassesSummary.csv";
+        ASSERT_TRUE(std::filesystem::exists(summary)) << name << "\n" << ReadFileBytes(dir / "err.txt");
+        EXPECT_GT(Lines(summary), 1) << name;
+    }
+
+    // One set of common files with the project's name first.
+    const std::filesystem::path single = dir / "single";
+    ASSERT_EQ(RunKelvo("-bsf -bod=\"" + single.string() + "\""), 0) << ReadFileBytes(dir / "err.txt");
+    const std::string common = ReadFileBytes(single / "ClassesSummary.csv");
+    EXPECT_EQ(common.rfind("\"ProjectName\"", 0), 0u) << common.substr(0, 80);
+    EXPECT_NE(common.find("\"Alpha\""), std::string::npos);
+    EXPECT_NE(common.find("\"Beta\""), std::string::npos);
+}
+
+}  // namespace

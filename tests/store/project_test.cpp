@@ -1,0 +1,532 @@
+// The whole project: saved in one transaction, loaded into a fresh model,
+// saved again; its stored simulation output; the load's treatment of the
+// Project row and of the files the project names.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "core/StatusStrip.h"
+#include "core/model/CodeLookups.h"
+#include "core/model/DbLookups.h"
+#include "run/StatusPanels.h"
+#include "store/CProject.h"
+#include "store/DbValues.h"
+#include "store/LoadProject.h"
+#include "store/ProjectFiles.h"
+#include "store/SaveProject.h"
+#include "store/StoredOutput.h"
+#include "store_fixture.h"
+
+namespace {
+
+using Rows = std::map<std::string, std::vector<std::string>>;
+
+bool IsKeyOrStamp(const std::string& column) {
+    auto ends = [&](const char* tail) {
+        const std::string t(tail);
+        return column.size() >= t.size() &&
+               std::equal(t.rbegin(), t.rend(), column.rbegin(),
+                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    };
+    return ends("ID") || column == "DateCreated" || column == "DateModified";
+}
+
+// Every row of every table as text; keysAside leaves out key columns and
+// time stamps and sorts the rows, so two saves of one project compare equal.
+Rows Dump(bool keysAside) {
+    Rows out;
+    Recordset tables = DbQuery("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
+    for (; !tables.Eof(); tables.MoveNext()) {
+        const std::string table = tables.Fields(0).AsText();
+        Recordset rs = DbQuery("SELECT * FROM \"" + table + "\" ORDER BY rowid");
+        std::vector<std::string>& rows = out[table];
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string line;
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                if (keysAside && IsKeyOrStamp(rs.FieldName(i))) continue;
+                const DbValue& v = rs.Fields(i);
+                line += rs.FieldName(i) + "=" + (v.IsNull() ? "<null>" : v.AsText()) + "|";
+            }
+            rows.push_back(line);
+        }
+        if (keysAside) std::sort(rows.begin(), rows.end());
+    }
+    return out;
+}
+
+void ExpectSameRows(const Rows& a, const Rows& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [table, rows] : a) {
+        SCOPED_TRACE(table);
+        ASSERT_TRUE(b.count(table));
+        EXPECT_EQ(rows, b.at(table));
+    }
+}
+
+class ProjectStore : public StoreTest {
+protected:
+    ProjectStore() {
+        ResetDBOutput();
+        ResetStatusStrip();
+        runStatusBar().InitStatusPanels();
+        projectFileReaders() = ProjectFileReaders();
+        gProject() = std::make_shared<CProject>();
+        gProject()->detailedOutput(std::make_shared<CDetailedOutput>());
+    }
+    ~ProjectStore() override {
+        projectFileReaders() = ProjectFileReaders();
+        gProject().reset();
+    }
+
+    CDetailedOutput& Settings() { return *gProject()->detailedOutput(); }
+
+    // Results of a run of the sample (5 timesteps) with two mean intervals.
+    static void FakeResults() {
+        Model& m = model();
+        const int16_t Y = runSettings().gYears;
+        m.gClassStats.Redim(5, Y, MaxClassSlots);
+        for (int c = 1; c <= m.gNumClasses; ++c)
+            for (int layer = 1; layer <= 5; ++layer) m.gClassStats(layer, Y, c) = 0.1f * c + 0.01f * layer;
+        m.gTransTypeStats.Redim(5, Y, session().NumTTypes());
+        for (int t = 1; t <= Y; ++t) {
+            m.gTransTypeStats(4, t, TransGroupSlot(1)) = static_cast<float>(t);
+            m.gTransTypeStats(4, t, TransGroupSlot(5)) = 0.5f * t;
+        }
+        m.gNumGraphIntervals = 2;
+        m.gGraphIntervalEnds.Redim(2);
+        m.gGraphIntervalEnds(1) = 2;
+        m.gGraphIntervalEnds(2) = 5;
+        m.gResultsValid = true;
+        MainFormOutputTime()[1] = ParseDbDate("2024-03-05 14:15:16");
+    }
+
+    // A calculated attribute with a value and a limit.
+    static void AddCalculatedAttribute() {
+        CAttrs& calcs = *gProject()->AttCalcs();
+        calcs.MakeNew("Carbon", "t/ha", "Stored carbon");
+        CAttr& attr = *calcs.Item(1);
+        attr.Values().MakeNew(2, 1, 12.5);  // class 2, type 1
+        attr.Limits().MakeNew(1, 5, 0.0, 40.0);
+    }
+
+    void Load(int32_t id) {
+        ResetModel();
+        ResetRunSettings();
+        model().gProjectID = id;
+        LoadProjectFromDB();
+    }
+
+    // Ending-condition rows by class code.
+    std::map<std::string, double> StoredMeans() {
+        std::map<std::string, double> out;
+        Recordset rs = DbQuery(
+            "SELECT ss.StructuralStage || '/' || ct.CoverType, oc.ECPercent FROM OutputEndingConditions oc"
+            " JOIN StateClass sc ON sc.StateClassID = oc.StateClassID"
+            " JOIN CoverType ct ON ct.CoverTypeID = sc.CoverTypeID"
+            " JOIN StructuralStage ss ON ss.StructuralStageID = sc.StructuralStageID");
+        for (; !rs.Eof(); rs.MoveNext()) out[rs.Fields(0).AsText()] = rs.Fields(1).AsDouble();
+        return out;
+    }
+};
+
+// --- the whole project ------------------------------------------------------
+
+TEST_F(ProjectStore, SaveLoadSaveGivesTheSameRows) {
+    BuildSample();
+    // Values the load reads otherwise: an area of 0 reads as 100, and without
+    // annual multiplier files the multipliers come from the database.
+    model().gRegionArea(2) = 80.0f;
+    runSettings().gMCSequence = 3;
+    AddCalculatedAttribute();
+    FakeResults();
+    Settings().DBOutputEnabled(true);
+    Settings().Enabled(dofClassesDetailed, true);
+    ASSERT_TRUE(SaveProjectToDB(true));
+    const int32_t id = model().gProjectID;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(gProject()->ID(), id);
+    const Rows first = Dump(true);
+    ASSERT_EQ(first.at("OutputEndingConditions").size(), 4u);
+    ASSERT_FALSE(first.at("CalculatedAttribute").empty());
+    ASSERT_FALSE(first.at("CalculatedAttributeValue").empty());
+
+    Load(id);
+    ASSERT_EQ(model().gProjectID, id);
+    EXPECT_EQ(model().gProjectName, "Sample");
+    EXPECT_TRUE(GetOutputInDB());
+    EXPECT_FALSE(model().gResultsValid);
+    EXPECT_EQ(gProject()->AttCalcs()->Count(), 1);
+    EXPECT_TRUE(Settings().DBOutputEnabled());
+    EXPECT_FALSE(model().gBulkLoad);
+
+    ASSERT_TRUE(SaveProjectToDB(false));
+    EXPECT_EQ(model().gProjectID, id);
+    ExpectSameRows(first, Dump(true));
+}
+
+TEST_F(ProjectStore, StoredOutputSurvivesSavesWithoutNewResults) {
+    BuildSample();
+    FakeResults();
+    Settings().DBOutputEnabled(true);
+    SaveProjectToDB(true);
+    const int32_t id = model().gProjectID;
+    const auto means = StoredMeans();
+    ASSERT_EQ(means.size(), 4u);
+    EXPECT_DOUBLE_EQ(means.at("12/PP"), SingleForDb(0.1f * 3 + 0.04f));
+
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        Load(id);
+        Settings().DBOutputEnabled(enabled);
+        SaveProjectToDB(false);
+        EXPECT_EQ(StoredMeans(), means);
+        EXPECT_EQ(Count("OutputProbabilisticTransitionMean"), 6);
+        EXPECT_EQ(Count("OutputTime"), 1);
+    }
+}
+
+TEST_F(ProjectStore, InjectedFailureLeavesTheDatabaseAsItWas) {
+    struct Case {
+        const char* name;
+        bool isNew;
+        const char* trigger;
+    } cases[] = {
+        {"last table saver, new project", true, "BEFORE UPDATE ON main.Project"},
+        {"last table saver, stored project", false, "BEFORE UPDATE ON main.Project"},
+        {"stored output, stored project", false, "BEFORE INSERT ON main.OutputTime"},
+        {"stored output, new project", true, "BEFORE INSERT ON main.OutputTime"},
+    };
+    BuildSample();
+    AddCalculatedAttribute();
+    FakeResults();
+    Settings().DBOutputEnabled(true);
+    SaveProjectToDB(true);
+    const int32_t stored = model().gProjectID;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model().gProjectID = c.isNew ? 0 : stored;
+        gProject()->ID(model().gProjectID);
+        const Rows before = Dump(false);
+        DbExecute(std::string("CREATE TEMP TRIGGER inject ") + c.trigger +
+                  " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+        try {
+            SaveProjectToDB(c.isNew);
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const KelvoError& e) {
+            EXPECT_NE(e.description.find("injected failure"), std::string::npos) << e.description << " @ " << e.source;
+        }
+        DbExecute("DROP TRIGGER temp.inject");
+        EXPECT_EQ(gDB().TransLevel(), 0);
+        EXPECT_EQ(model().gProjectID, c.isNew ? 0 : stored);
+        EXPECT_EQ(gProject()->ID(), model().gProjectID);
+        ExpectSameRows(before, Dump(false));
+    }
+}
+
+TEST_F(ProjectStore, SavingAProjectWhoseRowHasGoneFails) {
+    BuildSample();
+    SaveProjectToDB(true);
+    const int32_t id = model().gProjectID;
+    DbExecute("DELETE FROM Project WHERE ProjectID = ?", {id});
+    const Rows before = Dump(false);
+    EXPECT_THROW(SaveProjectToDB(false), KelvoError);
+    EXPECT_EQ(model().gProjectID, id);
+    ExpectSameRows(before, Dump(false));
+    EXPECT_EQ(Count("StateClass"), 0);
+}
+
+TEST_F(ProjectStore, SaveKeepsAStoredDescriptionOverAnEmptyOne) {
+    BuildSample();
+    SaveProjectToDB(true);
+    model().gProjectDesc.clear();
+    SaveProjectToDB(false);
+    EXPECT_EQ(model().gProjectDesc, "A small model");
+    EXPECT_EQ(DbQuery("SELECT Description FROM Project").Fields(0).AsText(), "A small model");
+}
+
+TEST_F(ProjectStore, ALoadLeavesNothingOfThePreviousProject) {
+    BuildSample();
+    SaveProjectToDB(true);
+    const int32_t full = model().gProjectID;
+
+    // A project with one region and nothing else.
+    ResetModel();
+    model().gProjectName = "Bare";
+    SetRegions({"Only"});
+    model().gCurRegion = 1;
+    SaveProjectToDB(true);
+    const int32_t bare = model().gProjectID;
+
+    Load(full);
+    ASSERT_EQ(model().gNumTransTypes, 3);
+    model().gProjectID = bare;
+    LoadProjectFromDB();
+    const Model& m = model();
+    for (int g = 0; g <= session().MaxDistGrps; ++g) EXPECT_EQ(m.gTransGroupNames(g), "") << g;
+    EXPECT_EQ(m.gNumTransTypes, 0);
+    EXPECT_EQ(m.gCoverTypeIndex(CoverTypeCountSlot), 0);
+    EXPECT_EQ(GetCoverTypeCode(1000), "");
+    EXPECT_EQ(m.gNumClasses, 0);
+    EXPECT_EQ(m.gNumIntervals, 0);
+    EXPECT_EQ(m.gNumRegions, 1);
+    EXPECT_EQ(m.gProjectName, "Bare");
+    EXPECT_EQ(statusStrip().PRJLabel(), "Project: Bare");
+    EXPECT_EQ(statusStrip().REGLabel(), "Region: Only");
+}
+
+// --- the Project row -------------------------------------------------------
+
+class ProjectRow : public ProjectStore {
+protected:
+    void SetUp() override {
+        BuildSample();
+        SaveProjectToDB(true);
+        id = model().gProjectID;
+    }
+    void Set(const std::string& assignments) {
+        DbExecute("UPDATE Project SET " + assignments + " WHERE ProjectID = ?", {id});
+    }
+    int32_t id = 0;
+};
+
+TEST_F(ProjectRow, TooManyTimestepsOrSimulationsAreCutWithAMessage) {
+    Set("Years = 1500, NumberMC = 301");
+    Load(id);
+    EXPECT_EQ(runSettings().gYears, 1000);
+    EXPECT_EQ(runSettings().gNumberMC, 300);
+    ASSERT_EQ(host.messages.shown.size(), 2u);
+    EXPECT_EQ(host.messages.shown[0].prompt,
+              "The 'Number of Timesteps' found in the database is too large. It will be set to the max. value of 1000");
+    EXPECT_EQ(host.messages.shown[1].prompt,
+              "The 'Number of Simulations' found in the database is too large. It will be set to the max. value of 300");
+    EXPECT_EQ(runStatusBar().Panel(RunStatusBar::Years).Text, "Years: 1000");
+    EXPECT_EQ(runStatusBar().Panel(RunStatusBar::MC).Text, "MC: 300");
+    EXPECT_GE(model().gSimulationSeeds.UBound(1), 300);
+}
+
+TEST_F(ProjectRow, NullsAndZerosLeaveTheSettingsAsTheyWere) {
+    Set("Years = NULL, NumberMC = 0, PSize = NULL, Name = NULL, RandomSeed = NULL, DOSummSCEna = NULL");
+    ResetModel();
+    ResetRunSettings();
+    RunSettings& rs = runSettings();
+    rs.gYears = 77;
+    rs.gNumberMC = 4;
+    model().gProjectName = "Chosen";
+    model().gProjectID = id;
+    LoadProjectFromDB();
+    EXPECT_EQ(rs.gYears, 77);
+    EXPECT_EQ(rs.gNumberMC, 4);
+    EXPECT_EQ(model().gProjectName, "Chosen");
+    EXPECT_EQ(model().gNumClasses, 4);  // the rest of the load went on
+    EXPECT_TRUE(host.messages.shown.empty());
+}
+
+TEST_F(ProjectRow, SettingsTakenFromTheRow) {
+    Set("MultiplierOptions = '10,0,1,0', GMeanTimeInt = NULL, BatchSequence = '1,2,50',"
+        " YearSequenceFilename = '', UseMult = 1, DoTrend = 0, UseTSD = 1");
+    Load(id);
+    const Model& m = model();
+    EXPECT_EQ(m.gMultOptions(0), 10);
+    EXPECT_EQ(m.gMultOptions(2), 1);
+    EXPECT_EQ(m.gNumGraphIntervals, 1);
+    EXPECT_EQ(m.gGraphIntervalEnds(1), 100);  // the run length before the load
+    EXPECT_EQ(m.gRegionSequence(1, 1), 1);    // one entry: the project's region
+    EXPECT_EQ(runSettings().gMCSequence, 3);  // no annual multiplier file named
+    EXPECT_TRUE(runStatusBar().Panel(RunStatusBar::TransMult).Enabled);
+    EXPECT_FALSE(runStatusBar().Panel(RunStatusBar::TrendMult).Enabled);
+    EXPECT_EQ(runStatusBar().Panel(RunStatusBar::TSD).Text, "TSD On");
+    EXPECT_TRUE(runStatusBar().Panel(RunStatusBar::InitConds).Enabled);
+    EXPECT_TRUE(m.gICSetUp);
+    ASSERT_EQ(m.gICHasMaxTSD.UBound(1), 2);
+    EXPECT_TRUE(m.gICHasMaxTSD(1));
+    EXPECT_FALSE(m.gICHasMaxTSD(2));
+
+    model().gMultOptions.Fill(7);
+    Set("MultiplierOptions = '0,0,0,0'");
+    model().gProjectID = id;
+    LoadProjectFromDB();
+    EXPECT_EQ(model().gMultOptions(0), 7);
+}
+
+TEST_F(ProjectRow, AProjectWithoutItsRegionLoadsNothing) {
+    Set("RegionID = -1");
+    model().gProjectName = "Before";
+    model().gProjectID = id;
+    auto previous = gProject();
+    LoadProjectFromDB();
+    EXPECT_NE(gProject(), previous);
+    EXPECT_EQ(gProject()->AttCalcs()->Count(), 0);
+    EXPECT_EQ(model().gProjectName, "Before");
+    EXPECT_FALSE(model().gBulkLoad);
+    EXPECT_TRUE(host.messages.shown.empty());
+}
+
+TEST_F(ProjectRow, AFailureEndsTheLoadWithItsReason) {
+    Set("BatchSequence = '3,1'");
+    model().gProjectID = id;
+    try {
+        LoadProjectFromDB();
+        ADD_FAILURE() << "the load did not fail";
+    } catch (const KelvoError& e) {
+        EXPECT_EQ(e.description.rfind("Error opening the project.\r\n", 0), 0u) << e.description;
+    }
+    EXPECT_FALSE(model().gBulkLoad);
+}
+
+TEST_F(ProjectRow, NamedFilesAreReadInOrderWhileBulkLoading) {
+    Set("AttributesFilename = 'a.att', TrendRuleFilename = 't.trd', LandscapeMultiplierFilename = 'f.lfm',"
+        " PTMultiplierFilename = 'm.mlt', TemporalPatternFilename = 's.mse'");
+    std::vector<std::string> calls;
+    auto record = [&](const char* what) {
+        return [&calls, what] {
+            EXPECT_TRUE(model().gBulkLoad) << what;
+            calls.push_back(what);
+        };
+    };
+    ProjectFileReaders& r = projectFileReaders();
+    r.attributeFile = record("attribute");
+    r.trendFile = record("trend");
+    r.feedbackFiles = record("feedback");
+    r.multiplierFile = record("multiplier");
+    r.annualFiles = record("annual");
+    Load(id);
+    EXPECT_EQ(calls, (std::vector<std::string>{"attribute", "trend", "feedback", "multiplier", "annual"}));
+    EXPECT_EQ(model().gProjectFiles(4), "s.mse");
+    EXPECT_EQ(model().gProjectFiles(8), "t.trd");
+    EXPECT_EQ(runSettings().gMCSequence, 0);
+
+    calls.clear();
+    Set("AttributesFilename = NULL, TrendRuleFilename = '', LandscapeMultiplierFilename = NULL,"
+        " PTMultiplierFilename = NULL");
+    Load(id);
+    EXPECT_EQ(calls, std::vector<std::string>{"annual"});
+}
+
+// --- stored output ------------------------------------------------------------
+
+TEST_F(ProjectStore, OutputRowsOfARun) {
+    BuildSample();
+    FakeResults();
+    Settings().DBOutputEnabled(true);
+    // A class without a cover type gets no row.
+    const int gap = model().gNumClasses + 1;
+    model().gNumClasses = static_cast<I16>(gap);
+    SaveProjectToDB(true);
+    model().gNumClasses = static_cast<I16>(gap - 1);
+    EXPECT_EQ(Count("OutputEndingConditions"), 4);
+
+    // Groups 1 and 5 (above the three types too), two intervals each.
+    Recordset rs = DbQuery(
+        "SELECT g.ProbabilisticTransitionGroup, om.IntervalStart, om.IntervalEnd, om.MeanPercent"
+        " FROM OutputProbabilisticTransitionMean om JOIN ProbabilisticTransitionGroup g"
+        " ON g.ProbabilisticTransitionGroupID = om.ProbabilisticTransitionGroupID ORDER BY 1, 2");
+    std::vector<std::vector<double>> rows;
+    for (; !rs.Eof(); rs.MoveNext())
+        rows.push_back({rs.Fields(0).AsDouble(), rs.Fields(1).AsDouble(), rs.Fields(2).AsDouble(),
+                        rs.Fields(3).AsDouble()});
+    const std::vector<std::vector<double>> expected = {
+        {1, 1, 2, 1.5}, {1, 3, 5, 4.0}, {2, 1, 2, 0.0}, {2, 3, 5, 0.0}, {5, 1, 2, 0.75}, {5, 3, 5, 2.0}};
+    EXPECT_EQ(rows, expected);
+
+    Recordset time = DbQuery("SELECT OutputTime, NumberMC FROM OutputTime");
+    EXPECT_EQ(time.Fields(0).AsText(), "2024-03-05 14:15:16");
+    EXPECT_EQ(time.Fields(1).AsInt(), 2);
+}
+
+TEST_F(ProjectStore, NoOutputIsWrittenWhenItIsNotEnabled) {
+    BuildSample();
+    FakeResults();
+    SaveProjectToDB(true);
+    EXPECT_EQ(Count("OutputTime"), 0);
+    EXPECT_EQ(Count("OutputEndingConditions"), 0);
+    EXPECT_FALSE(host.progress.visible);
+    EXPECT_TRUE(host.progress.prompts.empty());
+}
+
+TEST_F(ProjectStore, LoadingOutput) {
+    BuildSample();
+    SaveProjectToDB(true);
+    const int32_t id = model().gProjectID;
+
+    // Ending conditions without an OutputTime row are not stored output.
+    DbExecute("INSERT INTO OutputEndingConditions (ProjectID, StateClassID, ECPercent, ECmin, ECmax, ECSD)"
+              " SELECT ?, StateClassID, 1, 0, 2, 0.5 FROM StateClass",
+              {id});
+    Load(id);
+    EXPECT_FALSE(GetOutputInDB());
+    EXPECT_FALSE(MainFormOutputTime()[1].has_value());
+    EXPECT_TRUE(MainFormOutputTime()[0].has_value());
+
+    // With the row: the statistics of an earlier run are cleared.
+    DbExecute("INSERT INTO OutputTime (ProjectID, OutputTime, NumberMC) VALUES (?, '2023-01-02 03:04:05', 7)", {id});
+    model().gClassStats.Redim(5, 5, MaxClassSlots);
+    model().gClassStats(4, 5, 1) = 9.0f;
+    model().gProjectID = id;
+    LoadProjectFromDB();
+    EXPECT_TRUE(GetOutputInDB());
+    EXPECT_EQ(dbOutput().gDBOutputNumberMC, 7);
+    EXPECT_EQ(dbOutput().gDBOutputEC.size(), 4u);
+    EXPECT_EQ(model().gClassStats(4, 5, 1), 0.0f);
+    EXPECT_EQ(DbDateText(*MainFormOutputTime()[1]), "2023-01-02 03:04:05");
+
+    // And without ending conditions the results are no longer valid.
+    DbExecute("DELETE FROM OutputEndingConditions");
+    model().gResultsValid = true;
+    model().gProjectID = id;
+    LoadProjectFromDB();
+    EXPECT_FALSE(model().gResultsValid);
+}
+
+TEST_F(ProjectStore, LoadedOutputThatNoLongerFitsTheClassesIsDeleted) {
+    BuildSample();
+    FakeResults();
+    Settings().DBOutputEnabled(true);
+    SaveProjectToDB(true);
+    const int32_t id = model().gProjectID;
+    Load(id);
+    AddClass(static_cast<int16_t>(1000), 12, 0, 50);  // a class the output does not know
+    SaveProjectToDB(false);
+    EXPECT_FALSE(GetOutputInDB());
+    EXPECT_EQ(Count("OutputTime"), 0);
+    EXPECT_EQ(Count("OutputEndingConditions"), 0);
+    EXPECT_EQ(Count("OutputProbabilisticTransitionMean"), 0);
+}
+
+TEST_F(ProjectStore, OutputMarkedForDeletionGoesAtTheNextSave) {
+    BuildSample();
+    FakeResults();
+    Settings().DBOutputEnabled(true);
+    SaveProjectToDB(true);
+    const int32_t id = model().gProjectID;
+    Load(id);
+    MarkDBOutputForDeletion();
+    SaveProjectToDB(false);
+    EXPECT_FALSE(GetOutputInDB());
+    EXPECT_EQ(Count("OutputTime"), 0);
+    EXPECT_EQ(Count("OutputEndingConditions"), 0);
+}
+
+TEST_F(ProjectStore, OutputFunctionsRefuseProjectZero) {
+    EXPECT_EQ(DeleteDBOutput(0), -1);
+    EXPECT_EQ(CountOutputClassMismatch(0), -1);
+}
+
+TEST_F(ProjectStore, SavingOutputShowsTheProgressWindow) {
+    BuildSample();
+    FakeResults();
+    Settings().DBOutputEnabled(true);
+    SaveProjectToDB(true);
+    EXPECT_EQ(host.progress.max, 3 * model().gNumTransTypes);
+    EXPECT_FALSE(host.progress.visible);
+    EXPECT_EQ(host.progress.prompts, std::vector<std::string>{"Saving Mean Output"});
+    EXPECT_EQ(host.progress.steps.size(), static_cast<size_t>(session().MaxDistGrps));
+}
+
+TEST(DbDates, TextAndBack) {
+    const auto t = ParseDbDate("2021-12-31 23:59:58");
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(DbDateText(*t), "2021-12-31 23:59:58");
+    for (const char* bad : {"", "2021-12-31", "yesterday", "2021-12-31 23:59:58x"}) EXPECT_FALSE(ParseDbDate(bad)) << bad;
+}
+
+}  // namespace
