@@ -32,8 +32,6 @@ public:
     // Timestep mode for timestep t in `region`.
     void TimestepStart(Model& m, const RunTables& rt, SimState& st, int16_t t, int16_t region);
 
-    const std::vector<float>& typePotential() const { return typePotential_; }
-
 private:
     void GroupLimits(Model& m, SimState& st, int16_t t);
     void AttributeLimits(const RunTables& rt, SimState& st, int16_t t, double cellArea);

@@ -56,9 +56,6 @@ public:
     // Timestep mode, in this order: landscape, feedback, trend.
     void TimestepStart(Model& m, const RunTables& rt, SimState& st, int16_t t);
 
-    const std::vector<double>& landscapeTally() const { return landTally_; }
-    const std::vector<float>& feedbackTally() const { return fbTally_; }
-
 private:
     void FeedbackTimestep(Model& m, SimState& st);
 

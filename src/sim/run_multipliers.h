@@ -23,9 +23,6 @@ public:
     bool WantsCells() const override { return cells_; }
     void Cell(Simulator& sim, int16_t t, int32_t cell, int16_t cls, int16_t age) override;
 
-    const LandscapeMultipliers& landscape() const { return landscape_; }
-    const AreaLimitStep& areaLimits() const { return areaLimits_; }
-
 private:
     Model& m_;
     const RunSettings& rs_;
