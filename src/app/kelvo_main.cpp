@@ -15,12 +15,14 @@
 #include "core/ui/MainForm.h"
 #include "diagram/DiagramHooks.h"
 #include "diagram/ui/DiagramInstall.h"
+#include "editors/ui/EditorCommands.h"
 #include "formats/ui/FormatCommands.h"
 #include "store/ui/StoreWindowHooks.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
 #include "run/ui/RunWindow.h"
+#include "store/ui/ProjectCommandsUi.h"
 
 namespace {
 
@@ -71,9 +73,10 @@ int InteractiveMain(int argc, char** argv) {
     SingleInstance lock;
     MainForm mainForm(&lock);
     InstallStoreWindows(mainForm);
-    InstallDiagram(mainForm);
+    ConnectProjectCommands(mainForm, InstallDiagram(mainForm));
     ConnectFormatCommands(mainForm);
     ConnectRunCommands(mainForm);
+    ConnectEditorCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();

@@ -1,0 +1,42 @@
+#pragma once
+// The Regions window's rules: adding, renaming and deleting regions with
+// their questions, and leaving with or without keeping the changes. The
+// window's list row k stands for region k + 1. Every handler reports its
+// own failures through the shared error report.
+#include <string>
+
+#include "editors/regions/RegionArrays.h"
+
+class RegionsEditor {
+public:
+    // Takes the copy that Cancel puts back.
+    void Form_Load();
+
+    void cmdNew_Click();
+    void cmdDelete_Click(int Row);
+    void cmdRename_Click(int Row);
+    // A rename by double-click does not count as a change.
+    void vsFlex_DblClick(int Row);
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    // True when the window must stay open.
+    bool Form_QueryUnload();
+
+    // The dialogue parts; failures pass to the caller.
+    void CreateRegion();
+    void RenameSelectedRegion(int Row);
+    void DeleteSelectedRegion(int Row);
+
+    // Delete is offered only while two or more regions exist.
+    static bool DeleteEnabled();
+
+    bool Dirty = false;
+
+private:
+    void KeepChanges();
+    RegionBackup backup_;
+};
+
+// After the main window's command showed the Regions window: the region
+// label names the current region unless it names none.
+void ShowCurrentRegionLabel();

@@ -1,0 +1,14 @@
+#include "editors/ui/EditorCommands.h"
+
+#include "core/ui/MainForm.h"
+#include "editors/definitions/ui/frmDefinitions.h"
+#include "editors/regions/ui/Regions.h"
+
+void ConnectEditorCommands(MainForm& form) {
+    MainForm* owner = &form;
+    form.Connect(QStringLiteral("MenuFilePropDefinitions"), [owner] {
+        frmDefinitions dlg(owner);
+        dlg.exec();
+    });
+    form.Connect(QStringLiteral("MenuFilePropMngRegion"), [owner] { ShowRegionsWindow(owner); });
+}

@@ -1,0 +1,700 @@
+#include "store/ProjectCommands.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "core/CSession.h"
+#include "core/ErrorReport.h"
+#include "core/GlobalSettings.h"
+#include "core/SelectDatabase.h"
+#include "core/Startup.h"
+#include "core/StatusStrip.h"
+#include "core/clsDBEngine.h"
+#include "core/model/Model.h"
+#include "core/model/RedimModelArrays.h"
+#include "core/model/RunSettings.h"
+#include "diagram/Diagram.h"
+#include "diagram/DiagramState.h"
+#include "formats/DefinitionCommands.h"
+#include "formats/TextFileContext.h"
+#include "platform/host.h"
+#include "run/StatusPanels.h"
+#include "store/StoreWindows.h"
+#include "store/TemporalMultiplierTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxScenarioRegions = 6;
+constexpr const char* kDiagramCaptionPrefix = "Transition Pathway Diagram - ";
+constexpr const char* kCloseClassWindowsOpen =
+    "Please close all Class Properties forms before opening the new project.";
+
+class NoProjectWindows : public IProjectWindows {
+public:
+    ProjectChoice ShowProjectList(int32_t) override { return {}; }
+    bool ShowNameDialog(int32_t) override { return false; }
+};
+
+IProjectWindows*& installedWindows() {
+    static IProjectWindows* w = nullptr;
+    return w;
+}
+
+// gBulkLoad is off again on every way out of the scope.
+class BulkLoadScope {
+public:
+    BulkLoadScope() { model().gBulkLoad = true; }
+    ~BulkLoadScope() { model().gBulkLoad = false; }
+    BulkLoadScope(const BulkLoadScope&) = delete;
+    BulkLoadScope& operator=(const BulkLoadScope&) = delete;
+};
+
+void ShowFailure(const std::exception& e) {
+    MsgBox("The following error occured: \r\n" + AsKelvoError(e).description, mb::Exclamation);
+}
+
+void SetProjectCaptions(const std::string& name) {
+    statusStrip().SetPRJLabel("Project: " + name);
+    projectWindows().SetDiagramCaption(kDiagramCaptionPrefix + name);
+}
+
+void EraseGraphIntervals() {
+    Model& m = model();
+    m.gNumGraphIntervals = 0;
+    m.gGraphIntervalEnds.Redim(0);
+}
+
+}  // namespace
+
+// --- windows and store ----------------------------------------------------------
+
+bool IProjectWindows::UnloadDiagram() {
+    if (!::UnloadDiagram(true)) return false;
+    // No diagram, no project: also when none was loaded.
+    Model& m = model();
+    m.gProjectID = 0;
+    m.gPVTID = 0;
+    return true;
+}
+
+void IProjectWindows::DiagramFormUnload() {
+    // The project's clean-up, and its window goes with it.
+    if (!::UnloadDiagram(true)) FormUnload();
+    Model& m = model();
+    m.gProjectID = 0;
+    m.gPVTID = 0;
+    SetMenuEnabled(false, false, false);
+}
+
+void IProjectWindows::LoadDiagram() { ::LoadDiagram(); }
+
+void IProjectWindows::SetDiagramCaption(const std::string& caption) {
+    // A caption alone does not bring the window up (batch saves have none).
+    if (diagram().FormLoaded) ::SetDiagramCaption(caption);
+}
+
+MainFormState& IProjectWindows::State() {
+    static MainFormState state;
+    return state;
+}
+
+IProjectWindows& projectWindows() {
+    static NoProjectWindows none;
+    IProjectWindows* w = installedWindows();
+    return w ? *w : none;
+}
+
+void SetProjectWindows(IProjectWindows* windows) { installedWindows() = windows; }
+
+// --- save-changes prompt and save -----------------------------------------------
+
+bool PromptSaveChanges() {
+    if (!statusStrip().Modified()) return true;
+    const int answer = MsgBox("Do you want to save changes you made to '" + model().gProjectName + "'? ",
+                              mb::YesNoCancel + mb::Exclamation);
+    try {
+        if (answer == mb::Yes) {
+            textFiles().gAttFileSaveAs = false;
+            // A cancelled name dialog stores nothing: the caller must not
+            // go on and lose the changes.
+            if (!SaveProject(0)) return false;
+            projectWindows().EnableMenu("MenuFileCloseProject", false);
+            return true;
+        }
+        if (answer == mb::No) {
+            statusStrip().SetModified(false);
+            return true;
+        }
+        return false;
+    } catch (const std::exception& e) {
+        projectWindows().SetBusy(false);
+        ShowFailure(e);
+        return false;
+    }
+}
+
+bool SaveProject(int32_t mode) {
+    Model& m = model();
+    IProjectWindows& w = projectWindows();
+    ProjectStoreOps& store = projectStore();
+    if (mode == 1 || m.gProjectID == 0) {
+        if (!w.ShowNameDialog(mode == 0 ? SaveProjectAsMode : mode)) return false;
+        if (m.gProjectID == 0 && !store.HasProjectObject()) store.NewProjectObject();
+    }
+    w.ProcessEvents();
+    SetProjectCaptions(m.gProjectName);
+    w.SetBusy(true);
+    store.SaveChangedAttributes();
+    store.SaveProjectToDB(m.gProjectID == 0);
+    w.SetBusy(false);
+    statusStrip().SetModified(false);
+    return true;
+}
+
+bool ConfirmSubstantialChange() {
+    if (model().gBulkLoad) return true;
+    return MsgBox("You are about to make a substantial change to the components of your project.",
+                  mb::OKCancel + mb::Exclamation) == mb::OK;
+}
+
+void SetProjectModified(bool modified) {
+    if (!model().gBulkLoad) statusStrip().SetModified(modified);
+}
+
+void MenuSave_Click() {
+    try {
+        SaveProject(0);
+    } catch (const std::exception& e) {
+        projectWindows().SetBusy(false);
+        ShowFailure(e);
+    }
+}
+
+void MenuSaveAs_Click() {
+    try {
+        SaveProject(1);
+    } catch (const std::exception& e) {
+        projectWindows().SetBusy(false);
+        ShowFailure(e);
+    }
+}
+
+// --- Open, Close, Exit ------------------------------------------------------------
+
+void MenuFileOpenProject_Click() {
+    Model& m = model();
+    IProjectWindows& w = projectWindows();
+    if (w.ClassPropertiesWindowCount() > 0) {
+        MsgBox("Please close all Class Properties forms before opening the new project.", mb::Exclamation);
+        return;
+    }
+    if (!PromptSaveChanges()) return;
+    try {
+        EraseGraphIntervals();
+        m.gResultsValid = false;
+        runSettings().gBatchRunning = false;
+        const ProjectChoice chosen = w.ShowProjectList(OpenMode);
+        if (chosen.empty()) return;
+        m.gProjectID = chosen.front().first;
+        m.gProjectName = chosen.front().second;
+        w.SetBusy(true);
+        projectStore().LoadProjectFromDB();
+        if (m.gProjectID != 0) w.SetMenuEnabled(true, false, false);
+        w.SetBusy(false);
+    } catch (const std::exception& e) {
+        w.SetBusy(false);
+        MsgBox(AsKelvoError(e).description, mb::Exclamation);
+    }
+}
+
+void MenuFileCloseProject_Click() {
+    IProjectWindows& w = projectWindows();
+    if (!PromptSaveChanges()) return;
+    if (!w.UnloadDiagram()) return;
+    projectStore().DropProjectObject();
+    w.SetMenuEnabled(false, false, false);
+}
+
+void MenuFileExit_Click() {
+    IProjectWindows& w = projectWindows();
+    try {
+        if (PromptSaveChanges()) w.UnloadMainWindow();
+    } catch (const std::exception& e) {
+        MsgBox(AsKelvoError(e).description, mb::Exclamation);
+        w.UnloadMainWindow();
+    }
+}
+
+// --- New ----------------------------------------------------------------------------
+
+int16_t RegionCountAnswer(const std::string& answer) {
+    // The leading number of the text: sign, digits, a decimal point, an
+    // exponent; anything else ends it.
+    size_t i = answer.find_first_not_of(" \t");
+    if (i == std::string::npos) return 1;
+    size_t j = i;
+    if (j < answer.size() && (answer[j] == '+' || answer[j] == '-')) ++j;
+    const size_t digitsFrom = j;
+    while (j < answer.size() && std::isdigit(static_cast<unsigned char>(answer[j]))) ++j;
+    if (j < answer.size() && answer[j] == '.') {
+        ++j;
+        while (j < answer.size() && std::isdigit(static_cast<unsigned char>(answer[j]))) ++j;
+    }
+    if (j == digitsFrom || (j == digitsFrom + 1 && answer[digitsFrom] == '.')) return 1;
+    if (j < answer.size() && (answer[j] == 'e' || answer[j] == 'E')) {
+        size_t k = j + 1;
+        if (k < answer.size() && (answer[k] == '+' || answer[k] == '-')) ++k;
+        if (k < answer.size() && std::isdigit(static_cast<unsigned char>(answer[k]))) {
+            while (k < answer.size() && std::isdigit(static_cast<unsigned char>(answer[k]))) ++k;
+            j = k;
+        }
+    }
+    const double value = std::strtod(answer.substr(i, j - i).c_str(), nullptr);
+    const double rounded = std::nearbyint(value);  // halves to the even number
+    if (!(rounded >= 1)) return 1;
+    if (rounded > kMaxScenarioRegions) return kMaxScenarioRegions;
+    return static_cast<int16_t>(rounded);
+}
+
+std::string RegionNameAnswer(const std::string& answer, int i) {
+    const size_t a = answer.find_first_not_of(' ');
+    if (a == std::string::npos) return "Reg" + std::to_string(i);
+    std::string name = answer.substr(a, answer.find_last_not_of(' ') - a + 1);
+    const size_t blank = name.find(' ');
+    if (blank != std::string::npos) name.erase(blank);
+    return name;
+}
+
+namespace {
+
+// New up to the definition files. Returns false when New ends there; the
+// model is then as it was before.
+bool ChooseNewDefinitions() {
+    const Model before = model();
+    const RunSettings beforeRun = runSettings();
+    bool chosen = false;
+    try {
+        MsgBox("To start a new project you must first select your definition files.", mb::Information);
+        chosen = ImportAllDefinitionFiles() && !model().gDefinitionFiles(1).empty();
+    } catch (...) {
+        model() = before;
+        runSettings() = beforeRun;
+        throw;
+    }
+    if (!chosen) {
+        model() = before;
+        runSettings() = beforeRun;
+    }
+    return chosen;
+}
+
+void MakeNewProject() {
+    Model& m = model();
+    RunSettings& rs = runSettings();
+    IProjectWindows& w = projectWindows();
+    BulkLoadScope bulk;
+    if (!ChooseNewDefinitions()) return;
+
+    m.gResultsValid = false;
+    projectStore().NewProjectObject();
+    RedimModelArrays(1);
+    m.gProjectID = 0;
+    m.gPVTID = 0;
+
+    m.gPVTNames.Redim(MaxPVTIndex);
+    m.gPVTNumbers.Redim(MaxPVTIndex);
+    m.gClassSlot(0) = -1;
+    m.gDiagramRows = 0;
+    m.gMaxSlot = 0;
+    m.gCurRegion = 1;
+    rs.gNumCells = 100;
+    m.gRegionArea(1) = 100;
+    w.State().NewPVTLayout = true;
+
+    rs.gNumberMC = 1;
+    rs.gYears = 100;
+    for (int i = 1; i <= 10 && i <= m.gProjectFiles.UBound(); ++i) m.gProjectFiles(i).clear();
+    rs.gMCSequence = 3;
+
+    w.LoadDiagram();
+    w.SetMenuEnabled(true, m.gResultsValid, false);
+
+    m.ScenarioHeader = ScenarioHeaderRecord{};
+    m.gCurPVT = 1;
+    m.gProjectName = "Project1";
+    SetProjectCaptions(m.gProjectName);
+    m.gPVTNumbers(1) = 1;
+    m.gPVTNames(1).clear();
+
+    const std::optional<std::string> count =
+        host().messages->InputBox("How many management regions would you like to include? (minimum=1, maximum=6)",
+                                  "Management Regions", "3");
+    m.gNumRegions = RegionCountAnswer(count.value_or(""));
+    RedimModelArrays(3);
+    m.gRegionNames.Redim(m.gNumRegions);
+    std::vector<std::string> names;
+    for (int i = 1; i <= m.gNumRegions; ++i) {
+        const std::string def = "Reg" + std::to_string(i);
+        const std::optional<std::string> answer = host().messages->InputBox(
+            "Enter the name of region " + std::to_string(i) + " (with no spaces).", "", def);
+        m.gRegionNames(i) = RegionNameAnswer(answer.value_or(""), i);
+        names.push_back(m.gRegionNames(i));
+    }
+    storeWindows().FillRegionList(names);
+    statusStrip().SetREGLabel("Region:" + m.gRegionNames(1));
+
+    m.gStateClassCodes.Redim(1, 0);
+    m.gStateClassParts.Redim(2, 0);
+    RedimTemporalMultipliers(rs.gNumberMC, rs.gYears, m.gNumTransTypes, 0);
+
+    w.DiagramNewClass();
+
+    w.EnableProjectMenus();
+    RunStatusBar& bar = runStatusBar();
+    bar.SetPanelText(RunStatusBar::Years, bar.gStatusPanelLabels[RunStatusBar::Years] + ": " + std::to_string(rs.gYears));
+    bar.SetPanelText(RunStatusBar::MC, bar.gStatusPanelLabels[RunStatusBar::MC] + ": " + std::to_string(rs.gNumberMC));
+    bar.SetPanelEnabled(RunStatusBar::Years, true);
+    bar.SetPanelEnabled(RunStatusBar::MC, true);
+    rs.gAgeAfterTransition = true;
+}
+
+}  // namespace
+
+void MenuFileNew_Click() {
+    IProjectWindows& w = projectWindows();
+    if (w.ClassPropertiesWindowCount() > 0) {
+        MsgBox("Please close all Class Properties forms before creating the new project.", mb::Exclamation);
+        return;
+    }
+    if (!PromptSaveChanges()) return;
+    try {
+        MakeNewProject();
+    } catch (const std::exception& e) {
+        MsgBox(AsKelvoError(e).description, mb::Exclamation);
+    }
+}
+
+// --- between databases ----------------------------------------------------------------
+
+int16_t HighestGroupInUse() {
+    const Model& m = model();
+    int highest = 0;
+    for (int g = 1; g <= m.gTransGroupNames.UBound(); ++g)
+        if (!m.gTransGroupNames(g).empty()) highest = g;
+    for (int t = 1; t <= m.gNumTransTypes && t <= m.gTransTypeGroups.UBound(2); ++t)
+        for (int k = 1; k <= 3 && k <= m.gTransTypeGroups.UBound(1); ++k)
+            highest = std::max<int>(highest, m.gTransTypeGroups(k, t));
+    return static_cast<int16_t>(highest);
+}
+
+namespace {
+
+bool SamePath(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
+}
+
+// Opens the database at path; false when it would not open.
+bool Connect(const std::string& path, bool remember) {
+    std::string p = path;
+    return SelectDatabase(p, remember);
+}
+
+// The largest group code the open database takes (GlobalSettings.MaxGrp).
+int16_t DatabaseMaxGroups() {
+    clsDBEngine& db = gDB();
+    db.SQLString("SELECT MaxGrp FROM GlobalSettings");
+    Recordset rs = db.RetreiveRecords();
+    if (rs.RecordCount() == 0 || rs.Fields(0).IsNull()) return CSession{}.MaxDistGrps;
+    return rs.Fields(0).AsInt();
+}
+
+// Project name -> ProjectID of the open database; the first row of a name wins.
+std::map<std::string, int32_t> ProjectNames() {
+    std::map<std::string, int32_t> names;
+    Recordset rs = GetProjectList(false);
+    for (; !rs.Eof(); rs.MoveNext()) names.emplace(rs.Fields("Name").AsText(), rs.Fields("ProjectID").AsLong());
+    return names;
+}
+
+std::string CurrentlyOpenText(const std::string& path) {
+    return "The database '" + path + "' is currently open. \r\nPlease select another database.";
+}
+
+// Copies the chosen projects from source to destination, each loaded from
+// the source and saved into the destination as a new project. An
+// overwritten project is replaced in the same transaction as the copy.
+void CopyProjects(const ProjectChoice& chosen, const std::string& source, const std::string& destination,
+                  const std::map<std::string, int32_t>& destinationNames, int16_t destinationMaxGroups) {
+    Model& m = model();
+    IProjectWindows& w = projectWindows();
+    for (const auto& [id, name] : chosen) {
+        if (!Connect(source, true)) return;
+        m.gProjectID = id;
+        m.gProjectName = name;
+        int32_t replaced = 0;
+        const auto found = destinationNames.find(name);
+        if (found != destinationNames.end()) {
+            const int answer = MsgBox("A project named '" + name + "' already exists in this database.\r" +
+                                          "Do you want to overwrite it ?",
+                                      mb::YesNoCancel + mb::Question);
+            if (answer == mb::Cancel) return;
+            if (answer == mb::No) continue;
+            replaced = found->second;
+        }
+        projectStore().LoadProjectFromDB();
+        const int16_t groups = HighestGroupInUse();
+        if (groups > destinationMaxGroups) {
+            MsgBox("The project '" + name + "' uses transition group " + std::to_string(groups) +
+                       ", but the database '" + destination + "' allows at most " +
+                       std::to_string(destinationMaxGroups) + " groups. The project was not copied.",
+                   mb::Exclamation);
+            w.DiagramFormUnload();
+            continue;
+        }
+        if (!Connect(destination, true)) return;
+        w.State().CurrentDatabasePath = destination;
+        clsDBEngine& db = gDB();
+        db.StartTrans();
+        try {
+            if (replaced != 0) DeleteProjectFromDB(replaced);
+            projectStore().SaveProjectToDB(true);
+            db.CommtTrans();
+        } catch (...) {
+            if (db.IsOpen() && db.TransLevel() > 0) db.RollbckTrans();
+            throw;
+        }
+        w.DiagramFormUnload();
+    }
+}
+
+// Both commands end connected to the database that was open before, with
+// no project open; if it will not open again the program ends.
+void ReturnTo(const std::string& path) {
+    IProjectWindows& w = projectWindows();
+    if (!path.empty()) {
+        if (Connect(path, true)) w.State().CurrentDatabasePath = path;
+        else w.EndProgram();
+    }
+    model().gProjectID = 0;
+    w.SetMenuEnabled(false, false, false);
+}
+
+void ExportProjects(const std::string& source) {
+    Model& m = model();
+    IProjectWindows& w = projectWindows();
+    const int32_t openKey = m.gProjectID;
+    w.DiagramFormUnload();
+    w.SetMenuEnabled(false, false, false);
+    m.gProjectID = openKey;
+    const ProjectChoice chosen = w.ShowProjectList(ExportMode);
+    m.gProjectID = 0;
+    if (chosen.empty()) return;
+
+    std::string destination;
+    bool isNew = false;
+    for (;;) {
+        destination = ShowOpenDialog(kDatabaseDialogFilter, kDatabaseDialogTitle);
+        if (destination.empty()) return;
+        if (!FileExists(destination)) {
+            isNew = true;
+            break;
+        }
+        if (SamePath(destination, source)) {
+            if (MsgBox(CurrentlyOpenText(destination), mb::OKCancel) == mb::Cancel) return;
+            continue;
+        }
+        std::string p = destination;
+        if (SelectDatabase(p, false)) break;
+        if (p.empty()) return;
+    }
+    if (isNew) {
+        std::string blank = (ProgramFolder() / "Kelvo_Blank.mdb").string();
+        if (!FileExists(blank)) {
+            FileDialogRequest req;
+            req.title = "Locate the Blank Kelvo Database";
+            req.filter = "BlankKelvo.mdb";
+            blank = host().files ? host().files->ShowOpen(req) : std::string();
+            if (blank.empty()) return;
+        }
+        std::error_code ec;
+        fs::copy_file(blank, destination, ec);
+        if (ec)
+            throw KelvoError(kelvo_err::PathFileAccess, "MainForm",
+                             "The database '" + destination + "' could not be made: " + ec.message());
+    }
+    if (!Connect(destination, true)) return;
+    const std::map<std::string, int32_t> names = ProjectNames();
+    const int16_t maxGroups = DatabaseMaxGroups();
+    runSettings().gBatchRunning = false;
+    w.SetBusy(true);
+    CopyProjects(chosen, source, destination, names, maxGroups);
+    w.SetBusy(false);
+}
+
+void ImportProjects(const std::string& destination) {
+    Model& m = model();
+    IProjectWindows& w = projectWindows();
+    w.DiagramFormUnload();
+    const std::map<std::string, int32_t> names = ProjectNames();
+    const int16_t maxGroups = DatabaseMaxGroups();
+    std::string source;
+    for (;;) {
+        std::string p;
+        if (SelectDatabase(p, false)) {
+            if (!SamePath(p, destination)) {
+                source = p;
+                break;
+            }
+            if (MsgBox(CurrentlyOpenText(p), mb::OKCancel) == mb::Cancel) return;
+            continue;
+        }
+        if (p.empty()) return;
+    }
+    EraseGraphIntervals();
+    m.gResultsValid = false;
+    m.gProjectID = 0;
+    const ProjectChoice chosen = w.ShowProjectList(ImportMode);
+    if (chosen.empty()) return;
+    runSettings().gBatchRunning = false;
+    w.SetBusy(true);
+    CopyProjects(chosen, source, destination, names, maxGroups);
+    w.SetBusy(false);
+}
+
+// The frame of both commands: the checks before, the report of a failure
+// and the way back to the database that was open before.
+void BetweenDatabases(void (*command)(const std::string&)) {
+    IProjectWindows& w = projectWindows();
+    if (w.ClassPropertiesWindowCount() > 0) {
+        MsgBox(kCloseClassWindowsOpen, mb::Exclamation);
+        return;
+    }
+    if (!PromptSaveChanges()) return;
+    const std::string previous = w.State().CurrentDatabasePath;
+    try {
+        command(previous);
+    } catch (const std::exception& e) {
+        w.SetBusy(false);
+        const KelvoError err = AsKelvoError(e);
+        if (err.number != kelvo_err::DialogCancel) ShowFailure(e);
+    }
+    try {
+        ReturnTo(previous);
+    } catch (const std::exception& e) {
+        ShowFailure(e);
+        w.EndProgram();
+    }
+}
+
+}  // namespace
+
+void MenuFileExportProjectMDB_Click() { BetweenDatabases(ExportProjects); }
+
+void MenuFileImportProjectMDB_Click() { BetweenDatabases(ImportProjects); }
+
+// --- Properties -------------------------------------------------------------------------
+
+void MenuFilePropDefinitions_Click() { projectWindows().ShowDefinitions(); }
+
+void MenuFilePropAssociated_Click() { projectWindows().ShowAssociatedFiles(); }
+
+void MenuFilePropMngRegion_Click() {
+    projectWindows().ShowRegions();
+    const std::string& label = statusStrip().REGLabel();
+    const size_t end = label.find_last_not_of(' ');
+    const std::string trimmed = end == std::string::npos ? std::string() : label.substr(0, end + 1);
+    if (trimmed != "Region:") {
+        const Model& m = model();
+        const std::string name =
+            m.gCurRegion >= 0 && m.gCurRegion <= m.gRegionNames.UBound() ? m.gRegionNames(m.gCurRegion) : "";
+        statusStrip().SetREGLabel("Region: " + name);
+    }
+}
+
+void MenuFilePropProject_Click() {
+    Model& m = model();
+    projectWindows().ShowNameDialog(NameAndDescriptionMode);
+    if (m.gCurPVT >= 0 && m.gCurPVT <= m.gPVTNames.UBound()) m.gPVTNames(m.gCurPVT) = m.gProjectName;
+    SetProjectCaptions(m.gProjectName);
+}
+
+void MenuFilePropDatabase_Click() {
+    IProjectWindows& w = projectWindows();
+    if (!PromptSaveChanges()) return;
+    std::string& current = w.State().CurrentDatabasePath;
+    try {
+        for (;;) {
+            std::string p;
+            if (SelectDatabase(p, true)) {
+                current = p;
+                break;
+            }
+            if (p.empty()) {
+                if (!current.empty() && !Connect(current, true)) w.EndProgram();
+                return;
+            }
+        }
+        UpdateGlobalSettings(gDB());
+        ReadGlobalSettings(gDB());
+        model().gResultsValid = false;
+        w.DiagramFormUnload();
+    } catch (const std::exception& e) {
+        if (AsKelvoError(e).number != kelvo_err::DialogCancel)
+            MsgBox("Cannot open the Kelvo Database", mb::Critical);
+    }
+}
+
+// --- associated file names ----------------------------------------------------------------
+
+namespace {
+
+struct AssociatedFile {
+    const char* fileType;
+    int slot;  // gProjectFiles slot; 0 the attribute file, -1 the multiplier file
+};
+
+constexpr AssociatedFile kAssociatedFiles[] = {
+    {"Attribute file", 0},  {"YSG definitions", 1},      {"YTM file", 2},
+    {"MSE file", 4},        {"NSE file", 5},             {"MSM file", 7},
+    {"Landscape multipliers", 6}, {"Trend multipliers", 8}, {"Probability mulitpliers", -1},
+};
+
+std::string* AssociatedName(int slot) {
+    Model& m = model();
+    if (slot == 0) return &m.gAttFileName;
+    if (slot < 0) return &m.gMultFileName;
+    if (slot > m.gProjectFiles.UBound()) return nullptr;
+    return &m.gProjectFiles(slot);
+}
+
+}  // namespace
+
+std::vector<AssociatedFileRow> AssociatedFileRows() {
+    std::vector<AssociatedFileRow> rows;
+    for (const AssociatedFile& f : kAssociatedFiles) {
+        const std::string* name = AssociatedName(f.slot);
+        rows.push_back({f.fileType, name ? *name : std::string()});
+    }
+    return rows;
+}
+
+void ApplyAssociatedFileRows(const std::vector<AssociatedFileRow>& rows, bool FileNamesCleared) {
+    for (const AssociatedFileRow& row : rows) {
+        if (!row.fileName.empty()) continue;
+        for (const AssociatedFile& f : kAssociatedFiles)
+            if (row.fileType == f.fileType)
+                if (std::string* name = AssociatedName(f.slot)) name->clear();
+    }
+    if (FileNamesCleared) {
+        MsgBox("Note that changes do not take effect until you save and reload the project file.",
+               mb::Information, "Kelvo");
+        statusStrip().SetModified(true);
+    }
+}

@@ -1,0 +1,35 @@
+#include <memory>
+
+#include "formats/AttributeFiles.h"
+#include "formats/TextFileContext.h"
+#include "store/CProject.h"
+#include "store/LoadProject.h"
+#include "store/ProjectCommands.h"
+#include "store/SaveProject.h"
+
+namespace {
+
+ProjectStoreOps StoreOps() {
+    ProjectStoreOps ops;
+    ops.LoadProjectFromDB = [] { LoadProjectFromDB(); };
+    ops.SaveProjectToDB = [](bool isNew) { return SaveProjectToDB(isNew); };
+    ops.NewProjectObject = [] { gProject() = std::make_shared<CProject>(); };
+    ops.DropProjectObject = [] { gProject().reset(); };
+    ops.HasProjectObject = [] { return gProject() != nullptr; };
+    ops.SaveChangedAttributes = [] {
+        TextFileState& files = textFiles();
+        if (!files.gAttributesChanged) return;
+        SaveAttributeFile(files.gAttFileSaveAs, files.gExportFolder);
+        if (gProject()) gProject()->Modified(false);
+    };
+    return ops;
+}
+
+}  // namespace
+
+ProjectStoreOps& projectStore() {
+    static ProjectStoreOps ops = StoreOps();
+    return ops;
+}
+
+void ResetProjectStoreOps() { projectStore() = StoreOps(); }

@@ -1,0 +1,124 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "editors/definitions/ui/frmDefinitions.h"
+#include "editors/editors_fixture.h"
+#include "editors/regions/ui/Regions.h"
+#include "editors/regions/ui/frmRegionSeq.h"
+
+namespace {
+
+// Types text into a cell through the grid's own editor and presses Enter.
+void TypeIntoCell(QTableWidget* grid, int row, int col, const QString& text) {
+    grid->setCurrentCell(row, col);
+    grid->editItem(grid->item(row, col));
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "no editor on row " << row << " column " << col;
+    editor->setText(text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+class EditorWindowsTest : public EditorsTest {};
+
+TEST_F(EditorWindowsTest, DefinitionsWindowAddsACoverType) {
+    session().DefinitionsFormTab = 0;
+    frmDefinitions dlg;
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.windowTitle(), "Definitions");
+    ASSERT_EQ(dlg.vsFlex[0]->rowCount(), 3);
+    EXPECT_EQ(dlg.vsFlex[0]->item(1, ColName)->text(), "Grassland");
+    EXPECT_EQ(dlg.txtDescr[0]->toPlainText(), "Douglas fir forest");
+    EXPECT_EQ(dlg.vsFlex[2]->item(1, ColGroups)->text(), "Biotic, Wildfire");
+
+    dlg.cmdNew[0]->click();
+    ASSERT_EQ(dlg.vsFlex[0]->rowCount(), 4);
+    EXPECT_EQ(dlg.vsFlex[0]->item(3, ColCode)->text(), "31");
+    TypeIntoCell(dlg.vsFlex[0], 3, ColCode, "40");
+    TypeIntoCell(dlg.vsFlex[0], 3, ColAbbrev, "PP");
+    TypeIntoCell(dlg.vsFlex[0], 3, ColName, "Ponderosa pine");
+    dlg.txtDescr[0]->setPlainText("Dry pine forest");
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_T, Qt::NoModifier, "t");
+    QApplication::sendEvent(dlg.txtDescr[0], &release);
+    // A code from the model cannot be typed over.
+    dlg.vsFlex[0]->editItem(dlg.vsFlex[0]->item(0, ColCode));
+    EXPECT_EQ(dlg.vsFlex[0]->viewport()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(dlg.vsFlex[0]->item(3, ColName)->text(), "Ponderosa pine");
+    QApplication::processEvents();
+    dlg.grab().save(QStringLiteral(KELVO_BIN_DIR "/../editors_definitions.png"));
+
+    dlg.cmdOK->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg.isVisible());
+    std::string code = "40";
+    const int16_t n = GetCoverTypeNumber(code);
+    ASSERT_EQ(n, 1003);
+    EXPECT_EQ(GetCoverTypeName(n), "Ponderosa pine");
+    EXPECT_EQ(GetCoverTypeAbbrev(n), "PP");
+    EXPECT_EQ(m.gCoverTypeDescs(4), "Dry pine forest");
+    EXPECT_EQ(m.gCoverTypeIndex(CoverTypeCountSlot), 4);
+    EXPECT_TRUE(statusStrip().Modified());
+    EXPECT_EQ(m.gClassCover(P, 2), 1001);
+}
+
+TEST_F(EditorWindowsTest, DefinitionsWindowRefusesATakenName) {
+    frmDefinitions dlg;
+    dlg.show();
+    dlg.DefTabs->setCurrentIndex(TabStages);
+    TypeIntoCell(dlg.vsFlex[TabStages], 1, ColName, "Stand initiation");
+    EXPECT_EQ(host_.messages.lastPrompt(), "This Name value is already in use. Name values must be unique.");
+    EXPECT_EQ(dlg.vsFlex[TabStages]->item(1, ColName)->text(), "Pole sapling");
+    dlg.cmdCancel->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(session().DefinitionsFormTab, TabStages);
+    EXPECT_EQ(GetStageName(2), "Pole sapling");
+}
+
+TEST_F(EditorWindowsTest, RegionsWindowAddsAndCancelsARegion) {
+    Regions w;
+    w.show();
+    ASSERT_EQ(w.vsFlex->rowCount(), 2);
+    EXPECT_TRUE(w.vsFlex->isColumnHidden(0));
+    host_.messages.inputs = {std::string("East")};
+    w.cmdNew->click();
+    ASSERT_EQ(w.vsFlex->rowCount(), 3);
+    EXPECT_EQ(w.vsFlex->item(2, 1)->text(), "East");
+    EXPECT_EQ(m.gNumRegions, 3);
+    w.cmdCancel->click();
+    EXPECT_EQ(m.gNumRegions, 2);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(EditorWindowsTest, RegionSequencingStoresItsRows) {
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<frmRegionSeq*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->vsFlex->rowCount(), 1);
+        EXPECT_FALSE(dlg->TimestepKey('x'));
+        EXPECT_TRUE(dlg->TimestepKey('5'));
+        dlg->cmdNew->click();
+        dlg->vsFlex->item(1, 0)->setText("60");
+        dlg->vsFlex->item(1, 1)->setData(Qt::UserRole, 2);
+        dlg->cmdOK->click();
+    });
+    saved = ShowRegionSequencing(nullptr);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(m.gRegionSequence.UBound(2), 2);
+    EXPECT_EQ(m.gRegionSequence(2, 1), 60);
+    EXPECT_EQ(m.gRegionSequence(1, 2), 2);
+    EXPECT_EQ(m.gRegionSequence(2, 2), 40);
+    EXPECT_EQ(statusStrip().REGLabel(), "Region: Various");
+}

@@ -1,0 +1,566 @@
+// The File menu's project commands on a real database file: what is asked,
+// what is written and what each answer does.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/CSession.h"
+#include "core/model/DbLookups.h"
+#include "core/model/RunSettings.h"
+#include "core/schema/SchemaCatalog.h"
+#include "project_commands_fixture.h"
+#include "run/RunCommands.h"
+#include "run/StatusPanels.h"
+#include "store/ProjectAccess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSaveChanges = "Do you want to save changes you made to 'Alpha'? ";
+
+// Every row of the tables that make up a project, without key columns, in
+// a stable order: two databases holding the same project give the same text.
+std::vector<std::string> ProjectContents() {
+    std::vector<std::string> rows;
+    for (const char* table : {"Project", "CoverType", "StructuralStage", "StateClass", "ProbabilisticTransitionType",
+                              "ProbabilisticTransitionGroup", "Region", "PVT", "ProbabilisticTransition",
+                              "DeterministicTransition", "InitialConditions", "Location"}) {
+        if (!gDB().TableExists(table)) continue;
+        Recordset rs = DbQuery(std::string("SELECT * FROM ") + table);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string row = table;
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                const std::string& name = rs.FieldName(i);
+                if (name.size() >= 2 && (name.substr(name.size() - 2) == "ID" || name.substr(name.size() - 2) == "Id"))
+                    continue;
+                if (name.rfind("Date", 0) == 0) continue;
+                row += "|" + rs.Fields(i).AsText();
+            }
+            rows.push_back(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// The rows one side has and the other lacks, for a readable failure.
+std::string Differences(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    std::string text;
+    for (const auto& row : a)
+        if (std::find(b.begin(), b.end(), row) == b.end()) text += "\n  only first: " + row;
+    for (const auto& row : b)
+        if (std::find(a.begin(), a.end(), row) == a.end()) text += "\n  only second: " + row;
+    return text;
+}
+
+}  // namespace
+
+class CommandsTest : public ProjectCommandsTest {
+protected:
+    Model& m = model();
+    RunSettings& rs = runSettings();
+};
+
+// --- the save prompt and saving ------------------------------------------------------
+
+TEST_F(CommandsTest, PromptSaveChangesAnswers) {
+    StoreSample("Alpha");
+    EXPECT_TRUE(PromptSaveChanges());  // unmodified: nothing asked
+    EXPECT_TRUE(shown().empty());
+
+    statusStrip().SetModified(true);
+    host.messages.answers = {mb::Cancel};
+    EXPECT_FALSE(PromptSaveChanges());
+    EXPECT_EQ(host.messages.lastPrompt(), kSaveChanges);
+    EXPECT_EQ(shown().back().style, mb::YesNoCancel + mb::Exclamation);
+    EXPECT_TRUE(statusStrip().Modified());
+
+    host.messages.answers = {mb::No};
+    EXPECT_TRUE(PromptSaveChanges());
+    EXPECT_FALSE(statusStrip().Modified());
+
+    statusStrip().SetModified(true);
+    m.gProjectDesc = "changed in memory";
+    host.messages.answers = {mb::Yes};
+    EXPECT_TRUE(PromptSaveChanges()) << host.messages.lastPrompt();
+    EXPECT_TRUE(windows.nameModes.empty());  // a stored project is saved under its key
+    EXPECT_FALSE(statusStrip().Modified());
+    EXPECT_EQ(DbQuery("SELECT Description FROM Project").Fields(0).AsText(), "changed in memory");
+}
+
+TEST_F(CommandsTest, CancellingTheNameDialogAtThePromptCancelsTheCommand) {
+    ResetModel();
+    BuildSample();
+    m.gProjectID = 0;
+    m.gProjectName = "Alpha";
+    statusStrip().SetModified(true);
+    host.messages.answers = {mb::Yes};
+    windows.names = {{.cancel = true}};
+    EXPECT_FALSE(PromptSaveChanges());
+    EXPECT_EQ(windows.nameModes, (std::vector<int32_t>{SaveProjectAsMode}));
+    EXPECT_TRUE(statusStrip().Modified());
+    EXPECT_EQ(ProjectCount(), 0);
+
+    // And so Open stops before its list.
+    host.messages.answers = {mb::Yes};
+    windows.names = {{.cancel = true}};
+    MenuFileOpenProject_Click();
+    EXPECT_TRUE(windows.listModes.empty());
+    EXPECT_EQ(m.gProjectName, "Alpha");
+}
+
+TEST_F(CommandsTest, SaveNamesANewProjectOnceAndThenWritesUnderItsKey) {
+    ResetModel();
+    BuildSample();
+    m.gProjectID = 0;
+    m.gProjectName = "Project1";
+    statusStrip().SetModified(true);
+    windows.names = {{.name = "  Alpha ", .description = "First"}};
+    MenuSave_Click();
+    ASSERT_EQ(windows.nameModes.size(), 1u);
+    const int32_t key = m.gProjectID;
+    EXPECT_GT(key, 0);
+    EXPECT_EQ(ProjectNames(), (std::vector<std::string>{"Alpha"}));
+    EXPECT_FALSE(statusStrip().Modified());
+    EXPECT_EQ(statusStrip().PRJLabel(), "Project: Alpha");
+    EXPECT_NE(gProject(), nullptr);
+
+    const long classes = Count("StateClass");
+    statusStrip().SetModified(true);
+    MenuSave_Click();
+    EXPECT_EQ(windows.nameModes.size(), 1u);  // not asked again
+    EXPECT_EQ(m.gProjectID, key);
+    EXPECT_EQ(Count("StateClass"), classes);
+    EXPECT_FALSE(statusStrip().Modified());
+
+    // Save As under a new name makes a second project.
+    windows.names = {{.name = "Beta"}};
+    MenuSaveAs_Click();
+    EXPECT_EQ(windows.nameModes.back(), SaveProjectAsMode);
+    EXPECT_NE(m.gProjectID, key);
+    EXPECT_EQ(ProjectNames(), (std::vector<std::string>{"Alpha", "Beta"}));
+
+    // Save As onto the first: its row takes the project in memory.
+    host.messages.answers = {mb::Yes};
+    windows.names = {{.name = "Alpha", .description = "over"}};
+    MenuSaveAs_Click();
+    EXPECT_EQ(m.gProjectID, key);
+    EXPECT_EQ(ProjectCount(), 2);
+    EXPECT_EQ(DbQuery("SELECT Description FROM Project WHERE ProjectID = ?", {key}).Fields(0).AsText(), "over");
+}
+
+TEST_F(CommandsTest, SaveCancelledOrFailedLeavesTheProjectModified) {
+    ResetModel();
+    BuildSample();
+    m.gProjectID = 0;
+    statusStrip().SetModified(true);
+    windows.names = {{.cancel = true}};
+    MenuSave_Click();
+    EXPECT_EQ(ProjectCount(), 0);
+    EXPECT_TRUE(statusStrip().Modified());
+    EXPECT_TRUE(shown().empty());
+
+    projectStore().SaveProjectToDB = [](bool) -> bool { throw KelvoError(3022, "DB", "duplicate"); };
+    windows.names = {{.name = "Alpha"}};
+    MenuSave_Click();
+    EXPECT_EQ(host.messages.lastPrompt(), "The following error occured: \r\nduplicate");
+    EXPECT_EQ(shown().back().style, mb::Exclamation);
+    EXPECT_TRUE(statusStrip().Modified());
+}
+
+TEST_F(CommandsTest, ConfirmAndModifiedMarkAreQuietDuringABulkLoad) {
+    m.gBulkLoad = true;
+    EXPECT_TRUE(ConfirmSubstantialChange());
+    SetProjectModified(true);
+    EXPECT_FALSE(statusStrip().Modified());
+    EXPECT_TRUE(shown().empty());
+    m.gBulkLoad = false;
+    host.messages.answers = {mb::Cancel};
+    EXPECT_FALSE(ConfirmSubstantialChange());
+    EXPECT_EQ(host.messages.lastPrompt(),
+              "You are about to make a substantial change to the components of your project.");
+    SetProjectModified(true);
+    EXPECT_TRUE(statusStrip().Modified());
+}
+
+// --- Open, Close, Exit ------------------------------------------------------------------
+
+TEST_F(CommandsTest, OpenAsksFirstAndLoadsTheChosenProject) {
+    const int32_t alpha = StoreSample("Alpha", "first");
+    const int32_t beta = StoreSample("Beta");
+    const long classes = m.gNumClasses;
+
+    windows.classWindows = 1;
+    MenuFileOpenProject_Click();
+    EXPECT_EQ(host.messages.lastPrompt(), "Please close all Class Properties forms before opening the new project.");
+    windows.classWindows = 0;
+
+    statusStrip().SetModified(true);
+    host.messages.answers = {mb::Cancel};
+    MenuFileOpenProject_Click();
+    EXPECT_TRUE(windows.listModes.empty());
+    EXPECT_EQ(m.gProjectID, beta);
+
+    // Nothing chosen: the project stays, its results and graph intervals do not.
+    m.gResultsValid = true;
+    m.gNumGraphIntervals = 2;
+    m.gGraphIntervalEnds.Redim(2);
+    host.messages.answers = {mb::No};
+    MenuFileOpenProject_Click();
+    EXPECT_EQ(windows.listModes, (std::vector<int32_t>{OpenMode}));
+    EXPECT_EQ(m.gProjectID, beta);
+    EXPECT_FALSE(m.gResultsValid);
+    EXPECT_EQ(m.gNumGraphIntervals, 0);
+
+    windows.lists = {{{alpha, "Alpha"}}};
+    ResetModel();
+    m.gProjectID = beta;
+    MenuFileOpenProject_Click();
+    EXPECT_EQ(m.gProjectID, alpha);
+    EXPECT_EQ(m.gProjectName, "Alpha");
+    EXPECT_EQ(m.gProjectDesc, "first");
+    EXPECT_EQ(m.gNumClasses, classes);
+    ASSERT_FALSE(windows.menus.empty());
+    EXPECT_EQ(windows.menus.back(), std::make_tuple(true, false, false));
+}
+
+TEST_F(CommandsTest, OpenReportsALoadFailure) {
+    const int32_t alpha = StoreSample("Alpha");
+    projectStore().LoadProjectFromDB = [] { throw KelvoError(5, "x", "Error opening the project.\r\nbroken"); };
+    windows.lists = {{{alpha, "Alpha"}}};
+    m.gProjectID = 0;
+    MenuFileOpenProject_Click();
+    EXPECT_EQ(host.messages.lastPrompt(), "Error opening the project.\r\nbroken");
+    EXPECT_EQ(shown().back().style, mb::Exclamation);
+}
+
+TEST_F(CommandsTest, CloseDropsTheProject) {
+    StoreSample("Alpha");
+    statusStrip().SetModified(true);
+    host.messages.answers = {mb::Cancel};
+    MenuFileCloseProject_Click();
+    EXPECT_NE(m.gProjectID, 0);
+    EXPECT_NE(gProject(), nullptr);
+
+    host.messages.answers = {mb::No};
+    MenuFileCloseProject_Click();
+    EXPECT_EQ(m.gProjectID, 0);
+    EXPECT_EQ(m.gPVTID, 0);
+    EXPECT_EQ(gProject(), nullptr);
+    EXPECT_EQ(windows.menus.back(), std::make_tuple(false, false, false));
+}
+
+TEST_F(CommandsTest, ExitEndsOnlyWhenThePromptAllows) {
+    StoreSample("Alpha");
+    statusStrip().SetModified(true);
+    host.messages.answers = {mb::Cancel};
+    MenuFileExit_Click();
+    EXPECT_EQ(windows.mainWindowUnloads, 0);
+    host.messages.answers = {mb::No};
+    MenuFileExit_Click();
+    EXPECT_EQ(windows.mainWindowUnloads, 1);
+}
+
+// --- New ----------------------------------------------------------------------------------
+
+TEST_F(CommandsTest, RegionCountAnswers) {
+    const std::map<std::string, int> cases = {
+        {"0", 1}, {"", 1}, {"abc", 1}, {"9", 6}, {"2.5", 2}, {"3.5", 4}, {" 4 regions", 4},
+        {"-3", 1}, {"1.5", 2}, {"6", 6}, {"6.4", 6}, {".", 1}, {"2e0", 2},
+    };
+    for (const auto& [answer, count] : cases) EXPECT_EQ(RegionCountAnswer(answer), count) << answer;
+    EXPECT_EQ(RegionNameAnswer("  North Slope ", 1), "North");
+    EXPECT_EQ(RegionNameAnswer("   ", 2), "Reg2");
+    EXPECT_EQ(RegionNameAnswer("", 3), "Reg3");
+}
+
+TEST_F(CommandsTest, NewWithoutDefinitionFilesLeavesTheProjectAsItWas) {
+    StoreSample("Alpha");
+    const auto object = gProject();
+    const int16_t classes = m.gNumClasses;
+    const int32_t key = m.gProjectID;
+    host.files.answers = {""};  // the definition file dialog cancelled
+    MenuFileNew_Click();
+    EXPECT_EQ(shown().front().prompt, "To start a new project you must first select your definition files.");
+    EXPECT_EQ(shown().front().style, mb::Information);
+    EXPECT_FALSE(m.gBulkLoad);
+    EXPECT_EQ(gProject(), object);
+    EXPECT_EQ(m.gProjectID, key);
+    EXPECT_EQ(m.gProjectName, "Alpha");
+    EXPECT_EQ(m.gNumClasses, classes);
+
+    windows.classWindows = 2;
+    MenuFileNew_Click();
+    EXPECT_EQ(host.messages.lastPrompt(), "Please close all Class Properties forms before creating the new project.");
+}
+
+TEST_F(CommandsTest, NewMakesAnUnstoredProjectWithTheChosenRegions) {
+    StoreSample("Alpha");
+    const auto old = gProject();
+    const std::string folder = (dir / "defs").string();
+    fs::create_directory(folder);
+    WriteFileBytes(folder + "/distcode.dat", "FIRE 1 0 0 Fire\r\n");
+    WriteFileBytes(folder + "/distgrp.dat", " 1 Fires\r\n");
+    WriteFileBytes(folder + "/cover.dat", "410 Forest\r\n");
+    WriteFileBytes(folder + "/coverc.dat", "410 FOR\r\n");
+    WriteFileBytes(folder + "/structur.dat", "1 Seed Seedling\r\n");
+    runStatusBar().InitStatusPanels();
+    host.files.answers = {folder + "/distcode.dat"};
+    host.messages.inputs = {"2.5", "North Slope", std::nullopt};
+    m.gResultsValid = true;
+    MenuFileNew_Click();
+
+    EXPECT_FALSE(m.gBulkLoad);
+    EXPECT_EQ(m.gProjectID, 0);
+    EXPECT_EQ(m.gProjectName, "Project1");
+    EXPECT_NE(gProject(), old);
+    EXPECT_NE(gProject(), nullptr);
+    EXPECT_FALSE(m.gResultsValid);
+    EXPECT_EQ(m.gNumTransTypes, 1);
+    EXPECT_EQ(m.gNumClasses, 0);
+    ASSERT_EQ(m.gNumRegions, 2);
+    EXPECT_EQ(m.gRegionNames(1), "North");
+    EXPECT_EQ(m.gRegionNames(2), "Reg2");
+    EXPECT_EQ(statusStrip().REGLabel(), "Region:North");
+    EXPECT_EQ(statusStrip().PRJLabel(), "Project: Project1");
+    EXPECT_EQ(rs.gNumberMC, 1);
+    EXPECT_EQ(rs.gYears, 100);
+    EXPECT_EQ(rs.gMCSequence, 3);
+    EXPECT_EQ(rs.gNumCells, 100);
+    EXPECT_TRUE(rs.gAgeAfterTransition);
+    EXPECT_EQ(m.ScenarioHeader.ScenarioName, "Project1");
+    EXPECT_EQ(m.gPVTNumbers(1), 1);
+    EXPECT_EQ(windows.newClassCalls, 1);
+    EXPECT_TRUE(windows.state.NewPVTLayout);
+    EXPECT_EQ(runStatusBar().Panel(RunStatusBar::Years).Text, "Years: 100");
+    EXPECT_EQ(runStatusBar().Panel(RunStatusBar::MC).Text, "MC: 1");
+    EXPECT_FALSE(statusStrip().Modified());
+    // The region prompts as asked.
+    const auto it = std::find_if(shown().begin(), shown().end(), [](const ShownMessage& s) {
+        return s.prompt == "How many management regions would you like to include? (minimum=1, maximum=6)";
+    });
+    ASSERT_NE(it, shown().end());
+    EXPECT_EQ(it->title, "Management Regions");
+    EXPECT_TRUE(Shown("Enter the name of region 2 (with no spaces)."));
+    EXPECT_EQ(ProjectCount(), 1);  // nothing stored
+}
+
+// --- between databases -------------------------------------------------------------------
+
+class BetweenDatabasesTest : public CommandsTest {
+protected:
+    BetweenDatabasesTest() { other = (dir / "Other.mdb").string(); }
+    void Reconnect(const std::string& path) {
+        gDB().CloseDB();
+        gDB().OpenDB(path);
+    }
+    std::string other;
+};
+
+TEST_F(BetweenDatabasesTest, ExportToANewDatabaseAndImportBackGiveTheSameProject) {
+    const int32_t alpha = StoreSample("Alpha", "the sample");
+    const std::vector<std::string> before = ProjectContents();
+
+    windows.lists = {{{alpha, "Alpha"}}};
+    host.files.answers = {other};
+    if (!fs::exists(ProgramFolder() / "Kelvo_Blank.mdb")) {
+        // Then the template is asked for.
+        const fs::path blank = dir / "BlankKelvo.mdb";
+        schema::CreateBlankDatabase(blank);
+        host.files.answers.push_back(blank.string());
+    }
+    MenuFileExportProjectMDB_Click();
+    EXPECT_EQ(windows.listModes, (std::vector<int32_t>{ExportMode}));
+    EXPECT_EQ(windows.listPreselected, (std::vector<int32_t>{alpha}));
+    ASSERT_TRUE(fs::exists(other));
+    // Back on the source, no project open.
+    EXPECT_EQ(gDB().DBName(), "Test");
+    EXPECT_EQ(windows.state.CurrentDatabasePath, dbPath.string());
+    EXPECT_EQ(m.gProjectID, 0);
+    EXPECT_EQ(windows.menus.back(), std::make_tuple(false, false, false));
+
+    Reconnect(other);
+    const std::vector<std::string> copy = ProjectContents();
+    EXPECT_EQ(copy, before) << Differences(copy, before);
+
+    // Import it back: the name is there, Yes replaces it.
+    host.files.answers = {other};
+    const int32_t exported = DbQuery("SELECT ProjectID FROM Project").Fields(0).AsLong();
+    Reconnect(dbPath.string());
+    windows.lists = {{{exported, "Alpha"}}};
+    host.messages.answers = {mb::Yes};
+    MenuFileImportProjectMDB_Click();
+    EXPECT_EQ(windows.listModes.back(), ImportMode);
+    EXPECT_TRUE(Shown("A project named 'Alpha' already exists in this database.\rDo you want to overwrite it ?"));
+    EXPECT_EQ(gDB().DBName(), "Test");
+    EXPECT_EQ(ProjectCount(), 1);
+    EXPECT_NE(DbQuery("SELECT ProjectID FROM Project").Fields(0).AsLong(), alpha);
+    const std::vector<std::string> back = ProjectContents();
+    EXPECT_EQ(back, before) << Differences(back, before);
+    EXPECT_EQ(m.gProjectID, 0);
+}
+
+TEST_F(BetweenDatabasesTest, OverwriteAnswersAndRefusals) {
+    const int32_t alpha = StoreSample("Alpha");
+    const int32_t beta = StoreSample("Beta");
+    fs::copy_file(dbPath, other);  // the destination holds both already
+
+    // The open database is refused as the destination; Cancel ends the command.
+    windows.lists = {{{alpha, "Alpha"}}};
+    host.files.answers = {dbPath.string()};
+    host.messages.answers = {mb::Cancel};
+    MenuFileExportProjectMDB_Click();
+    EXPECT_EQ(host.messages.lastPrompt(),
+              "The database '" + dbPath.string() + "' is currently open. \r\nPlease select another database.");
+    EXPECT_EQ(m.gProjectID, 0);
+    EXPECT_EQ(gDB().DBName(), "Test");
+
+    // No skips Alpha, Cancel stops before Beta: nothing changes there.
+    Reconnect(other);
+    const std::vector<std::string> destination = ProjectContents();
+    Reconnect(dbPath.string());
+    windows.lists = {{{alpha, "Alpha"}, {beta, "Beta"}}};
+    host.files.answers = {other};
+    host.messages.answers = {mb::No, mb::Cancel};
+    MenuFileExportProjectMDB_Click();
+    Reconnect(other);
+    EXPECT_EQ(ProjectContents(), destination);
+    EXPECT_EQ(ProjectCount(), 2);
+    Reconnect(dbPath.string());
+}
+
+TEST_F(BetweenDatabasesTest, AFailedCopyLeavesTheOverwrittenProjectInPlace) {
+    const int32_t alpha = StoreSample("Alpha");
+    fs::copy_file(dbPath, other);
+    Reconnect(other);
+    const std::vector<std::string> destination = ProjectContents();
+    Reconnect(dbPath.string());
+
+    projectStore().SaveProjectToDB = [](bool) -> bool { throw KelvoError(3022, "DB", "disk full"); };
+    windows.lists = {{{alpha, "Alpha"}}};
+    host.files.answers = {other};
+    host.messages.answers = {mb::Yes};
+    MenuFileExportProjectMDB_Click();
+    EXPECT_EQ(host.messages.lastPrompt(), "The following error occured: \r\ndisk full");
+    EXPECT_EQ(gDB().DBName(), "Test");  // back on the source
+    EXPECT_EQ(gDB().TransLevel(), 0);
+    Reconnect(other);
+    EXPECT_EQ(ProjectContents(), destination);
+    Reconnect(dbPath.string());
+}
+
+TEST_F(BetweenDatabasesTest, AProjectWithMoreGroupsThanTheDestinationTakesIsRefused) {
+    const int32_t alpha = StoreSample("Alpha");  // uses group 5
+    fs::copy_file(dbPath, other);
+    Reconnect(other);
+    DbExecute("DELETE FROM Project");
+    DbExecute("UPDATE GlobalSettings SET MaxGrp = 3");
+    Reconnect(dbPath.string());
+
+    windows.lists = {{{alpha, "Alpha"}}};
+    host.files.answers = {other};
+    MenuFileExportProjectMDB_Click();
+    EXPECT_EQ(host.messages.lastPrompt(), "The project 'Alpha' uses transition group 5, but the database '" + other +
+                                              "' allows at most 3 groups. The project was not copied.");
+    Reconnect(other);
+    EXPECT_EQ(ProjectCount(), 0);
+    Reconnect(dbPath.string());
+}
+
+TEST_F(BetweenDatabasesTest, ImportRefusesTheOpenDatabaseAndEndsWhereItBegan) {
+    StoreSample("Alpha");
+    host.files.answers = {dbPath.string()};
+    host.messages.answers = {mb::OK};  // then the dialog is cancelled
+    MenuFileImportProjectMDB_Click();
+    EXPECT_TRUE(Shown("The database '" + dbPath.string() + "' is currently open. \r\nPlease select another database."));
+    EXPECT_TRUE(windows.listModes.empty());
+    EXPECT_EQ(gDB().DBName(), "Test");
+    EXPECT_EQ(m.gProjectID, 0);
+    EXPECT_EQ(windows.programEnds, 0);
+}
+
+// --- Properties ---------------------------------------------------------------------------------
+
+TEST_F(BetweenDatabasesTest, DatabaseSwitchesOrGoesBack) {
+    const int32_t alpha = StoreSample("Alpha");
+    fs::copy_file(dbPath, other);
+
+    MenuFilePropDatabase_Click();  // the Open dialog cancelled
+    EXPECT_EQ(gDB().DBName(), "Test");
+    EXPECT_EQ(m.gProjectID, alpha);  // the project stays
+
+    Reconnect(other);
+    DbExecute("UPDATE GlobalSettings SET MaxGrp = 12");
+    Reconnect(dbPath.string());
+    host.files.answers = {other};
+    MenuFilePropDatabase_Click();
+    EXPECT_EQ(gDB().DBName(), "Other");
+    EXPECT_EQ(windows.state.CurrentDatabasePath, other);
+    EXPECT_EQ(session().MaxDistGrps, 12);
+    EXPECT_EQ(m.gProjectID, 0);
+    ResetSession();
+}
+
+TEST_F(CommandsTest, ProjectNameAndDescriptionSetsTheCaptions) {
+    StoreSample("Alpha");
+    m.gCurPVT = 1;
+    m.gPVTNames(1) = "old";
+    windows.names = {{.cancel = true}};
+    MenuFilePropProject_Click();
+    EXPECT_EQ(windows.nameModes.back(), NameAndDescriptionMode);
+    EXPECT_EQ(m.gPVTNames(1), "Alpha");
+    EXPECT_EQ(statusStrip().PRJLabel(), "Project: Alpha");
+    EXPECT_FALSE(statusStrip().Modified());
+
+    windows.names = {{.name = "Renamed", .description = "d"}};
+    MenuFilePropProject_Click();
+    EXPECT_EQ(m.gPVTNames(1), "Renamed");
+    EXPECT_EQ(statusStrip().PRJLabel(), "Project: Renamed");
+    EXPECT_TRUE(statusStrip().Modified());
+}
+
+TEST_F(CommandsTest, AssociatedFileNamesClearOnlyWhatWasEmptied) {
+    m.gAttFileName = "/data/a.att";
+    m.gProjectFiles(4) = "/data/x.mse";
+    m.gMultFileName = "/data/p.mlt";
+    std::vector<AssociatedFileRow> rows = AssociatedFileRows();
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(rows[0].fileType, "Attribute file");
+    EXPECT_EQ(rows[3].fileName, "/data/x.mse");
+    EXPECT_EQ(rows[8].fileType, "Probability mulitpliers");
+
+    std::vector<AssociatedFileRow> shownRows;
+    for (const auto& r : rows)
+        if (!r.fileName.empty()) shownRows.push_back(r);
+    ApplyAssociatedFileRows(shownRows, false);  // OK without clearing
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(m.gAttFileName, "/data/a.att");
+
+    shownRows[0].fileName.clear();
+    ApplyAssociatedFileRows(shownRows, true);
+    EXPECT_EQ(m.gAttFileName, "");
+    EXPECT_EQ(m.gProjectFiles(4), "/data/x.mse");
+    EXPECT_EQ(m.gMultFileName, "/data/p.mlt");
+    EXPECT_EQ(host.messages.lastPrompt(),
+              "Note that changes do not take effect until you save and reload the project file.");
+    EXPECT_EQ(shown().back().style, mb::Information);
+    EXPECT_TRUE(statusStrip().Modified());
+}
+
+TEST_F(CommandsTest, TheBatchRunCommandAsksTheSavePrompt) {
+    const int32_t alpha = StoreSample("Alpha");
+    InstallStoreProjectAccess();
+    IProjectAccess& access = projectAccess();
+    ASSERT_EQ(access.GetProjectList().size(), 1u);
+    statusStrip().SetModified(true);
+    host.messages.answers = {mb::Cancel};
+    EXPECT_FALSE(access.PromptSaveChanges());
+    EXPECT_EQ(host.messages.lastPrompt(), kSaveChanges);
+    ResetModel();
+    access.LoadProject(alpha);
+    EXPECT_EQ(m.gProjectName, "Alpha");
+    InstallProjectAccess(nullptr);
+}
