@@ -185,6 +185,17 @@ TEST_F(LCFFileTest, OpenCommandCommitsDefinitionsLinksAndTypeFlags) {
     EXPECT_EQ(m.gTypeLCF(2), 1);
 }
 
+TEST_F(LCFFileTest, OpenCommandReadsMultipliersOnlyAfterGoodDefinitions) {
+    m.gBulkLoad = true;
+    m.gProjectFiles(9) = Write("v.LCF", " 1 \r\n\"A\",\"Cover\",0.5,10,0,0,0,1\r\n4242\r\n");
+    m.gProjectFiles(10) = Write("v.LFM", "1000 1 2 3 4 5 6\r\n");
+    MenuVarLCFOpen_Click();
+    EXPECT_TRUE(m.gLFMults(1, 1).isEmpty());
+    m.gProjectFiles(9) = Write("w.LCF", " 1 \r\n\"A\",\"Cover\",0.5,10,0,0,0,1\r\n1000\r\n");
+    MenuVarLCFOpen_Click();
+    EXPECT_EQ(m.gLFMults(1, 6).toNumber(), 6.0);
+}
+
 // ---- landscape condition multiplier file -----------------------------------------
 
 class LandscapeOpenTest : public LandscapeTest {
@@ -231,20 +242,20 @@ TEST_F(LandscapeOpenTest, UnknownCodeAndCancelledDialog) {
 class VariationOpenTest : public LandscapeTest {
 protected:
     VariationOpenTest() {
-        variationMenuHooks().readAnnualMults = [this](textio::TextReader& in, int16_t mc) {
-            annualRead.push_back(in.FileName());
-            EXPECT_EQ(mc, 0);
-            return true;
-        };
         m.gBulkLoad = true;
+        m.gAnnualMults.Redim(MaxTimesteps, 3);
     }
-    ~VariationOpenTest() override { variationMenuHooks() = VariationMenuHooks(); }
-    std::vector<std::string> annualRead;
+    // A one-year sequence whose multiplier of Fire tells the files apart.
+    std::string Sequence(const char* name, const char* mult) {
+        return Write(name, std::string(" 1 \r\n 1 \"Dry\" 1\r\n 0 1000\r\n 1 ") + mult + "\r\n");
+    }
+    float FireMult() const { return m.gAnnualMults(1, 1); }
 };
 
 TEST_F(VariationOpenTest, ReadsGroupsAndYearTypeMultipliers) {
     m.gProjectFiles(1) = Write("v.YSG", " 2 \r\n\"Dry\"  10  20  40  20  10  2 \r\n1000\r\n3000\r\n\"Wet\" 0 0 100 0 0 1\r\n2000\r\n");
     m.gProjectFiles(2) = Write("v.YTM", "1000 0.5 1 1 1.5 2\r\n2000 1 1 1 1 1\r\n\r\n");
+    m.gAnnualMults(1, 1) = 9;
     MenuVarOpen_Click();
     EXPECT_TRUE(shown().empty()) << shown().back().prompt;
     EXPECT_EQ(m.gYSGNames(2), "Wet");
@@ -254,7 +265,7 @@ TEST_F(VariationOpenTest, ReadsGroupsAndYearTypeMultipliers) {
     EXPECT_EQ(m.gTypeYSG(2), 2);
     EXPECT_FLOAT_EQ(m.gYearTypeMults(1, 1), 0.5f);
     EXPECT_FLOAT_EQ(m.gYearTypeMults(5, 1), 2.0f);
-    EXPECT_TRUE(annualRead.empty());  // no sequence named
+    EXPECT_FLOAT_EQ(FireMult(), 9.0f);  // no sequence named
 }
 
 TEST_F(VariationOpenTest, YearTypeFileWithoutGroupFileIsNotRead) {
@@ -277,21 +288,24 @@ TEST_F(VariationOpenTest, FailuresNameTheFileAndLine) {
 }
 
 TEST_F(VariationOpenTest, ChoiceOfTheAnnualSequence) {
-    m.gProjectFiles(4) = Write("a.MSE", "x");
+    m.gProjectFiles(4) = Sequence("a.MSE", ".5");
     MenuVarOpen_Click();
-    ASSERT_EQ(annualRead.size(), 1u);
-    EXPECT_EQ(annualRead[0], m.gProjectFiles(4));
-    m.gProjectFiles(5) = Write("a.NSE", "x");
+    EXPECT_FLOAT_EQ(FireMult(), 0.5f);
+    m.gProjectFiles(5) = Sequence("a.NSE", ".25");
     host_.messages.answers = {mb::Yes};
     MenuVarOpen_Click();
     EXPECT_EQ(shown().back().title, "Choose Annual Multiplier File");
-    EXPECT_EQ(annualRead.back(), m.gProjectFiles(5));
-    host_.messages.answers = {mb::Cancel};
+    EXPECT_FLOAT_EQ(FireMult(), 0.25f);
+    host_.messages.answers = {mb::No};
     MenuVarOpen_Click();
-    EXPECT_EQ(annualRead.size(), 2u);
+    EXPECT_FLOAT_EQ(FireMult(), 0.5f);
+    host_.messages.answers = {mb::Cancel};
+    m.gAnnualMults(1, 1) = 9;
+    MenuVarOpen_Click();
+    EXPECT_FLOAT_EQ(FireMult(), 9.0f);
     runSettings().gBatchRunning = true;
     const auto asked = shown().size();
     MenuVarOpen_Click();
     EXPECT_EQ(shown().size(), asked);
-    EXPECT_EQ(annualRead.back(), m.gProjectFiles(5));
+    EXPECT_FLOAT_EQ(FireMult(), 0.25f);
 }

@@ -5,6 +5,7 @@
 #include "core/SelectDatabase.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
+#include "formats/LFMFile.h"
 #include "formats/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
@@ -135,11 +136,6 @@ void SaveLCFFile(const std::vector<LCFGridRow>& rows, const MArray<int16_t, 2>& 
     }
 }
 
-std::function<void(MArray<Variant, 2>&, bool&)>& feedbackMultiplierReader() {
-    static std::function<void(MArray<Variant, 2>&, bool&)> reader;
-    return reader;
-}
-
 void MenuVarLCFOpen_Click() {
     Model& m = model();
     const char* stage = "Error occured before information from LCF files was loaded.";
@@ -164,11 +160,9 @@ void MenuVarLCFOpen_Click() {
         }
         if (!(m.gBulkLoad && m.gProjectFiles.at(10).empty())) {
             stage = "Error occured while allocating loaded information from LCF multipliers file";
-            auto& reader = feedbackMultiplierReader();
-            if (!reader) return;
             MArray<Variant, 2> mults(m.gNumTransTypes, 6);
             bool ok = false;
-            reader(mults, ok);
+            ReadLFMFile(mults, ok);
             if (!ok) return;
             for (int t = 1; t <= m.gNumTransTypes; ++t)
                 for (int b = 1; b <= 6; ++b) m.gLFMults.at(t, b) = mults(t, b);

@@ -7,7 +7,6 @@
 // 0), proportion of the area affected, percent breakpoints 1..4 and the
 // number K of linked transition types.
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,10 +48,6 @@ void WriteLCFLines(textio::TextWriter& out, const std::vector<LCFGridRow>& rows,
                    const MArray<int16_t, 2>& links);
 // The window's File > Save: asks for the file (slot 9) and writes it.
 void SaveLCFFile(const std::vector<LCFGridRow>& rows, const MArray<int16_t, 2>& links);
-
-// The landscape feedback multiplier reader (ReadLFMFile) the feedback open
-// command uses for its second stage; nothing is read while it is unset.
-std::function<void(MArray<Variant, 2>&, bool&)>& feedbackMultiplierReader();
 
 // Variation > "Open landscape feedback files".
 void MenuVarLCFOpen_Click();

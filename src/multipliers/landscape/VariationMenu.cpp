@@ -5,6 +5,7 @@
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
+#include "formats/AnnualMultFile.h"
 #include "formats/TextFileContext.h"
 #include "multipliers/landscape/LCFFile.h"
 #include "multipliers/landscape/TrendFile.h"
@@ -216,7 +217,7 @@ void MenuVarOpen_Click() {
                             "Load multipliers", normalized ? ".NSE" : ".MSE"))
             return;
         auto in = textio::TextReader::FromFile(m.gProjectFiles.at(slot));
-        if (variationMenuHooks().readAnnualMults) variationMenuHooks().readAnnualMults(in, 0);
+        ReadAnnualMults(in, 0);
     } catch (const UnknownVariationCode& u) {
         MsgBox("\r\nThe following probabilistic transition code in " + m.gProjectFiles.at(stage) +
                    " is not defined in this project.\r\n\r\n     Disturbance\r\n     " + u.code +

@@ -2,21 +2,14 @@
 // The file readers of the Variation menu that belong to the landscape,
 // trend and feedback multipliers, and the menu's hooks for windows built
 // elsewhere.
-#include <cstdint>
 #include <functional>
 #include <string>
 
-namespace textio {
-class TextReader;
-}
-
 namespace landscape {
 
-// What the Variation menu's readers ask of others: the annual multiplier
-// reader (ReadAnnualMults: one sequence from an open file; false after a
-// failure it has shown) and the menu items to enable after a read.
+// What the Variation menu's readers ask of the main window: the menu items
+// to enable after a read.
 struct VariationMenuHooks {
-    std::function<bool(textio::TextReader&, int16_t)> readAnnualMults;
     std::function<void(const std::string&)> enableMenuItem;
 };
 VariationMenuHooks& variationMenuHooks();
