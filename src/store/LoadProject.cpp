@@ -244,6 +244,7 @@ void LoadBody(int32_t projectID) {
     ProjectFileReaders& files = projectFileReaders();
     if (!m.gAttFileName.empty()) Step([&] { Call(files.attributeFile); });
     Step([] { gProject()->Load(&gDB()); });
+    if (!m.gProjectFiles.at(6).empty()) Step([&] { Call(files.landscapeFile); });
     if (!m.gProjectFiles.at(8).empty()) Step([&] { Call(files.trendFile); });
     if (!m.gProjectFiles.at(9).empty() || !m.gProjectFiles.at(10).empty()) Step([&] { Call(files.feedbackFiles); });
     if (!m.gMultFileName.empty()) Step([&] { Call(files.multiplierFile); });

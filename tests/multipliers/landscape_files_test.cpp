@@ -159,6 +159,11 @@ TEST_F(LCFFileTest, UnknownAttributeStaysTextAndUnknownCodeFails) {
     ReadLCFFile(defs, ok, work);
     EXPECT_FALSE(ok);
     EXPECT_EQ(shown().back().prompt.rfind("Error occurred while loading file ", 0), 0u);
+    // A link count far beyond the codes the file holds.
+    m.gProjectFiles(9) = Write("y.LCF", " 1 \r\n\"A\",\"Cover\",1,10,0,0,0,30000\r\n1000\r\n");
+    ReadLCFFile(defs, ok, work);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(shown().back().prompt.rfind("Error occurred while loading file ", 0), 0u);
 }
 
 TEST_F(LCFFileTest, BulkLoadWithAMissingFileStillAsks) {

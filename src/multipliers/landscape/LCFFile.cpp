@@ -1,6 +1,7 @@
 #include "multipliers/landscape/LCFFile.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/SelectDatabase.h"
 #include "core/model/CodeLookups.h"
@@ -45,13 +46,19 @@ void ReadDefinitions(textio::TextReader& in, MArray<Variant, 2>& Defs, LCFWorkin
         }
         const int16_t K = textio::CInt(Defs(v, 8).number());
         if (K < 0) throw KelvoError(kelvo_err::SubscriptOutOfRange, "Kelvo", "Subscript out of range");
-        if (K > w.links.UBound(2)) w.links.RedimPreserve(n, K);
-        w.links(v, 0) = K;
+        // The codes first: a count the file does not back ends the reading
+        // before the table grows to it.
+        std::vector<int16_t> types;
         for (int j = 1; j <= K; ++j) {
             const std::string code = in.InputText();
             const int16_t number = GetTransTypeNumber(code);
             if (number < 0) throw UnknownCode{code};
-            const int16_t t = m.gTransTypeIndex.at(number);
+            types.push_back(m.gTransTypeIndex.at(number));
+        }
+        if (K > w.links.UBound(2)) w.links.RedimPreserve(n, K);
+        w.links(v, 0) = K;
+        for (int j = 1; j <= K; ++j) {
+            const int16_t t = types[static_cast<std::size_t>(j - 1)];
             w.links(v, j) = t;
             w.typeLCF.at(t) = static_cast<int16_t>(v);
         }

@@ -1,6 +1,7 @@
 #include "multipliers/landscape/VariationMenu.h"
 
 #include <string>
+#include <vector>
 
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
@@ -143,11 +144,17 @@ void ReadYSGFile(const std::string& path, int& record) {
         for (int k = 1; k <= 5; ++k) m.gYSGFractions(y, k) = static_cast<float>(in.InputNumber() / 100);
         const int16_t members = in.InputInt();
         if (members < 0) throw KelvoError(kelvo_err::SubscriptOutOfRange, "Kelvo", "Subscript out of range");
+        // The codes first: a count the file does not back ends the reading
+        // before the table grows to it.
+        std::vector<int16_t> types;
+        for (int j = 1; j <= members; ++j) {
+            ++record;
+            types.push_back(VariationTypeIndex(in.InputText()));
+        }
         if (members > m.gYSGMembers.UBound(2)) m.gYSGMembers.RedimPreserve(n, members);
         m.gYSGMembers(y, 0) = members;
         for (int j = 1; j <= members; ++j) {
-            ++record;
-            const int16_t t = VariationTypeIndex(in.InputText());
+            const int16_t t = types[static_cast<std::size_t>(j - 1)];
             m.gYSGMembers(y, j) = t;
             m.gTypeYSG.at(t) = static_cast<int16_t>(y);
         }
@@ -232,6 +239,7 @@ void MenuVarOpen_Click() {
 
 void InstallLandscapeFileReaders() {
     ProjectFileReaders& readers = projectFileReaders();
+    readers.landscapeFile = MenuVarLandscapeOpen_Click;
     readers.trendFile = MenuVarTrendOpen_Click;
     readers.feedbackFiles = MenuVarLCFOpen_Click;
     readers.annualFiles = MenuVarOpen_Click;
