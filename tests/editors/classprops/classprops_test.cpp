@@ -556,3 +556,18 @@ TEST_F(ClassPropsTest, MissingPictureAsksAndCancelChangesNothing) {
     EXPECT_TRUE(e->Dirty);
     EXPECT_EQ(e->pictureFile, "/pics/b.jpg");
 }
+
+TEST_F(ClassPropsTest, SavingFromTheToViewStoresOnlyTheText) {
+    AddPath(2, 1, 1, 0.1);
+    gProject()->AttrText()->MakeNew("Notes", "", "");
+    gProject()->AttrText()->Item(1)->Values().MakeNew(1, 0, 0);
+    auto e = Open(1);
+    e->SwitchToToView();
+    e->EditClassText([](const std::string&) { return std::string("seen from B"); });
+    host_.messages.answers = {mb::Yes};
+    EXPECT_TRUE(e->QueryUnload());
+    EXPECT_FALSE(e->Dirty);
+    EXPECT_EQ(gProject()->AttrText()->Item(1)->Values().Item(1)->Text(), "seen from B");
+    EXPECT_EQ(m.gClassPathCount(1, 1), 0);  // B's transition was not taken as A's
+    EXPECT_EQ(m.gClassPathCount(1, 2), 1);
+}
