@@ -18,6 +18,7 @@
 #include "diagram/ui/DiagramInstall.h"
 #include "editors/ui/EditorCommands.h"
 #include "editors/transitions/ui/TransitionEditorCommands.h"
+#include "editors/classprops/ui/SourceFrm.h"
 #include "formats/MultiplierFile.h"
 #include "formats/ui/FormatCommands.h"
 #include "graphs/ui/GraphCommands.h"
@@ -85,6 +86,7 @@ int InteractiveMain(int argc, char** argv) {
     ConnectEditorCommands(mainForm);
     ConnectGraphCommands(mainForm);
     ConnectTransitionEditorCommands(mainForm);
+    ConnectClassPropertiesCommands(mainForm);
     ConnectDiagramCommands(mainForm);
     ConnectRunSettingsCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
