@@ -59,7 +59,7 @@ frmAnnMult::frmAnnMult(QWidget* parent) : QMainWindow(parent) {
     dcYSG = new QComboBox;
     place(dcYSG, 120, 480, 1935, 315);
     auto* Label2 = new QLabel(QStringLiteral("&Disturbance Type"));
-    place(Label2, 120, 1080, 1455, 195);
+    place(Label2, 120, 1080, 1935, 195);
     listType = new QListWidget;
     listType->setSelectionMode(QAbstractItemView::MultiSelection);
     place(listType, 120, 1340, 1935, 1620);
@@ -186,7 +186,7 @@ void frmAnnMult::RedrawButton_Click() {
             props[1].push_back(model().gYSGFractions.InRange(y, k) ? model().gYSGFractions(y, k) : 0.0);
         }
         graphProp->ClearData();
-        graphProp->SetType(ChartType::Bar);
+        graphProp->SetType(ChartType::Line);  // both series, each in its own colour
         graphProp->SetValues(std::move(props));
         graphProp->SetPointLabels({"VL", "L", "N", "H", "S"});
         graphProp->SetSeriesColour(1, ChartPaletteColour(1));
