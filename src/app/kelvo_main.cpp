@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "multipliers/annual/ui/AnnualCommands.h"
 #include "core/Startup.h"
 #include "core/ui/Logo.h"
 #include "core/ui/FormPlacement.h"
@@ -89,6 +90,7 @@ int InteractiveMain(int argc, char** argv) {
     ConnectClassPropertiesCommands(mainForm);
     ConnectDiagramCommands(mainForm);
     ConnectRunSettingsCommands(mainForm);
+    ConnectAnnualMultiplierCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();
