@@ -24,6 +24,7 @@
 #include "formats/ui/FormatCommands.h"
 #include "graphs/ui/GraphCommands.h"
 #include "store/ui/StoreWindowHooks.h"
+#include "multipliers/annual/ui/TemporalWindows.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
@@ -91,6 +92,7 @@ int InteractiveMain(int argc, char** argv) {
     ConnectDiagramCommands(mainForm);
     ConnectRunSettingsCommands(mainForm);
     ConnectAnnualMultiplierCommands(mainForm);
+    ConnectTemporalMultiplierCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();
