@@ -268,7 +268,7 @@ void frmLandMult::resizeEvent(QResizeEvent* e) {
 }
 
 bool frmLandMult::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_ && event->type() == QEvent::KeyRelease && grid_->state() != QAbstractItemView::EditingState) {
+    if (watched == grid_ && event->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(event);
         int code = 0;
         if (k->key() == Qt::Key_Delete) code = lcm::kKeyDelete;

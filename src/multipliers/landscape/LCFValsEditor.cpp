@@ -1,3 +1,19 @@
+#include "multipliers/landscape/LandChgEditor.h"
+
+#include "core/model/Model.h"
+#include "core/model/RunSettings.h"
+#include "formats/LFMFile.h"
+#include "formats/TextFileContext.h"
+#include "platform/host.h"
+#include "platform/kelvo_error.h"
+#include "platform/textio.h"
+
+namespace lcm {
+
+namespace {
+constexpr const char* kLFMFilter = "LFM files (*.LFM)|*.LFM|All files (*.*)|*.*";
+}  // namespace
+
 // ---- landscape feedback multipliers ------------------------------------
 
 std::string CLCFValsEditor::Instructions() const {
@@ -158,3 +174,4 @@ void CLCFValsEditor::MenuFileLoad_Click() {
     }
 }
 
+}  // namespace lcm
