@@ -5,8 +5,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
+#include <QListWidget>
 
 #include "multipliers/distmult_fixture.h"
+#include "multipliers/landscape/ui/frmLCFDist.h"
 #include "multipliers/landscape/ui/frmLandMult.h"
 
 namespace {
@@ -85,4 +88,21 @@ TEST_F(DistMultWindowTest, FeedbackWindowShowsItsGroups) {
     EXPECT_EQ(w->action(QStringLiteral("MenuMultNotInterp")), nullptr);
     EXPECT_TRUE(w->grab().save(ShotFolder() + QStringLiteral("/feedback_multipliers.png")));
     delete w.data();
+}
+
+TEST_F(DistMultWindowTest, DisturbanceAssignmentDialog) {
+    m.gTypeLCF.Redim(3);
+    m.gLCFLinks.Redim(1, 0);
+    frmLCFDist dlg(1, "Old forest", {"Old forest"});
+    QTreeWidget* g = dlg.gridDist();
+    ASSERT_EQ(g->topLevelItemCount(), 2);
+    EXPECT_EQ(g->topLevelItem(1)->childCount(), 2);
+    emit g->itemDoubleClicked(g->topLevelItem(1), 0);
+    EXPECT_EQ(dlg.lstDist()->count(), 2);
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.grab().save(ShotFolder() + QStringLiteral("/lcf_disturbances.png")));
+    dlg.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(m.gLCFLinks(1, 0), 2);
+    EXPECT_EQ(m.gTypeLCF(2), 1);
 }
