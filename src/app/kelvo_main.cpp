@@ -28,6 +28,7 @@
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
+#include "multipliers/landscape/ui/DistMultCommands.h"
 #include "run/ui/RunWindow.h"
 #include "run/ui/frmRunSettings.h"
 #include "store/ui/ProjectCommandsUi.h"
@@ -93,6 +94,7 @@ int InteractiveMain(int argc, char** argv) {
     ConnectRunSettingsCommands(mainForm);
     ConnectAnnualMultiplierCommands(mainForm);
     ConnectTemporalMultiplierCommands(mainForm);
+    ConnectDisturbanceMultiplierCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();
