@@ -259,7 +259,7 @@ void LoadNamedFiles(ProjectFileSettings& k) {
     auto call = [](const std::function<void()>& f) {
         if (f) f();
     };
-    if (!m.gProjectFiles(6).empty()) call(readers.landscapeFile);
+    if (!m.gProjectFiles(6).empty()) textFileHooks().OpenLandscapeMultipliers();
     if (!m.gProjectFiles(8).empty()) call(readers.trendFile);
     if (!m.gProjectFiles(9).empty() || !m.gProjectFiles(10).empty()) call(readers.feedbackFiles);
     if (!m.gMultFileName.empty()) {

@@ -85,7 +85,7 @@ public:
     // The Variation menu's landscape multiplier open command
     // (MenuVarLandscapeOpen_Click), reading gProjectFiles slot 6 while bulk
     // loading. Nothing until that menu is built.
-    virtual void OpenLandscapeMultipliers() {}
+    virtual void OpenLandscapeMultipliers();
 };
 
 ITextFileHooks& textFileHooks();

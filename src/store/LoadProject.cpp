@@ -14,6 +14,7 @@
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
 #include "formats/ProjectSettingStrings.h"
+#include "formats/TextFileContext.h"
 #include "platform/host.h"
 #include "run/StatusPanels.h"
 #include "sim/CDetailedOutput.h"
@@ -244,7 +245,7 @@ void LoadBody(int32_t projectID) {
     ProjectFileReaders& files = projectFileReaders();
     if (!m.gAttFileName.empty()) Step([&] { Call(files.attributeFile); });
     Step([] { gProject()->Load(&gDB()); });
-    if (!m.gProjectFiles.at(6).empty()) Step([&] { Call(files.landscapeFile); });
+    if (!m.gProjectFiles.at(6).empty()) Step([] { textFileHooks().OpenLandscapeMultipliers(); });
     if (!m.gProjectFiles.at(8).empty()) Step([&] { Call(files.trendFile); });
     if (!m.gProjectFiles.at(9).empty() || !m.gProjectFiles.at(10).empty()) Step([&] { Call(files.feedbackFiles); });
     if (!m.gMultFileName.empty()) Step([&] { Call(files.multiplierFile); });

@@ -6,17 +6,13 @@
 //
 // Slots of gProjectFiles: 1 year sequence groups (.YSG), 2 year-type
 // multipliers (.YTM), 4 multiplier sequence (.MSE), 5 multiplier sequence
-// (.NSE), 6 landscape condition multipliers (.LCM), 7 multiplier sequence
-// (MCM), 8 trend rules (.TRD), 9 landscape feedback definitions (.LCF),
-// 10 landscape feedback multipliers (.LFM).
+// (.NSE), 7 multiplier sequence (MCM), 8 trend rules (.TRD), 9 landscape
+// feedback definitions (.LCF), 10 landscape feedback multipliers (.LFM).
 #include <functional>
 
 struct ProjectFileReaders {
     // ReadAttributeFile: the attribute file (.ATT) named in gAttFileName.
     std::function<void()> attributeFile;
-    // MenuVarLandscapeOpen_Click: the landscape condition multiplier file
-    // (.LCM) of slot 6.
-    std::function<void()> landscapeFile;
     // MenuVarTrendOpen_Click: the trend file of slot 8.
     std::function<void()> trendFile;
     // MenuVarLCFOpen_Click: the landscape feedback definition file of slot 9

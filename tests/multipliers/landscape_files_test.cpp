@@ -201,47 +201,6 @@ TEST_F(LCFFileTest, OpenCommandReadsMultipliersOnlyAfterGoodDefinitions) {
     EXPECT_EQ(m.gLFMults(1, 6).toNumber(), 6.0);
 }
 
-// ---- landscape condition multiplier file -----------------------------------------
-
-class LandscapeOpenTest : public LandscapeTest {
-protected:
-    void Open(const std::string& bytes) {
-        m.gProjectFiles(6) = Write("in.LCM", bytes);
-        m.gBulkLoad = true;
-        MenuVarLandscapeOpen_Click();
-    }
-};
-
-TEST_F(LandscapeOpenTest, ValuesNotBelowZeroFillTheirBreakpoints) {
-    Open("1000  1.5  -1  2  -1  -1  3\r\n3000  9\r\n");
-    EXPECT_EQ(m.gLandscapeMults(1, 1), Variant(1.5));
-    EXPECT_TRUE(m.gLandscapeMults(1, 2).isEmpty());
-    EXPECT_EQ(m.gLandscapeMults(1, 3), Variant(2));
-    EXPECT_EQ(m.gLandscapeMults(1, 6), Variant(3));
-    EXPECT_TRUE(m.gLandscapeMults(3, 1).isEmpty());  // not in use
-    EXPECT_EQ(m.gLandscapeBreaks(6), 100);
-    EXPECT_TRUE(shown().empty());
-}
-
-TEST_F(LandscapeOpenTest, OldLayoutWarnsOnceAndFillsAnEmptyLastBreakpoint) {
-    Open("1000 1 1 1 1 1 -1 4 5 6 7 8\r\n2000 1 1 1 1 1 2 4 5 6 7 8\r\n");
-    ASSERT_EQ(shown().size(), 1u);
-    EXPECT_EQ(shown()[0].title, "Warning: Landscape Multiplier file");
-    EXPECT_EQ(m.gLandscapeMults(1, 6), Variant(4));
-    EXPECT_EQ(m.gLandscapeMults(2, 6), Variant(2));
-}
-
-TEST_F(LandscapeOpenTest, UnknownCodeAndCancelledDialog) {
-    Open("1000 1\r\n4242 1\r\n");
-    EXPECT_NE(shown().back().prompt.find("     Disturbance Code\r\n     4242"), std::string::npos);
-    EXPECT_EQ(shown().back().title, "ERROR: Landscape variation file");
-    EXPECT_EQ(m.gLandscapeMults(1, 1), Variant(1));  // read before the failure
-    m.gBulkLoad = false;
-    MenuVarLandscapeOpen_Click();
-    EXPECT_TRUE(m.gLandscapeMults(1, 1).isEmpty());
-    EXPECT_EQ(m.gLandscapeBreaks(2), 20);
-}
-
 // ---- variation files -------------------------------------------------------------
 
 class VariationOpenTest : public LandscapeTest {

@@ -1,7 +1,7 @@
 #pragma once
-// The file readers of the Variation menu that belong to the landscape,
-// trend and feedback multipliers, and the menu's hooks for windows built
-// elsewhere.
+// The Variation menu's file readers of the variation (annual) files, and
+// the installation of the trend, feedback and variation readers into the
+// project loads.
 #include <functional>
 #include <string>
 
@@ -18,11 +18,6 @@ VariationMenuHooks& variationMenuHooks();
 // year-type multipliers (slot 2) and an annual multiplier sequence (slot 4
 // or 5).
 void MenuVarOpen_Click();
-
-// Variation > "Open landscape multiplier file": gLandscapeMults and
-// gLandscapeBreaks from an .LCM file (slot 6; chosen by the user unless a
-// project is being loaded).
-void MenuVarLandscapeOpen_Click();
 
 
 // Plugs the trend, feedback and variation file readers into the project loads.
