@@ -73,7 +73,9 @@ void CAttrCatEditor::LoadDefinitions() {
             row.cells[kAttrID] = IntCell(i);
             row.cells[kClassID] = IntCell(v->StateClassID());
             row.cells[kValue] = v->Text();
-            if (std::find(distinct.begin(), distinct.end(), v->Text()) == distinct.end()) distinct.push_back(v->Text());
+            // An empty text is no category: as a valid value it could never pass OK.
+            if (!v->Text().empty() && std::find(distinct.begin(), distinct.end(), v->Text()) == distinct.end())
+                distinct.push_back(v->Text());
         }
         for (const std::string& text : distinct) defValues.Append().cells = {IntCell(i), text};
     }
