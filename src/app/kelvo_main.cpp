@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "attributes/ui/AttrEditorCommands.h"
 #include "core/Startup.h"
 #include "core/ui/Logo.h"
 #include "core/ui/FormPlacement.h"
@@ -87,6 +88,7 @@ int InteractiveMain(int argc, char** argv) {
     ConnectTransitionEditorCommands(mainForm);
     ConnectDiagramCommands(mainForm);
     ConnectRunSettingsCommands(mainForm);
+    ConnectAttributeEditorCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();
