@@ -66,6 +66,77 @@ void BM_CellStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CellStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same model with every run-time multiplier on: annual multipliers with
+// shuffled years, landscape, feedback (one numeric attribute) and trend
+// multipliers, type and group area limits; each cell is also tallied for
+// the landscape, feedback and area-limit steps.
+sim::RunAttributeArrays MultiplierSettings() {
+    Model& m = model();
+    RunSettings& rs = runSettings();
+    const int R = m.gNumRegions;
+    for (int t = 1; t <= kTypes; ++t) m.gTransTypeInUse(t) = 1;
+    rs.gDoVariations = rs.gDoLandscape = rs.gDoLCF = rs.gDoTrend = true;
+    rs.gMCSequence = 1;
+    for (int y = 1; y <= kYears; ++y)
+        for (int t = 1; t <= kTypes; ++t) m.gAnnualMults(y, t) = 0.8f + 0.04f * float((y + t) % 10);
+    m.gLandscapeMults.Redim(kTypes, 7);
+    m.gLFMults.Redim(kTypes, 6);
+    m.gTrendValues.Redim(kTypes, 100);
+    m.gTrendSteps.Redim(kTypes, 100);
+    for (int t = 1; t <= kTypes; ++t) {
+        m.gLandscapeMults(t, 0) = Variant(1.0);
+        for (int b = 1; b <= 6; ++b) m.gLandscapeMults(t, b) = Variant(0.5 + 0.2 * b);
+        for (int b = 1; b <= 6; ++b) m.gLFMults(t, b) = Variant(1.5 - 0.1 * b);
+        m.gTrendSteps(t, 1) = 10;
+        m.gTrendValues(t, 1) = Variant(0.9);
+        m.gTrendSteps(t, 2) = 80;
+        m.gTrendValues(t, 2) = Variant(1.2);
+    }
+    m.gLCFDefs.Redim(1, 8);
+    m.gLCFDefs(1, 2) = Variant(0);
+    m.gLCFDefs(1, 3) = Variant(0.5);
+    for (int k = 0; k < 4; ++k) m.gLCFDefs(1, 4 + k) = Variant(20.0 * (k + 1));
+    m.gLCFDefs(1, 8) = Variant(kTypes);
+    m.gLCFLinkTable.Redim(1, kTypes);
+    for (int j = 1; j <= kTypes; ++j) m.gLCFLinkTable(1, j) = int16_t(j);
+    m.gProbMult(R + 2, 1) = 2.0f;
+    m.gProbMult(R + 1, 2) = 1.0f;
+    m.gNumIntervals = 2;
+    m.gIntervalStarts.Redim(2);
+    m.gIntervalStarts(0) = 1;
+    m.gIntervalStarts(1) = 50;
+    m.gIntervalStarts(2) = kYears;
+    m.gGroupAreaLimits(1, 2) = 3.0f;
+    m.gGroupAreaLimits(7, 3) = 1.0f;
+
+    sim::RunAttributeArrays at;
+    at.attrMaxIndex = 0;
+    at.kinds = {1};
+    at.names = {"Open"};
+    at.units = {""};
+    at.classValues.assign(MaxClassSlots + 1, Variant());
+    for (int c = 1; c <= kClasses; ++c) at.classValues[c] = Variant(c % 3 == 0 ? 1.0 : 0.0);
+    return at;
+}
+
+void BM_CellStepMultipliers(benchmark::State& state) {
+    ScriptedHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RealisticModel();
+        const sim::RunAttributeArrays at = MultiplierSettings();
+        state.ResumeTiming();
+        sim::RunContext ctx;
+        ctx.attributes = &at;
+        sim::RunModel(ctx);
+        if (!model().gResultsValid) state.SkipWithError("run failed");
+    }
+    const double steps = double(kCells) * kYears * kSims * double(state.iterations());
+    state.counters["ns_per_cell_step"] =
+        benchmark::Counter(steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CellStepMultipliers)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Draws 1 + pathways numbers per cell and reads the class's pathway count.
 void BM_FloorKernel(benchmark::State& state) {
     RealisticModel();

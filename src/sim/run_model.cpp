@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "sim/init_model.h"
+#include "sim/run_multipliers.h"
 #include "sim/run_tables.h"
 #include "sim/simulator.h"
 
@@ -196,15 +197,24 @@ void RunModel(const RunContext& ctx) {
         RunStats stats;
         BindStats(m, st, rs.gYears, rt.numCoverTypes, rt.numTTypes, stats);
         Simulator sim(rt, st, stats);
+        RunMultipliers builtin(m, rs);
+        IRunMultipliers* const multipliers = ctx.multipliers ? ctx.multipliers : &builtin;
         sim.detailedOutput = ctx.detailedOutput;
         sim.observer = &obs;
-        sim.multipliers = ctx.multipliers;
+        sim.multipliers = multipliers;
         sim.curRegion = &m.gCurRegion;
         sim.randomSeed = rs.gRandomSeed;
         sim.clockSeed = ctx.clockSeed ? ctx.clockSeed : TimeOfDaySeed;
 
+        // The multipliers' run-start modes belong to the landscape set-up.
         try {
-            if (ctx.multipliers) ctx.multipliers->RunStart(sim);
+            multipliers->RunStart(sim);
+        } catch (const std::exception&) {
+            MsgBox("Error occurred while initializing the model.", mb::OKOnly, "ERROR");
+            obs.SetProgressBarVisibility(false);
+            return;
+        }
+        try {
             sim.Simulate();
         } catch (...) {
             obs.CloseProgressWindow();

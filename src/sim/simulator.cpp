@@ -5,20 +5,13 @@
 #include <cstring>
 
 #include "platform/kelvo_error.h"
+#include "sim/run_errors.h"
 
 namespace sim {
 
 namespace {
 
-const char* kSource = "modSimulation";
-
-[[noreturn]] void Raise(long number) {
-    switch (number) {
-    case kelvo_err::Overflow: throw KelvoError(number, kSource, "Overflow");
-    case kelvo_err::TypeMismatch: throw KelvoError(number, kSource, "Type mismatch");
-    default: throw KelvoError(number, kSource, "Subscript out of range");
-    }
-}
+[[noreturn]] void Raise(long number) { RaiseRunError(number); }
 
 inline int16_t Check16(int v) {
     if (v < -32768 || v > 32767) Raise(kelvo_err::Overflow);

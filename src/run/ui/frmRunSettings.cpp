@@ -1,4 +1,6 @@
 #include "run/ui/frmRunSettings.h"
+#include "run/ui/frmTimeIntervals.h"
+#include "sim/ui/frmAreaLimit.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -917,4 +919,12 @@ void ConnectRunSettingsCommands(MainForm& form) {
     w.RunStartModel = [window] { RunStartModelClick(*window, projectAccess()); };
     // The region-sequence editor opens without an owner.
     w.RegionSequence = [](QWidget*) { ShowRegionSequencing(nullptr); };
+    w.AreaLimits = [](QWidget* owner) { ShowAreaLimitEditor(owner); };
+    // The area-limit editor's breakpoints are the group time intervals.
+    areaLimitWindows().TimeIntervalsDist = [](QWidget* owner) {
+        frmTimeInts f(owner);
+        f.FormMode("Dist");
+        f.exec();
+        return f.Modified();
+    };
 }

@@ -1,0 +1,81 @@
+#include "formats/AnnualMultFile.h"
+
+#include <string>
+#include <vector>
+
+#include "core/model/CodeLookups.h"
+#include "core/model/Model.h"
+#include "formats/TextFileContext.h"
+#include "platform/host.h"
+#include "platform/kelvo_error.h"
+#include "platform/textio.h"
+#include "platform/textio_routines.h"
+
+namespace {
+
+const char* const kTitle = "ERROR:Annual Multipliers";
+
+struct UnknownCode {
+    std::string code;
+};
+
+int16_t WholeField(const std::string& token) { return textio::CInt(NumberField(token)); }
+
+}  // namespace
+
+bool ReadAnnualMults(textio::TextReader& file, int16_t mcFlag) {
+    Model& m = model();
+    const int T = m.gNumTransTypes;
+    m.gAnnualMults.Redim(MaxTimesteps, T);
+    for (int y = 1; y <= MaxTimesteps; ++y)
+        for (int t = 1; t <= T; ++t) m.gAnnualMults(y, t) = 1.0f;
+
+    try {
+        std::string line = file.InputText();
+        const int16_t years = WholeField(NextToken(line));
+        if (mcFlag != 0) NextToken(line);   // the simulation number
+
+        std::vector<int16_t> index;
+        while (!file.Eof()) {
+            line = file.InputText();
+            const double k = NumberField(NextToken(line));
+            if (mcFlag != 0 && k == -999) break;
+            NextToken(line);   // the group's name
+            const int16_t count = WholeField(NextToken(line));
+
+            line = file.InputText();
+            NextToken(line);   // the leading 0
+            if (line.empty()) break;
+            index.assign(count > 0 ? size_t(count) : 0, 0);
+            for (int j = 0; j < count; ++j) {
+                const std::string code = NextToken(line);
+                const int16_t number = GetTransTypeNumber(code);
+                if (number == -1) throw UnknownCode{code};
+                index[size_t(j)] = m.gTransTypeIndex.at(number);
+            }
+
+            for (int i = 0; i < years; ++i) {
+                line = file.InputText();
+                const int16_t y = WholeField(NextToken(line));
+                for (int j = 0; j < count; ++j) {
+                    // A long value pushes the rest of a year's values onto
+                    // the next line (the print layout's Tab): read on there.
+                    while (line.empty() && !file.Eof()) line = file.InputText();
+                    const float v = float(NumberField(NextToken(line)));
+                    if (y < 1000) m.gAnnualMults.at(y, index[size_t(j)]) = v;
+                }
+            }
+        }
+        return true;
+    } catch (const UnknownCode& u) {
+        MsgBox("\r\nThe following disturbance found in the annual multipliers file is not listed in "
+               "DISTCODE.TXT.\r\n\r\n     Disturbance number\r\n     " +
+                   u.code + "\r\n\r\nPlease fix the files and import the project again.",
+               mb::Exclamation, kTitle);
+    } catch (const KelvoError& e) {
+        MsgBox("The following error occurred while loading the annual multipliers file. \r\n" + e.description +
+                   "(" + std::to_string(e.number) + ")",
+               mb::Exclamation, kTitle);
+    }
+    return false;
+}

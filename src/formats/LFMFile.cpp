@@ -1,0 +1,78 @@
+#include "formats/LFMFile.h"
+
+#include <string>
+
+#include "core/model/CodeLookups.h"
+#include "core/model/Model.h"
+#include "formats/TextFileContext.h"
+#include "platform/host.h"
+#include "platform/kelvo_error.h"
+#include "platform/textio.h"
+#include "platform/textio_routines.h"
+
+namespace {
+
+constexpr int kLFMFileSlot = 10;
+constexpr int kLastColumn = 6;
+const char* const kTitle = "ERROR: LCF Values";
+
+struct UnknownCode {
+    std::string code;
+};
+
+bool Blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
+}  // namespace
+
+void ReadLFMFile(MArray<Variant, 2>& table, bool& ok) {
+    ok = false;
+    Model& m = model();
+    if (!m.gBulkLoad) {
+        FileDialogRequest req;
+        req.filter = "LFM files (*.LFM)|*.LFM|All files (*.*)|*.*";
+        req.title = "Open Landscape Feedback Multipliers";
+        req.fileName = textFiles().gFileBaseName + ".LFM";
+        const std::string chosen = host().files->ShowOpen(req);
+        if (chosen.empty()) return;
+        m.gProjectFiles(kLFMFileSlot) = chosen;
+    }
+    const std::string path = m.gProjectFiles(kLFMFileSlot);
+
+    int lineNumber = 1;
+    bool warned = false;
+    try {
+        auto in = textio::TextReader::FromFile(path);
+        for (; !in.Eof(); ++lineNumber) {
+            std::string line = in.InputText();
+            if (Blank(line)) break;
+            const std::string code = NextToken(line);
+            if (code == "-999") continue;
+            const int16_t number = GetTransTypeNumber(code);
+            if (number == -1) throw UnknownCode{code};
+            const int16_t idx = m.gTransTypeIndex.at(number);
+            if (m.gTransTypeInUse.at(idx) <= 0) continue;
+            for (int col = 1; !line.empty(); ++col) {
+                const std::string value = NextToken(line);
+                if (col > kLastColumn) {
+                    if (!warned)
+                        MsgBox("There is a problem in the landscape feedback multiplier file. Not all of every "
+                               "line will be read.",
+                               mb::OKOnly, "Warning");
+                    warned = true;
+                    break;
+                }
+                if (textio::Val(value) >= 0) table.at(idx, col) = Variant(value);
+            }
+        }
+        ok = true;
+    } catch (const UnknownCode& u) {
+        MsgBox("\r\nThe following disturbance found in " + path + " is not listed in DISTCODE.TXT.\r\n\r\n"
+               "     Disturbance number\r\n     " + u.code + "\r\n\r\nPlease fix the file and import the project again.",
+               mb::Exclamation, kTitle);
+    } catch (const KelvoError& e) {
+        MsgBox("Error occurred at line " + std::to_string(lineNumber) +
+                   " while loading the landscape feedback multiplier file: " + path + "\r\n" +
+                   DescribeError(e.number, e.description),
+               mb::Exclamation, kTitle);
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Landscape condition, landscape feedback and trend multipliers during a
+// run. Each kind leaves the current multiplier of type index t in column 0
+// of its table (gLandscapeMults, gLFMults, gTrendValues) and, as a number,
+// in the run's factor table of SimState that the cell step reads.
+//
+// Landscape and feedback multipliers follow the landscape: the cell mode
+// tallies every cell after its initial state and after each step, and the
+// timestep mode turns the tally into multipliers before any cell moves, so
+// timestep t sees the landscape as it stood at the end of t - 1.
+#include <cstdint>
+#include <vector>
+
+#include "core/model/MArray.h"
+
+struct Model;
+
+namespace sim {
+
+struct RunTables;
+struct SimState;
+
+// Landscape-condition settings kept beside the model arrays.
+struct LandscapeState {
+    bool gLandscapeNoInterp = false;          // step-wise between breakpoints
+    MArray<float, 1> gLandscapeTypeShare;     // (type index): reference probability
+};
+LandscapeState& landscapeState();
+void ResetLandscapeState();
+
+// Run-start mode of ComputeLandscapeMults: the breakpoints 0, 20, ..., 100
+// and, per type index, the largest probability any pathway of the current
+// set has in any region. The landscape-condition editor calls it too.
+void ComputeLandscapeTypeShare(Model& m);
+
+// gLandscapeMults(t, 0) for the landscape fraction f (0..1 and above).
+void LandscapeLookup(Model& m, int t, double f);
+
+// gLFMults(t, 0) for feedback variable v at pct (0 < pct <= 100): the value
+// of the breakpoint at or below pct, never interpolated.
+void FeedbackLookup(Model& m, int v, int t, float pct);
+
+// gTrendValues(t, 0) of every type for timestep y.
+void ApplyTrendMultipliers(Model& m, int16_t y);
+
+// The run's landscape and feedback tallies and the three timestep modes.
+class LandscapeMultipliers {
+public:
+    // Run start: the reference probabilities (landscape), the feedback
+    // multipliers back to 1, and the per-class feedback contributions.
+    void RunStart(Model& m, const RunTables& rt, SimState& st);
+    // Start of a simulation: both tallies emptied.
+    void SimulationClear();
+    // Cell mode with the cell's class and age, in `region`.
+    void Cell(const RunTables& rt, int16_t region, int16_t cls, int16_t age);
+    // Timestep mode, in this order: landscape, feedback, trend.
+    void TimestepStart(Model& m, const RunTables& rt, SimState& st, int16_t t);
+
+private:
+    void FeedbackTimestep(Model& m, SimState& st);
+
+    bool land_ = false, lcf_ = false, trend_ = false;
+    std::vector<double> landTally_;     // LandscapeTally by type index
+    std::vector<float> fbTally_;        // FeedbackTally by variable
+    std::vector<int16_t> inUse_;        // type indexes with gTransTypeInUse > 0
+
+    // Feedback: the variables that carry a proportion, and what a cell of
+    // class c adds to each (its attribute value / cells), with the run-time
+    // error that reading it raises (0 none).
+    std::vector<int> vars_;
+    std::vector<double> fbAdd_;         // (class, position in vars_)
+    std::vector<int8_t> fbErr_;
+};
+
+}  // namespace sim

@@ -1,0 +1,41 @@
+#include "sim/run_multipliers.h"
+
+#include "sim/simulator.h"
+
+namespace sim {
+
+void RunMultipliers::RunStart(Simulator& sim) {
+    const RunTables& rt = sim.tables();
+    landscapeOrFeedback_ = rt.doLandscape || rt.doLCF;
+    areaLimitsOn_ = rt.useAreaLimits;
+    cells_ = landscapeOrFeedback_ || areaLimitsOn_;
+    landscape_.RunStart(m_, rt, sim.state());
+    if (areaLimitsOn_) areaLimits_.RunStart(m_, rt, sim.state());
+}
+
+void RunMultipliers::SimulationClear(Simulator&, int16_t) {
+    landscape_.SimulationClear();
+    if (areaLimitsOn_) areaLimits_.Clear();
+}
+
+void RunMultipliers::LoadAnnualMultipliers(Simulator& sim, int16_t s) {
+    annual_.LoadAnnualMultipliers(m_, rs_, sim.state(), s);
+}
+
+void RunMultipliers::TimestepStart(Simulator& sim, int16_t t) {
+    const RunTables& rt = sim.tables();
+    landscape_.TimestepStart(m_, rt, sim.state(), t);
+    if (areaLimitsOn_) areaLimits_.TimestepStart(m_, rt, sim.state(), t, *sim.curRegion);
+}
+
+void RunMultipliers::Cell(Simulator& sim, int16_t, int32_t cell, int16_t cls, int16_t age) {
+    const RunTables& rt = sim.tables();
+    const int16_t region = *sim.curRegion;
+    if (landscapeOrFeedback_) landscape_.Cell(rt, region, cls, age);
+    if (areaLimitsOn_) {
+        SimState& st = sim.state();
+        areaLimits_.Cell(rt, region, cls, age, &st.CellTSD(0, cell));
+    }
+}
+
+}  // namespace sim
