@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QGroupBox>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include "attributes/ui/frmAttCalc2.h"
 #include "attributes/ui/frmAttValue.h"
 #include "attributes/ui/frmAttrCategorical.h"
+#include "editors/transitions/ui/frmDispOpt.h"
 #include "platform/scripted_host.h"
 
 namespace {
@@ -124,6 +127,29 @@ TEST_F(EditorWindowsTest, ValuesDialogShowsTheModesControls) {
     EXPECT_EQ(logic.AttributeID, 2);
     EXPECT_EQ(logic.TransitionTypeID, 1);
     EXPECT_DOUBLE_EQ(logic.AttrValue, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorWindowsTest, SortOptionsAreKeptInTheEditorsOwnSection) {
+    QWidget owner;
+    const atted::EditorDialogs dialogs = AttrEditorDialogs(&owner);
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<frmDispOpt*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->cboSort[0]->setCurrentIndex(2);
+        dlg->chkAscending[0]->setChecked(false);
+        dlg->cmdOK->click();
+    });
+    const auto keys = dialogs.sortOptions({"(none)", "Attribute", "Box"}, "Run Settings Numeric Attr Values Display Options");
+    ASSERT_TRUE(keys.has_value());
+    EXPECT_EQ((*keys)[0].label, "Box");
+    EXPECT_FALSE((*keys)[0].ascending);
+    EXPECT_EQ(h.settings.GetSetting("Kelvo", "Run Settings Numeric Attr Values Display Options", "Sort1", ""), "Box");
+    EXPECT_EQ(h.settings.GetSetting("Kelvo", "Run Settings Numeric Attr Values Display Options", "Sort1Dir", ""), "False");
+    EXPECT_EQ(h.settings.GetSetting("Kelvo", "Probabilistic Display Options", "Sort1", "unset"), "unset");
 }
 
 }  // namespace
