@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "multipliers/annual/ui/AnnualCommands.h"
+#include "attributes/ui/AttrEditorCommands.h"
 #include "core/Startup.h"
 #include "core/ui/Logo.h"
 #include "core/ui/FormPlacement.h"
@@ -99,6 +100,7 @@ int InteractiveMain(int argc, char** argv) {
     ConnectTemporalMultiplierCommands(mainForm);
     ConnectDisturbanceMultiplierCommands(mainForm);
     ConnectLandscapeEditorCommands(mainForm);
+    ConnectAttributeEditorCommands(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();
