@@ -42,14 +42,14 @@ std::string DefinitionPath(const std::string& folder, const std::string& name) {
 std::size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
 
 template <class Read>
-void ImportOneKind(const std::string& what, const OpenChoice* specs, int dialogs, Read read,
+void ImportOneKind(const std::string& what, const OpenChoice* choices, int dialogs, Read read,
                    const char* failure) {
     if (RefuseWhileClassWindowsOpen(what)) return;
     if (!textFileHooks().ConfirmSubstantialChange()) return;
     try {
         std::string paths[2];
         for (int k = 0; k < dialogs; ++k) {
-            paths[k] = ShowOpen(specs[k]);
+            paths[k] = ShowOpen(choices[k]);
             if (paths[k].empty()) return;
         }
         read(paths[0], paths[1]);
@@ -122,14 +122,14 @@ void MenuFileImportDefAll_Click() {
 }
 
 void MenuFileImportDefDists_Click() {
-    static const OpenChoice specs[] = {
+    static const OpenChoice choices[] = {
         {"Disturbance code files|distcode.*|ASCII files (*.txt)|*.txt|All files (*.*)|*.*",
          "Open disturbance code file", "distcode.txt"},
         {"Disturbance group files|distgrp.*|ASCII files (*.txt)|*.txt|All files (*.*)|*.*",
          "Open disturbance group file", "distgrp.txt"},
     };
     ImportOneKind(
-        "the transitions", specs, 2,
+        "the transitions", choices, 2,
         [](const std::string& types, const std::string& groups) {
             bool notRead = false;
             ReadDistcode(types, groups, notRead);
@@ -138,14 +138,14 @@ void MenuFileImportDefDists_Click() {
 }
 
 void MenuFileImportDefCover_Click() {
-    static const OpenChoice specs[] = {
+    static const OpenChoice choices[] = {
         {"Cover type files (long)|cover.*|ASCII files (*.txt)|*.txt|All files (*.*)|*.*",
          "Open cover type file (long name)", "cover.txt"},
         {"Cover type files (Abbrev)|coverc.*|ASCII files (*.txt)|*.txt|All files (*.*)|*.*",
          "Open cover type files (Abbrev)", "coverc.txt"},
     };
     ImportOneKind(
-        "the cover types", specs, 2,
+        "the cover types", choices, 2,
         [](const std::string& names, const std::string& abbrevs) {
             bool notRead = false;
             ReadCoverTypeFiles(names, abbrevs, notRead);
@@ -155,12 +155,12 @@ void MenuFileImportDefCover_Click() {
 }
 
 void MenuFileImportDefStage_Click() {
-    static const OpenChoice specs[] = {
+    static const OpenChoice choices[] = {
         {"Structural stage files|structur.*|ASCII files (*.txt)|*.txt|All files (*.*)|*.*",
          "Open Structural Stage file", "structur.txt"},
     };
     ImportOneKind(
-        "the structural stages", specs, 1,
+        "the structural stages", choices, 1,
         [](const std::string& path, const std::string&) {
             bool notRead = false;
             ReadStageFile(path, notRead);

@@ -84,7 +84,7 @@ GraphPicture BuildTimeGraph(GraphSeriesArray& data, std::string& title,
     const int span = last - first;
     const int k = span <= 10 ? 1 : span / 10;
     for (int g = 0; g <= m.gGraphLastIndex; ++g) {
-        ChartSpec& c = pic.charts.at(g);
+        ChartContent& c = pic.charts.at(g);
         c.type = ChartType::Line;
         c.numPoints = span + 1;
         c.numSeries = S;
@@ -142,7 +142,7 @@ GraphPicture BuildBarGraph(int numItems, const GraphSeriesArray& data, const std
 
     GraphPicture pic;
     for (int b = 0; b <= lastChart; ++b) {
-        ChartSpec& c = pic.charts.at(b);
+        ChartContent& c = pic.charts.at(b);
         c.type = S == 1 ? ChartType::Bar : ChartType::HighLow;
         c.numPoints = numItems;
         c.numSeries = S;
@@ -174,7 +174,7 @@ void DrawBarGraph(int numItems, const GraphSeriesArray& data, std::string& title
                   const std::string& yAxisTitle) {
     ShowMeanGrid(false);
     if (numItems <= 1) {
-        MsgBox("Only one bar was specified\n(e.g., one cover type/structural stage/attribute value)."
+        MsgBox("Only one bar was chosen\n(e.g., one cover type/structural stage/attribute value)."
                "\n\nGraph will not be drawn.",
                mb::OKOnly, "ERROR");
         return;

@@ -11,7 +11,7 @@ enum class ChartType { Line, Bar, HighLow };
 
 // One chart as the drawing sets it up. Series and points count from 1 in
 // the drawing; here values[s - 1][p - 1].
-struct ChartSpec {
+struct ChartContent {
     bool visible = false;
     ChartType type = ChartType::Line;
     int numPoints = 0;
@@ -33,7 +33,7 @@ struct ChartSpec {
 
 struct GraphPicture {
     std::string caption;
-    std::array<ChartSpec, 4> charts;
+    std::array<ChartContent, 4> charts;
 };
 
 struct WindowRect {

@@ -69,7 +69,7 @@ std::optional<double> ParseNumberText(const std::string& text);
 std::optional<int32_t> ParamCellValue(const std::string& text);
 
 // ReadGrid: fills values from the grid; on a cell that is not a number
-// returns it and leaves values unspecified.
+// returns it and leaves values unset.
 std::optional<BadCell> ReadGrid(const ParamGrid& grid, GridValues& values);
 
 }  // namespace seqforge

@@ -78,7 +78,7 @@ TEST_F(DrawingTest, LineChartsFromTheLineRange) {
     ASSERT_EQ(window.shown.size(), 1u);
     const GraphPicture& p = window.last();
     EXPECT_EQ(p.caption, "Results: Time - Class");
-    const ChartSpec& c = p.charts[0];
+    const ChartContent& c = p.charts[0];
     EXPECT_TRUE(c.visible);
     EXPECT_TRUE(p.charts[1].visible);
     EXPECT_FALSE(p.charts[2].visible);
@@ -170,7 +170,7 @@ TEST_F(DrawingTest, OneBarIsRefused) {
     EXPECT_TRUE(window.shown.empty());
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].prompt,
-              "Only one bar was specified\n(e.g., one cover type/structural stage/attribute value)."
+              "Only one bar was chosen\n(e.g., one cover type/structural stage/attribute value)."
               "\n\nGraph will not be drawn.");
     EXPECT_EQ(shown()[0].title, "ERROR");
 }

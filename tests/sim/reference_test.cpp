@@ -369,7 +369,7 @@ void RandomModel(uint32_t seed, bool ageAfter) {
     for (int c = 1; c <= classes; ++c) {
         const int paths = pick(0, 5);
         for (int n = 0; n < paths; ++n) {
-            PathSpec s;
+            PathSetup s;
             s.typeIdx = pick(1, types);
             s.to = pick(1, classes);
             s.prob = pick(0, 3) == 0 ? 0.0 : double(pick(1, 60)) / 100.0;

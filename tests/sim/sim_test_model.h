@@ -78,7 +78,7 @@ inline void AddClass(int c, int coverOrdinal, int stage, int startAge, int endAg
     m.gMaxSlot = std::max<int16_t>(m.gMaxSlot, int16_t(c));
 }
 
-struct PathSpec {
+struct PathSetup {
     int typeIdx = 1;
     int to = 0;
     double prob = 0.0;
@@ -90,7 +90,7 @@ struct PathSpec {
 };
 
 // Adds pathway n = count + 1 of class c with the same values in every region.
-inline int AddPath(int c, const PathSpec& s) {
+inline int AddPath(int c, const PathSetup& s) {
     Model& m = model();
     const int p = m.gCurPVT;
     const int n = ++m.gClassPathCount(p, c);

@@ -105,19 +105,19 @@ void WriteBack(bool pictures, int16_t index, const std::string& value) {
 
 // ---- layout ----------------------------------------------------------------------------
 
-std::array<ColumnSpec, DetermColumnCount> DetermColumns(int formMode) {
-    std::array<ColumnSpec, DetermColumnCount> specs = kDetermColumns;
+std::array<GridColumn, DetermColumnCount> DetermColumns(int formMode) {
+    std::array<GridColumn, DetermColumnCount> columnList = kDetermColumns;
     for (int c = 0; c < DetermColumnCount; ++c)
-        if (formMode != kFromView || !Has({dcStartAge, dcEndAge, dcToBox}, c)) specs[c].kind = CellKind::ReadOnly;
-    return specs;
+        if (formMode != kFromView || !Has({dcStartAge, dcEndAge, dcToBox}, c)) columnList[c].kind = CellKind::ReadOnly;
+    return columnList;
 }
 
-std::array<ColumnSpec, ProbColumnCount> ProbColumns(int formMode) {
-    std::array<ColumnSpec, ProbColumnCount> specs = kProbColumns;
+std::array<GridColumn, ProbColumnCount> ProbColumns(int formMode) {
+    std::array<GridColumn, ProbColumnCount> columnList = kProbColumns;
     for (int c = 0; c < ProbColumnCount; ++c)
         if (formMode != kFromView || Has({pcFromBox, pcFromCover, pcFromStage}, c))
-            specs[c].kind = CellKind::ReadOnly;
-    return specs;
+            columnList[c].kind = CellKind::ReadOnly;
+    return columnList;
 }
 
 bool DetermColumnShown(int col, int formMode) {

@@ -22,8 +22,8 @@ inline constexpr int kToView = 2;
 
 // Column layouts of the two grids in each view: read-only kinds mark the
 // cells the window shades and never edits.
-std::array<ColumnSpec, DetermColumnCount> DetermColumns(int formMode);
-std::array<ColumnSpec, ProbColumnCount> ProbColumns(int formMode);
+std::array<GridColumn, DetermColumnCount> DetermColumns(int formMode);
+std::array<GridColumn, ProbColumnCount> ProbColumns(int formMode);
 // Whether a column is shown in a view.
 bool DetermColumnShown(int col, int formMode);
 bool ProbColumnVisible(int col, int formMode, bool showAges, bool showTSD);

@@ -11,7 +11,7 @@
 #include "platform/host.h"
 #include "platform/textio.h"
 
-const std::array<ColumnSpec, DetermColumnCount> kDetermColumns = {{
+const std::array<GridColumn, DetermColumnCount> kDetermColumns = {{
     {"From Class", "Box", CellKind::ReadOnly},
     {"From Class", "Cover", CellKind::ReadOnly},
     {"From Class", "Stage", CellKind::ReadOnly},

@@ -14,7 +14,7 @@ enum DetermColumn : int {
     dcFromBox, dcFromCover, dcFromStage, dcStartAge, dcEndAge, dcToBox, dcToCover, dcToStage,
     DetermColumnCount
 };
-extern const std::array<ColumnSpec, DetermColumnCount> kDetermColumns;
+extern const std::array<GridColumn, DetermColumnCount> kDetermColumns;
 
 inline constexpr const char* kDetermSection = "Deterministic Display Options";
 

@@ -15,7 +15,7 @@
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 
-const std::array<ColumnSpec, ProbColumnCount> kProbColumns = {{
+const std::array<GridColumn, ProbColumnCount> kProbColumns = {{
     {"Dist ID", "Dist ID", CellKind::ReadOnly},
     {"Region", "Region", CellKind::ReadOnly},
     {"From Class", "Box", CellKind::Letters, 0, 500},

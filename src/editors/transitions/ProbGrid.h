@@ -18,14 +18,14 @@ enum ProbColumn : int {
 
 enum class CellKind { ReadOnly, Letters, Digits, SignedDigits, Fraction, List };
 
-struct ColumnSpec {
+struct GridColumn {
     const char* row0;
     const char* row1;
     CellKind kind;
     int maxDecimals = 0;  // Fraction cells
     int minWidth = 0;     // twips after auto-sizing; 0 keeps the fitted width
 };
-extern const std::array<ColumnSpec, ProbColumnCount> kProbColumns;
+extern const std::array<GridColumn, ProbColumnCount> kProbColumns;
 
 inline constexpr const char* kProbSection = "Probabilistic Display Options";
 inline constexpr const char* kClassPropsSection = "Class Properties Display Options";

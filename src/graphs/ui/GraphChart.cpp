@@ -71,7 +71,7 @@ QColor GraphChart::SeriesColour(int s) const {
     return ChartPaletteColour(16);
 }
 
-void GraphChart::Apply(const ChartSpec& chart) {
+void GraphChart::Apply(const ChartContent& chart) {
     ClearData();
     SetType(chart.type);
     SetValues(chart.values);

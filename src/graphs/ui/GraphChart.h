@@ -46,7 +46,7 @@ public:
     void Redraw();
 
     // The settings as one chart of the graph drawing.
-    void Apply(const ChartSpec& chart);
+    void Apply(const ChartContent& chart);
 
 private:
     QColor SeriesColour(int s) const;

@@ -80,7 +80,7 @@ void GraphFrm::Form_Load(QMdiSubWindow* sub, const QSize& inner) {
 
 void GraphFrm::ShowPicture(const GraphPicture& picture) {
     for (int g = 3; g >= 0; --g) {
-        const ChartSpec& c = picture.charts[g];
+        const ChartContent& c = picture.charts[g];
         if (!c.visible) {
             Graph[g]->hide();
             continue;

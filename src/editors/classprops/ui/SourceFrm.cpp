@@ -32,8 +32,8 @@ QPushButton* Button(const char* caption, QWidget* parent) {
 }
 
 template <std::size_t N>
-std::vector<ColumnSpec> Specs(const std::array<ColumnSpec, N>& a) {
-    return std::vector<ColumnSpec>(a.begin(), a.end());
+std::vector<GridColumn> GridColumns(const std::array<GridColumn, N>& a) {
+    return std::vector<GridColumn>(a.begin(), a.end());
 }
 
 }  // namespace
@@ -191,8 +191,8 @@ void SourceFrm::MakeDetermGrid() {
 
 void SourceFrm::ShowGrids() {
     const bool from = editor_.FormMode == kFromView;
-    gridDeterm->SetColumns(Specs(DetermColumns(editor_.FormMode)));
-    gridProb->SetColumns(Specs(ProbColumns(editor_.FormMode)));
+    gridDeterm->SetColumns(GridColumns(DetermColumns(editor_.FormMode)));
+    gridProb->SetColumns(GridColumns(ProbColumns(editor_.FormMode)));
     MakeDetermGrid();
     MakeProbGrid();
     gridDeterm->ShowRows(editor_.determRows);

@@ -16,7 +16,7 @@ QColor FixedCellColour(const QWidget* w) { return w->palette().color(QPalette::B
 
 // The edit masks as validators: letters, up to four digits, a sign or
 // digit and four digits, a digit with a point and decimals.
-QRegularExpression MaskPattern(const ColumnSpec& s) {
+QRegularExpression MaskPattern(const GridColumn& s) {
     switch (s.kind) {
     case CellKind::Letters: return QRegularExpression(QStringLiteral("[A-Za-z_]{0,2}"));
     case CellKind::Digits: return QRegularExpression(QStringLiteral("\\d{0,4}"));
@@ -92,7 +92,7 @@ TransitionCellDelegate::TransitionCellDelegate(TransitionGridView* grid) : QStyl
 
 QWidget* TransitionCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                               const QModelIndex& index) const {
-    const ColumnSpec& column = grid_->Spec(index.column());
+    const GridColumn& column = grid_->ColumnAt(index.column());
     if (column.kind == CellKind::ReadOnly) return nullptr;
     if (const auto* list = grid_->List(index.column())) {
         auto* combo = new QComboBox(parent);
@@ -172,13 +172,13 @@ TransitionGridView::TransitionGridView(QWidget* parent) : QTableWidget(parent), 
     connect(header_, &QHeaderView::sectionResized, this, &TransitionGridView::ColumnResized);
 }
 
-void TransitionGridView::SetColumns(std::vector<ColumnSpec> specs) {
-    specs_ = std::move(specs);
-    lists_.assign(specs_.size(), {});
-    widths_.assign(specs_.size(), 0);
-    setColumnCount(static_cast<int>(specs_.size()));
+void TransitionGridView::SetColumns(std::vector<GridColumn> columnList) {
+    columns_ = std::move(columnList);
+    lists_.assign(columns_.size(), {});
+    widths_.assign(columns_.size(), 0);
+    setColumnCount(static_cast<int>(columns_.size()));
     std::vector<QString> r0, r1;
-    for (const ColumnSpec& s : specs_) {
+    for (const GridColumn& s : columns_) {
         r0.push_back(QString::fromLatin1(s.row0));
         r1.push_back(QString::fromLatin1(s.row1));
     }
@@ -188,7 +188,7 @@ void TransitionGridView::SetColumns(std::vector<ColumnSpec> specs) {
 void TransitionGridView::SetList(int col, std::vector<PickListEntry> entries) { lists_.at(col) = std::move(entries); }
 
 const std::vector<PickListEntry>* TransitionGridView::List(int col) const {
-    if (col < 0 || col >= static_cast<int>(specs_.size()) || specs_[col].kind != CellKind::List) return nullptr;
+    if (col < 0 || col >= static_cast<int>(columns_.size()) || columns_[col].kind != CellKind::List) return nullptr;
     return &lists_[col];
 }
 
@@ -201,7 +201,7 @@ void TransitionGridView::SetCellText(int row, int col, const std::string& value)
     QTableWidgetItem* it = item(row, col);
     if (!it) {
         it = new QTableWidgetItem;
-        if (specs_[col].kind == CellKind::ReadOnly) {
+        if (columns_[col].kind == CellKind::ReadOnly) {
             it->setFlags(it->flags() & ~Qt::ItemIsEditable);
             it->setBackground(FixedCellColour(this));
         }
@@ -278,8 +278,8 @@ void TransitionGridView::FitColumns() {
             resizeColumnToContents(c);
         }
         int w = std::max(columnWidth(c), horizontalHeader()->fontMetrics().horizontalAdvance(
-                                             QString::fromLatin1(specs_[c].row1)) + 12);
-        w = std::max(w, ToPixels(specs_[c].minWidth));
+                                             QString::fromLatin1(columns_[c].row1)) + 12);
+        w = std::max(w, ToPixels(columns_[c].minWidth));
         setColumnWidth(c, w);
         widths_[c] = ToTwips(w);
     }

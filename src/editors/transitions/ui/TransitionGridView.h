@@ -52,9 +52,9 @@ public:
     explicit TransitionGridView(QWidget* parent = nullptr);
 
     // The columns and their kinds; lists of the List columns by column.
-    void SetColumns(std::vector<ColumnSpec> specs);
+    void SetColumns(std::vector<GridColumn> columnList);
     void SetList(int col, std::vector<PickListEntry> entries);
-    const ColumnSpec& Spec(int col) const { return specs_.at(col); }
+    const GridColumn& ColumnAt(int col) const { return columns_.at(col); }
     const std::vector<PickListEntry>* List(int col) const;
 
     // Shows the rows afresh / brings the texts of the same rows up to date.
@@ -90,7 +90,7 @@ private:
     int ToPixels(int twips) const;
     int ToTwips(int pixels) const;
 
-    std::vector<ColumnSpec> specs_;
+    std::vector<GridColumn> columns_;
     std::vector<std::vector<PickListEntry>> lists_;
     std::vector<int> widths_;
     TwoRowHeader* header_;

@@ -141,7 +141,7 @@ frmProbabilistic::frmProbabilistic(int16_t deletingClass, QWidget* parent)
     connect(chkDisplayAges, &QCheckBox::clicked, this, &frmProbabilistic::chkDisplayAges_Click);
     connect(chkDisplayTSD, &QCheckBox::clicked, this, &frmProbabilistic::chkDisplayTSD_Click);
 
-    grid->SetColumns(std::vector<ColumnSpec>(kProbColumns.begin(), kProbColumns.end()));
+    grid->SetColumns(std::vector<GridColumn>(kProbColumns.begin(), kProbColumns.end()));
     grid->shownText = [this](int col, const std::string& cell) { return prob().grid.Shown(col, cell); };
     Form_Load();
     chkDisplayAges->setChecked(prob().ShowAges);
@@ -199,7 +199,7 @@ void frmProbabilistic::chkDisplayTSD_Click() {
 
 frmDeterministic::frmDeterministic(int16_t deletingClass, QWidget* parent)
     : TransitionsWindow(std::make_unique<DetermTransitionsEditor>(deletingClass), 2, parent) {
-    grid->SetColumns(std::vector<ColumnSpec>(kDetermColumns.begin(), kDetermColumns.end()));
+    grid->SetColumns(std::vector<GridColumn>(kDetermColumns.begin(), kDetermColumns.end()));
     resize(640, 480);
     Form_Load();
 }
