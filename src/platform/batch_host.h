@@ -42,13 +42,7 @@ public:
 class BatchHost {
 public:
     Host host() {
-        Host h;
-        h.messages = &messages;
-        h.files = &files;
-        h.settings = &settings;
-        h.progress = &progress;
-        h.batch = true;
-        return h;
+        return MakeHost(messages, files, settings, progress, true);
     }
     StderrMessages messages;
     NoFileDialogs files;

@@ -88,6 +88,18 @@ struct Host {
     bool batch = false;   // no person at the screen: never wait for an answer
 };
 
+// A host made of these four services.
+inline Host MakeHost(IMessages& messages, IFileDialogs& files, ISettingsStore& settings,
+                     IProgress& progress, bool batch) {
+    Host h;
+    h.messages = &messages;
+    h.files = &files;
+    h.settings = &settings;
+    h.progress = &progress;
+    h.batch = batch;
+    return h;
+}
+
 // The installed host. Before anything is installed it is the batch host
 // (standard error, default answers, settings in memory).
 Host& host();

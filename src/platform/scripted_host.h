@@ -102,13 +102,7 @@ public:
 class ScriptedHost {
 public:
     ScriptedHost() : previous_(host()) {
-        Host h;
-        h.messages = &messages;
-        h.files = &files;
-        h.settings = &settings;
-        h.progress = &progress;
-        h.batch = false;
-        InstallHost(h);
+        InstallHost(MakeHost(messages, files, settings, progress, false));
     }
     ~ScriptedHost() { InstallHost(previous_); }
     ScriptedHost(const ScriptedHost&) = delete;

@@ -424,23 +424,15 @@ int ClassPropertiesEditor::NewDist() {
     return D;
 }
 
-namespace {
-bool HasRow(const ProbGrid& g, int row) {
-    if (row >= 0 && row < static_cast<int>(g.rows.size())) return true;
-    MsgBox("No current row selected in the Probabilistic grid", mb::Information);
-    return false;
-}
-}  // namespace
-
 bool ClassPropertiesEditor::CopyDist(int row) {
-    if (!HasRow(prob, row)) return false;
+    if (!HasCurrentProbRow(prob, row)) return false;
     prob.CopyDisturbance(prob.DistID(row));
     Dirty = true;
     return true;
 }
 
 bool ClassPropertiesEditor::DeleteDist(int row) {
-    if (!HasRow(prob, row)) return false;
+    if (!HasCurrentProbRow(prob, row)) return false;
     prob.DeleteDisturbance(prob.DistID(row));
     Dirty = true;
     return true;

@@ -443,3 +443,9 @@ bool ProbGrid::Save() {
         return false;
     }
 }
+
+bool HasCurrentProbRow(const ProbGrid& g, int row) {
+    if (row >= 0 && row < static_cast<int>(g.rows.size())) return true;
+    MsgBox("No current row selected in the Probabilistic grid", mb::Information);
+    return false;
+}

@@ -81,3 +81,6 @@ private:
     bool CheckRows();
     void StoreRows();
 };
+
+// Whether row is a row of the grid; otherwise tells the user no row is selected.
+bool HasCurrentProbRow(const ProbGrid& g, int row);

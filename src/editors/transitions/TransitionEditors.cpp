@@ -144,16 +144,8 @@ int ProbTransitionsEditor::NewDist() {
     return D;
 }
 
-namespace {
-bool HasRow(const ProbGrid& g, int row) {
-    if (row >= 0 && row < static_cast<int>(g.rows.size())) return true;
-    MsgBox("No current row selected in the Probabilistic grid", mb::Information);
-    return false;
-}
-}  // namespace
-
 bool ProbTransitionsEditor::CopyDist(int row, int* newDist) {
-    if (!HasRow(grid, row)) return false;
+    if (!HasCurrentProbRow(grid, row)) return false;
     const int N = grid.CopyDisturbance(grid.DistID(row));
     if (newDist) *newDist = N;
     Dirty = true;
@@ -161,7 +153,7 @@ bool ProbTransitionsEditor::CopyDist(int row, int* newDist) {
 }
 
 bool ProbTransitionsEditor::DeleteDist(int row) {
-    if (!HasRow(grid, row)) return false;
+    if (!HasCurrentProbRow(grid, row)) return false;
     grid.DeleteDisturbance(grid.DistID(row));
     Dirty = true;
     return true;

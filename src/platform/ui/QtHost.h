@@ -81,13 +81,7 @@ private:
 class QtHost {
 public:
     Host host() {
-        Host h;
-        h.messages = &messages;
-        h.files = &files;
-        h.settings = &settings;
-        h.progress = &progress;
-        h.batch = false;
-        return h;
+        return MakeHost(messages, files, settings, progress, false);
     }
     QtMessages messages;
     QtFileDialogs files;
