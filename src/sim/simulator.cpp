@@ -34,6 +34,22 @@ inline bool EqualNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+// One timestep older for every counter of the row that is not negative;
+// non-zero when one of them stood at the limit. L: the row's length when
+// known at compile time (0: n).
+template <int L>
+inline int AgeCounters(int16_t* row, const int16_t* mask, int n) {
+    const int len = L ? L : n;
+    int overflow = 0;
+    for (int g = 0; g < len; ++g) {
+        const int16_t v = row[g];
+        const int16_t inc = int16_t(mask[g] & (v >= 0));
+        overflow |= (v == 32767) & mask[g];
+        row[g] = int16_t(v + inc);
+    }
+    return overflow;
+}
+
 }  // namespace
 
 void ShuffleOrder(int16_t n, SimState& st) {
@@ -75,11 +91,30 @@ Simulator::Simulator(const RunTables& rt, SimState& st, RunStats& stats)
     st_.TrendFactor.assign(types, 1.0);
 }
 
+// The highest group whose counter the run can read: a group a transition
+// type resets, a pathway's TSD window or the final-condition report. The
+// counters above it only age and are never read, unless detailed output
+// shows them or a counter could reach the overflow limit within the run.
+int Simulator::KeptTSDGroups() const {
+    if (detailedOutput) return G_;
+    int top = std::max<int>(st_.ReportTSDGroup, 0);
+    for (const TypeInfo& ty : rt_.types)
+        for (int j = 0; j < ty.nGroups; ++j) top = std::max<int>(top, ty.groups[j]);
+    for (const auto& region : rt_.paths)
+        for (const PathEntry& pe : region) top = std::max<int>(top, pe.tsdGroup);
+    int highest = rt_.icHasMaxTSD ? rt_.icMaxTSD : 0;
+    for (const int16_t v : rt_.icTSD) highest = std::max<int>(highest, v);
+    if (highest + int(rt_.years) >= 32766) return G_;
+    return std::min(top, G_);
+}
+
 void Simulator::StartRun() {
     G_ = rt_.maxDistGrps;
-    st_.tsdStride = ((G_ + 1) + 15) / 16 * 16;
+    keptGroups_ = KeptTSDGroups();
+    st_.tsdGroups = keptGroups_;
+    st_.tsdStride = ((keptGroups_ + 1) + 7) / 8 * 8;
     incMask_.assign(size_t(st_.tsdStride), 0);
-    for (int g = 1; g <= G_; ++g) incMask_[g] = 1;
+    for (int g = 1; g <= keptGroups_; ++g) incMask_[g] = 1;
     tsdBefore_.assign(size_t(st_.tsdStride), 0);
 
     classCount_.assign(kMaxClassSlots + 1, 0);
@@ -98,7 +133,6 @@ void Simulator::StartRun() {
     effP_.assign(maxPaths, 0.0);
     classBound_.assign(kMaxClassSlots + 1, 0.0);
     classFull_.assign(kMaxClassSlots + 1, 0);
-    order_.assign(maxCount + 2, 0);
     pool_.assign(maxCount + 2, 0);
     tbc_.clear();
     tbcIndex_.clear();
@@ -152,14 +186,15 @@ void Simulator::InitSimulation(int16_t s) {
 
         int16_t* row = &st_.CellTSD(0, i);
         for (int g = 1; g <= G_; ++g) {
-            row[g] = rt_.icTSD[rec];
+            int16_t v = rt_.icTSD[rec];
             if (rt_.icHasMaxTSD) {
-                // RandomizeInitialTSD
+                // RandomizeInitialTSD: every group draws, kept or not.
                 const float ut = st_.rng.Next();
                 int m = rt_.icMaxTSD;
                 if (m > st_.gCellAge[i]) m = st_.gCellAge[i];
-                row[g] = Check16(RoundEven(double(ut) * m));
+                v = Check16(RoundEven(double(ut) * m));
             }
+            if (g <= keptGroups_) row[g] = v;
         }
         if (cellHook) multipliers->Cell(*this, 0, i, c, st_.gCellAge[i]);
     }
@@ -267,7 +302,6 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     const int16_t* const mask = incMask_.data();
     int32_t* const classCount = classCount_.data();
     int32_t* const transCount = transCount_.data();
-    int16_t* const order = order_.data();
     int16_t* const pool = pool_.data();
     int16_t* const before = tsdBefore_.data();
 
@@ -297,20 +331,31 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         const int cnt = ci.pathCount;
         int chosen = 0;
         if (cnt > 0) {
+            const uint64_t start = pos;
+            pos += uint64_t(cnt);
             if (full[c] || u < bound[c]) {
-                for (int j = 1; j <= cnt; ++j) pool[j] = int16_t(j);
+                // The pathways in a random order, one draw each; the order is
+                // drawn as far as it is tested. Up to 15 pathways the pool
+                // lives in the nibbles of one word.
+                uint64_t packed = 0xFEDCBA987654321ull;
+                if (cnt > 15)
+                    for (int j = 1; j <= cnt; ++j) pool[j] = int16_t(j);
                 int m = cnt;
-                for (int j = 1; j <= cnt; ++j) {
-                    const float uu = Rng::UniformAt(seed, ++pos);
-                    int k = int(float(m) * uu) + 1;
-                    if (k > m) k = m;
-                    order[j] = pool[k];
-                    for (int q = k; q < m; ++q) pool[q] = pool[q + 1];
-                    --m;
-                }
                 double sum = 0.0;
                 for (int j = 1; j <= cnt; ++j) {
-                    const int n = order[j];
+                    const float uu = Rng::UniformAt(seed, start + uint64_t(j));
+                    int k = int(float(m) * uu) + 1;
+                    if (k > m) k = m;
+                    int n;
+                    if (cnt <= 15) {
+                        const int sh = 4 * (k - 1);
+                        n = int((packed >> sh) & 15u);
+                        packed = (packed & ((uint64_t(1) << sh) - 1)) | ((packed >> (sh + 4)) << sh);
+                    } else {
+                        n = pool[k];
+                        for (int q = k; q < m; ++q) pool[q] = pool[q + 1];
+                    }
+                    --m;
                     const size_t at = size_t(ci.first) + size_t(n) - 1;
                     const PathEntry& pe = P[at];
                     if (pe.type <= 0) continue;
@@ -330,8 +375,6 @@ void Simulator::StepCells(int16_t s, int16_t t) {
                         break;
                     }
                 }
-            } else {
-                pos += uint64_t(cnt);
             }
         }
 
@@ -402,12 +445,12 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         }
 
         if (usingTSD) {
-            int overflow = 0;
-            for (int g = 0; g < stride; ++g) {
-                const int16_t v = row[g];
-                const int16_t inc = int16_t(mask[g] & (v >= 0));
-                overflow |= (v == 32767) & mask[g];
-                row[g] = int16_t(v + inc);
+            int overflow;
+            switch (stride) {
+                case 8: overflow = AgeCounters<8>(row, mask, stride); break;
+                case 16: overflow = AgeCounters<16>(row, mask, stride); break;
+                case 32: overflow = AgeCounters<32>(row, mask, stride); break;
+                default: overflow = AgeCounters<0>(row, mask, stride); break;
             }
             if (overflow) Raise(kelvo_err::Overflow);
         }

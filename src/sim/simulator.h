@@ -81,12 +81,14 @@ private:
     void CalcAttributeTally(int t, bool first, float area);
     void PrepareAttributes();
     void RecordFinalCondition(int32_t cell, int16_t cls, int16_t age);
+    int KeptTSDGroups() const;
 
     const RunTables& rt_;
     SimState& st_;
     RunStats& stats_;
 
     int G_ = 0;
+    int keptGroups_ = 0;                  // groups 1..keptGroups_ have counters
     std::vector<int16_t> incMask_;        // per TSD lane: 1 for groups 1..G
     std::vector<double> effP_;            // effective probabilities in the current region
     std::vector<double> classBound_;      // per class: upper bound of any partial sum
@@ -94,7 +96,7 @@ private:
     std::vector<int32_t> classCount_;
     std::vector<int32_t> transCount_;
     std::vector<int16_t> tsdBefore_;
-    std::vector<int16_t> order_, pool_;
+    std::vector<int16_t> pool_;
 
     // Transitions by class: keys in order of first entry.
     struct TbcEntry { int16_t type, from, to; double area; };

@@ -323,6 +323,24 @@ TEST_F(SimRunTest, TSDCountersResetAndAge) {
     EXPECT_EQ(model().gFCAges(1, 0, 1), 2);   // no ageing in the timestep of the transition
 }
 
+TEST_F(SimRunTest, CounterOfAGroupNoTypeUsesStillOverflows) {
+    // Group 1 is reset every timestep; the other groups' counters, which no
+    // pathway reads, reach the limit of a counter at timestep 8.
+    FreshModel(1);
+    SetTypeGroups(1, 1);
+    model().gTSDGroupDict[TypeNumber(1)] = 1;
+    runSettings().gUseTSD = true;
+    AddClass(1, 1, 1, 0, 1000, 1);
+    AddPath(1, {.typeIdx = 1, .to = 1, .prob = 1.0, .maxTSD = 32767, .relTSD = -9999});
+    AddIC(1, 1, 1.0f, 0, 0, 32760);
+    for (const int years : {7, 8}) {
+        SetRun(years, 1, 10, 1.0f);
+        Run();
+        EXPECT_EQ(model().gResultsValid, years == 7) << years;
+    }
+    EXPECT_NE(host_.messages.lastPrompt().find("Overflow"), std::string::npos);
+}
+
 // ---- pre-run checks and mended faults ---------------------------------------
 
 TEST_F(SimRunTest, RefusesWithoutARegion) {
