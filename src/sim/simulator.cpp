@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 #include "platform/kelvo_error.h"
 #include "sim/run_errors.h"
@@ -134,6 +135,11 @@ void Simulator::StartRun() {
     classBound_.assign(kMaxClassSlots + 1, 0.0);
     classFull_.assign(kMaxClassSlots + 1, 0);
     pool_.assign(maxCount + 2, 0);
+    const int jobs = std::max(1, threads > 0 ? threads : WorkerPool::MachineThreads());
+    workers_.reset();
+    if (jobs > 1) workers_ = std::make_unique<WorkerPool>(jobs);
+    chunkCounts_.assign(size_t(jobs) * (classCount_.size() + transCount_.size()), 0);
+    chunkPools_.assign(size_t(jobs) * pool_.size(), 0);
     tbc_.clear();
     tbcIndex_.clear();
     fc_.assign(kMaxClassSlots + 1, {});
@@ -150,6 +156,7 @@ void Simulator::Simulate() {
         if (rt_.doVariations && multipliers) multipliers->LoadAnnualMultipliers(*this, s);
         for (int16_t t = 1; t <= rt_.years; ++t) RunTimestep(s, t);
     }
+    workers_.reset();
     Reduce();
     st_.gCellTSD = {};
     st_.gCellInitClass = {};
@@ -290,6 +297,63 @@ void Simulator::RunTimestep(int16_t s, int16_t t) {
 
 void Simulator::StepCells(int16_t s, int16_t t) {
     const int32_t N = rt_.numCells;
+    // A chunk of fewer cells costs more to hand over than to step.
+    const int jobs = workers_ ? std::min(workers_->jobs(), N / 128) : 1;
+    // Rows written in cell order, per-cell hooks, float tallies and the
+    // final conditions need the cells one after another.
+    const bool serial = jobs <= 1 || q2_ || q3_ || q4_ || calcAttrs_ ||
+                        (multipliers && multipliers->WantsCells()) || (t == rt_.years && s == 1);
+    if (serial) {
+        CellRange r{1, N, st_.rng.position(), st_.cellDraw, classCount_.data(), transCount_.data(), pool_.data()};
+        StepRange(s, t, r);
+        st_.rng.Seek(r.pos);
+        st_.cellDraw = r.u;
+        return;
+    }
+
+    // Each chunk starts its draws where the cells before it leave the
+    // stream: one draw per cell and one per pathway of its class.
+    const size_t C1 = classCount_.size(), T1 = transCount_.size();
+    std::fill(chunkCounts_.begin(), chunkCounts_.end(), 0);
+    std::vector<CellRange> ranges(static_cast<size_t>(jobs));
+    const int16_t* const cellClass = st_.gCellClass.data();
+    const ClassInfo* const C = rt_.classes.data();
+    uint64_t pos = st_.rng.position();
+    for (int k = 0; k < jobs; ++k) {
+        CellRange& r = ranges[size_t(k)];
+        r.first = int32_t(1 + int64_t(N) * k / jobs);
+        r.last = int32_t(int64_t(N) * (k + 1) / jobs);
+        r.pos = pos;
+        r.u = st_.cellDraw;
+        r.classCount = chunkCounts_.data() + size_t(k) * (C1 + T1);
+        r.transCount = r.classCount + C1;
+        r.pool = chunkPools_.data() + size_t(k) * pool_.size();
+        uint64_t draws = 0;
+        for (int32_t i = r.first; i <= r.last; ++i)
+            draws += 1u + uint64_t(std::max<int16_t>(C[cellClass[i]].pathCount, 0));
+        pos += draws;
+    }
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(jobs));
+    workers_->Run([&](int k) {
+        if (k >= jobs) return;
+        try {
+            StepRange(s, t, ranges[size_t(k)]);
+        } catch (...) {
+            errors[size_t(k)] = std::current_exception();
+        }
+    });
+    // The error of the first failing cell.
+    for (const auto& e : errors)
+        if (e) std::rethrow_exception(e);
+    for (const CellRange& r : ranges) {
+        for (size_t c = 0; c < C1; ++c) classCount_[c] += r.classCount[c];
+        for (size_t k = 0; k < T1; ++k) transCount_[k] += r.transCount[k];
+    }
+    st_.rng.Seek(ranges.back().pos);
+    st_.cellDraw = ranges.back().u;
+}
+
+void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
     const int stride = st_.tsdStride;
     int16_t* const cellClass = st_.gCellClass.data();
     int16_t* const cellAge = st_.gCellAge.data();
@@ -300,14 +364,14 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     const double* const bound = classBound_.data();
     const uint8_t* const full = classFull_.data();
     const int16_t* const mask = incMask_.data();
-    int32_t* const classCount = classCount_.data();
-    int32_t* const transCount = transCount_.data();
-    int16_t* const pool = pool_.data();
+    int32_t* const classCount = r.classCount;
+    int32_t* const transCount = r.transCount;
+    int16_t* const pool = r.pool;
     int16_t* const before = tsdBefore_.data();
 
     const uint64_t seed = st_.rng.seedState();
-    uint64_t pos = st_.rng.position();
-    float u = st_.cellDraw;
+    uint64_t pos = r.pos;
+    float u = r.u;
 
     const bool useTSD = rt_.useTSD;
     const bool usingTSD = rt_.usingTSDGroups;
@@ -320,7 +384,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     const size_t T1 = size_t(st_.gAttCalcTypes) + 1;
     const size_t A1 = size_t(st_.gAttCalcAttrs) + 1;
 
-    for (int32_t i = 1; i <= N; ++i) {
+    for (int32_t i = r.first; i <= r.last; ++i) {
         int16_t c = cellClass[i];
         int16_t a = cellAge[i];
         int16_t* const row = cellTSD + size_t(i) * size_t(stride);
@@ -465,8 +529,8 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         if (fcStep) RecordFinalCondition(i, c, a);
         if (q2_) out->WriteDetStateClass(s, t, years, i, c, a, area, row);
     }
-    st_.rng.Seek(pos);
-    st_.cellDraw = u;
+    r.pos = pos;
+    r.u = u;
 }
 
 void Simulator::RecordFinalCondition(int32_t cell, int16_t cls, int16_t age) {

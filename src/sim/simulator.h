@@ -3,6 +3,7 @@
 // tallies of each timestep.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "sim/run_stats.h"
 #include "sim/run_tables.h"
 #include "sim/sim_state.h"
+#include "sim/worker_pool.h"
 
 namespace sim {
 
@@ -44,6 +46,10 @@ public:
     IRunObserver* observer = nullptr;
     IRunMultipliers* multipliers = nullptr;
 
+    // Threads that step the cells of a timestep; 0: the machine's core
+    // count. The results do not depend on it.
+    int threads = 0;
+
     // Region of the run (the model's gCurRegion is kept in step by the caller
     // through this reference's owner).
     int16_t* curRegion = nullptr;
@@ -75,7 +81,18 @@ public:
 
 private:
     void SetTimestepPathways(int16_t t);
+    // Cells first..last of a timestep, their draws from stream position
+    // pos on, their counts into the given tallies.
+    struct CellRange {
+        int32_t first = 1, last = 0;
+        uint64_t pos = 0;
+        float u = 0.0f;   // the last cell draw
+        int32_t* classCount = nullptr;
+        int32_t* transCount = nullptr;
+        int16_t* pool = nullptr;
+    };
     void StepCells(int16_t s, int16_t t);
+    void StepRange(int16_t s, int16_t t, CellRange& r);
     void TimestepStatistics(int16_t s, int16_t t);
     void FileAttributeTally(int t, bool first);
     void CalcAttributeTally(int t, bool first, float area);
@@ -97,6 +114,9 @@ private:
     std::vector<int32_t> transCount_;
     std::vector<int16_t> tsdBefore_;
     std::vector<int16_t> pool_;
+    std::unique_ptr<WorkerPool> workers_;
+    std::vector<int32_t> chunkCounts_;    // per chunk: class counts, then transition counts
+    std::vector<int16_t> chunkPools_;     // per chunk: a pool as long as pool_
 
     // Transitions by class: keys in order of first entry.
     struct TbcEntry { int16_t type, from, to; double area; };

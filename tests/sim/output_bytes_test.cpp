@@ -1,7 +1,7 @@
 // The bytes a run writes, pinned for a few seeded models: the five
 // detailed-output files, the statistics arrays, the final conditions and the
-// seeds. Any change to the cell step, the generator's use or the writers that
-// alters a single byte fails here.
+// seeds. Any change to the cell step, the generator's use, the threads or
+// the writers that alters a single byte fails here.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -50,64 +50,69 @@ void PrintTo(const PinCase& c, std::ostream* os) { *os << c.name; }
 
 class OutputBytesTest : public ::testing::TestWithParam<PinCase> {};
 
+// Whatever the number of threads that step the cells.
 TEST_P(OutputBytesTest, SameBytesAsBefore) {
     const PinCase& pc = GetParam();
-    TempDir dir;
-    ScriptedHost host;
-    CDetailedOutput::SetProgramFolder(dir.path());
-    sim::RunAttributeArrays attrs;
-    const ModelSize size{1500, 24, 3};
-    switch (pc.kind) {
-        case Kind::Realistic: RealisticModel(size); break;
-        case Kind::Varied: RealisticModel(size, 5.0f, true); break;
-        case Kind::Fire: FireModel(size); break;
-        case Kind::Multipliers:
-            RealisticModel(size, 9.0f);
-            attrs = MultiplierSettings();
-            break;
-    }
-    if (pc.kind == Kind::Fire)
-        NameModel(1, 2, 2);
-    else
-        NameModel(12, 30, 6);
-
-    {
-        CDetailedOutput out;
-        sim::RunContext ctx;
-        if (pc.output) ctx.detailedOutput = &out;
-        for (int t = 0; t <= 4; ++t) {
-            out.Enabled(t, true);
-            out.Minimized(t, pc.shortLayout);
+    for (const int threads : {1, 2, 8}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        TempDir dir;
+        ScriptedHost host;
+        CDetailedOutput::SetProgramFolder(dir.path());
+        sim::RunAttributeArrays attrs;
+        const ModelSize size{1500, 24, 3};
+        switch (pc.kind) {
+            case Kind::Realistic: RealisticModel(size); break;
+            case Kind::Varied: RealisticModel(size, 5.0f, true); break;
+            case Kind::Fire: FireModel(size); break;
+            case Kind::Multipliers:
+                RealisticModel(size, 9.0f);
+                attrs = MultiplierSettings();
+                break;
         }
-        out.DetTransDetermEna(true);
-        if (pc.kind == Kind::Multipliers) ctx.attributes = &attrs;
-        if (pc.output) out.WriteAllHdrs();
-        sim::RunModel(ctx);
-        out.CloseFiles();
-    }
-    CDetailedOutput::SetProgramFolder({});
-    const Model& m = model();
-    ASSERT_TRUE(m.gResultsValid);
+        if (pc.kind == Kind::Fire)
+            NameModel(1, 2, 2);
+        else
+            NameModel(12, 30, 6);
 
-    const char* const files[] = {"ClassesSummary.csv", "TransitionsSummary.csv", "ClassesDetailed.csv",
-                                 "TransitionsDetailed.csv", "TransitionsByClassesSummary.csv"};
-    for (int f = 0; f < 5 && pc.output; ++f) {
-        const std::string bytes = ReadFileBytes(dir / "output" / "Pinned" / files[f]);
-        EXPECT_GT(bytes.size(), 100u) << files[f];
-        EXPECT_EQ(Hex(Fnv(bytes.data(), bytes.size())), pc.hashes[f]) << pc.name << " " << files[f];
+        {
+            CDetailedOutput out;
+            sim::RunContext ctx;
+            ctx.threads = threads;
+            if (pc.output) ctx.detailedOutput = &out;
+            for (int t = 0; t <= 4; ++t) {
+                out.Enabled(t, true);
+                out.Minimized(t, pc.shortLayout);
+            }
+            out.DetTransDetermEna(true);
+            if (pc.kind == Kind::Multipliers) ctx.attributes = &attrs;
+            if (pc.output) out.WriteAllHdrs();
+            sim::RunModel(ctx);
+            out.CloseFiles();
+        }
+        CDetailedOutput::SetProgramFolder({});
+        const Model& m = model();
+        ASSERT_TRUE(m.gResultsValid);
+
+        const char* const files[] = {"ClassesSummary.csv", "TransitionsSummary.csv", "ClassesDetailed.csv",
+                                     "TransitionsDetailed.csv", "TransitionsByClassesSummary.csv"};
+        for (int f = 0; f < 5 && pc.output; ++f) {
+            const std::string bytes = ReadFileBytes(dir / "output" / "Pinned" / files[f]);
+            EXPECT_GT(bytes.size(), 100u) << files[f];
+            EXPECT_EQ(Hex(Fnv(bytes.data(), bytes.size())), pc.hashes[f]) << pc.name << " " << files[f];
+        }
+        uint64_t h = Fnv(nullptr, 0);
+        h = FnvArray(m.gClassStats, h);
+        h = FnvArray(m.gTransTypeStats, h);
+        h = FnvArray(m.gCoverTypeStats, h);
+        h = FnvArray(m.gStageStats, h);
+        h = FnvArray(m.gAttrStats, h);
+        h = FnvArray(m.gFCCount, h);
+        h = FnvArray(m.gFCAges, h);
+        h = FnvArray(m.gFCTSD, h);
+        h = FnvArray(m.gFCProportion, h);
+        h = FnvArray(m.gSimulationSeeds, h);
+        EXPECT_EQ(Hex(h), pc.hashes[5]) << pc.name << " arrays";
     }
-    uint64_t h = Fnv(nullptr, 0);
-    h = FnvArray(m.gClassStats, h);
-    h = FnvArray(m.gTransTypeStats, h);
-    h = FnvArray(m.gCoverTypeStats, h);
-    h = FnvArray(m.gStageStats, h);
-    h = FnvArray(m.gAttrStats, h);
-    h = FnvArray(m.gFCCount, h);
-    h = FnvArray(m.gFCAges, h);
-    h = FnvArray(m.gFCTSD, h);
-    h = FnvArray(m.gFCProportion, h);
-    h = FnvArray(m.gSimulationSeeds, h);
-    EXPECT_EQ(Hex(h), pc.hashes[5]) << pc.name << " arrays";
 }
 
 INSTANTIATE_TEST_SUITE_P(
