@@ -5,7 +5,7 @@
 // The floor does per cell-step only what no cell step can avoid: exactly the
 // model's mean number of draws (measured on the run itself, a fixed trip
 // count per timestep) and one read of the class table, summed into an
-// integer so that nothing saturates. Each iteration runs the model and then
+// integer so that nothing saturates. Both run on one thread. Each iteration runs the model and then
 // the floor, so both see the same machine load; the counters give the time
 // per cell-step of each and their ratio.
 #include <benchmark/benchmark.h>
@@ -76,6 +76,7 @@ void CellStepAgainstFloor(benchmark::State& state, Build build) {
         DrawCounter counter;
         sim::RunContext ctx;
         ctx.observer = &counter;
+        ctx.threads = 1;
         const auto t0 = std::chrono::steady_clock::now();
         sim::RunModel(ctx);
         const auto t1 = std::chrono::steady_clock::now();
@@ -108,6 +109,33 @@ void BM_CellStepFire(benchmark::State& state) {
 }
 BENCHMARK(BM_CellStepFire)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The largest run's shape, 50,000 cells x 1,000 timesteps, on 3 of its 300
+// simulations (the time per simulation does not change with their number),
+// on one thread and on every core; the counter gives the whole run's
+// seconds at this pace.
+void BM_LargestRunPace(benchmark::State& state) {
+    ScriptedHost host;
+    const ModelSize size{50000, 1000, 3};
+    double seconds = 0.0;
+    for (auto _ : state) {
+        RealisticModel(size);
+        sim::RunContext ctx;
+        ctx.threads = int(state.range(0));
+        const auto t0 = std::chrono::steady_clock::now();
+        sim::RunModel(ctx);
+        seconds += Seconds(std::chrono::steady_clock::now() - t0);
+        if (!model().gResultsValid) {
+            state.SkipWithError("run failed");
+            return;
+        }
+    }
+    const double steps = double(size.cells) * size.years * size.sims * double(state.iterations());
+    state.counters["cell_step_ns"] = seconds / steps * 1e9;
+    state.counters["run_300_s"] = seconds / steps * 50000.0 * 1000.0 * 300.0;
+}
+// 1: one thread; 0: the machine's core count.
+BENCHMARK(BM_LargestRunPace)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The realistic model with every run-time multiplier on, each cell tallied
 // for the landscape, feedback and area-limit steps; against the same model
 // without them.
@@ -119,6 +147,7 @@ void BM_MultipliersOverPlain(benchmark::State& state) {
             RealisticModel(kSize);
             const sim::RunAttributeArrays at = k ? MultiplierSettings() : sim::RunAttributeArrays{};
             sim::RunContext ctx;
+            ctx.threads = 1;
             if (k) ctx.attributes = &at;
             const auto t0 = std::chrono::steady_clock::now();
             sim::RunModel(ctx);

@@ -353,14 +353,126 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     st_.cellDraw = ranges.back().u;
 }
 
+// The pathway a cell takes, 0 none: its pathways in a random order, one
+// draw each from stream position start + 1 on, drawn as far as they are
+// tested, until the running sum of probabilities passes the cell draw u. Up
+// to 15 pathways the pool lives in the nibbles of one word. Kept out of the
+// cell loop: most cells never get here.
+[[gnu::noinline]] int Simulator::ChoosePathway(const ClassInfo& ci, int16_t a, const int16_t* row, float u,
+                                               uint64_t start, int16_t* pool) const {
+    const uint64_t seed = st_.rng.seedState();
+    const PathEntry* const P = rt_.paths[region_].data();
+    const double* const EP = effP_.data();
+    const bool useTSD = rt_.useTSD;
+    const int cnt = ci.pathCount;
+    uint64_t packed = 0xFEDCBA987654321ull;
+    if (cnt > 15)
+        for (int j = 1; j <= cnt; ++j) pool[j] = int16_t(j);
+    int m = cnt;
+    double sum = 0.0;
+    for (int j = 1; j <= cnt; ++j) {
+        const float uu = Rng::UniformAt(seed, start + uint64_t(j));
+        int k = int(float(m) * uu) + 1;
+        if (k > m) k = m;
+        int n;
+        if (cnt <= 15) {
+            const int sh = 4 * (k - 1);
+            n = int((packed >> sh) & 15u);
+            packed = (packed & ((uint64_t(1) << sh) - 1)) | ((packed >> (sh + 4)) << sh);
+        } else {
+            n = pool[k];
+            for (int q = k; q < m; ++q) pool[q] = pool[q + 1];
+        }
+        --m;
+        const size_t at = size_t(ci.first) + size_t(n) - 1;
+        const PathEntry& pe = P[at];
+        if (pe.type <= 0) continue;
+        if (pe.err == kErrAtType) Raise(pe.errNumber);
+        if (a < pe.minAge || a > pe.maxAge) continue;
+        if (useTSD && pe.tsdGroup != 0) {
+            if (pe.err == kErrAtTSD) Raise(pe.errNumber);
+            const int16_t v = row[pe.tsdGroup];
+            if (v < pe.minTSD || v > pe.maxTSD) continue;
+        }
+        if (pe.err == kErrAtGroups) Raise(pe.errNumber);
+        if (!pe.enabled) continue;
+        if (pe.err == kErrAtProb) Raise(pe.errNumber);
+        sum += EP[at];
+        if (u < sum) return n;
+    }
+    return 0;
+}
+
+// Cell i of class c and age a takes pathway `chosen`: its new class and age,
+// its counters, the tallies and the transition rows.
+[[gnu::noinline]] void Simulator::TakePathway(int16_t s, int16_t t, int32_t i, int chosen, int16_t& c, int16_t& a,
+                                              int16_t* row, const int16_t* before, int32_t* transCount) {
+    const ClassInfo* const C = rt_.classes.data();
+    const PathEntry& pe = rt_.paths[region_][size_t(C[c].first) + size_t(chosen) - 1];
+    if (pe.err == kErrAtChosen) Raise(pe.errNumber);
+    const int16_t to = pe.toClass;
+    const ClassInfo& ti = C[to];
+    int na = (to == c || pe.keepRelAge) ? Check16(int(a) + pe.relAge) : Check16(int(ti.startAge) + pe.relAge);
+    if (na < ti.startAge) na = ti.startAge;
+    if (na > ti.endAge) na = Check16(int(ti.endAge) - 1);
+
+    const TypeInfo& ty = rt_.types[pe.idx];
+    if (rt_.usingTSDGroups) {
+        int16_t nv[3];
+        for (int j = 0; j < ty.nGroups; ++j) {
+            const int v = row[ty.groups[j]];
+            nv[j] = (pe.relTSD == -9999) ? 0 : std::max<int16_t>(Check16(v + pe.relTSD), 0);
+        }
+        for (int j = 0; j < ty.nGroups; ++j) row[ty.groups[j]] = nv[j];
+        const int16_t* const mask = incMask_.data();
+        for (int g = 0; g < st_.tsdStride; ++g) {
+            const int16_t v = row[g];
+            row[g] = (mask[g] && v < 0) ? int16_t(0) : v;
+        }
+    }
+
+    ++transCount[0];
+    ++transCount[2];
+    for (int j = 0; j < ty.nSlots; ++j) ++transCount[ty.slots[j]];
+    if (q3_) detailedOutput->WriteDetTrans(s, t, rt_.years, i, pe.type, c, to, a, cellArea_, before);
+    if (q4_) {
+        const uint64_t key =
+            (uint64_t(uint16_t(pe.type)) << 32) | (uint64_t(uint16_t(c)) << 16) | uint64_t(uint16_t(to));
+        auto [it, added] = tbcIndex_.try_emplace(key, tbc_.size());
+        if (added) tbc_.push_back({pe.type, c, to, 0.0});
+        tbc_[it->second].area += cellArea_;
+    }
+    if (calcAttrs_) {
+        const size_t T1 = size_t(st_.gAttCalcTypes) + 1;
+        const size_t A1 = size_t(st_.gAttCalcAttrs) + 1;
+        if (size_t(pe.idx) >= T1) Raise(kelvo_err::SubscriptOutOfRange);
+        const float* vals = st_.gAttCalcValues.data() + (size_t(c) * T1 + size_t(pe.idx)) * A1;
+        for (int k = 0; k < calcAttrs_; ++k) {
+            calcTally_[size_t(k) * 3] += vals[k];
+            calcTally_[size_t(k) * 3 + 2] += 1.0f;
+        }
+    }
+    c = to;
+    a = int16_t(na);
+}
+
 void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
+    // The plain loop leaves out every per-cell extra.
+    const bool extras = q2_ || q3_ || q4_ || (multipliers && multipliers->WantsCells()) ||
+                        (t == rt_.years && s == 1);
+    if (extras)
+        StepRangeT<true>(s, t, r);
+    else
+        StepRangeT<false>(s, t, r);
+}
+
+template <bool Extras>
+void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
     const int stride = st_.tsdStride;
     int16_t* const cellClass = st_.gCellClass.data();
     int16_t* const cellAge = st_.gCellAge.data();
     int16_t* const cellTSD = st_.gCellTSD.data();
     const ClassInfo* const C = rt_.classes.data();
-    const PathEntry* const P = rt_.paths[region_].data();
-    const double* const EP = effP_.data();
     const double* const bound = classBound_.data();
     const uint8_t* const full = classFull_.data();
     const int16_t* const mask = incMask_.data();
@@ -373,122 +485,35 @@ void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
     uint64_t pos = r.pos;
     float u = r.u;
 
-    const bool useTSD = rt_.useTSD;
     const bool usingTSD = rt_.usingTSDGroups;
     const bool ageAfter = rt_.ageAfterTransition;
-    const bool cellHook = multipliers && multipliers->WantsCells();
-    const bool fcStep = (t == rt_.years && s == 1);
+    const bool q2 = Extras && q2_, q3 = Extras && q3_;
+    const bool cellHook = Extras && multipliers && multipliers->WantsCells();
+    const bool fcStep = Extras && (t == rt_.years && s == 1);
+    const bool detDeterm = detDeterm_;
     const int16_t years = rt_.years;
     const float area = cellArea_;
     IDetailedOutput* const out = detailedOutput;
-    const size_t T1 = size_t(st_.gAttCalcTypes) + 1;
-    const size_t A1 = size_t(st_.gAttCalcAttrs) + 1;
 
     for (int32_t i = r.first; i <= r.last; ++i) {
         int16_t c = cellClass[i];
         int16_t a = cellAge[i];
         int16_t* const row = cellTSD + size_t(i) * size_t(stride);
-        if (q3_) std::memcpy(before, row, sizeof(int16_t) * size_t(stride));
+        if (q3) std::memcpy(before, row, sizeof(int16_t) * size_t(stride));
 
         u = Rng::UniformAt(seed, ++pos);
-        const ClassInfo& ci = C[c];
-        const int cnt = ci.pathCount;
-        int chosen = 0;
+        const int cnt = C[c].pathCount;
+        bool transitioned = false;
         if (cnt > 0) {
             const uint64_t start = pos;
             pos += uint64_t(cnt);
             if (full[c] || u < bound[c]) {
-                // The pathways in a random order, one draw each; the order is
-                // drawn as far as it is tested. Up to 15 pathways the pool
-                // lives in the nibbles of one word.
-                uint64_t packed = 0xFEDCBA987654321ull;
-                if (cnt > 15)
-                    for (int j = 1; j <= cnt; ++j) pool[j] = int16_t(j);
-                int m = cnt;
-                double sum = 0.0;
-                for (int j = 1; j <= cnt; ++j) {
-                    const float uu = Rng::UniformAt(seed, start + uint64_t(j));
-                    int k = int(float(m) * uu) + 1;
-                    if (k > m) k = m;
-                    int n;
-                    if (cnt <= 15) {
-                        const int sh = 4 * (k - 1);
-                        n = int((packed >> sh) & 15u);
-                        packed = (packed & ((uint64_t(1) << sh) - 1)) | ((packed >> (sh + 4)) << sh);
-                    } else {
-                        n = pool[k];
-                        for (int q = k; q < m; ++q) pool[q] = pool[q + 1];
-                    }
-                    --m;
-                    const size_t at = size_t(ci.first) + size_t(n) - 1;
-                    const PathEntry& pe = P[at];
-                    if (pe.type <= 0) continue;
-                    if (pe.err == kErrAtType) Raise(pe.errNumber);
-                    if (a < pe.minAge || a > pe.maxAge) continue;
-                    if (useTSD && pe.tsdGroup != 0) {
-                        if (pe.err == kErrAtTSD) Raise(pe.errNumber);
-                        const int16_t v = row[pe.tsdGroup];
-                        if (v < pe.minTSD || v > pe.maxTSD) continue;
-                    }
-                    if (pe.err == kErrAtGroups) Raise(pe.errNumber);
-                    if (!pe.enabled) continue;
-                    if (pe.err == kErrAtProb) Raise(pe.errNumber);
-                    sum += EP[at];
-                    if (u < sum) {
-                        chosen = n;
-                        break;
-                    }
+                const int chosen = ChoosePathway(C[c], a, row, u, start, pool);
+                if (chosen) {
+                    TakePathway(s, t, i, chosen, c, a, row, before, transCount);
+                    transitioned = true;
                 }
             }
-        }
-
-        bool transitioned = false;
-        if (chosen) {
-            const PathEntry& pe = P[size_t(ci.first) + size_t(chosen) - 1];
-            if (pe.err == kErrAtChosen) Raise(pe.errNumber);
-            const int16_t to = pe.toClass;
-            const ClassInfo& ti = C[to];
-            int na = (to == c || pe.keepRelAge) ? Check16(int(a) + pe.relAge)
-                                                : Check16(int(ti.startAge) + pe.relAge);
-            if (na < ti.startAge) na = ti.startAge;
-            if (na > ti.endAge) na = Check16(int(ti.endAge) - 1);
-
-            const TypeInfo& ty = rt_.types[pe.idx];
-            if (usingTSD) {
-                int16_t nv[3];
-                for (int j = 0; j < ty.nGroups; ++j) {
-                    const int v = row[ty.groups[j]];
-                    nv[j] = (pe.relTSD == -9999) ? 0 : std::max<int16_t>(Check16(v + pe.relTSD), 0);
-                }
-                for (int j = 0; j < ty.nGroups; ++j) row[ty.groups[j]] = nv[j];
-                for (int g = 0; g < stride; ++g) {
-                    const int16_t v = row[g];
-                    row[g] = (mask[g] && v < 0) ? int16_t(0) : v;
-                }
-            }
-
-            ++transCount[0];
-            ++transCount[2];
-            for (int j = 0; j < ty.nSlots; ++j) ++transCount[ty.slots[j]];
-            if (q3_) out->WriteDetTrans(s, t, years, i, pe.type, c, to, a, area, before);
-            if (q4_) {
-                const uint64_t key = (uint64_t(uint16_t(pe.type)) << 32) |
-                                     (uint64_t(uint16_t(c)) << 16) | uint64_t(uint16_t(to));
-                auto [it, added] = tbcIndex_.try_emplace(key, tbc_.size());
-                if (added) tbc_.push_back({pe.type, c, to, 0.0});
-                tbc_[it->second].area += area;
-            }
-            if (calcAttrs_) {
-                if (size_t(pe.idx) >= T1) Raise(kelvo_err::SubscriptOutOfRange);
-                const float* vals = st_.gAttCalcValues.data() + (size_t(c) * T1 + size_t(pe.idx)) * A1;
-                for (int k = 0; k < calcAttrs_; ++k) {
-                    calcTally_[size_t(k) * 3] += vals[k];
-                    calcTally_[size_t(k) * 3 + 2] += 1.0f;
-                }
-            }
-            c = to;
-            a = int16_t(na);
-            transitioned = true;
         }
 
         const ClassInfo& cc = C[c];
@@ -496,7 +521,7 @@ void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
             if (!transitioned || ageAfter) {
                 ++transCount[0];
                 ++transCount[1];
-                if (q3_ && detDeterm_)
+                if (q3 && detDeterm)
                     out->WriteDetTrans(s, t, years, i, 0, c, cc.successor, cc.endAge, area, before);
                 const int16_t succ = cc.successor;
                 if (succ < 0 || succ > kMaxClassSlots) Raise(kelvo_err::SubscriptOutOfRange);
@@ -522,12 +547,14 @@ void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
         cellClass[i] = c;
         cellAge[i] = a;
         ++classCount[c];
-        if (cellHook) {
-            st_.rng.Seek(pos);
-            multipliers->Cell(*this, t, i, c, a);
+        if constexpr (Extras) {
+            if (cellHook) {
+                st_.rng.Seek(pos);
+                multipliers->Cell(*this, t, i, c, a);
+            }
+            if (fcStep) RecordFinalCondition(i, c, a);
+            if (q2) out->WriteDetStateClass(s, t, years, i, c, a, area, row);
         }
-        if (fcStep) RecordFinalCondition(i, c, a);
-        if (q2_) out->WriteDetStateClass(s, t, years, i, c, a, area, row);
     }
     r.pos = pos;
     r.u = u;

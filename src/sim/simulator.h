@@ -93,6 +93,12 @@ private:
     };
     void StepCells(int16_t s, int16_t t);
     void StepRange(int16_t s, int16_t t, CellRange& r);
+    template <bool Extras>
+    void StepRangeT(int16_t s, int16_t t, CellRange& r);
+    int ChoosePathway(const ClassInfo& ci, int16_t a, const int16_t* row, float u, uint64_t start,
+                      int16_t* pool) const;
+    void TakePathway(int16_t s, int16_t t, int32_t i, int chosen, int16_t& c, int16_t& a, int16_t* row,
+                     const int16_t* before, int32_t* transCount);
     void TimestepStatistics(int16_t s, int16_t t);
     void FileAttributeTally(int t, bool first);
     void CalcAttributeTally(int t, bool first, float area);

@@ -341,7 +341,9 @@ TEST_F(SimRunTest, CounterOfAGroupNoTypeUsesStillOverflows) {
             ctx_.threads = threads;
             Run();
             EXPECT_EQ(model().gResultsValid, years == 8) << years << " " << threads;
-            if (years == 10) EXPECT_NE(host_.messages.lastPrompt().find("Overflow"), std::string::npos);
+            if (years == 10) {
+                EXPECT_NE(host_.messages.lastPrompt().find("Overflow"), std::string::npos);
+            }
         }
 }
 
