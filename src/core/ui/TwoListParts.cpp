@@ -1,6 +1,7 @@
 #include "core/ui/TwoListParts.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -36,6 +37,13 @@ TwoListParts::TwoListParts(QWidget* owner) {
     moves->addStretch();
     layout->addLayout(moves, 1, 1);
     layout->addWidget(selected, 1, 2);
+    ok = new QPushButton(QStringLiteral("OK"), owner);
+    cancel = new QPushButton(QStringLiteral("Cancel"), owner);
+    ok->setDefault(true);
+    buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
 }
 
 void MoveListItems(QListWidget* from, QListWidget* to, bool all) {

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -69,19 +68,13 @@ frmTwoLists::frmTwoLists(QWidget* parent) : QDialog(parent) {
         frameLayout->addWidget(optFilter[i]);
         connect(optFilter[i], &QRadioButton::clicked, this, [this] { changed_ = true; });
     }
-    OKcmd = new QPushButton(QStringLiteral("OK"), this);
-    Cancelcmd = new QPushButton(QStringLiteral("Cancel"), this);
-    OKcmd->setDefault(true);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKcmd);
-    buttons->addWidget(Cancelcmd);
+    OKcmd = parts.ok;
+    Cancelcmd = parts.cancel;
     auto* top = new QVBoxLayout(this);
     top->addLayout(parts.layout);
     for (QCheckBox* c : chkAll) top->addWidget(c);
     top->addWidget(Frame1);
-    top->addLayout(buttons);
+    top->addLayout(parts.buttons);
 
     connect(lstAvailable, &QListWidget::itemDoubleClicked, this, [this] { cmdRight_Click(0); });
     connect(lstSelected, &QListWidget::itemDoubleClicked, this, [this] { cmdLeft_Click(0); });

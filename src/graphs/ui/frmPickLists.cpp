@@ -1,7 +1,6 @@
 #include "graphs/ui/frmPickLists.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -20,17 +19,11 @@ frmPickLists::frmPickLists(QWidget* parent) : QDialog(parent) {
         connect(cmdRight[i], &QPushButton::clicked, this, [this, i] { cmdRight_Click(i); });
         connect(cmdLeft[i], &QPushButton::clicked, this, [this, i] { cmdLeft_Click(i); });
     }
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdOK->setDefault(true);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    cmdOK = parts.ok;
+    cmdCancel = parts.cancel;
     auto* top = new QVBoxLayout(this);
     top->addLayout(parts.layout);
-    top->addLayout(buttons);
+    top->addLayout(parts.buttons);
 
     connect(lstAvailable, &QListWidget::itemDoubleClicked, this, [this] { cmdRight_Click(0); });
     connect(lstSelected, &QListWidget::itemDoubleClicked, this, [this] { cmdLeft_Click(0); });

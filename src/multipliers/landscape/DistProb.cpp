@@ -113,8 +113,6 @@ void DistProbEditor::FillMultiplierGrid(const MArray<float, 2>& table) {
 void DistProbEditor::ShowIntervalColumns(MArray<float, 2>& limits) {
     const int I = Intervals();
     if (I == 0) {
-        // Columns of intervals that no longer exist would be stored as limits.
-        SetCols(LastTypeCol + 1);
         MsgBox("There are no area limits defined.", mb::Information);
         return;
     }
@@ -281,7 +279,8 @@ bool DistProbEditor::ApplyBut_Click() {
 }
 
 void DistProbEditor::cmdReset_Click() {
-    if (MsgBox("Are you sure you want to erase all defined values?", mb::YesNo, "Reset Multipliers?") != mb::Yes) return;
+    if (MsgBox("Are you sure you want to erase all defined values?", mb::YesNo, "Reset Multipliers?") != mb::Yes)
+        return;
     const int R = Regions();
     for (DistProbRow& r : Rows) {
         if (r.Group) continue;

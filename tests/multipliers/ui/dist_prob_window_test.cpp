@@ -16,6 +16,8 @@
 #include "multipliers/landscape/ui/DistProb.h"
 #include "multipliers/landscape/ui/LandscapeCommands.h"
 #include "multipliers/landscape_fixture.h"
+#include "platform/ui/modal_helper.h"
+#include "run/ui/frmTimeIntervals.h"
 #include "run/StatusPanels.h"
 #include "support/mouse_input.h"
 #include "support/test_support.h"
@@ -140,6 +142,7 @@ TEST_F(DistProbWindowTest, EditsSpreadOverTheTypesRowsAndOKStoresThem) {
     EXPECT_EQ(m.gProbMult(3, 1), 0.0f);
     EXPECT_EQ(m.gProbMult(4, 1), 0.0f);
     EXPECT_EQ(m.gProbMult(4, 2), -1.0f);
+    EXPECT_EQ(m.gProbMult(1, 3), 1.0f);  // Wind has no row: it keeps its multiplier
     EXPECT_TRUE(runSettings().gUseMult);
     EXPECT_TRUE(runStatusBar().Panel(RunStatusBar::TransMult).Enabled);
     EXPECT_FALSE(statusStrip().Modified());
@@ -192,6 +195,7 @@ TEST_F(DistProbWindowTest, ApplyFoldsTheMultipliersIntoTheProbabilities) {
     EXPECT_FALSE(runSettings().gUseMult);
     EXPECT_TRUE(statusStrip().Modified());
     EXPECT_EQ(m.gGroupAreaLimits(1, 10), -1.0f);
+    EXPECT_EQ(m.gProbMult(1, 3), 1.0f);  // Wind has no row: its pathways are left alone
     DeleteLater();
     EXPECT_EQ(DistProbWindow(), nullptr);
 
@@ -261,6 +265,36 @@ TEST_F(DistProbWindowTest, ResetIntervalsAndTheOverlapRule) {
     EXPECT_EQ(m.gNumIntervals, 1);
     EXPECT_EQ(m.gIntervalStarts(1), 50);
     EXPECT_EQ(m.gGroupAreaLimits(1, 2), 500.0f);
+}
+
+TEST_F(DistProbWindowTest, SetIntervalsShowsFreshLimits) {
+    DistProb* w = Open();
+    w->show();
+    EXPECT_EQ(w->gridDist->columnCount(), 7);
+    bool edited = false;
+    WhenModal([&](QWidget* d) {
+        auto* ints = qobject_cast<frmTimeInts*>(d);
+        ASSERT_NE(ints, nullptr);
+        edited = true;
+        for (const char* key : {"3", "0"}) {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+            QApplication::sendEvent(ints->YearInt[1], &e);
+        }
+        host_.messages.answers = {mb::Yes, mb::Yes};
+        MouseClick(ints->OKBut);
+    });
+    w->MenuSetInt->trigger();
+    ASSERT_TRUE(edited);
+    ASSERT_EQ(m.gNumIntervals, 2);
+    ASSERT_EQ(w->gridDist->columnCount(), 11);
+    EXPECT_EQ(Cell(w, 0, 9), "Year 31 - 100");
+    for (int col = 7; col <= 10; ++col) EXPECT_EQ(Cell(w, Disturb, col), "-1");
+    EXPECT_TRUE(w->MenuRemInt->isEnabled());
+    EXPECT_EQ(w->MenuViewIntervals->text(), "Hide Time Intervals");
+    // Cancel: there were no intervals at opening.
+    MouseClick(w->CancelBut);
+    EXPECT_EQ(m.gNumIntervals, 0);
+    EXPECT_TRUE(m.gGroupAreaLimits.Empty());
 }
 
 TEST_F(DistProbWindowTest, SavesAndLoadsTheMultiplierFile) {

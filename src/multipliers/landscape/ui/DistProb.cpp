@@ -88,12 +88,16 @@ DistProb::DistProb(QWidget* parent) : QDialog(parent) {
     gridDist->deleteReleased = [this](int row, int col) {
         Run("gridDist_KeyUp", [&] { ed_.DeleteKey(row, col); });
     };
-    connect(MenuFileSave, &QAction::triggered, this, [this] { Run("MenuFileSave_Click", [&] { ed_.MenuFileSave_Click(); }); });
-    connect(MenuFileLoad, &QAction::triggered, this, [this] { Run("MenuFileLoad_Click", [&] { ed_.MenuFileLoad_Click(); }); });
-    connect(MenuViewRegions, &QAction::triggered, this, [this] { Run("MenuViewRegions_Click", [&] { ed_.MenuViewRegions_Click(); }); });
-    connect(MenuViewDists, &QAction::triggered, this, [this] { Run("MenuViewDists_Click", [&] { ed_.MenuViewDists_Click(); }); });
-    connect(MenuViewIntervals, &QAction::triggered, this,
-            [this] { Run("MenuViewIntervals_Click", [&] { ed_.MenuViewIntervals_Click(); }); });
+    using Editor = landscape::DistProbEditor;
+    auto menu = [this](QAction* item, const char* handler, void (Editor::*command)()) {
+        connect(item, &QAction::triggered, this, [this, handler, command] { Run(handler, [&] { (ed_.*command)(); }); });
+    };
+    menu(MenuFileSave, "MenuFileSave_Click", &Editor::MenuFileSave_Click);
+    menu(MenuFileLoad, "MenuFileLoad_Click", &Editor::MenuFileLoad_Click);
+    menu(MenuViewRegions, "MenuViewRegions_Click", &Editor::MenuViewRegions_Click);
+    menu(MenuViewDists, "MenuViewDists_Click", &Editor::MenuViewDists_Click);
+    menu(MenuViewIntervals, "MenuViewIntervals_Click", &Editor::MenuViewIntervals_Click);
+    menu(MenuRemInt, "MenuRemInt_Click", &Editor::MenuRemInt_Click);
     connect(MenuSetInt, &QAction::triggered, this, [this] {
         Run("MenuSetInt_Click", [&] {
             ed_.MenuSetInt_Click([this] {
@@ -104,7 +108,6 @@ DistProb::DistProb(QWidget* parent) : QDialog(parent) {
             });
         });
     });
-    connect(MenuRemInt, &QAction::triggered, this, [this] { Run("MenuRemInt_Click", [&] { ed_.MenuRemInt_Click(); }); });
 
     InstructLabel->setText(QStringLiteral(
         "\nEnter a multiplier which will apply to all regions and disturbances. Multipliers can also be entered for "
