@@ -213,6 +213,23 @@ TEST_F(ProjectFileTest, ExportThenImportKeepsTheSettings) {
     EXPECT_TRUE(runStatusBar().Panel(RunStatusBar::InitConds).Enabled);
 }
 
+// A named landscape multiplier file that is missing is reported by its own
+// reader; the import goes on without it.
+TEST_F(ProjectFileTest, MissingLandscapeMultiplierFileDoesNotStopTheImport) {
+    const std::string gone = (dir / "gone.LCM").string();
+    m.gProjectFiles(6) = gone;
+    ASSERT_TRUE(ExportAs("Out"));
+    Fresh();
+    ImportFrom((dir / "Out" / "Out.PRJ").string());
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown()[0].prompt, "Error opening the landscape variation file: " + gone + ".");
+    EXPECT_EQ(shown()[0].title, "ERROR: Landscape variation file");
+    EXPECT_EQ(shown().size(), 1u) << shown().back().prompt;
+    EXPECT_EQ(m.gProjectName, "Out");
+    EXPECT_EQ(statusStrip().PRJLabel(), "Project: Out");
+    EXPECT_EQ(m.gProjectFiles(6), gone);
+}
+
 TEST_F(ProjectFileTest, ASecondExportToTheSameFolderFails) {
     ASSERT_TRUE(ExportAs("Twice"));
     EXPECT_FALSE(ExportAs("Twice"));
