@@ -267,6 +267,9 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
             else
                 out->WriteAllHdrs();
             RunProject(window, project, out);
+            // A run that refused to start or failed has reported why; the
+            // batch still saves the project but does not end as a success.
+            if (!m.gResultsValid) ++refused;
             if (master)
                 out->fileHandles({});   // the common files stay the master's
             else

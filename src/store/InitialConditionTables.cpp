@@ -187,7 +187,7 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
                 tsd.RedimPreserve(R, MaxClassSlots, k);
                 proportion.RedimPreserve(R, MaxClassSlots, k);
             }
-            const std::string where = "The initial conditions of class " + rs.Fields(1).AsText() +
+            const std::string where = "The initial-conditions record of class " + rs.Fields(1).AsText() +
                                       rs.Fields(2).AsText() + " in region '" + m.gRegionNames.at(r) + "'";
             tsd(r, c, k) = Required(rs.Fields(5), where, "TSD").AsInt();
             ages(r, c, 0, k) = Required(rs.Fields(3), where, "MinAge").AsInt();

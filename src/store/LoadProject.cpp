@@ -92,12 +92,12 @@ Kept TakeProjectRow(const Recordset& row, CDetailedOutput& detailedOutput) {
     const std::string project = "The project '" + text(0) + "'";
     // Sizes the model takes from the row are checked before anything is sized.
     if (!row.Fields(3).IsNull())
-        k.regionNumber = static_cast<int16_t>(store_detail::Bounded(row.Fields(3), 1, MaxRegions,
+        k.regionNumber = static_cast<int16_t>(store_detail::Bounded(row.Fields(3), 1, store_detail::kMaxRegions,
                                                                     project + " (its region)", "RegionNumber"));
     Step([&] { k.numberMC = row.Fields(4).AsInt(); });
     Step([&] { k.mcSequence = row.Fields(5).AsInt(); });
     if (!row.Fields(6).IsNull()) {
-        const long size = store_detail::Bounded(row.Fields(6), INT32_MIN, MaxCells, project, "PSize (cells)");
+        const long size = store_detail::Bounded(row.Fields(6), INT32_MIN, store_detail::kMaxCells, project, "PSize (cells)");
         if (size != 0) k.pSize = static_cast<int32_t>(size);
     }
     Step([&] {

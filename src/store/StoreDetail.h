@@ -62,6 +62,10 @@ private:
 // passes over it). where names the row as the user knows it, e.g.
 // "The probabilistic pathway FIRE from class 1001 in region 'North'".
 constexpr long kRefusedValue = db_err::InvalidArgument;
+// Limits of what the load sizes from stored values.
+constexpr int kMaxSimulations = 300, kMaxCells = 50000;
+// Region numbers run 1..kMaxRegions (the initial-conditions tab holds no more).
+constexpr int kMaxRegions = 100;
 [[noreturn]] void RefuseStored(const std::string& where, const std::string& problem);
 // v, refused when it is empty.
 const DbValue& Required(const DbValue& v, const std::string& where, const std::string& field);

@@ -82,7 +82,7 @@ void LoadTemporalMultipliers() {
         const std::string where = "The project's temporal multipliers";
         if (!top.Fields(0).IsNull())
             simulations = static_cast<int16_t>(
-                store_detail::Bounded(top.Fields(0), 0, MaxSimulations, where, "the highest Simulation"));
+                store_detail::Bounded(top.Fields(0), 0, store_detail::kMaxSimulations, where, "the highest Simulation"));
         if (!top.Fields(1).IsNull())
             timesteps = static_cast<int16_t>(
                 store_detail::Bounded(top.Fields(1), 0, MaxTimesteps, where, "the highest TimeStep"));

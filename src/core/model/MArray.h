@@ -116,20 +116,6 @@ public:
 
     void Fill(const T& v) { std::fill(begin(), end(), v); }
 
-    // Exchanges the elements whose index in dimension dim (counted from 1)
-    // is a with those whose index there is b.
-    void SwapIndex(int dim, int a, int b) {
-        const int k = dim - 1;
-        if (a == b || a < 0 || b < 0 || a > ub_[k] || b > ub_[k]) return;
-        std::size_t inner = 1, outer = 1;
-        for (int j = k + 1; j < Rank; ++j) inner *= ext_[j];
-        for (int j = 0; j < k; ++j) outer *= ext_[j];
-        for (std::size_t o = 0; o < outer; ++o) {
-            T* base = data_.get() + o * ext_[k] * inner;
-            std::swap_ranges(base + a * inner, base + (a + 1) * inner, base + b * inner);
-        }
-    }
-
     template <class... I>
     bool InRange(I... i) const {
         static_assert(sizeof...(I) == Rank, "one index per dimension");

@@ -1,4 +1,5 @@
 #include "core/model/Model.h"
+#include "core/model/PathwaySlots.h"
 
 #include "core/CSession.h"
 #include "core/model/ModelWindows.h"
@@ -81,7 +82,7 @@ int MakeCurrentSetFirst() {
     Model& m = model();
     const int cur = m.gCurPVT;
     if (cur == 1) return 1;
-    auto swap1 = [&](auto& a) { a.SwapIndex(1, 1, cur); };
+    auto swap1 = [&](auto& a) { SwapIndex(a, 1, 1, cur); };
     swap1(m.gPVTClassCount);
     swap1(m.gPVTNumbers);
     swap1(m.gPVTNames);
@@ -101,7 +102,7 @@ int MakeCurrentSetFirst() {
     swap1(m.gPathMinTSD);
     swap1(m.gPathMaxTSD);
     swap1(m.gPathRelTSD);
-    m.gPathAgeRange.SwapIndex(2, 1, cur);
+    SwapIndex(m.gPathAgeRange, 2, 1, cur);
     m.gCurPVT = 1;
     return cur;
 }

@@ -43,10 +43,6 @@ inline constexpr int DiagramColumns = 8;
 inline constexpr int DefaultMaxPathways = 10;
 inline constexpr int MaxTimeIntervals = 5;
 inline constexpr int MaxTimesteps = 1000;
-inline constexpr int MaxSimulations = 300;
-inline constexpr int MaxCells = 50000;
-// Region numbers run 1..MaxRegions (the initial-conditions window holds no more).
-inline constexpr int MaxRegions = 100;
 inline constexpr int MaxStructuralStages = 99;
 inline constexpr int MaxDistCode = 9999;
 inline constexpr int FirstInternalNumber = 1000;
@@ -253,8 +249,3 @@ struct Model {
 Model& model();
 // A fresh model as at start-up, for tests and for a clean program state.
 void ResetModel();
-
-// Exchanges the current pathway set with the one in slot 1, where the
-// database save reads the transitions, and makes slot 1 the current one.
-// Returns the slot the set of slot 1 went to (1 when nothing moved).
-int MakeCurrentSetFirst();
