@@ -204,10 +204,11 @@ void LoadBody(int32_t projectID) {
         if (project.Eof())
             throw KelvoError(db_err::NoCurrentRecord, "LoadProjectFromDB",
                              "The project (key " + std::to_string(projectID) + ") is not in the database.");
+        const std::string who = "The project '" + project.Fields(0).AsText() + "' (key " + std::to_string(projectID) + ")";
         throw KelvoError(db_err::NoCurrentRecord, "LoadProjectFromDB",
-                         "The project '" + project.Fields(0).AsText() + "' (key " + std::to_string(projectID) +
-                             ") names a region (RegionID " + project.Fields(1).AsText() +
-                             ") that is not in the database.");
+                         project.Fields(1).IsNull() ? who + " has no region."
+                                                    : who + " names a region (RegionID " + project.Fields(1).AsText() +
+                                                          ") that is not in the database.");
     }
     const Kept k = TakeProjectRow(row, *gProject()->detailedOutput());
     row.Close();

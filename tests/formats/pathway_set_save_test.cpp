@@ -1,10 +1,15 @@
 // A set chosen from a multi-set pathway file is what File > Save stores: the
 // database keeps one pathway set, and it must be the chosen one.
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/clsDBEngine.h"
+#include "core/model/CodeLookups.h"
 #include "core/schema/SchemaCatalog.h"
 #include "pathway_fixture.h"
+#include "platform/textio.h"
 #include "store/CProject.h"
 #include "store/LoadProject.h"
 #include "store/SaveProject.h"
@@ -33,7 +38,13 @@ protected:
         phooks.chooserAnswer = 1;
         ASSERT_EQ(Import("a"), 0);
         ASSERT_EQ(m.gCurPVT, 2);
-        imported = m;
+        chosen = Describe(2);
+        // What the fixture's definitions leave out and a database save needs.
+        m.gTransTypeGroups.Redim(3, m.gNumTransTypes);
+        m.gTransTypeDescriptions.Redim(m.gNumTransTypes);
+        m.gCoverTypeIndex(Cover410) = 1;
+        m.gCoverTypeIndex(Cover420) = 2;
+        for (int stage = 1; stage <= 3; ++stage) m.gStageAbbrevs(stage) = "S" + std::to_string(stage);
         m.gProjectName = "Proj";
         if (!gProject()) gProject() = std::make_shared<CProject>();
         ASSERT_TRUE(SaveProjectToDB(true));
@@ -44,36 +55,33 @@ protected:
         ASSERT_EQ(m.gProjectID, id);
     }
 
-    // Slot 1 of the loaded project holds set 2 of the import, class by class.
-    void ExpectSecondSetStored() {
-        EXPECT_EQ(m.gPVTNames(1), "Southern");
-        EXPECT_EQ(m.gPVTNumbers(1), 7);
-        int classes = 0;
-        for (int c = 1; c <= imported.gNumClasses; ++c) {
-            if (imported.gClassCover(2, c) <= 0) continue;
-            ++classes;
-            SCOPED_TRACE("class " + std::to_string(c));
-            const int d = FindClassByParts(1, imported.gClassCover(2, c), imported.gClassStage(2, c));
-            ASSERT_GT(d, 0);
-            EXPECT_EQ(m.gClassStartAge(1, d), imported.gClassStartAge(2, c));
-            EXPECT_EQ(m.gClassEndAge(1, d), imported.gClassEndAge(2, c));
-            ASSERT_EQ(m.gClassPathCount(1, d), imported.gClassPathCount(2, c));
-            for (int n = 1; n <= m.gClassPathCount(1, d); ++n) {
-                EXPECT_EQ(m.gPathType(1, d, n), imported.gPathType(2, c, n));
-                EXPECT_EQ(m.gPathToCover(1, d, n), imported.gPathToCover(2, c, n));
-                EXPECT_EQ(m.gPathToStage(1, d, n), imported.gPathToStage(2, c, n));
-                for (int r = 1; r <= m.gNumRegions; ++r) {
-                    EXPECT_DOUBLE_EQ(m.gPathProb(1, r, d, n).toNumber(), imported.gPathProb(2, r, c, n).toNumber());
-                    EXPECT_EQ(m.gPathAgeRange(1, 1, r, d, n), imported.gPathAgeRange(1, 2, r, c, n));
-                }
+    // The classes of set p with their ages and pathways, by codes (internal
+    // numbers differ between an import and a database load), sorted.
+    static std::string Describe(int p) {
+        const Model& m = model();
+        std::vector<std::string> lines;
+        for (int c = 1; c <= m.gNumClasses; ++c) {
+            if (m.gClassCover(p, c) <= 0) continue;
+            auto code = [&](int16_t stage, int16_t cover) { return StateClassCode(stage, GetCoverTypeCode(cover)); };
+            std::string line = code(m.gClassStage(p, c), m.gClassCover(p, c)) + " ages " +
+                               std::to_string(m.gClassStartAge(p, c)) + "-" + std::to_string(m.gClassEndAge(p, c));
+            for (int n = 1; n <= m.gClassPathCount(p, c); ++n) {
+                line += "; " + GetTransTypeCode(m.gPathType(p, c, n)) + " to " +
+                        code(m.gPathToStage(p, c, n), m.gPathToCover(p, c, n));
+                for (int r = 1; r <= m.gNumRegions; ++r)
+                    line += " " + textio::DoubleText(m.gPathProb(p, r, c, n).toNumber()) + "@" +
+                            std::to_string(m.gPathAgeRange(0, p, r, c, n)) + "-" +
+                            std::to_string(m.gPathAgeRange(1, p, r, c, n));
             }
+            lines.push_back(line);
         }
-        int stored = 0;
-        for (int d = 1; d <= m.gNumClasses; ++d) stored += m.gClassCover(1, d) > 0 ? 1 : 0;
-        EXPECT_EQ(stored, classes);
+        std::sort(lines.begin(), lines.end());
+        std::string text;
+        for (const std::string& l : lines) text += l + "\n";
+        return text;
     }
 
-    Model imported;
+    std::string chosen;
 };
 
 TEST_F(PathwaySetSave, ChosenSetWithTheFirstSetsCodes) {
@@ -84,7 +92,9 @@ TEST_F(PathwaySetSave, ChosenSetWithTheFirstSetsCodes) {
     Prob(2, 1, 1, n, .4, 0, 19, 0);
     Prob(2, 2, 1, n, .6, 5, 15, 0);
     ChooseSaveAndReload();
-    ExpectSecondSetStored();
+    EXPECT_EQ(m.gPVTNames(1), "Southern");
+    EXPECT_EQ(m.gPVTNumbers(1), 7);
+    EXPECT_EQ(Describe(1), chosen);
 }
 
 TEST_F(PathwaySetSave, ChosenSetWithCodesOfItsOwn) {
@@ -96,7 +106,9 @@ TEST_F(PathwaySetSave, ChosenSetWithCodesOfItsOwn) {
     const int n = Pathway(2, 1, GRAZ, 2, 4);
     Prob(2, 2, 1, n, .75, 0, 50, 0);
     ChooseSaveAndReload();
-    ExpectSecondSetStored();
+    EXPECT_EQ(m.gPVTNames(1), "Southern");
+    EXPECT_EQ(m.gPVTNumbers(1), 7);
+    EXPECT_EQ(Describe(1), chosen);
 }
 
 }  // namespace

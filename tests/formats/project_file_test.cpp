@@ -1,4 +1,7 @@
 #include "formats/ProjectFile.h"
+
+#include <algorithm>
+
 #include "formats/ProjectSettingStrings.h"
 #include "pathway_fixture.h"
 #include "platform/kelvo_error.h"
@@ -221,10 +224,12 @@ TEST_F(ProjectFileTest, MissingLandscapeMultiplierFileDoesNotStopTheImport) {
     ASSERT_TRUE(ExportAs("Out"));
     Fresh();
     ImportFrom((dir / "Out" / "Out.PRJ").string());
-    ASSERT_FALSE(shown().empty());
-    EXPECT_EQ(shown()[0].prompt, "Error opening the landscape variation file: " + gone + ".");
-    EXPECT_EQ(shown()[0].title, "ERROR: Landscape variation file");
-    EXPECT_EQ(shown().size(), 1u) << shown().back().prompt;
+    const auto said = std::find_if(shown().begin(), shown().end(), [](const auto& s) {
+        return s.title == "ERROR: Landscape variation file";
+    });
+    ASSERT_NE(said, shown().end());
+    EXPECT_EQ(said->prompt, "Error opening the landscape variation file: " + gone + ".");
+    for (const auto& s : shown()) EXPECT_EQ(s.prompt.find("Error opening the Project file"), std::string::npos);
     EXPECT_EQ(m.gProjectName, "Out");
     EXPECT_EQ(statusStrip().PRJLabel(), "Project: Out");
     EXPECT_EQ(m.gProjectFiles(6), gone);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,9 +86,14 @@ struct FakeStore : IProjectAccess {
     int32_t open = 0;
     int32_t failLoad = 0;
     int32_t failSave = 0;
+    bool failAttributes = false;
     std::vector<int32_t> loads;
     std::shared_ptr<CDetailedOutput> detailedOutput() override {
         return open ? projects.at(open).out : nullptr;
+    }
+    std::optional<sim::RunAttributeArrays> runAttributes() override {
+        if (failAttributes) throw KelvoError(7, "GetRunAttributeArrays", "Out of memory");
+        return std::nullopt;
     }
     std::vector<ProjectListEntry> GetProjectList() override {
         std::vector<ProjectListEntry> list;
@@ -335,17 +341,19 @@ TEST_F(RunCommandsTest, OutputFoldersStayApartAndNeverTheRoot) {
 }
 
 // The stand-in output object outlives the batch's error handling, which
-// closes its files when the set-up fails (here: the folder cannot be made).
-TEST_F(RunCommandsTest, FailedOutputSetUpClosesTheStandInsFiles) {
+// closes its files when the project fails after they were opened.
+TEST_F(RunCommandsTest, FailureAfterTheFilesOpenedClosesTheStandIns) {
     Add(1, "Alpha", false);
-    WriteFileBytes(dir_ / "file", "not a folder");
+    store_.failAttributes = true;
     BatchRequest req;
     req.commandLine = true;
-    req.outputFolder = (dir_ / "file").string();
-    EXPECT_THROW(RunBatch(window_, store_, req), std::exception);
+    req.outputFolder = (dir_ / "OUT").string();
+    EXPECT_THROW(RunBatch(window_, store_, req), KelvoError);
     EXPECT_EQ(store_.projects[1].saves, 0);
     EXPECT_FALSE(runSettings().gBatchRunning);
     EXPECT_EQ(window_.calls.back(), "default pointer");
+    // Closed: the header line is in the file.
+    EXPECT_EQ(Lines(dir_ / "OUT" / "Alpha" / "ClassesSummary.csv").size(), 1u);
 }
 
 TEST_F(RunCommandsTest, MenuBatchCancelChangesNothing) {
@@ -389,8 +397,16 @@ TEST(StoreProjectAccessTest, ListsTheDatabasesProjectsByName) {
     EXPECT_EQ(list[0].name, "Alpha");
     EXPECT_EQ(list[1].name, "Zeta");
     EXPECT_GT(list[0].id, list[1].id);
-    projectAccess().LoadProject(list[0].id);
-    EXPECT_EQ(model().gProjectID, list[0].id);
+    // A project row without its region cannot be loaded: no project is open.
+    model().gProjectID = 7;
+    try {
+        projectAccess().LoadProject(list[0].id);
+        ADD_FAILURE() << "loaded";
+    } catch (const KelvoError& e) {
+        EXPECT_EQ(e.description, "Error opening the project.\r\nThe project 'Alpha' (key " +
+                                     std::to_string(list[0].id) + ") has no region.");
+    }
+    EXPECT_EQ(model().gProjectID, 0);
     EXPECT_THROW(projectAccess().LoadProject(list[0].id + 100), KelvoError);
     gDB().CloseDB();
     gProject().reset();

@@ -143,7 +143,9 @@ TEST_F(OptionsTabTest, AttributeEditsReachTheAttributeFile) {
         files.gExportFolder = dir.path().string();
         ASSERT_TRUE(EditProjectAttributes(kind, [](CAttrs& copy) {
             const int32_t id = copy.MakeNew("Width", "m", "");
-            copy.Item(copy.Count())->Values().MakeNew(1, 0, 3);
+            auto& values = copy.Item(copy.Count())->Values();
+            values.MakeNew(1, 0, 3);   // class A
+            values.Item(values.Count())->Text("3");
             return id != 0;
         }));
         EXPECT_TRUE(files.gAttributesChanged);
@@ -159,7 +161,7 @@ TEST_F(OptionsTabTest, AttributeEditsReachTheAttributeFile) {
         const auto& set = kind == AttrKind::Numeric ? gProject()->AttrNumerics() : gProject()->AttrCategoricals();
         ASSERT_EQ(set->Count(), 1) << ReadFileBytes(path);
         EXPECT_EQ(set->Item(1)->Name(), "Width");
-        ASSERT_EQ(set->Item(1)->Values().Count(), 1);
-        EXPECT_EQ(set->Item(1)->Values().Item(1)->value(), 3);
+        const std::string value = kind == AttrKind::Numeric ? " 0, 1, 3\r\n" : " 0, 1,\"3\"\r\n";
+        EXPECT_NE(ReadFileBytes(path).find(value), std::string::npos) << ReadFileBytes(path);
     }
 }

@@ -383,16 +383,22 @@ TEST_F(ProjectRow, DamagedProjectsAreRefusedNamingTheRow) {
          "The project 'Sample' has PSize (cells) 2147483647; it must be a whole number from -2147483648 to 50000."},
         {"UPDATE Region SET RegionNumber = 30000 WHERE PVTID = ? AND RegionNumber = 2", true,
          "The region 'O'Brien' has RegionNumber 30000; it must be a whole number from 1 to 100."},
-        {"UPDATE TemporalMultiplier SET Simulation = 32767", false, "has the highest Simulation 32767"},
+        {"UPDATE TemporalMultiplier SET Simulation = 32767 WHERE ProbabilisticTransitionTypeID IN"
+         " (SELECT ProbabilisticTransitionTypeID FROM ProbabilisticTransitionType WHERE ProjectID = ?)",
+         false, "has the highest Simulation 32767"},
     };
+    // One copy of the sample per case, each damaged its own way.
+    std::vector<std::pair<int32_t, int32_t>> keys;   // project, pathway set
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.sql);
-        BuildSample();
         model().gProjectName = "Sample";
         ASSERT_TRUE(SaveProjectToDB(true));
-        const int32_t project = model().gProjectID;
-        if (c.sql.find('?') != std::string::npos) DbExecute(c.sql, {c.byPVT ? model().gPVTID : project});
-        else DbExecute(c.sql, {});
+        keys.emplace_back(model().gProjectID, model().gPVTID);
+        DbExecute(c.sql, {c.byPVT ? model().gPVTID : model().gProjectID});
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.sql);
+        const int32_t project = keys[i].first;
         std::string said = c.said;
         if (const size_t at = said.find('%'); at != std::string::npos)
             said.replace(at, 1, std::to_string(project));
