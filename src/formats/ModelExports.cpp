@@ -182,7 +182,7 @@ void WriteProbabilityLines(textio::TextWriter& out) {
     out.Text(statusStrip().SCNLabel()).EndLine();
     std::vector<int16_t> order;
     for (int p = 1; p <= Sets(); ++p) {
-        out.Int(p).Text(m.gPVTNames(p)).EndLine();
+        out.Int(m.gPVTNumbers(p)).Text(m.gPVTNames(p)).EndLine();
         for (int c = 1; c <= Classes(); ++c) {
             const int count = m.gClassPathCount(p, c);
             auto active = [&](int n) {

@@ -12,8 +12,8 @@ int RunBatch(bool& FromCommandLine, bool& SingleFile, bool& Verbose, std::string
     request.verbose = Verbose;
     request.outputFolder = OutputFolder;
     try {
-        RunBatch(noWindow, projectAccess(), request);
-        return exit_code::BatchDone;
+        const int refused = RunBatch(noWindow, projectAccess(), request);
+        return refused > 0 ? exit_code::BatchFailed : exit_code::BatchDone;
     } catch (const std::exception& ex) {
         const KelvoError e = AsKelvoError(ex);
         MsgBox(RunCommandErrorText(e.number, e.description), mb::Exclamation | mb::OKOnly);

@@ -1,7 +1,11 @@
 #include "run/RunCommands.h"
 
+#include <cctype>
 #include <filesystem>
+#include <iostream>
+#include <set>
 
+#include "core/ErrorReport.h"
 #include "core/clsDBEngine.h"
 #include "core/model/Model.h"
 #include "core/model/ModelWindows.h"
@@ -102,6 +106,24 @@ bool AnyFileEnabled(const CDetailedOutput& d) {
     return false;
 }
 
+std::string Lowered(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A folder under -bod of its own for each project of the batch: names that
+// reduce to the same folder name (equal names, "a/b" and "a_b", names that
+// differ only in case) or to none at all get the project's key added.
+std::string UniqueProjectFolder(std::set<std::string>& used, int32_t id) {
+    std::string name = CDetailedOutput::ProjectFolderName();
+    if (name.empty()) name = "Project";
+    const std::string withKey = name + "_" + std::to_string(id);
+    std::string chosen = name;
+    for (int k = 1; !used.insert(Lowered(chosen)).second; ++k)
+        chosen = k == 1 ? withKey : withKey + "_" + std::to_string(k);
+    return chosen;
+}
+
 }  // namespace
 
 std::string RunCommandErrorText(long number, const std::string& description) {
@@ -141,21 +163,25 @@ void RunStartModelClick(IRunWindow& window, IProjectAccess& project) {
     window.RestorePointer();
 }
 
-void RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& request) {
+int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& request) {
     Model& m = model();
     RunSettings& rs = runSettings();
     rs.gBatchRunning = true;
 
     std::vector<int32_t> ids;
+    std::vector<std::string> names;
     try {
         if (request.commandLine) {
-            for (const ProjectListEntry& e : project.GetProjectList()) ids.push_back(e.id);
+            for (const ProjectListEntry& e : project.GetProjectList()) {
+                ids.push_back(e.id);
+                names.push_back(e.name);
+            }
         } else {
             ids = window.ChooseBatchProjects();
             if (ids.empty()) {
                 window.UnloadBatchDialog();
                 rs.gBatchRunning = false;
-                return;
+                return 0;
             }
         }
     } catch (...) {
@@ -167,10 +193,16 @@ void RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& r
     window.SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, true);
     window.SetProgressBarVisibility(true);
 
+    int refused = 0;
     // The single-file batch's common files, open for the whole batch.
     std::unique_ptr<CDetailedOutput> master;
     // The output object of the project being run.
     CDetailedOutput* out = nullptr;
+    // A stand-in that is neither attached to the project nor saved: the
+    // summaries every timestep when the project writes no file, or the
+    // project's settings aimed at the batch's folder. It lives as long as
+    // the error handler below may still close its files.
+    CDetailedOutput standIn;
     try {
         if (request.singleFile) {
             master = std::make_unique<CDetailedOutput>();
@@ -184,18 +216,29 @@ void RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& r
         }
         // -bod without a single file: each project into its own folder under it.
         const bool ownFolders = request.commandLine && !request.singleFile && !request.outputFolder.empty();
+        std::set<std::string> usedFolders;
 
-        for (int32_t id : ids) {
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const int32_t id = ids[i];
             out = nullptr;
             m.gProjectID = id;
-            project.LoadProject(id);
+            try {
+                project.LoadProject(id);
+            } catch (const std::exception& ex) {
+                // A project the store cannot read is not run, and nothing of
+                // it is saved; the others still are.
+                ++refused;
+                const KelvoError e = AsKelvoError(ex);
+                const std::string who = i < names.size() ? "'" + names[i] + "' (key " + std::to_string(id) + ")"
+                                                         : "(key " + std::to_string(id) + ")";
+                MsgBox("The project " + who + " was not run.\n\n" + RunCommandErrorText(e.number, e.description),
+                       mb::Exclamation | mb::OKOnly);
+                continue;
+            }
             window.SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, true);
 
             const std::shared_ptr<CDetailedOutput> own = project.detailedOutput();
-            // A stand-in that is neither attached to the project nor saved:
-            // the summaries every timestep when the project writes no file,
-            // or the project's settings aimed at the batch's folder.
-            CDetailedOutput standIn;
+            standIn = CDetailedOutput();
             if (!own || !AnyFileEnabled(*own)) {
                 if (own) standIn.outputFolder(own->outputFolder());
                 standIn.Enabled(dofClassesSummary, true);
@@ -209,9 +252,13 @@ void RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& r
             } else {
                 out = own.get();
             }
-            if (ownFolders)
-                out->outputFolder(
-                    (std::filesystem::path(request.outputFolder) / CDetailedOutput::ProjectFolderName()).string());
+            if (ownFolders) {
+                const std::filesystem::path folder =
+                    std::filesystem::path(request.outputFolder) / UniqueProjectFolder(usedFolders, id);
+                out->outputFolder(folder.string());
+                std::cout << "Project '" << m.gProjectName << "' (key " << id << "): " << folder.string()
+                          << std::endl;
+            }
             out->SingleFileBatch(request.singleFile);
             out->SFBatchVerbose(request.verbose);
 
@@ -220,6 +267,9 @@ void RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& r
             else
                 out->WriteAllHdrs();
             RunProject(window, project, out);
+            // A run that refused to start or failed has reported why; the
+            // batch still saves the project but does not end as a success.
+            if (!m.gResultsValid) ++refused;
             if (master)
                 out->fileHandles({});   // the common files stay the master's
             else
@@ -255,4 +305,5 @@ void RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& r
     window.SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, false);
     window.RestorePointer();
     if (!request.commandLine) MsgBox("Batch Run complete.", mb::Information | mb::OKOnly);
+    return refused;
 }

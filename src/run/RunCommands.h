@@ -92,7 +92,11 @@ struct BatchRequest {
 // line, then "(" number ") " description.
 std::string RunCommandErrorText(long number, const std::string& description);
 
-// Loads, runs and saves each project in turn. An error ends the batch: the
-// projects before it keep their results, the batch state is undone and the
-// common files closed, and the error is passed on unchanged.
-void RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& request);
+// Loads, runs and saves each project in turn. A project that cannot be
+// loaded is reported and left out; the result is the number of projects
+// left out or whose run gave no results. Any other error ends the batch: the projects before it keep
+// their results, the batch state is undone and the common files closed, and
+// the error is passed on unchanged. With -bod each project writes into a
+// folder of its own under it (never the folder itself), named on standard
+// output.
+int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& request);

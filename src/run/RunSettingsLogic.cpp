@@ -12,6 +12,7 @@
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
+#include "formats/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/rng.h"
@@ -314,7 +315,7 @@ bool EditProjectAttributes(AttrKind kind, const std::function<bool(CAttrs&)>& ed
     if (!editor(*copy)) return false;
     switch (kind) {
     case AttrKind::Numeric:
-        copy->Modified(true);   // the next save writes the attribute file
+        copy->Modified(true);
         project->AttrNumerics(copy);
         break;
     case AttrKind::Categorical:
@@ -323,6 +324,9 @@ bool EditProjectAttributes(AttrKind kind, const std::function<bool(CAttrs&)>& ed
         break;
     case AttrKind::Calculated: project->AttCalcs(copy); break;
     }
+    // The next save writes the attribute file (calculated attributes live
+    // in the database).
+    if (kind != AttrKind::Calculated) textFiles().gAttributesChanged = true;
     statusStrip().SetModified(true);
     return true;
 }

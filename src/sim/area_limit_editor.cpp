@@ -1,7 +1,9 @@
 #include "sim/area_limit_editor.h"
 
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "core/CSession.h"
 #include "core/StatusStrip.h"
@@ -14,7 +16,11 @@ namespace sim {
 
 namespace {
 
-std::string LimitText(float v) { return v > -1.0f ? textio::CStrDouble(double(v)) : std::string(); }
+// The shortest text of the stored single (0.1, not 0.100000001490116):
+// the long form does not fit the cell's edit mask.
+std::string LimitText(float v) {
+    return v > -1.0f ? textio::CStrDouble(std::strtod(textio::SingleText(v).c_str(), nullptr)) : std::string();
+}
 
 bool LessNoCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {

@@ -165,10 +165,15 @@ void LandscapeMultipliers::RunStart(Model& m, const RunTables& rt, SimState& st)
             m.gLFMults.at(t, 0) = Variant(1.0);
             st.FeedbackFactor[t] = 1.0;
         }
-        // A variable dropped in the editor stays as a row without a
-        // proportion: it takes no part.
-        for (int v = 1; v <= m.gLCFDefs.UBound(1); ++v)
-            if (!m.gLCFDefs(v, 3).isEmpty()) vars_.push_back(v);
+        // A variable dropped in the editor stays as an empty row (no name,
+        // no attribute, no proportion, no types): it takes no part. Any other
+        // row does, and an empty proportion ends the run at the division.
+        for (int v = 1; v <= m.gLCFDefs.UBound(1); ++v) {
+            bool dropped = true;
+            for (int f = 1; f <= 8 && f <= m.gLCFDefs.UBound(2); ++f)
+                if (!m.gLCFDefs(v, f).isEmpty()) dropped = false;
+            if (!dropped) vars_.push_back(v);
+        }
         const size_t V = vars_.size();
         fbAdd_.assign((MaxClassSlots + 1) * V, 0.0);
         fbErr_.assign((MaxClassSlots + 1) * V, 0);

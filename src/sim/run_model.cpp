@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "core/CSession.h"
+#include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 #include "platform/host.h"
@@ -42,6 +46,34 @@ bool RegionSelected(const Model& m) {
 }
 
 // A transition that needs a time since disturbance in the current region.
+// Pathways of the current set whose destination (cover type and stage) is
+// no class of the set: the cells they move would leave the landscape. The
+// text names each missing class and the pathways that lead into it; empty
+// when every destination is a class.
+std::string MissingDestinations(const Model& m) {
+    const int p = m.gCurPVT;
+    const int N = std::min<int>(m.gNumClasses, m.gClassPathCount.UBound(2));
+    std::map<std::pair<int16_t, int16_t>, std::string> into;   // (stage, cover) -> pathways
+    for (int c = 1; c <= N; ++c) {
+        if (m.gClassCover(p, c) <= 0) continue;
+        const int paths = std::min<int>(m.gClassPathCount(p, c), m.gPathType.UBound(3));
+        for (int n = 1; n <= paths; ++n) {
+            const int16_t type = m.gPathType(p, c, n);
+            if (type <= 0) continue;
+            const int to = m.gCurPathToClass.InRange(c, n) ? m.gCurPathToClass(c, n) : 0;
+            if (to >= 1 && to < MaxClassSlots) continue;
+            std::string& list = into[{m.gPathToStage(p, c, n), m.gPathToCover(p, c, n)}];
+            list += "\n     " + GetTransTypeCode(type) + " from class " + NumberToLetters(static_cast<int16_t>(c)) +
+                    " (" + StateClassCode(m.gClassStage(p, c), GetCoverTypeCode(m.gClassCover(p, c))) + ")";
+        }
+    }
+    std::string text;
+    for (const auto& [to, list] : into)
+        text += "\n\nThe state class " + StateClassCode(to.first, GetCoverTypeCode(to.second)) +
+                " does not exist; these pathways lead into it:" + list;
+    return text;
+}
+
 bool UsesTSDWindows(const Model& m) {
     const int p = m.gCurPVT, r = m.gCurRegion;
     for (int c = 1; c <= m.gNumClasses && c <= MaxClassSlots; ++c)
@@ -153,6 +185,11 @@ void RunModel(const RunContext& ctx) {
     try {
         if (!RegionSelected(m)) {
             MsgBox("A management region must be selected before running the model.", mb::OKOnly, "WARNING");
+            return;
+        }
+        if (const std::string missing = MissingDestinations(m); !missing.empty()) {
+            MsgBox("The run cannot start: cells would leave the landscape." + missing + "\n\nThe run will not be done!",
+                   mb::Exclamation, "ERROR");
             return;
         }
         // The run works on its own copy of the region's initial conditions:

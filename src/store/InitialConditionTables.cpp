@@ -13,6 +13,7 @@
 #include "store/StoreDetail.h"
 
 using store_detail::KeyOf;
+using store_detail::Required;
 using store_detail::WithPrefix;
 
 namespace {
@@ -159,9 +160,11 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
                                  " WHERE ic.ProjectID = ? AND ic.RegionID = ?",
                                  {m.gProjectID, regionID});
         if (head.Eof()) continue;
-        const float a = head.Fields(2).AsSingle();
+        // An empty area takes the default of an area of 0 or less; an empty
+        // maximum TSD means the region has none.
+        const float a = head.Fields(2).IsNull() ? 0.0f : head.Fields(2).AsSingle();
         area(r) = a > 0 ? a : 100.0f;
-        maxTSD(r) = head.Fields(3).AsInt();
+        maxTSD(r) = head.Fields(3).IsNull() ? int16_t(0) : head.Fields(3).AsInt();
         const int32_t icID = head.Fields(0).AsLong();
 
         Recordset rs = DbQuery(
@@ -184,10 +187,12 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
                 tsd.RedimPreserve(R, MaxClassSlots, k);
                 proportion.RedimPreserve(R, MaxClassSlots, k);
             }
-            tsd(r, c, k) = rs.Fields(5).AsInt();
-            ages(r, c, 0, k) = rs.Fields(3).AsInt();
-            ages(r, c, 1, k) = rs.Fields(4).AsInt();
-            proportion(r, c, k) = rs.Fields(6).AsSingle();
+            const std::string where = "The initial-conditions record of class " + rs.Fields(1).AsText() +
+                                      rs.Fields(2).AsText() + " in region '" + m.gRegionNames.at(r) + "'";
+            tsd(r, c, k) = Required(rs.Fields(5), where, "TSD").AsInt();
+            ages(r, c, 0, k) = Required(rs.Fields(3), where, "MinAge").AsInt();
+            ages(r, c, 1, k) = Required(rs.Fields(4), where, "MaxAge").AsInt();
+            proportion(r, c, k) = Required(rs.Fields(6), where, "Proportion").AsSingle();
         }
     }
 }

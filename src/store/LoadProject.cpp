@@ -1,5 +1,6 @@
 #include "store/LoadProject.h"
 
+#include <climits>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "store/CProject.h"
 #include "store/ProjectFiles.h"
 #include "store/ProjectTables.h"
+#include "store/StoreDetail.h"
 #include "store/StoreWindows.h"
 #include "store/StoredOutput.h"
 
@@ -87,13 +89,17 @@ Kept TakeProjectRow(const Recordset& row, CDetailedOutput& detailedOutput) {
     if (!row.Fields(0).IsNull()) m.gProjectName = text(0);
     m.gProjectDesc = text(1);
     Step([&] { k.pvtID = row.Fields(2).AsLong(); });
-    Step([&] { k.regionNumber = row.Fields(3).AsInt(); });
+    const std::string project = "The project '" + text(0) + "'";
+    // Sizes the model takes from the row are checked before anything is sized.
+    if (!row.Fields(3).IsNull())
+        k.regionNumber = static_cast<int16_t>(store_detail::Bounded(row.Fields(3), 1, store_detail::kMaxRegions,
+                                                                    project + " (its region)", "RegionNumber"));
     Step([&] { k.numberMC = row.Fields(4).AsInt(); });
     Step([&] { k.mcSequence = row.Fields(5).AsInt(); });
-    Step([&] {
-        const int32_t size = row.Fields(6).AsLong();
-        if (size != 0) k.pSize = size;
-    });
+    if (!row.Fields(6).IsNull()) {
+        const long size = store_detail::Bounded(row.Fields(6), INT32_MIN, store_detail::kMaxCells, project, "PSize (cells)");
+        if (size != 0) k.pSize = static_cast<int32_t>(size);
+    }
     Step([&] {
         std::string s = text(7);
         if (!s.empty()) ConvertRegionSequence(s, kDecode);
@@ -192,8 +198,17 @@ void LoadBody(int32_t projectID) {
 
     Recordset row = DbQuery(kProjectRow, {projectID});
     if (row.Eof()) {
-        m.gBulkLoad = false;
-        return;
+        // Going on would leave the previous model under this project's key,
+        // and a save would then overwrite the project with it.
+        Recordset project = DbQuery("SELECT Name, RegionID FROM Project WHERE ProjectID = ?", {projectID});
+        if (project.Eof())
+            throw KelvoError(db_err::NoCurrentRecord, "LoadProjectFromDB",
+                             "The project (key " + std::to_string(projectID) + ") is not in the database.");
+        const std::string who = "The project '" + project.Fields(0).AsText() + "' (key " + std::to_string(projectID) + ")";
+        throw KelvoError(db_err::NoCurrentRecord, "LoadProjectFromDB",
+                         project.Fields(1).IsNull() ? who + " has no region."
+                                                    : who + " names a region (RegionID " + project.Fields(1).AsText() +
+                                                          ") that is not in the database.");
     }
     const Kept k = TakeProjectRow(row, *gProject()->detailedOutput());
     row.Close();
@@ -262,6 +277,16 @@ void LoadBody(int32_t projectID) {
     storeWindows().SetDiagramCaption("Transition Pathway Diagram - " + m.gProjectName);
 }
 
+// What a load that failed leaves: no project open, so that nothing of the
+// half-read model can be saved under the project's key.
+void FailedLoad() {
+    Model& m = model();
+    m.gBulkLoad = false;
+    m.gProjectID = 0;
+    m.gResultsValid = false;
+    storeWindows().SetBusyPointer(false);
+}
+
 }  // namespace
 
 void LoadProjectFromDB() {
@@ -273,12 +298,10 @@ void LoadProjectFromDB() {
     try {
         LoadBody(m.gProjectID);
     } catch (const KelvoError& e) {
-        m.gBulkLoad = false;
-        storeWindows().SetBusyPointer(false);
+        FailedLoad();
         throw KelvoError(e.number, e.source, "Error opening the project.\r\n" + e.description);
     } catch (...) {
-        m.gBulkLoad = false;
-        storeWindows().SetBusyPointer(false);
+        FailedLoad();
         throw;
     }
 }

@@ -88,7 +88,9 @@ void LoadRegionsFromDB() {
         DbQuery("SELECT PVTID, RegionNumber, Name FROM Region WHERE PVTID = ? ORDER BY RegionNumber", {m.gPVTID});
     m.gRegionNames.Redim(0);
     for (; !rs.Eof(); rs.MoveNext()) {
-        const int r = rs.Fields(1).AsInt();
+        const int r = static_cast<int>(store_detail::Bounded(rs.Fields(1), 1, store_detail::kMaxRegions,
+                                                             "The region '" + rs.Fields(2).AsText() + "'",
+                                                             "RegionNumber"));
         if (r > m.gRegionNames.UBound(1)) m.gRegionNames.RedimPreserve(r);
         m.gRegionNames.at(r) = rs.Fields(2).AsText();
     }

@@ -209,6 +209,13 @@ void MenuFileOpenProject_Click() {
     } catch (const std::exception& e) {
         w.SetBusy(false);
         MsgBox(AsKelvoError(e).description, mb::Exclamation);
+        // The chosen project is not open; what is in memory belongs to no
+        // project and must not be saved over one.
+        if (m.gProjectID != 0 || !m.gProjectName.empty()) {
+            w.DiagramFormUnload();
+            m.gProjectName.clear();
+            statusStrip().SetModified(false);
+        }
     }
 }
 

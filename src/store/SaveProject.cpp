@@ -5,6 +5,8 @@
 #include "core/clsDBEngine.h"
 #include "core/model/DbLookups.h"
 #include "core/model/Model.h"
+#include "core/model/PathwaySlots.h"
+#include "formats/TextFileContext.h"
 #include "platform/host.h"
 #include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
@@ -37,6 +39,10 @@ void SaveOutputWithProgress() {
 void SaveBody(bool isNew) {
     Model& m = model();
     CProject* project = gProject().get();
+    // The table savers write slot 1: a set chosen from a multi-set pathway
+    // file changes places with the set held there.
+    const int moved = MakeCurrentSetFirst();
+    if (moved != 1) SwapIndex(textFiles().PVTClassCodes, 1, 1, moved);
 
     if (isNew) {
         InsertProjectRecord();

@@ -7,6 +7,23 @@
 
 namespace store_detail {
 
+void RefuseStored(const std::string& where, const std::string& problem) {
+    throw KelvoError(kRefusedValue, "LoadProjectFromDB", where + " " + problem);
+}
+
+const DbValue& Required(const DbValue& v, const std::string& where, const std::string& field) {
+    if (v.IsNull()) RefuseStored(where, "has no " + field + ".");
+    return v;
+}
+
+long Bounded(const DbValue& v, long lo, long hi, const std::string& where, const std::string& field) {
+    const double x = Required(v, where, field).AsDouble();
+    if (!(x >= lo && x <= hi) || x != static_cast<double>(static_cast<long>(x)))
+        RefuseStored(where, "has " + field + " " + v.AsText() + "; it must be a whole number from " +
+                                std::to_string(lo) + " to " + std::to_string(hi) + ".");
+    return static_cast<long>(x);
+}
+
 std::string ClassKeyOfIndex(int c) {
     const auto& parts = model().gStateClassParts;
     if (c < 1 || c > parts.UBound(2)) return {};

@@ -8,6 +8,7 @@
 
 #include "core/model/CodeIDDictionary.h"
 #include "platform/kelvo_error.h"
+#include "platform/sqlite_db.h"
 
 namespace store_detail {
 
@@ -55,6 +56,21 @@ public:
 private:
     std::unordered_map<std::string, int16_t> number_;
 };
+
+// A stored value the load cannot do without or cannot take refuses the
+// whole project (the number is not "invalid use of null", so no load step
+// passes over it). where names the row as the user knows it, e.g.
+// "The probabilistic pathway FIRE from class 1001 in region 'North'".
+constexpr long kRefusedValue = db_err::InvalidArgument;
+// Limits of what the load sizes from stored values.
+constexpr int kMaxSimulations = 300, kMaxCells = 50000;
+// Region numbers run 1..kMaxRegions (the initial-conditions tab holds no more).
+constexpr int kMaxRegions = 100;
+[[noreturn]] void RefuseStored(const std::string& where, const std::string& problem);
+// v, refused when it is empty.
+const DbValue& Required(const DbValue& v, const std::string& where, const std::string& field);
+// v as a whole number, refused when empty or outside lo..hi.
+long Bounded(const DbValue& v, long lo, long hi, const std::string& where, const std::string& field);
 
 // For every class index 1..480, its stored StateClassID (0 when none).
 std::vector<int32_t> StoredClassKeys();

@@ -78,8 +78,14 @@ void LoadTemporalMultipliers() {
     int16_t simulations = 0, timesteps = 0;
     {
         Recordset top = DbQuery(std::string("SELECT Max(ml.Simulation), Max(ml.TimeStep)") + from, {m.gProjectID});
-        if (!top.Fields(0).IsNull()) simulations = top.Fields(0).AsInt();
-        if (!top.Fields(1).IsNull()) timesteps = top.Fields(1).AsInt();
+        // The highest numbers size the table: checked before it is sized.
+        const std::string where = "The project's temporal multipliers";
+        if (!top.Fields(0).IsNull())
+            simulations = static_cast<int16_t>(
+                store_detail::Bounded(top.Fields(0), 0, store_detail::kMaxSimulations, where, "the highest Simulation"));
+        if (!top.Fields(1).IsNull())
+            timesteps = static_cast<int16_t>(
+                store_detail::Bounded(top.Fields(1), 0, MaxTimesteps, where, "the highest TimeStep"));
     }
     simulations = std::max(simulations, rs.gNumberMC);
     timesteps = std::max(timesteps, rs.gYears);

@@ -13,6 +13,8 @@
 
 using store_detail::ClassFinder;
 using store_detail::KeyOf;
+using store_detail::RefuseStored;
+using store_detail::Required;
 using store_detail::TypeFinder;
 using store_detail::WithPrefix;
 
@@ -51,10 +53,12 @@ void LoadDeterministicFromDB() {
     for (; !rs.Eof(); rs.MoveNext()) {
         const int c = FindClass(classes, rs.Fields(1), rs.Fields(2), "LoadDeterministicFromDB");
         const int d = FindClass(classes, rs.Fields(3), rs.Fields(4), "LoadDeterministicFromDB");
+        const std::string where =
+            "The deterministic pathway of class " + rs.Fields(1).AsText() + rs.Fields(2).AsText();
         m.gClassCover(kSet, c) = parts(1, c);
         m.gClassStage(kSet, c) = parts(2, c);
-        m.gClassStartAge(kSet, c) = rs.Fields(5).AsInt();
-        m.gClassEndAge(kSet, c) = rs.Fields(6).AsInt();
+        m.gClassStartAge(kSet, c) = Required(rs.Fields(5), where, "StartAge").AsInt();
+        m.gClassEndAge(kSet, c) = Required(rs.Fields(6), where, "EndAge").AsInt();
         m.gDetSuccessor(c) = static_cast<I16>(d);
         m.gPathToCover(kSet, c, 0) = parts(1, d);
         m.gPathToStage(kSet, c, 0) = parts(2, d);
@@ -87,7 +91,7 @@ void LoadProbabilisticFromDB() {
                 "SELECT p.PVTID, p.RegionID AS RN, t.ProbabilisticTransitionType AS PTType,"
                 " s.StructuralStage, c.CoverType, s1.StructuralStage, c1.CoverType,"
                 " p.MinAge, p.MaxAge, p.Probability, p.TSD, p.RelativeAge, p.KeepRelAge, p.Proportion,"
-                " p.TSDMax, p.RelTSD"
+                " p.TSDMax, p.RelTSD, p.ToStateClassID"
                 " FROM ProbabilisticTransition p"
                 " INNER JOIN Region rg ON rg.RegionID = p.RegionID"
                 " INNER JOIN ProbabilisticTransitionType t"
@@ -121,22 +125,33 @@ void LoadProbabilisticFromDB() {
                 if (static_cast<int>(f.size()) <= n) f.resize(n + 1, 0);
                 f[n] = 1;
 
+                const std::string where = "The probabilistic pathway " + rs.Fields(2).AsText() + " from class " +
+                                          rs.Fields(3).AsText() + rs.Fields(4).AsText() + " in region '" +
+                                          m.gRegionNames.at(r) + "'";
+                auto value = [&](int column, const char* field) -> const DbValue& {
+                    return Required(rs.Fields(column), where, field);
+                };
                 m.gPathType(kSet, c, n) = t;
-                const double propn = rs.Fields(13).AsDouble();
+                const double propn = value(13, "Proportion").AsDouble();
                 m.gPathPropn(kSet, r, c, n) = propn;
-                m.gPathProb(kSet, r, c, n) = Var(rs.Fields(9).AsDouble() * propn);
-                m.gPathAgeRange(0, kSet, r, c, n) = rs.Fields(7).AsInt();
-                m.gPathAgeRange(1, kSet, r, c, n) = rs.Fields(8).AsInt();
-                m.gPathMinTSD(kSet, r, c, n) = rs.Fields(10).AsInt();
+                m.gPathProb(kSet, r, c, n) = Var(value(9, "Probability").AsDouble() * propn);
+                m.gPathAgeRange(0, kSet, r, c, n) = value(7, "MinAge").AsInt();
+                m.gPathAgeRange(1, kSet, r, c, n) = value(8, "MaxAge").AsInt();
+                m.gPathMinTSD(kSet, r, c, n) = value(10, "TSD").AsInt();
                 m.gPathMaxTSD(kSet, r, c, n) = IntOr(rs.Fields(14), 9999);
                 m.gPathRelTSD(kSet, r, c, n) = IntOr(rs.Fields(15), -9999);
 
+                // A destination whose state class row has gone names no class.
+                if (rs.Fields(16).IsNull()) RefuseStored(where, "has no destination class.");
+                if (rs.Fields(5).IsNull() || rs.Fields(6).IsNull())
+                    RefuseStored(where, "leads to a state class (key " + rs.Fields(16).AsText() +
+                                            ") that is not one of the project's state classes.");
                 const int d = FindClass(classes, rs.Fields(5), rs.Fields(6), "LoadProbabilisticFromDB");
                 m.gPathToCover(kSet, c, n) = parts(1, d);
                 m.gPathToStage(kSet, c, n) = parts(2, d);
-                const int16_t relAge = rs.Fields(11).AsInt();
+                const int16_t relAge = value(11, "RelativeAge").AsInt();
                 m.gPathRelativeAge(kSet, c, n) = relAge;
-                m.gPathKeepRelAge(kSet, c, n) = rs.Fields(12).AsBool();
+                m.gPathKeepRelAge(kSet, c, n) = value(12, "KeepRelAge").AsBool();
                 m.gPathAgeAfter(kSet, c, n) = d == c ? m.gClassStartAge(kSet, c)
                                                      : static_cast<I16>(relAge + m.gClassStartAge(kSet, d));
             }

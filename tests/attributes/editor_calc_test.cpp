@@ -298,6 +298,37 @@ TEST_F(CalcEditorTest, OkChecksTheLimitsRows) {
     }
 }
 
+// The run reads only -1 as "no limit": other negative limits and a maximum
+// below its minimum are refused, the set stays as it was.
+TEST_F(CalcEditorTest, OkRefusesNegativeAndCrossedLimits) {
+    struct Case {
+        std::vector<std::string> cells;   // Area's limits row
+        const char* message;              // nullptr: accepted
+    };
+    const char* negative = "Limits cannot be negative. Leave a cell empty for no limit.";
+    const char* crossed = "Maximum limits must be greater than or equal to minimum limits.";
+    const Case cases[] = {
+        {{"1", "", "-5", "", ""}, negative},
+        {{"1", "-0.5", "", "", ""}, negative},
+        {{"1", "8", "3", "", ""}, crossed},
+        {{"1", "", "", "4", "4"}, nullptr},
+        {{"1", "-1", "", "7", ""}, nullptr},   // -1 typed is "no limit" as well
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cells[1] + "|" + c.cells[2] + "|" + c.cells[3] + "|" + c.cells[4]);
+        CAttrEditor& e = Open();
+        ASSERT_EQ(e.limits.rows.size(), 1u);
+        e.limits.rows[0].cells = c.cells;
+        e.SetChanged();   // as a key typed in the grid does
+        h.messages.shown.clear();
+        EXPECT_EQ(e.cmdOK_Click(), c.message == nullptr);
+        if (c.message) {
+            EXPECT_EQ(h.messages.lastPrompt(), c.message);
+            EXPECT_EQ(e.Attrs()->Item(1)->ID(), 11);   // the set is untouched
+        }
+    }
+}
+
 TEST_F(CalcEditorTest, OkRebuildsTheSetFromTheGrids) {
     CAttrEditor& e = Open();
     e.breakpoints = {0, 10, 50};

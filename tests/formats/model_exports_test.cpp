@@ -84,6 +84,7 @@ TEST_F(ModelExportsTest, CommaCommandProposesTheBaseNameForTheScenarioTable) {
 
 TEST_F(ModelExportsTest, ProbabilitiesReportLayout) {
     statusStrip().SetSCNLabel("SCN: Proj.SCN");
+    m.gPVTNumbers(1) = 7;   // the set's own number, not its slot
     textio::TextWriter out;
     WriteProbabilityLines(out);
     const auto lines = Lines(out.str());
@@ -94,7 +95,7 @@ TEST_F(ModelExportsTest, ProbabilitiesReportLayout) {
     };
     const std::vector<std::string> expected{
         "SCN: Proj.SCN",
-        " 1 Northern",
+        " 7 Northern",
         "    A    1  Seed  410 Pine",
         To("       Succession: B", 28) + " 9 ",
         path("       A   GRAZ Grazing", " .5  2  9 ", " 0  0  0 ", " 3 "),

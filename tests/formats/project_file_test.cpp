@@ -1,4 +1,7 @@
 #include "formats/ProjectFile.h"
+
+#include <algorithm>
+
 #include "formats/ProjectSettingStrings.h"
 #include "pathway_fixture.h"
 #include "platform/kelvo_error.h"
@@ -211,6 +214,25 @@ TEST_F(ProjectFileTest, ExportThenImportKeepsTheSettings) {
     EXPECT_EQ(runStatusBar().Panel(RunStatusBar::MC).Text, "MC: 3");
     EXPECT_TRUE(runStatusBar().Panel(RunStatusBar::TrendMult).Enabled);
     EXPECT_TRUE(runStatusBar().Panel(RunStatusBar::InitConds).Enabled);
+}
+
+// A named landscape multiplier file that is missing is reported by its own
+// reader; the import goes on without it.
+TEST_F(ProjectFileTest, MissingLandscapeMultiplierFileDoesNotStopTheImport) {
+    const std::string gone = (dir / "gone.LCM").string();
+    m.gProjectFiles(6) = gone;
+    ASSERT_TRUE(ExportAs("Out"));
+    Fresh();
+    ImportFrom((dir / "Out" / "Out.PRJ").string());
+    const auto said = std::find_if(shown().begin(), shown().end(), [](const auto& s) {
+        return s.title == "ERROR: Landscape variation file";
+    });
+    ASSERT_NE(said, shown().end());
+    EXPECT_EQ(said->prompt, "Error opening the landscape variation file: " + gone + ".");
+    for (const auto& s : shown()) EXPECT_EQ(s.prompt.find("Error opening the Project file"), std::string::npos);
+    EXPECT_EQ(m.gProjectName, "Out");
+    EXPECT_EQ(statusStrip().PRJLabel(), "Project: Out");
+    EXPECT_EQ(m.gProjectFiles(6), gone);
 }
 
 TEST_F(ProjectFileTest, ASecondExportToTheSameFolderFails) {

@@ -273,11 +273,32 @@ TEST_F(LandChgTest, VariationReaderFillsNumbersForTheBulkLoad) {
     EXPECT_EQ(shown().at(0).title, "Warning: Landscape Multiplier file");
     EXPECT_TRUE(dialogs().requests.empty());
 
-    m.gProjectFiles(6) = Write("q.LCM", "777 1\r\n");
-    try {
-        lcm::OpenLandscapeMultiplierFile();
-        FAIL();
-    } catch (const KelvoError& e) {
-        EXPECT_EQ(e.number, ErrUnknownDistCode);
+}
+
+// The reader reports its own failures in its own words and returns, so that
+// a project load or import goes on without the file.
+TEST_F(LandChgTest, VariationReaderReportsItsOwnFailures) {
+    struct Case {
+        const char* file;
+        const char* bytes;   // nullptr: no such file
+        std::string message;
+    };
+    const std::string q = (dir / "q.LCM").string(), none = (dir / "none.LCM").string();
+    const Case cases[] = {
+        {"q.LCM", "777 1\r\n",
+         "\r\nThe following probabilistic transition code in " + q +
+             " is not defined in this project.\r\n\r\n     Disturbance Code\r\n     777\r\n\r\n"
+             "Please fix the files and import the project again."},
+        {"none.LCM", nullptr, "Error opening the landscape variation file: " + none + "."},
+    };
+    m.gBulkLoad = true;
+    for (const Case& c : cases) {
+        m.gProjectFiles(6) = c.bytes ? Write(c.file, c.bytes) : (dir / c.file).string();
+        msgs().shown.clear();
+        EXPECT_NO_THROW(textFileHooks().OpenLandscapeMultipliers());
+        ASSERT_EQ(shown().size(), 1u) << c.file;
+        EXPECT_EQ(shown()[0].prompt, c.message);
+        EXPECT_EQ(shown()[0].title, "ERROR: Landscape variation file");
+        EXPECT_EQ(shown()[0].style, mb::Exclamation);
     }
 }

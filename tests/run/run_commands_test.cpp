@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,14 +85,20 @@ struct FakeStore : IProjectAccess {
     std::map<int32_t, FakeProject> projects;
     int32_t open = 0;
     int32_t failLoad = 0;
+    int32_t failSave = 0;
+    bool failAttributes = false;
     std::vector<int32_t> loads;
     std::shared_ptr<CDetailedOutput> detailedOutput() override {
         return open ? projects.at(open).out : nullptr;
     }
+    std::optional<sim::RunAttributeArrays> runAttributes() override {
+        if (failAttributes) throw KelvoError(7, "GetRunAttributeArrays", "Out of memory");
+        return std::nullopt;
+    }
     std::vector<ProjectListEntry> GetProjectList() override {
         std::vector<ProjectListEntry> list;
         for (const auto& [id, p] : projects) list.push_back({id, p.name});
-        std::sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.name < b.name; });
+        std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.name < b.name; });
         return list;
     }
     void LoadProject(int32_t id) override {
@@ -100,7 +109,10 @@ struct FakeStore : IProjectAccess {
         if (p.noRegion) model().gCurRegion = 0;
         open = id;
     }
-    void SaveProject() override { projects.at(open).saves++; }
+    void SaveProject() override {
+        if (open == failSave) throw KelvoError(75, "SaveProjectToDB", "Path/File access error");
+        projects.at(open).saves++;
+    }
 };
 
 class RunCommandsTest : public ::testing::Test {
@@ -241,7 +253,7 @@ TEST_F(RunCommandsTest, ErrorMidBatchUndoesTheBatchState) {
     Add(1, "Alpha", true);
     Add(2, "Beta", true);
     Add(3, "Gamma", true);
-    store_.failLoad = 2;
+    store_.failSave = 2;
     BatchRequest req;
     req.commandLine = true;
     req.singleFile = true;
@@ -249,16 +261,38 @@ TEST_F(RunCommandsTest, ErrorMidBatchUndoesTheBatchState) {
         RunBatch(window_, store_, req);
         FAIL() << "no error";
     } catch (const KelvoError& e) {
-        EXPECT_EQ(e.number, 3021);
-        EXPECT_EQ(e.description, "Error opening the project.\nNo current record.");
+        EXPECT_EQ(e.number, 75);
+        EXPECT_EQ(e.description, "Path/File access error");
     }
     EXPECT_EQ(store_.projects[1].saves, 1);
     EXPECT_EQ(store_.loads, (std::vector<int32_t>{1, 2}));
     EXPECT_FALSE(runSettings().gBatchRunning);
     EXPECT_EQ(window_.calls.back(), "default pointer");
     EXPECT_EQ(window_.calls[window_.calls.size() - 2].find("running"), std::string::npos);
-    // The common files are closed with Alpha's rows in them.
-    EXPECT_EQ(Lines(dir_ / "output" / "batch" / "ClassesSummary.csv").size(), 1u + 4u * 3u);
+    // The common files are closed with the rows of Alpha and Beta in them.
+    EXPECT_EQ(Lines(dir_ / "output" / "batch" / "ClassesSummary.csv").size(), 1u + 2u * 4u * 3u);
+}
+
+// A project that cannot be loaded is reported and left out; the others are
+// run and saved, and the batch counts it.
+TEST_F(RunCommandsTest, UnreadableProjectIsReportedAndTheBatchGoesOn) {
+    Add(1, "Alpha", true);
+    Add(2, "Beta", true);
+    Add(3, "Gamma", true);
+    store_.failLoad = 2;
+    BatchRequest req;
+    req.commandLine = true;
+    EXPECT_EQ(RunBatch(window_, store_, req), 1);
+    EXPECT_EQ(store_.loads, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(store_.projects[1].saves, 1);
+    EXPECT_EQ(store_.projects[2].saves, 0);
+    EXPECT_EQ(store_.projects[3].saves, 1);
+    EXPECT_FALSE(fs::exists(Out("Beta")));
+    ASSERT_EQ(host_.messages.shown.size(), 1u);
+    EXPECT_EQ(host_.messages.shown[0].prompt,
+              "The project 'Beta' (key 2) was not run.\n\nThe following error occured:\n\n(3021) Error opening the "
+              "project.\nNo current record.");
+    EXPECT_EQ(window_.calls.back(), "restore");
 }
 
 TEST_F(RunCommandsTest, CommandLineEntryGivesExitCodes) {
@@ -269,10 +303,57 @@ TEST_F(RunCommandsTest, CommandLineEntryGivesExitCodes) {
     EXPECT_EQ(RunBatch(cmd, single, verbose, folder), exit_code::BatchDone);
     store_.failLoad = 1;
     EXPECT_EQ(RunBatch(cmd, single, verbose, folder), exit_code::BatchFailed);
+    store_.failLoad = 0;
+    store_.failSave = 1;
+    EXPECT_EQ(RunBatch(cmd, single, verbose, folder), exit_code::BatchFailed);
+    store_.failSave = 0;
+    store_.projects[1].noRegion = true;   // the run refuses to start
+    EXPECT_EQ(RunBatch(cmd, single, verbose, folder), exit_code::BatchFailed);
     InstallProjectAccess(nullptr);
-    ASSERT_EQ(host_.messages.shown.size(), 1u);
-    EXPECT_EQ(host_.messages.shown[0].prompt,
-              "The following error occured:\n\n(3021) Error opening the project.\nNo current record.");
+    ASSERT_EQ(host_.messages.shown.size(), 3u);
+    EXPECT_EQ(host_.messages.shown[1].prompt, "The following error occured:\n\n(75) Path/File access error");
+}
+
+// Under -bod every project writes into a folder of its own: names that give
+// the same folder, differ only in case or give none get the project's key.
+TEST_F(RunCommandsTest, OutputFoldersStayApartAndNeverTheRoot) {
+    Add(1, "a/b", false);
+    Add(2, "a_b", false);
+    Add(3, "Same", false);
+    Add(4, "Same", false);
+    Add(5, "same", false);
+    Add(6, "", false);
+    BatchRequest req;
+    req.commandLine = true;
+    req.outputFolder = (dir_ / "OUT").string();
+    std::ostringstream said;
+    std::streambuf* const was = std::cout.rdbuf(said.rdbuf());
+    const int refused = RunBatch(window_, store_, req);
+    std::cout.rdbuf(was);
+    EXPECT_EQ(refused, 0);
+    // In name order: "", "Same" (3), "Same" (4), "a/b", "a_b", "same".
+    for (const char* folder : {"Project", "Same", "Same_4", "a_b", "a_b_2", "same_5"})
+        EXPECT_EQ(Lines(dir_ / "OUT" / folder / "ClassesSummary.csv").size(), 1u + 4u * 3u) << folder;
+    EXPECT_FALSE(fs::exists(dir_ / "OUT" / "ClassesSummary.csv"));
+    EXPECT_NE(said.str().find("Project 'Same' (key 4): " + (dir_ / "OUT" / "Same_4").string() + "\n"),
+              std::string::npos)
+        << said.str();
+}
+
+// The stand-in output object outlives the batch's error handling, which
+// closes its files when the project fails after they were opened.
+TEST_F(RunCommandsTest, FailureAfterTheFilesOpenedClosesTheStandIns) {
+    Add(1, "Alpha", false);
+    store_.failAttributes = true;
+    BatchRequest req;
+    req.commandLine = true;
+    req.outputFolder = (dir_ / "OUT").string();
+    EXPECT_THROW(RunBatch(window_, store_, req), KelvoError);
+    EXPECT_EQ(store_.projects[1].saves, 0);
+    EXPECT_FALSE(runSettings().gBatchRunning);
+    EXPECT_EQ(window_.calls.back(), "default pointer");
+    // Closed: the header line is in the file.
+    EXPECT_EQ(Lines(dir_ / "OUT" / "Alpha" / "ClassesSummary.csv").size(), 1u);
 }
 
 TEST_F(RunCommandsTest, MenuBatchCancelChangesNothing) {
@@ -316,8 +397,16 @@ TEST(StoreProjectAccessTest, ListsTheDatabasesProjectsByName) {
     EXPECT_EQ(list[0].name, "Alpha");
     EXPECT_EQ(list[1].name, "Zeta");
     EXPECT_GT(list[0].id, list[1].id);
-    projectAccess().LoadProject(list[0].id);
-    EXPECT_EQ(model().gProjectID, list[0].id);
+    // A project row without its region cannot be loaded: no project is open.
+    model().gProjectID = 7;
+    try {
+        projectAccess().LoadProject(list[0].id);
+        ADD_FAILURE() << "loaded";
+    } catch (const KelvoError& e) {
+        EXPECT_EQ(e.description, "Error opening the project.\r\nThe project 'Alpha' (key " +
+                                     std::to_string(list[0].id) + ") has no region.");
+    }
+    EXPECT_EQ(model().gProjectID, 0);
     EXPECT_THROW(projectAccess().LoadProject(list[0].id + 100), KelvoError);
     gDB().CloseDB();
     gProject().reset();

@@ -1,6 +1,8 @@
 #include "attributes/CAttrs.h"
 #include "core/CSession.h"
 #include "core/model/RunSettings.h"
+#include "formats/AttributeFiles.h"
+#include "store/ProjectCommands.h"
 #include "run_settings_fixture.h"
 
 using OptionsTabTest = RunSettingsTest;
@@ -126,4 +128,40 @@ TEST_F(OptionsTabTest, AttributeEditorsWorkOnACopy) {
     EXPECT_EQ(p.AttrNumerics()->Count(), 2);
     EXPECT_TRUE(p.AttrModified());
     EXPECT_TRUE(statusStrip().Modified());
+}
+
+// An edit of the numeric or categorical attributes is written to the
+// attribute file by the next save, so that a reopen reads it back.
+TEST_F(OptionsTabTest, AttributeEditsReachTheAttributeFile) {
+    for (const AttrKind kind : {AttrKind::Numeric, AttrKind::Categorical}) {
+        SCOPED_TRACE(kind == AttrKind::Numeric ? "numeric" : "categorical");
+        TempDir dir;
+        gProject() = std::make_shared<CProject>();
+        TextFileState& files = textFiles();
+        files.gAttributesChanged = false;
+        files.gAttFileSaveAs = false;
+        files.gExportFolder = dir.path().string();
+        ASSERT_TRUE(EditProjectAttributes(kind, [](CAttrs& copy) {
+            const int32_t id = copy.MakeNew("Width", "m", "");
+            auto& values = copy.Item(copy.Count())->Values();
+            values.MakeNew(1, 0, 3);   // class A
+            values.Item(values.Count())->Text("3");
+            return id != 0;
+        }));
+        EXPECT_TRUE(files.gAttributesChanged);
+        projectStore().SaveChangedAttributes();   // what File > Save does first
+        EXPECT_FALSE(files.gAttributesChanged);
+        const std::string path = (dir / "Proj.ATT").string();
+        EXPECT_EQ(model().gAttFileName, path);
+
+        gProject() = std::make_shared<CProject>();
+        model().gBulkLoad = true;
+        ASSERT_TRUE(ReadAttributeFile());
+        model().gBulkLoad = false;
+        const auto& set = kind == AttrKind::Numeric ? gProject()->AttrNumerics() : gProject()->AttrCategoricals();
+        ASSERT_EQ(set->Count(), 1) << ReadFileBytes(path);
+        EXPECT_EQ(set->Item(1)->Name(), "Width");
+        const std::string value = kind == AttrKind::Numeric ? " 0, 1, 3\r\n" : " 0, 1,\"3\"\r\n";
+        EXPECT_NE(ReadFileBytes(path).find(value), std::string::npos) << ReadFileBytes(path);
+    }
 }

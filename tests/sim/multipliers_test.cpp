@@ -443,10 +443,9 @@ TEST_F(AreaLimitRunTest, CalculatedAttributeLimits) {
     }
 }
 
-// Feedback on an attribute that half the cells carry, and a variable
-// dropped in the editor (no proportion) that takes no part.
-TEST(FeedbackRunTest, HalfTheLandscapeWithHalfAffectedIsFullFeedback) {
-    ScriptedHost host;
+// Feedback on an attribute that half the cells carry; variable 2 is linked
+// to type 1 with the proportion given.
+sim::RunAttributeArrays FeedbackModel(const Variant& proportion) {
     FreshModel(1);
     Model& m = model();
     SetTypeGroups(1, 1);
@@ -455,8 +454,9 @@ TEST(FeedbackRunTest, HalfTheLandscapeWithHalfAffectedIsFullFeedback) {
     m.gLFMults(1, 1) = Variant("1");
     m.gLFMults(1, 6) = Variant("3");
     m.gLCFDefs.Redim(2, 8);
+    m.gLCFDefs(2, 1) = Variant("Burnt share");
     m.gLCFDefs(2, 2) = Variant(0);
-    m.gLCFDefs(2, 3) = Variant(0.5);
+    m.gLCFDefs(2, 3) = proportion;
     m.gLCFDefs(2, 8) = Variant(1);
     m.gLCFLinkTable.Redim(2, 1);
     m.gLCFLinkTable(2, 1) = 1;
@@ -474,12 +474,36 @@ TEST(FeedbackRunTest, HalfTheLandscapeWithHalfAffectedIsFullFeedback) {
     at.units = {""};
     at.classValues.assign(MaxClassSlots + 1, Variant());
     at.classValues[1] = Variant(1.0);
+    return at;
+}
+
+// Half the landscape with half affected is full feedback; variable 1, a
+// row dropped in the editor (every field empty), takes no part.
+TEST(FeedbackRunTest, HalfTheLandscapeWithHalfAffectedIsFullFeedback) {
+    ScriptedHost host;
+    const sim::RunAttributeArrays at = FeedbackModel(Variant(0.5));
+    Model& m = model();
     sim::RunContext ctx;
     ctx.attributes = &at;
     sim::RunModel(ctx);
     ASSERT_TRUE(m.gResultsValid) << (host.messages.shown.empty() ? "" : host.messages.shown[0].prompt);
     EXPECT_EQ(m.gLFMults(1, 0), Variant("3"));
     EXPECT_EQ(sim::simState().FeedbackFactor[1], 3.0);
+}
+
+// A variable with a name, an attribute and types but no proportion is not
+// passed over: the division by its proportion ends the run with an error.
+TEST(FeedbackRunTest, EmptyProportionEndsTheRun) {
+    for (const Variant& proportion : {Variant(), Variant(""), Variant(0)}) {
+        ScriptedHost host;
+        const sim::RunAttributeArrays at = FeedbackModel(proportion);
+        sim::RunContext ctx;
+        ctx.attributes = &at;
+        sim::RunModel(ctx);
+        EXPECT_FALSE(model().gResultsValid);
+        ASSERT_EQ(host.messages.shown.size(), 1u);
+        EXPECT_NE(host.messages.shown[0].prompt.find("The run will not be done!"), std::string::npos);
+    }
 }
 
 }  // namespace

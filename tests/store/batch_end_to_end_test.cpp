@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/clsDBEngine.h"
+#include "core/model/DbLookups.h"
 #include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
 #include "store/SaveProject.h"
@@ -65,6 +67,65 @@ TEST_F(BatchEndToEnd, RunsEveryProjectWithoutADisplay) {
     EXPECT_EQ(common.rfind("\"ProjectName\"", 0), 0u) << common.substr(0, 80);
     EXPECT_NE(common.find("\"Alpha\""), std::string::npos);
     EXPECT_NE(common.find("\"Beta\""), std::string::npos);
+}
+
+// Projects of equal names keep their own output; damaged projects are
+// refused by name, write no file and make the batch end non-zero, while the
+// sound ones are run and saved.
+TEST_F(BatchEndToEnd, DamagedProjectsAreRefusedAndEveryOtherKeepsItsOutput) {
+    BuildSample();
+    if (!gProject()) gProject() = std::make_shared<CProject>();
+    runSettings().gYears = 5;
+    runSettings().gNumberMC = 2;
+    gProject()->detailedOutput()->Enabled(dofClassesSummary, true);
+    struct Damage {
+        const char* name;
+        const char* sql;   // ? is the project's key, or its pathway set's
+        bool byPVT;
+        const char* said;  // on standard error
+    };
+    const Damage damages[] = {
+        {"Lost", "UPDATE Project SET RegionID = -1 WHERE ProjectID = ?", false, "names a region (RegionID -1)"},
+        {"NullAge", "UPDATE ProbabilisticTransition SET MinAge = NULL WHERE PVTID = ?", true, "has no MinAge."},
+        {"NullShare",
+         "UPDATE InitialConditionsDetails SET Proportion = NULL WHERE InitialConditionsID IN"
+         " (SELECT InitialConditionsID FROM InitialConditions WHERE ProjectID = ?)",
+         false, "has no Proportion."},
+        {"Huge", "UPDATE Project SET PSize = 2147483647 WHERE ProjectID = ?", false, "PSize (cells) 2147483647"},
+        {"FarRegion", "UPDATE Region SET RegionNumber = 30000 WHERE PVTID = ? AND RegionNumber = 2", true,
+         "RegionNumber 30000"},
+    };
+    SaveAs("Alpha");
+    const int32_t firstAlpha = model().gProjectID;
+    SaveAs("Alpha");
+    const int32_t secondAlpha = model().gProjectID;
+    for (const Damage& d : damages) {
+        SaveAs(d.name);
+        DbExecute(d.sql, {d.byPVT ? model().gPVTID : model().gProjectID});
+    }
+    // The class that two pathways lead into (1DF, ages 0 to 19) loses its row.
+    SaveAs("NoClass");
+    DbExecute("DELETE FROM DeterministicTransition WHERE PVTID = ? AND StartAge = 0 AND EndAge = 19",
+              {model().gPVTID});
+    gDB().CloseDB();
+
+    const std::filesystem::path out = dir / "out";
+    EXPECT_EQ(RunKelvo("-bod=\"" + out.string() + "\""), 3);
+    const std::string said = ReadFileBytes(dir / "err.txt");
+    for (const int32_t id : {firstAlpha, secondAlpha}) {
+        const std::filesystem::path folder = out / (id == firstAlpha ? "Alpha" : "Alpha_" + std::to_string(id));
+        EXPECT_GT(Lines(folder / "ClassesSummary.csv"), 1) << folder << "\n" << said;
+        EXPECT_NE(said.find("Project 'Alpha' (key " + std::to_string(id) + "): " + folder.string()), std::string::npos)
+            << said;
+    }
+    for (const Damage& d : damages) {
+        EXPECT_NE(said.find(std::string("The project '") + d.name + "'"), std::string::npos) << d.name << "\n" << said;
+        EXPECT_NE(said.find(d.said), std::string::npos) << d.name << "\n" << said;
+        EXPECT_FALSE(std::filesystem::exists(out / d.name)) << d.name;
+    }
+    EXPECT_NE(said.find("The state class 1DF does not exist; these pathways lead into it:"), std::string::npos)
+        << said;
+    EXPECT_LE(Lines(out / "NoClass" / "ClassesSummary.csv"), 1);
 }
 
 }  // namespace

@@ -237,6 +237,31 @@ TEST_F(CommandsTest, OpenReportsALoadFailure) {
     EXPECT_EQ(shown().back().style, mb::Exclamation);
 }
 
+// A project the load cannot read (its region row gone) is named in the
+// message and nothing stays open under its key: the next Save asks for a
+// name instead of overwriting it with the model still in memory.
+TEST_F(CommandsTest, OpenOfAnUnreadableProjectLeavesNoProjectOpen) {
+    StoreSample("Alpha");
+    const int32_t beta = StoreSample("Beta");
+    DbExecute("UPDATE Project SET RegionID = -1 WHERE ProjectID = ?", {beta});
+    const long regions = Count("Region");
+    windows.lists = {{{beta, "Beta"}}};
+    MenuFileOpenProject_Click();
+    EXPECT_EQ(host.messages.lastPrompt(), "Error opening the project.\r\nThe project 'Beta' (key " +
+                                              std::to_string(beta) +
+                                              ") names a region (RegionID -1) that is not in the database.");
+    EXPECT_EQ(m.gProjectID, 0);
+    ASSERT_FALSE(windows.menus.empty());
+    EXPECT_EQ(windows.menus.back(), std::make_tuple(false, false, false));
+
+    windows.names = {{.cancel = true}};
+    MenuSave_Click();
+    EXPECT_EQ(windows.nameModes.size(), 1u);
+    EXPECT_EQ(Count("Region"), regions);
+    Recordset row = DbQuery("SELECT RegionID FROM Project WHERE ProjectID = ?", {beta});
+    EXPECT_EQ(row.Fields(0).AsLong(), -1);
+}
+
 TEST_F(CommandsTest, CloseDropsTheProject) {
     StoreSample("Alpha");
     statusStrip().SetModified(true);

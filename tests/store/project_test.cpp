@@ -348,17 +348,84 @@ TEST_F(ProjectRow, SettingsTakenFromTheRow) {
     EXPECT_EQ(model().gMultOptions(0), 7);
 }
 
-TEST_F(ProjectRow, AProjectWithoutItsRegionLoadsNothing) {
-    Set("RegionID = -1");
-    model().gProjectName = "Before";
-    model().gProjectID = id;
-    auto previous = gProject();
-    LoadProjectFromDB();
-    EXPECT_NE(gProject(), previous);
-    EXPECT_EQ(gProject()->AttCalcs()->Count(), 0);
-    EXPECT_EQ(model().gProjectName, "Before");
-    EXPECT_FALSE(model().gBulkLoad);
-    EXPECT_TRUE(host.messages.shown.empty());
+// A project the load cannot read, or whose stored values are empty where the
+// run needs them or out of the range anything may be sized to, is refused
+// with the table, field and row named; no project stays open, so a save
+// cannot overwrite the chosen project with what memory held.
+TEST_F(ProjectRow, DamagedProjectsAreRefusedNamingTheRow) {
+    const std::string ic = " WHERE InitialConditionsID IN (SELECT InitialConditionsID FROM InitialConditions"
+                           " WHERE ProjectID = ?)";
+    struct Case {
+        std::string sql;   // one ? for the project's key (or its pathway set's)
+        bool byPVT;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"UPDATE Project SET RegionID = -1 WHERE ProjectID = ?", false,
+         "The project 'Sample' (key %) names a region (RegionID -1) that is not in the database."},
+        {"DELETE FROM Project WHERE ProjectID = ?", false, "The project (key %) is not in the database."},
+        {"UPDATE ProbabilisticTransition SET MinAge = NULL WHERE PVTID = ?", true,
+         "The probabilistic pathway 007 from class 3DF in region 'North' has no MinAge."},
+        {"UPDATE ProbabilisticTransition SET Probability = NULL WHERE PVTID = ?", true, "has no Probability."},
+        {"UPDATE ProbabilisticTransition SET TSD = NULL WHERE PVTID = ?", true, "has no TSD."},
+        {"UPDATE ProbabilisticTransition SET RelativeAge = NULL WHERE PVTID = ?", true, "has no RelativeAge."},
+        {"UPDATE ProbabilisticTransition SET KeepRelAge = NULL WHERE PVTID = ?", true, "has no KeepRelAge."},
+        {"UPDATE ProbabilisticTransition SET Proportion = NULL WHERE PVTID = ?", true, "has no Proportion."},
+        {"UPDATE ProbabilisticTransition SET ToStateClassID = 99999 WHERE PVTID = ?", true,
+         "The probabilistic pathway 007 from class 3DF in region 'North' leads to a state class (key 99999) that "
+         "is not one of the project's state classes."},
+        {"UPDATE DeterministicTransition SET EndAge = NULL WHERE PVTID = ?", true,
+         "The deterministic pathway of class 1DF has no EndAge."},
+        {"UPDATE InitialConditionsDetails SET TSD = NULL" + ic, false,
+         "The initial-conditions record of class 1DF in region 'North' has no TSD."},
+        {"UPDATE InitialConditionsDetails SET Proportion = NULL" + ic, false, "has no Proportion."},
+        {"UPDATE Project SET PSize = 2147483647 WHERE ProjectID = ?", false,
+         "The project 'Sample' has PSize (cells) 2147483647; it must be a whole number from -2147483648 to 50000."},
+        {"UPDATE Region SET RegionNumber = 30000 WHERE PVTID = ? AND RegionNumber = 2", true,
+         "The region 'O'Brien' has RegionNumber 30000; it must be a whole number from 1 to 100."},
+        {"UPDATE TemporalMultiplier SET Simulation = 32767 WHERE ProbabilisticTransitionTypeID IN"
+         " (SELECT ProbabilisticTransitionTypeID FROM ProbabilisticTransitionType WHERE ProjectID = ?)",
+         false, "has the highest Simulation 32767"},
+    };
+    // One copy of the sample per case, each damaged its own way.
+    std::vector<std::pair<int32_t, int32_t>> keys;   // project, pathway set
+    for (const Case& c : cases) {
+        model().gProjectName = "Sample";
+        ASSERT_TRUE(SaveProjectToDB(true));
+        keys.emplace_back(model().gProjectID, model().gPVTID);
+        DbExecute(c.sql, {c.byPVT ? model().gPVTID : model().gProjectID});
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.sql);
+        const int32_t project = keys[i].first;
+        std::string said = c.said;
+        if (const size_t at = said.find('%'); at != std::string::npos)
+            said.replace(at, 1, std::to_string(project));
+        model().gProjectName = "Chosen";
+        model().gProjectID = project;
+        try {
+            LoadProjectFromDB();
+            ADD_FAILURE() << "the load did not refuse the project";
+        } catch (const KelvoError& e) {
+            EXPECT_EQ(e.description.rfind("Error opening the project.\r\n", 0), 0u) << e.description;
+            EXPECT_NE(e.description.find(said), std::string::npos) << e.description;
+        }
+        EXPECT_EQ(model().gProjectID, 0);
+        EXPECT_FALSE(model().gBulkLoad);
+    }
+}
+
+// Empty area and maximum TSD of the initial conditions take the defaults of
+// an area of 0 and of no maximum TSD; the records still load.
+TEST_F(ProjectRow, EmptyInitialConditionsHeadTakesItsDefaults) {
+    DbExecute("UPDATE InitialConditions SET Area = NULL, MaxTSD = NULL WHERE ProjectID = ?", {id});
+    Load(id);
+    const Model& m = model();
+    EXPECT_EQ(m.gRegionArea(1), 100.0f);
+    EXPECT_EQ(m.gICMaxTSD(1), 0);
+    EXPECT_FALSE(m.gICHasMaxTSD(1));
+    EXPECT_EQ(m.gICCount(1, 1), 2);   // the records of class 1DF
 }
 
 TEST_F(ProjectRow, AFailureEndsTheLoadWithItsReason) {

@@ -379,6 +379,22 @@ bool CAttrEditor::LimitsRowsValid() const {
                     return false;
                 }
             }
+            // The run takes only -1 (an empty cell) as "no limit": another
+            // negative number would turn its probabilities negative.
+            for (std::size_t c = 1; c + 1 < row.cells.size(); c += 2) {
+                const double mn = IsBlank(row.cells[c]) ? -1 : LeadingNumber(row.cells[c]);
+                const double mx = IsBlank(row.cells[c + 1]) ? -1 : LeadingNumber(row.cells[c + 1]);
+                if ((mn < 0 && mn != -1) || (mx < 0 && mx != -1)) {
+                    host().messages->MsgBox("Limits cannot be negative. Leave a cell empty for no limit.",
+                                            mb::Information, kTitle);
+                    return false;
+                }
+                if (mx != -1 && mx < mn) {
+                    host().messages->MsgBox("Maximum limits must be greater than or equal to minimum limits.",
+                                            mb::Information, kTitle);
+                    return false;
+                }
+            }
         } else {
             for (std::size_t c = 1; c < row.cells.size(); ++c) {
                 if (LeadingNumber(row.cells[c]) > 0) {

@@ -1,4 +1,5 @@
 #include "core/model/Model.h"
+#include "core/model/PathwaySlots.h"
 
 #include "core/CSession.h"
 #include "core/model/ModelWindows.h"
@@ -76,3 +77,32 @@ Model& model() {
 }
 
 void ResetModel() { model() = Model(); }
+
+int MakeCurrentSetFirst() {
+    Model& m = model();
+    const int cur = m.gCurPVT;
+    if (cur == 1) return 1;
+    auto swap1 = [&](auto& a) { SwapIndex(a, 1, 1, cur); };
+    swap1(m.gPVTClassCount);
+    swap1(m.gPVTNumbers);
+    swap1(m.gPVTNames);
+    swap1(m.gClassCover);
+    swap1(m.gClassStage);
+    swap1(m.gClassStartAge);
+    swap1(m.gClassEndAge);
+    swap1(m.gClassPathCount);
+    swap1(m.gPathType);
+    swap1(m.gPathToCover);
+    swap1(m.gPathToStage);
+    swap1(m.gPathAgeAfter);
+    swap1(m.gPathRelativeAge);
+    swap1(m.gPathKeepRelAge);
+    swap1(m.gPathProb);
+    swap1(m.gPathPropn);
+    swap1(m.gPathMinTSD);
+    swap1(m.gPathMaxTSD);
+    swap1(m.gPathRelTSD);
+    SwapIndex(m.gPathAgeRange, 2, 1, cur);
+    m.gCurPVT = 1;
+    return cur;
+}

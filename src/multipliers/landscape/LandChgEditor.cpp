@@ -267,20 +267,33 @@ void OpenLandscapeMultiplierFile() {
         if (path.empty()) return;
         m.gProjectFiles.at(6) = path;
     }
+    // The reader reports its own failures; a project load or import goes on
+    // without the file.
+    const std::string path = m.gProjectFiles.at(6);
+    const char* const kTitle = "ERROR: Landscape variation file";
     int line = 0;
     std::string unknown;
-    const bool ok = ReadLCMRecords(
-        m.gProjectFiles.at(6), line, unknown,
-        [&](int t, int k, double v) {
-            if (k <= kPoints)
-                m.gLandscapeMults(t, k) = Variant(v);
-            else if (m.gLandscapeMults(t, kPoints).isEmpty())
-                m.gLandscapeMults(t, kPoints) = Variant(v);
-        },
-        [] { MsgBox(kOldLayout, mb::OKOnly, "Warning: Landscape Multiplier file"); });
-    if (!ok)
-        throw KelvoError(ErrUnknownDistCode, "Kelvo",
-                         "The transition type " + unknown + " is not defined in this project.");
+    try {
+        const bool ok = ReadLCMRecords(
+            path, line, unknown,
+            [&](int t, int k, double v) {
+                if (k <= kPoints)
+                    m.gLandscapeMults(t, k) = Variant(v);
+                else if (m.gLandscapeMults(t, kPoints).isEmpty())
+                    m.gLandscapeMults(t, kPoints) = Variant(v);
+            },
+            [] { MsgBox(kOldLayout, mb::OKOnly, "Warning: Landscape Multiplier file"); });
+        if (!ok)
+            MsgBox("\r\nThe following probabilistic transition code in " + path +
+                       " is not defined in this project.\r\n\r\n     Disturbance Code\r\n     " + unknown +
+                       "\r\n\r\nPlease fix the files and import the project again.",
+                   mb::Exclamation, kTitle);
+    } catch (const std::exception&) {
+        if (line == 0)
+            MsgBox("Error opening the landscape variation file: " + path + ".", mb::Exclamation, kTitle);
+        else
+            MsgBox("Error reading file " + path + " at line " + std::to_string(line) + ".", mb::Exclamation, kTitle);
+    }
 }
 
 }  // namespace lcm

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTabWidget>
 
 #include "../editor_fixture.h"
@@ -72,6 +74,62 @@ TEST_F(EditorWindowsTest, CalculatedWindowShowsAndCommitsTheGrids) {
     EXPECT_TRUE(form.Modified());
     ASSERT_EQ(set->Count(), 3);
     EXPECT_EQ(set->Item(3)->Name(), "Carbon");
+}
+
+// Opens the cell editor of the focused grid, types the text and presses Enter.
+void TypeInto(AttrGridView* grid, int row, int col, const QString& text) {
+    grid->setFocus();
+    grid->setCurrentCell(row, col);
+    grid->editItem(grid->item(row, col));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, col)));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+}
+
+void Click(QWidget* button) {
+    const QPointF at(button->width() / 2.0, button->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QApplication::sendEvent(button, &release);
+    QApplication::processEvents();
+}
+
+TEST_F(EditorWindowsTest, CalculatedWindowRefusesANegativeLimit) {
+    frmAttCalc2 form;
+    auto set = form.AttCalcs();
+    set->Add(MakeAttr(11, "Area", {{1, 1, 2.5}}, {{1, -1}, {-1, 9}}, "the area"));
+    form.Form_Load();
+    form.show();
+    form.tabAttCalc->setCurrentIndex(2);
+    // Row 3 is Area's limits row; column 2 the maximum of the first interval.
+    TypeInto(form.vsfLimits, 3, 2, QStringLiteral("-5"));
+    ASSERT_EQ(form.vsfLimits->item(3, 2)->text(), "-5");
+    Click(form.cmdOK);
+    EXPECT_EQ(h.messages.lastPrompt(), "Limits cannot be negative. Leave a cell empty for no limit.");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(set->Item(1)->Limits().Item(1)->Maximum(), -1);
+
+    TypeInto(form.vsfLimits, 3, 2, QStringLiteral("0.5"));
+    Click(form.cmdOK);
+    EXPECT_EQ(h.messages.lastPrompt(), "Maximum limits must be greater than or equal to minimum limits.");
+    EXPECT_TRUE(form.isVisible());
+
+    TypeInto(form.vsfLimits, 3, 2, QStringLiteral("20"));
+    Click(form.cmdOK);
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(set->Count(), 1);
+    EXPECT_EQ(set->Item(1)->Limits().Item(1)->Minimum(), 1);
+    EXPECT_EQ(set->Item(1)->Limits().Item(1)->Maximum(), 20);
 }
 
 TEST_F(EditorWindowsTest, NumericWindowHasNoLimitsAndCancelKeepsTheSet) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "../transitions/transitions_fixture.h"
+#include "editors/transitions/ClassAges.h"
 #include "editors/transitions/ui/TransitionGridView.h"
 #include "editors/transitions/ui/TransitionWindows.h"
 
@@ -123,6 +124,34 @@ TEST_F(TransitionWindowsTest, DeterministicWindowInTheDeletingMode) {
     w.cmdOK->click();
     EXPECT_FALSE(w.Cancelled());
     EXPECT_EQ(m.gDetSuccessor(2), 1);
+}
+
+// Cancel at the age question refuses the save: the cells show the ages the
+// model keeps, so that the next OK neither asks again nor drops the edit
+// without a word.
+TEST_F(TransitionWindowsTest, RefusedAgeChangeShowsTheKeptAges) {
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "Apply" : "OK");
+        frmDeterministic w(0);
+        w.show();
+        TransitionGridView* g = w.grid;
+        int row = 0;
+        while (row < g->rowCount() && Text(g, row, dcFromBox) != "A") ++row;
+        ASSERT_LT(row, g->rowCount());
+        Type(g, row, dcEndAge, "30");
+        ASSERT_EQ(Text(g, row, dcEndAge), "30");
+        host_.messages.answers = {mb::Cancel};
+        (apply ? w.cmdApply : w.cmdOK)->click();
+        EXPECT_EQ(host_.messages.lastPrompt(), DetermAgeQuestion("A"));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(m.gClassEndAge(1, 1), 39);
+        EXPECT_EQ(Text(g, row, dcEndAge), "39");
+        const size_t asked = shown().size();
+        w.cmdOK->click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(shown().size(), asked);
+        EXPECT_EQ(m.gClassEndAge(1, 1), 39);
+    }
 }
 
 }  // namespace

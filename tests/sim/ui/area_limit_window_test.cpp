@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QApplication>
@@ -84,6 +85,47 @@ TEST(AreaLimitWindowTest, GridsEditsAndBreakpoints) {
     EXPECT_EQ(m.gGroupAreaLimits(1, 2), -1.0f);
     EXPECT_TRUE(statusStrip().Modified());
     areaLimitWindows().TimeIntervalsDist = nullptr;
+}
+
+// A stored 0.1 shows as 0.1, and a digit typed after it is taken: the long
+// form of the single (0.100000001490116) broke the cell's edit mask.
+TEST(AreaLimitWindowTest, StoredSingleShowsShortAndTakesTyping) {
+    ScriptedHost host;
+    ResetSession();
+    ResetRunSettings();
+    ResetModel();
+    Model& m = model();
+    m.gNumTransTypes = 1;
+    m.gTransTypeNames.Redim(1);
+    m.gTypeCodeByIndex.Redim(1);
+    m.gTransTypeNames(1) = "Fire";
+    m.gTypeCodeByIndex(1) = 1000;
+    m.gTransTypeInUse(1) = 1;
+    const int R = m.gNumRegions;
+    m.gProbMult.Redim(R + 12, 1);
+    m.gProbMult(R + 1, 1) = 0.1f;
+    m.gProbMult(R + 2, 1) = -1.0f;
+    m.gGroupAreaLimits.Redim(session().MaxDistGrps, 10);
+    m.gGroupAreaLimits.Fill(-1.0f);
+
+    frmAreaLimit form;
+    QTableWidget* t = form.vsfTypeLim;
+    ASSERT_EQ(t->item(0, 1)->text(), "0.1");
+    t->setFocus();
+    t->setCurrentCell(0, 1);
+    t->editItem(t->item(0, 1));
+    auto* editor = qobject_cast<QLineEdit*>(t->indexWidget(t->model()->index(0, 1)));
+    ASSERT_NE(editor, nullptr);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(editor, &end);
+    QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    QApplication::sendEvent(editor, &five);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(t->item(0, 1)->text(), "0.15");
+    form.cmdOK->click();
+    EXPECT_EQ(m.gProbMult(R + 1, 1), 0.15f);
 }
 
 }  // namespace

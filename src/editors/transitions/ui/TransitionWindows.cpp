@@ -75,13 +75,18 @@ void TransitionsWindow::ShowGrid() {
 }
 
 void TransitionsWindow::cmdOK_Click() {
-    if (!editor_->OK()) return;
+    if (!editor_->OK()) {
+        // The save's defaults and the ages it put back show in the cells.
+        grid->RefreshRows(Rows());
+        return;
+    }
     closing_ = true;
     accept();
 }
 
 void TransitionsWindow::cmdApply_Click() {
     if (editor_->Apply()) grid->ShowRows(Rows());
+    else grid->RefreshRows(Rows());
 }
 
 void TransitionsWindow::cmdCancel_Click() {
