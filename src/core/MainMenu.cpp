@@ -186,7 +186,8 @@ std::vector<MenuSetting> MenuStateTable(bool ProjectOpen, bool ResultsValid, boo
         {"MenuRunViewFinal", E, R},
         {"MenuRunBatchRun", E, N},
         {"mnuWindow", E, P},
-        {"MenuHelp", E, N},
+        // Help stays usable while a run goes on.
+        {"MenuHelp", E, true},
     };
 }
 

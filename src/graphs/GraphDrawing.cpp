@@ -183,3 +183,20 @@ void DrawBarGraph(int numItems, const GraphSeriesArray& data, std::string& title
     title = pic.caption;
     resultsWindow().Show(pic);
 }
+
+std::vector<int> TimeAxisLabelPoints(int first, int count, int minStep) {
+    long step = 1;
+    for (long decade = 1; step < minStep; decade *= 10) {
+        for (long m : {1L, 2L, 5L}) {
+            step = m * decade;
+            if (step >= minStep) break;
+        }
+    }
+    std::vector<int> points;
+    for (int p = 1; p <= count; ++p) {
+        const long t = static_cast<long>(first) + p - 1;
+        if (t % step == 0) points.push_back(p);
+    }
+    if (points.empty() && count > 0) points.push_back(1);
+    return points;
+}

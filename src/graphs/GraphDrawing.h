@@ -25,3 +25,9 @@ void DrawBarGraph(int numItems, const GraphSeriesArray& data, std::string& title
 
 // Raises maximum to a round value and gives the number of y-axis intervals.
 void ScaleYAxis(long& maximum, int& ticks);
+
+// The labelled points (from 1) of a time axis whose first point is timestep
+// first: the timesteps that are multiples of the smallest step of 1, 2 or 5
+// times a power of ten that is at least minStep, so labels read as round
+// numbers. A range holding no such timestep labels its first point.
+std::vector<int> TimeAxisLabelPoints(int first, int count, int minStep);

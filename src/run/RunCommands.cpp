@@ -30,6 +30,9 @@ void IRunWindow::ShowTSDGroups() {
     if (runStatusBar().dialogs.OpenTSDGroups) runStatusBar().dialogs.OpenTSDGroups();
 }
 void IRunWindow::UnloadDiagramWindow() { UnloadDiagram(true); }
+void IRunWindow::CloseProgressWindow() {
+    if (host().progress) host().progress->Hide();
+}
 void IRunWindow::StampOutputTime(std::time_t when) { MainFormOutputTime()[1] = when; }
 void IRunWindow::UnloadGraphWindow() { modelWindows().UnloadGraphWindow(); }
 

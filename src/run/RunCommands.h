@@ -44,6 +44,8 @@ public:
     void SetTSDRun() override;
     // sim::IRunObserver: the TSD groups window of the status bar's TSD panel.
     void ShowTSDGroups() override;
+    // sim::IRunObserver: the host's "Please wait..." window, after a failure.
+    void CloseProgressWindow() override;
 };
 
 struct ProjectListEntry {

@@ -62,7 +62,7 @@ TEST(SetMenuEnabled, EntriesFollowProjectResultsAndRun) {
         {"MenuRunViewFinal", 0, 0, 1, 0},
         {"MenuRunBatchRun", 1, 1, 1, 0},
         {"mnuWindow", 0, 1, 1, 0},
-        {"MenuHelp", 1, 1, 1, 0},
+        {"MenuHelp", 1, 1, 1, 1},  // usable during a run
     };
     const auto none = Enabled(false, false, false);
     const auto open = Enabled(true, false, false);

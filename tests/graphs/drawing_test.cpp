@@ -176,3 +176,24 @@ TEST_F(DrawingTest, OneBarIsRefused) {
 }
 
 }  // namespace
+
+TEST(TimeAxisLabels, FallOnRoundTimesteps) {
+    struct Case {
+        int first, count, minStep;
+        std::vector<int> points;
+    };
+    const Case cases[] = {
+        {1, 10, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {0, 11, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {1, 100, 9, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},   // step 10
+        {1, 1000, 99, {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}},
+        {0, 31, 3, {1, 6, 11, 16, 21, 26, 31}},                    // step 5 from timestep 0
+        {0, 51, 11, {1, 21, 41}},                                  // 11 rounds up to 20
+        {3, 5, 5, {3}},                                            // timestep 5 at point 3
+        {6, 3, 5, {1}},                                            // no multiple: the first point
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.count) + " " + std::to_string(c.minStep));
+        EXPECT_EQ(TimeAxisLabelPoints(c.first, c.count, c.minStep), c.points);
+    }
+}

@@ -86,6 +86,17 @@ TEST_F(ICTabTest, OneRegionHidesTheRegionList) {
     EXPECT_EQ(ic().rows.size(), 3u);
 }
 
+TEST_F(ICTabTest, AnInvalidAreaNamesItsRegion) {
+    m.gRegionArea(1) = 250;
+    m.gRegionArea(2) = 0;
+    Open();
+    ic().SaveICTab();
+    EXPECT_EQ(prompts(), (std::vector<std::string>{
+                             "An invalid area was entered for region South.\rThe default value will be used"}));
+    EXPECT_EQ(m.gRegionArea(1), 250.0f);
+    EXPECT_EQ(m.gRegionArea(2), 100.0f);
+}
+
 TEST_F(ICTabTest, ValidationShowsEachMessageOnce) {
     m.gRegionArea(1) = 0;
     m.gRegionArea(2) = -3;
@@ -97,7 +108,7 @@ TEST_F(ICTabTest, ValidationShowsEachMessageOnce) {
     ic().txtTSD_LostFocus("-1");
     ic().SaveICTab();
     EXPECT_EQ(prompts(), (std::vector<std::string>{
-                             "An invalid area was entered.\rThe default value will be used",
+                             "An invalid area was entered for regions North, South.\rThe default value will be used",
                              "An invalid TSD value was entered.\nThe default TSD value of 0 will be used"}));
     EXPECT_EQ(shown()[0].title, "Warning");
     EXPECT_EQ(m.gRegionArea(1), 100.0f);

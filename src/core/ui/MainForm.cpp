@@ -286,7 +286,15 @@ void MainForm::MDIForm_Resize() {
         if (SPD->height() > client.height()) SPD->resize(SPD->width(), client.height());
     }
     // The strip keeps to the bottom right corner, with or without a diagram.
-    if (status_ && status_->window()->isVisible()) status_->MoveToCorner();
+    // isHidden, not isVisible: the first resize comes while the main window
+    // itself is still being shown.
+    if (status_ && !status_->window()->isHidden()) status_->MoveToCorner();
+}
+
+void MainForm::ShowStatusWindow() {
+    if (!status_ || !status_->window()->isHidden()) return;
+    status_->window()->show();
+    status_->MoveToCorner();
 }
 
 void MainForm::closeEvent(QCloseEvent* e) {

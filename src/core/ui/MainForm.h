@@ -52,10 +52,13 @@ public:
 
     // The pathway diagram window, set by the diagram while it is loaded.
     void SetDiagramWindow(QMdiSubWindow* spd) { SPD = spd; }
+    QMdiSubWindow* diagramWindow() const { return SPD; }
 
     MainFormState& state() { return state_; }
     QMdiArea* mdiArea() const { return mdi_; }
     Status* statusWindow() const { return status_; }
+    // Brings the status strip back (closing a project hides it).
+    void ShowStatusWindow();
     Hidden* hiddenWindow() const { return hidden_; }
     RunStatusBarView* sbStatus() const { return sbStatus_; }
     HelpViewer* helpViewer() const { return help_; }

@@ -88,8 +88,8 @@ void Status::LabelChanged(const std::string& label, const std::string& caption) 
     if (!l) return;
     l->setText(QString::fromStdString(caption));
     l->adjustSize();
-    // The project label does not resize the strip; the others only widen it.
-    if (l != PRJLabel && GrowFor(l)) {
+    // A label only ever widens the strip, so every name is read whole.
+    if (GrowFor(l)) {
         const int clientWidth = area_->viewport()->width();
         sub_->move(std::max(0, clientWidth - sub_->width()), sub_->y());
     }

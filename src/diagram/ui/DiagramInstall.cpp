@@ -64,6 +64,8 @@ MainFormDiagramHost& InstallDiagram(MainForm& form) {
     SetDiagramWindowFactory([&form]() -> IDiagramWindow* {
         SPD* spd = SPD::Create(form.mdiArea());
         form.SetDiagramWindow(spd->subWindow());
+        // The strip that closing the last project hid comes back with this one.
+        form.ShowStatusWindow();
         return spd;
     });
     InstallDiagramHooks();

@@ -7,11 +7,15 @@
 #include <QBoxSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetrics>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QSet>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
+
+#include "graphs/GraphDrawing.h"
 
 QColor ChartPaletteColour(int n) {
     // The classic sixteen colours, with the light yellow darkened so that a
@@ -86,6 +90,27 @@ void GraphChart::Apply(const ChartContent& chart) {
     Redraw();
 }
 
+// The smallest label step at which the time labels fit beside each other at
+// the chart's present width; never below the drawing's own interval.
+int GraphChart::LineLabelStep(int N) const {
+    if (N <= 1) return labelInterval_;
+    const QFont font = chart()->axes(Qt::Horizontal).isEmpty() ? this->font()
+                                                                 : chart()->axes(Qt::Horizontal)[0]->labelsFont();
+    const QString widest = labels_.isEmpty() ? QString::number(N) : labels_.last();
+    const double labelWidth = QFontMetrics(font).horizontalAdvance(widest + QStringLiteral("00"));
+    const double plotWidth = std::max(50, width() - 90);
+    const double perPoint = plotWidth / (N - 1);
+    return std::max(labelInterval_, static_cast<int>(std::ceil(labelWidth / perPoint)));
+}
+
+void GraphChart::resizeEvent(QResizeEvent* e) {
+    QChartView::resizeEvent(e);
+    if (type_ != ChartType::Line || values_.empty()) return;
+    int N = 0;
+    for (const auto& s : values_) N = std::max(N, static_cast<int>(s.size()));
+    if (LineLabelStep(N) != lineStep_) Redraw();
+}
+
 void GraphChart::Redraw() {
     QChart* c = chart();
     c->removeAllSeries();
@@ -121,7 +146,10 @@ void GraphChart::Redraw() {
     if (type_ == ChartType::Line) {
         auto* x = new QCategoryAxis;
         x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        for (int p = 1; p <= N; p += labelInterval_)
+        lineStep_ = LineLabelStep(N);
+        bool numeric = !labels_.isEmpty();
+        const int first = numeric ? labels_[0].toInt(&numeric) : 1;
+        for (int p : TimeAxisLabelPoints(numeric ? first : 1, N, lineStep_))
             x->append(p - 1 < labels_.size() ? labels_[p - 1] : QString::number(p), p);
         x->setRange(N > 1 ? 1 : 0.5, N > 1 ? N : 1.5);
         x->setTitleText(xTitle_);

@@ -48,13 +48,18 @@ public:
     // The settings as one chart of the graph drawing.
     void Apply(const ChartContent& chart);
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     QColor SeriesColour(int s) const;
+    int LineLabelStep(int N) const;
 
     ChartType type_ = ChartType::Line;
     std::vector<std::vector<double>> values_;
     QStringList labels_;
     int labelInterval_ = 1;
+    int lineStep_ = 0;   // the label step of the line chart as last drawn
     QString title_, xTitle_, yTitle_;
     bool fixed_ = false;
     double yMax_ = 0;

@@ -19,7 +19,16 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString TitleOr(const std::string& title) { return Q(title.empty() ? kProgramTitle : title); }
-QWidget* ActiveWindow() { return QApplication::activeWindow(); }
+// The window a box or dialog centres on. Right after a file dialog closes
+// no window may be active yet; the open modal dialog or the program's main
+// window then stands in, so that no box lands in the middle of the screen.
+QWidget* ActiveWindow() {
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QMainWindow")) return w;
+    return nullptr;
+}
 
 }  // namespace
 

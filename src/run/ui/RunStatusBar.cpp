@@ -15,7 +15,8 @@ void RunProgressBar::SetStatus(int16_t percent, const QString& text) {
 void RunProgressBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    const QColor fore = palette().color(QPalette::Highlight);
+    // Panel 1 stays greyed during a run; the bar and its text must not.
+    const QColor fore = palette().color(QPalette::Active, QPalette::Highlight);
     const int barWidth = std::clamp<int>(percent_, 0, 100) * width() / 100;
     const QRect bar(0, 0, barWidth, height());
     const int y = (height() + fontMetrics().ascent() - fontMetrics().descent()) / 2;
@@ -54,7 +55,7 @@ RunStatusBarView::~RunStatusBarView() { runStatusBar().SetView(nullptr); }
 
 void RunStatusBarView::InitStatusPanels() {
     // Panel 1 keeps a fixed width and hosts the bar; the others fit their text.
-    panels_[1]->setFixedWidth(TwipsToPixels(3500, logicalDpiX()));
+    panels_[1]->setFixedWidth(ProgressPanelWidth());
     for (int i = 1; i <= RunStatusBar::PanelCount; ++i) PanelChanged(i);
 }
 
@@ -77,10 +78,21 @@ void RunStatusBarView::PanelChanged(int index) {
     l->setVisible(p.Visible);
 }
 
-void RunStatusBarView::ProgressVisibilityChanged(bool visible) { pbRunStatus->setVisible(visible); }
+int RunStatusBarView::ProgressPanelWidth() const { return TwipsToPixels(3500, logicalDpiX()); }
+
+void RunStatusBarView::ProgressVisibilityChanged(bool visible) {
+    pbRunStatus->setVisible(visible);
+    // A panel widened for a long progress text narrows again after the run.
+    if (!visible) panels_[1]->setFixedWidth(ProgressPanelWidth());
+}
 
 void RunStatusBarView::DrawRunStatus(int16_t percent, const std::string& text) {
-    pbRunStatus->SetStatus(percent, QString::fromStdString(text));
+    const QString shown = QString::fromStdString(text);
+    // Panel 1 widens when the progress text would not fit its fixed width.
+    const int margins = 2 * (panels_[1]->frameWidth() + panels_[1]->margin()) + 2;
+    const int needed = pbRunStatus->fontMetrics().horizontalAdvance(shown) + 6 + margins;
+    if (needed > panels_[1]->width()) panels_[1]->setFixedWidth(needed);
+    pbRunStatus->SetStatus(percent, shown);
     // The one point in a run where the window handles its events.
     QCoreApplication::processEvents();
 }

@@ -57,5 +57,7 @@ public:
     RunProgressBar* pbRunStatus = nullptr;
 
 private:
+    int ProgressPanelWidth() const;
+
     std::array<PanelLabel*, RunStatusBar::PanelCount + 1> panels_{};
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 #include "core/ErrorReport.h"
@@ -72,6 +73,11 @@ std::vector<int32_t> MainRunWindow::ChooseBatchProjects() {
 }
 
 void MainRunWindow::UnloadBatchDialog() { batchDialog_.reset(); }
+
+void MainRunWindow::RestoreDiagramWindow() {
+    QMdiSubWindow* spd = form_.diagramWindow();
+    if (spd && spd->isMaximized()) spd->showNormal();
+}
 
 namespace {
 

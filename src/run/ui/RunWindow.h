@@ -36,6 +36,7 @@ public:
     void DefaultPointer() override;
     std::vector<int32_t> ChooseBatchProjects() override;
     void UnloadBatchDialog() override;
+    void RestoreDiagramWindow() override;
 
     bool Running() const { return guard_ != nullptr; }
 

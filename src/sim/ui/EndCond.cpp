@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +37,8 @@ EndCond::EndCond(EndCondBoxLookup boxes, QWidget* parent) : QDialog(parent), box
     vsgridIC->verticalHeader()->hide();
     vsgridIC->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vsgridIC->setSelectionMode(QAbstractItemView::NoSelection);
+    vsgridIC->setWordWrap(false);
+    vsgridIC->horizontalHeader()->setStretchLastSection(true);
     auto* inner = new QVBoxLayout(frame_);
     inner->addWidget(vsgridIC);
     CloseBut = new QPushButton(QStringLiteral("Close"), this);
@@ -84,16 +87,17 @@ void EndCond::Form_Load() {
     }
 }
 
+// Every column as wide as its widest text; the proportions take what is left.
 void EndCond::SizeColumns() {
-    const int width = vsgridIC->viewport()->width();
-    const int fifth = width / 5;
-    for (int c = 0; c <= 5; ++c) vsgridIC->setColumnWidth(c, fifth);
-    vsgridIC->setColumnWidth(6, std::max(width - 3 * fifth, fifth));
-}
-
-void EndCond::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    SizeColumns();
+    vsgridIC->resizeColumnsToContents();
+    int total = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        if (vsgridIC->isColumnHidden(c)) continue;
+        vsgridIC->setColumnWidth(c, vsgridIC->columnWidth(c) + 12);
+        total += vsgridIC->columnWidth(c);
+    }
+    vsgridIC->setMinimumWidth(total + 2 * vsgridIC->frameWidth() +
+                              vsgridIC->verticalScrollBar()->sizeHint().width());
 }
 
 void EndCond::CloseBut_Click() { close(); }

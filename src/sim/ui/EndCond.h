@@ -21,9 +21,6 @@ public:
 public slots:
     void CloseBut_Click();
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
 private:
     void Form_Load();
     void SizeColumns();

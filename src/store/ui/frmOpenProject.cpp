@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -27,7 +28,10 @@ frmOpenProject::frmOpenProject(QWidget* parent) : QDialog(parent) {
     vsFlex->verticalHeader()->hide();
     vsFlex->setColumnHidden(ColID, true);
     vsFlex->setColumnHidden(ColDescription, true);
+    // The marker column is a thin strip, not an empty column.
+    vsFlex->horizontalHeader()->setMinimumSectionSize(2);
     vsFlex->setColumnWidth(ColMarker, 2);
+    vsFlex->setWordWrap(false);
     vsFlex->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vsFlex->setSelectionBehavior(QAbstractItemView::SelectRows);
     vsFlex->setMinimumWidth(480);
@@ -107,9 +111,17 @@ void frmOpenProject::FillProjectGrid() {
         vsFlex->setItem(k - 1, ColName, item(row.name));
         vsFlex->setItem(k - 1, ColDescription, item(row.description));
     }
-    const int width = vsFlex->viewport()->width();
-    vsFlex->setColumnWidth(ColName, width * 7 / 10);
-    vsFlex->horizontalHeader()->setStretchLastSection(true);
+    // Names take the room left beside the dates, and never less than their
+    // longest; the list widens for them.
+    QHeaderView* header = vsFlex->horizontalHeader();
+    const QAbstractItemView* view = vsFlex;
+    header->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    header->setSectionResizeMode(ColDate, QHeaderView::ResizeToContents);
+    const int needed = std::max(view->sizeHintForColumn(ColName), header->sectionSizeHint(ColName)) + 16 +
+                       std::max(view->sizeHintForColumn(ColDate), header->sectionSizeHint(ColDate)) +
+                       vsFlex->columnWidth(ColMarker) + 2 * vsFlex->frameWidth() +
+                       vsFlex->verticalScrollBar()->sizeHint().width();
+    vsFlex->setMinimumWidth(std::max(480, needed));
 }
 
 void frmOpenProject::Form_Activate() {

@@ -157,7 +157,7 @@ TEST_F(MainFormTest, StatusStripShowsTheModifiedFlag) {
     EXPECT_EQ(s->ModifyLabel->palette().color(QPalette::Window), QColor(255, 255, 255));
 
     // In the bottom right corner; a long region name widens it, a short one
-    // does not narrow it, a long project name leaves it alone.
+    // does not narrow it.
     const QSize client = form->mdiArea()->viewport()->size();
     EXPECT_EQ(s->window()->geometry().bottomRight(), QPoint(client.width() - 1, client.height() - 1));
     const int before = s->window()->width();
@@ -169,8 +169,11 @@ TEST_F(MainFormTest, StatusStripShowsTheModifiedFlag) {
     EXPECT_TRUE(s->rect().contains(s->REGLabel->geometry()));
     statusStrip().SetREGLabel("Region: N");
     EXPECT_EQ(s->window()->width(), wide);
+    // A long project name is read whole, not clipped.
     statusStrip().SetPRJLabel("Project: A project with a very, very, very, very long name");
-    EXPECT_EQ(s->window()->width(), wide);
+    EXPECT_GT(s->window()->width(), wide);
+    EXPECT_TRUE(s->rect().contains(s->PRJLabel->geometry()));
+    EXPECT_EQ(s->window()->geometry().right(), client.width() - 1);
 
     // Enlarging the main window moves it with the corner.
     form->resize(1200, 800);

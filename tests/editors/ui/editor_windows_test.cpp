@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "editors/definitions/ui/frmDefinitions.h"
@@ -30,6 +31,31 @@ void TypeIntoCell(QTableWidget* grid, int row, int col, const QString& text) {
 }  // namespace
 
 class EditorWindowsTest : public EditorsTest {};
+
+// After New the keys go to the new row: typing fills its first cell and the
+// arrows move within the grid, not between the tabs.
+TEST_F(EditorWindowsTest, DefinitionsNewRowTakesTheTyping) {
+    session().DefinitionsFormTab = 0;
+    frmDefinitions dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QApplication::processEvents();
+    QTableWidget* grid = dlg.vsFlex[0];
+    QTest::mouseClick(dlg.cmdNew[0], Qt::LeftButton);
+    ASSERT_EQ(grid->rowCount(), 4);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(dlg.DefTabs->currentIndex(), 0);
+    EXPECT_EQ(grid->currentRow(), 3);
+    EXPECT_EQ(grid->currentColumn(), int(ColAbbrev));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    // Key by key to whatever has the focus, as the keyboard does: the first
+    // key opens the cell's editor, which takes the rest.
+    for (const char key : {'4', '0'}) QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->item(3, ColCode)->text(), "40");
+}
 
 TEST_F(EditorWindowsTest, DefinitionsWindowAddsACoverType) {
     session().DefinitionsFormTab = 0;

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +25,7 @@
 #include "graphs/GraphKinds.h"
 #include "graphs/IntervalMeans.h"
 #include "graphs/ui/GraphCommands.h"
+#include "graphs/ui/GraphChart.h"
 #include "graphs/ui/GraphFrm.h"
 #include "graphs/ui/frmGraphOpt.h"
 #include "graphs/ui/frmPickLists.h"
@@ -246,6 +249,33 @@ TEST_F(ResultsWindowTest, SingleLineAndBarGraphs) {
     Maximise();
     ASSERT_TRUE(ResultsWindowHost()->subWindow()->grab().toImage().save(
         QString::fromStdString(ArtefactPath("graphs_high_low_stages.png"))));
+}
+
+// At the window's first size the time axis reads round timesteps, each
+// label whole and clear of its neighbours.
+TEST_F(ResultsWindowTest, TimeAxisLabelsAreRoundAndReadableAtTheFirstSize) {
+    DoGraphTimeClass({1, 3, 5});
+    GraphChart* chart = Results()->Graph[0];
+    QApplication::processEvents();
+    ASSERT_TRUE(ResultsWindowHost()->subWindow()->grab().toImage().save(
+        QString::fromStdString(ArtefactPath("graphs_line_first_size.png"))));
+    const QList<QAbstractAxis*> axes = chart->chart()->axes(Qt::Horizontal);
+    ASSERT_EQ(axes.size(), 1);
+    auto* x = qobject_cast<QCategoryAxis*>(axes[0]);
+    ASSERT_NE(x, nullptr);
+    const QStringList labels = x->categoriesLabels();
+    ASSERT_GE(labels.size(), 3);
+    const QFontMetrics fm(x->labelsFont());
+    const double perTimestep = chart->chart()->plotArea().width() / 50.0;
+    int previous = -1;
+    for (const QString& label : labels) {
+        bool number = false;
+        const int t = label.toInt(&number);
+        ASSERT_TRUE(number) << label.toStdString();
+        EXPECT_EQ(t % 5, 0) << t;
+        if (previous >= 0) EXPECT_GT((t - previous) * perTimestep, fm.horizontalAdvance(label)) << t;
+        previous = t;
+    }
 }
 
 TEST_F(ResultsWindowTest, OptionsWindowFromTheRunMenu) {

@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -201,6 +202,24 @@ TEST(QtMessages, MessageBoxButtonsIconAndAnswers) {
         EXPECT_EQ(buttons, c.buttons) << c.style;
         EXPECT_EQ(def, c.def) << c.style;
     }
+}
+
+// Right after a file dialog no window is active; a box then still belongs
+// to the program's main window, so it is centred on it.
+TEST(QtMessages, WithNoActiveWindowTheBoxBelongsToTheMainWindow) {
+    QMainWindow main;
+    main.show();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QtMessages m;
+    QWidget* parent = nullptr;
+    WhenModal([&](QWidget* w) {
+        parent = w->parentWidget();
+        static_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+    });
+    m.MsgBox("YSG and YTM information successfully read!", mb::OKOnly, "");
+    EXPECT_EQ(parent, &main);
 }
 
 TEST(QtMessages, InputBoxOffersDefaultAndCancels) {

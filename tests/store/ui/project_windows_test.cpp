@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -94,6 +95,30 @@ TEST_F(ProjectWindowsTest, OpenListShowsTheProjectsAndOpensTheChosenOne) {
     list.cmdOpen->click();
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(list.Projects(), (ProjectChoice{{gamma, "Gamma"}}));
+}
+
+// Names are read whole on one line; the dates keep to their own width.
+TEST_F(ProjectWindowsTest, OpenListGivesNamesTheRoomTheyNeed) {
+    AddProject("Ponderosa pine foothills, fire suppression test", "2024-03-01 10:05:00", "");
+    AddProject("Short", "2024-05-17 08:30:00", "");
+    frmOpenProject list;
+    list.FormMode(OpenMode);
+    list.Form_Load();
+    list.show();
+    list.Form_Activate();
+    QApplication::processEvents();
+    const QString dir = QStringLiteral(KELVO_BIN_DIR "/../test-artefacts");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(list.grab().save(dir + QStringLiteral("/open_project.png")));
+    QTableWidget* g = list.vsFlex;
+    EXPECT_FALSE(g->wordWrap());
+    for (int r = 0; r < g->rowCount(); ++r) {
+        EXPECT_GT(g->columnWidth(2), g->fontMetrics().horizontalAdvance(g->item(r, 2)->text())) << r;
+        EXPECT_GE(g->columnWidth(3), g->fontMetrics().horizontalAdvance(g->item(r, 3)->text())) << r;
+    }
+    EXPECT_GT(g->columnWidth(2), g->columnWidth(3));
+    EXPECT_LE(g->columnWidth(1), 4);  // the marker strip, not an empty column
+    EXPECT_LE(g->columnViewportPosition(3) + g->columnWidth(3), g->viewport()->width());
 }
 
 TEST_F(ProjectWindowsTest, DeleteButtonRemovesTheRow) {

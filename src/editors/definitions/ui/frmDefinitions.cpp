@@ -195,6 +195,9 @@ void frmDefinitions::cmdNew_Click(int Index) {
     if (r == 0) return;
     ShowRows(Index);
     vsFlex[Index]->setCurrentCell(r - 1, ColCode);
+    // The new row takes the typing: keys go to the grid, not to the button
+    // or the tabs.
+    vsFlex[Index]->setFocus(Qt::OtherFocusReason);
     ShowDescription(Index);
 }
 
