@@ -44,8 +44,11 @@ protected:
     }
     std::string Path(const std::string& name) { return (dir / name).string(); }
 
+    ~AnnualFilesTest() override { sim::simState().rng = savedRng; }
+
     int fire = 0, fire2 = 0, wind = 0;
     AnnualMultGenerator gen;
+    Rng savedRng = sim::simState().rng;  // other tests draw on from where they were
 };
 
 const char* const kMcmSection =
@@ -125,6 +128,12 @@ TEST_F(AnnualFilesTest, EachFileReadsBackUnchanged) {
     EXPECT_EQ(again.Take(), tse);
     EXPECT_EQ(Written(back.MultSequence, 3, 0), mse);
     EXPECT_EQ(Written(back.NormSequence, 3, 0), nse);
+
+    // Variation > Open reads the same multiplier file into the run's table.
+    textio::TextReader run(mse, "a.MSE");
+    ASSERT_TRUE(ReadAnnualMults(run, 0));
+    EXPECT_FLOAT_EQ(m.gAnnualMults(1, fire), 1.234f);
+    EXPECT_FLOAT_EQ(m.gAnnualMults(3, wind), .999f);
 
     // What the year-type load gives the window.
     EXPECT_TRUE(back.YTSRead(0) && back.YTSRead(1) && back.YTSRead(2));
