@@ -2,7 +2,6 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 
@@ -16,18 +15,9 @@
 #include "multipliers/annual_fixture.h"
 #include "platform/textio.h"
 #include "sim/sim_state.h"
+#include "support/mouse_input.h"
 
 namespace {
-
-void ClickAt(QWidget* w, QPoint p) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
-void Click(QWidget* w) { ClickAt(w, w->rect().center()); }
 
 class AnnualFilesWindowTest : public AnnualTest {
 protected:
@@ -77,7 +67,7 @@ TEST_F(AnnualFilesWindowTest, LoadGenerateSaveAndMakeMCFileThroughTheMenus) {
     EXPECT_EQ(h.files.requests.back().title, "Open Year-Type Sequence");
     ASSERT_TRUE(h.messages.shown.empty()) << h.messages.lastPrompt();
     h.messages.answers = {mb::Yes};
-    Click(w->GenButton);
+    MouseClick(w->GenButton);
     ASSERT_EQ(h.messages.shown.size(), 1u);
     EXPECT_EQ(h.messages.lastPrompt(), "A Year-Type Sequence file was read. Do you wish to use this information?");
     const double expect[] = {5, 1, 5, 2};
@@ -88,9 +78,9 @@ TEST_F(AnnualFilesWindowTest, LoadGenerateSaveAndMakeMCFileThroughTheMenus) {
     w->dcYSG->setCurrentIndex(0);
     w->dcYSG_Click();
     ASSERT_EQ(w->listType->count(), 1);
-    ClickAt(w->listType->viewport(), w->listType->visualItemRect(w->listType->item(0)).center());
+    ASSERT_TRUE(ClickItem(w->listType, QStringLiteral("Fire")));
     ASSERT_TRUE(w->listType->item(0)->isSelected());
-    Click(w->RedrawButton);
+    MouseClick(w->RedrawButton);
     EXPECT_TRUE(w->graphMult->isVisible());
     EXPECT_TRUE(w->graphProp->isVisible());
 
@@ -144,7 +134,7 @@ TEST_F(AnnualFilesWindowTest, LoadGenerateSaveAndMakeMCFileThroughTheMenus) {
     w->MenuMultOff->trigger();
     QPointer<frmAnnMult> window(w);
     h.messages.answers = {mb::OK};
-    Click(w->OKButton);
+    MouseClick(w->OKButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(runSettings().gDoVariations);
