@@ -314,6 +314,11 @@ void YsgEditor::MenuFileSave_Click() {
     }
 }
 
+std::string UnknownDistCodeMessage(const std::string& path, const std::string& code) {
+    return "\r\nThe following disturbance found in " + path + " is not listed in DISTCODE.TXT.\r\n"
+           "   Disturbance number\n   " + code + "\n\r\nPlease fix the files and import the project again.";
+}
+
 void YsgEditor::MenuFileLoad_Click() {
     Model& m = model();
     FileDialogRequest req;
@@ -327,9 +332,7 @@ void YsgEditor::MenuFileLoad_Click() {
     try {
         LoadFrom(path);
     } catch (const UnknownYsgCode& e) {
-        MsgBox("\r\nThe following disturbance found in " + path + " is not listed in DISTCODE.TXT.\r\n"
-                   "   Disturbance number\n   " + e.code + "\n\r\nPlease fix the files and import the project again.",
-               mb::OKOnly | mb::Exclamation, title);
+        MsgBox(UnknownDistCodeMessage(path, e.code), mb::OKOnly | mb::Exclamation, title);
     } catch (const KelvoError& e) {
         MsgBox("The following error occurred:\r\n\r\n" + e.description, mb::OKOnly | mb::Exclamation, title);
     }

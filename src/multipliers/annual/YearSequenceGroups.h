@@ -86,5 +86,7 @@ private:
 struct UnknownYsgCode {
     std::string code;
 };
+// The message of a loader that met such a code in the file at `path`.
+std::string UnknownDistCodeMessage(const std::string& path, const std::string& code);
 
 }  // namespace annual

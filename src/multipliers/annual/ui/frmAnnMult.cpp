@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "graphs/ui/GraphChart.h"
+#include "multipliers/annual/AnnualMultFiles.h"
 #include "platform/host.h"
 #include "run/StatusPanels.h"
 
@@ -26,12 +27,14 @@ frmAnnMult::frmAnnMult(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("View and Generate Multipliers"));
     setAttribute(Qt::WA_DeleteOnClose);
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    // The sequence files come with the annual multiplier file commands.
     QMenu* load = file->addMenu(QStringLiteral("&Load"));
+    MenuFileLoadYTS = load->addAction(QStringLiteral("&Year-type sequence"));
+    MenuFileLoadMults = load->addAction(QStringLiteral("&Multiplier sequence"));
+    MenuFileLoadNormal = load->addAction(QStringLiteral("&Normalized sequence"));
     QMenu* save = file->addMenu(QStringLiteral("&Save"));
-    for (QMenu* sub : {load, save})
-        for (const char* c : {"&Year-type sequence", "&Multiplier sequence", "&Normalized sequence"})
-            sub->addAction(QString::fromUtf8(c))->setEnabled(false);
+    MenuFileSaveYTS = save->addAction(QStringLiteral("&Year-type sequence"));
+    MenuFileSaveMults = save->addAction(QStringLiteral("&Multiplier sequence"));
+    MenuFileSaveNormal = save->addAction(QStringLiteral("&Normalized sequence"));
     file->addSeparator();
     QAction* MenuFileExit = file->addAction(QStringLiteral("E&xit"));
     QMenu* mult = menuBar()->addMenu(QStringLiteral("&Multipliers"));
@@ -43,7 +46,7 @@ frmAnnMult::frmAnnMult(QWidget* parent) : QMainWindow(parent) {
     QAction* MenuMultNormal = mult->addAction(QStringLiteral("&Normalize"));
     MenuMultRemove = mult->addAction(QStringLiteral("&Remove"));
     mult->addSeparator();
-    mult->addAction(QStringLiteral("&Make MC file (all YSGs)"))->setEnabled(false);
+    MenuMultMC = mult->addAction(QStringLiteral("&Make MC file (all YSGs)"));
     mult->addSeparator();
     MenuMultOff = mult->addAction(QStringLiteral("&Turn off"));
     MenuMultOff->setCheckable(true);
@@ -101,6 +104,33 @@ frmAnnMult::frmAnnMult(QWidget* parent) : QMainWindow(parent) {
     connect(MenuMultRemove, &QAction::triggered, this, [this] {
         TellGenerator();
         gen_.Remove();
+    });
+    // File commands: none redraws the charts; the buttons follow the state.
+    auto fileCommand = [this](QAction* a, void (*command)(annual::AnnualMultGenerator&)) {
+        connect(a, &QAction::triggered, this, [this, command] {
+            command(gen_);
+            SyncButtons();
+        });
+    };
+    fileCommand(MenuFileLoadYTS, &annual::MenuFileLoadYTS_Click);
+    fileCommand(MenuFileLoadMults, [](annual::AnnualMultGenerator& g) {
+        annual::MenuFileLoadSequence_Click(g, annual::SequenceKind::Mults);
+    });
+    fileCommand(MenuFileLoadNormal, [](annual::AnnualMultGenerator& g) {
+        annual::MenuFileLoadSequence_Click(g, annual::SequenceKind::Norms);
+    });
+    fileCommand(MenuFileSaveYTS, &annual::MenuFileSaveYTS_Click);
+    fileCommand(MenuFileSaveMults, [](annual::AnnualMultGenerator& g) {
+        annual::MenuFileSaveSequence_Click(g, annual::SequenceKind::Mults);
+    });
+    fileCommand(MenuFileSaveNormal, [](annual::AnnualMultGenerator& g) {
+        annual::MenuFileSaveSequence_Click(g, annual::SequenceKind::Norms);
+    });
+    connect(MenuMultMC, &QAction::triggered, this, [this] {
+        TellGenerator();
+        annual::MenuMultMC_Click(gen_);
+        GenButton->setText(QString::fromStdString(annual::GenerateCaption(0)));
+        SyncButtons();
     });
     connect(OKButton, &QPushButton::clicked, this, &frmAnnMult::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);

@@ -24,7 +24,9 @@ public:
     QListWidget* listType;
     QPushButton *RedrawButton, *GenButton, *NormButton, *OKButton, *CancelButton;
     GraphChart *graphMult, *graphProp;
-    QAction *MenuMultGraphNorm, *MenuMultOff, *MenuMultOptions, *MenuMultRemove;
+    QAction *MenuMultGraphNorm, *MenuMultOff, *MenuMultOptions, *MenuMultRemove, *MenuMultMC;
+    QAction *MenuFileLoadYTS, *MenuFileLoadMults, *MenuFileLoadNormal;
+    QAction *MenuFileSaveYTS, *MenuFileSaveMults, *MenuFileSaveNormal;
 
 public slots:
     void dcYSG_Click();
