@@ -124,10 +124,12 @@ struct LargeProject {
     std::filesystem::path path = std::filesystem::temp_directory_path() / "kelvo_bench_store.mdb";
     CDetailedOutput detailedOutput;
 
-    LargeProject() {
+    // `extend` changes the large model before it is saved.
+    explicit LargeProject(void (*extend)() = nullptr) {
         schema::CreateBlankDatabase(path);
         gDB().OpenDB(path.string());
         BuildLargeModel();
+        if (extend) extend();
         Save(true);
     }
     ~LargeProject() {
@@ -238,5 +240,33 @@ void BM_LoadLargeProject(benchmark::State& state) {
     for (auto _ : state) p.Load();
 }
 BENCHMARK(BM_LoadLargeProject)->Unit(benchmark::kMillisecond);
+
+// 3,000 initial-condition records of one class: the load must not copy the
+// record arrays of every region and class once per record.
+constexpr int kManyRecords = 3000;
+
+void AddManyInitialConditions() {
+    Model& m = model();
+    const int R = m.gICCount.UBound(1), C = m.gICCount.UBound(2);
+    m.gICAges.RedimPreserve(R, C, 1, kManyRecords);
+    m.gICTSD.RedimPreserve(R, C, kManyRecords);
+    m.gICProportion.RedimPreserve(R, C, kManyRecords);
+    m.gICCount(1, 1) = kManyRecords;
+    for (int k = 1; k <= kManyRecords; ++k) {
+        m.gICAges(1, 1, 0, k) = static_cast<I16>(k % 100);
+        m.gICAges(1, 1, 1, k) = static_cast<I16>(k % 100);
+        m.gICTSD(1, 1, k) = static_cast<I16>(k);
+        m.gICProportion(1, 1, k) = 1.0f / kManyRecords;
+    }
+}
+
+void BM_LoadManyInitialConditions(benchmark::State& state) {
+    LargeProject p(AddManyInitialConditions);
+    for (auto _ : state) {
+        LoadInitialConditionsFromDB();
+        if (model().gICCount(1, 1) != kManyRecords) state.SkipWithError("records lost");
+    }
+}
+BENCHMARK(BM_LoadManyInitialConditions)->Unit(benchmark::kMillisecond);
 
 }  // namespace

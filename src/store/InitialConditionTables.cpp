@@ -1,6 +1,7 @@
 #include "store/InitialConditionTables.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 #include <unordered_map>
 
@@ -151,6 +152,12 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
     tsd.Redim(R, MaxClassSlots, 1);
     proportion.Redim(R, MaxClassSlots, 1);
     const store_detail::ClassFinder classes(m.gNumClasses);
+    const auto Size = [&](int records) {
+        ages.RedimPreserve(R, MaxClassSlots, 1, records);
+        tsd.RedimPreserve(R, MaxClassSlots, records);
+        proportion.RedimPreserve(R, MaxClassSlots, records);
+    };
+    int most = 1;
 
     for (int r = 1; r <= R; ++r) {
         const int32_t regionID = GetRegionID(static_cast<int16_t>(r));
@@ -178,18 +185,20 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
             if (c < 1)
                 throw KelvoError(kWrongClassCode, "LoadInitialConditionsFromDB",
                                  "Wrong class code found in Initial Conditions");
+            if (count(r, c) == INT16_MAX) throw KelvoError(kelvo_err::Overflow, "LoadInitialConditionsFromDB", "Overflow");
             const int k = ++count(r, c);
-            if (k > ages.UBound(4)) {
-                ages.RedimPreserve(R, MaxClassSlots, 1, k);
-                tsd.RedimPreserve(R, MaxClassSlots, k);
-                proportion.RedimPreserve(R, MaxClassSlots, k);
-            }
+            most = std::max(most, k);
+            // Room for twice as many: growing one record at a time copies
+            // every region's and class's records each time.
+            if (k > ages.UBound(4)) Size(std::min(2 * k, static_cast<int>(INT16_MAX)));
             tsd(r, c, k) = rs.Fields(5).AsInt();
             ages(r, c, 0, k) = rs.Fields(3).AsInt();
             ages(r, c, 1, k) = rs.Fields(4).AsInt();
             proportion(r, c, k) = rs.Fields(6).AsSingle();
         }
     }
+    // The record dimension ends at the most records of a class, as before.
+    if (ages.UBound(4) > most) Size(most);
 }
 
 void LoadInitialConditionsFromDB() {
