@@ -176,7 +176,7 @@ TEST_F(LCFFileTest, CountsMustBeNumbersTheFileAndTheTypesCanBack) {
         // A variable count far beyond the file's size, with the file backing
         // as many link codes as the count says.
         {"variables", " 32767 \r\n\"A\",\"Cover\",1,10,0,0,0,3\r\n1000\r\n2000\r\n3000\r\n",
-         "Count 32767 at line 1 is out of range (0 to 5)(9)"},
+         "Count 32767 at line 1 is out of range (0 to 6)(9)"},
         // Three types: a fourth link would link a type twice.
         {"links", " 1 \r\n\"A\",\"Cover\",1,10,0,0,0,4\r\n1000\r\n2000\r\n3000\r\n1000\r\n",
          "Count 4 at line 2 is out of range (0 to 3)(9)"},
