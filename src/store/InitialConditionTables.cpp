@@ -148,10 +148,19 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
     area.Redim(R);
     maxTSD.Redim(R);
     count.Redim(R, MaxClassSlots);
-    ages.Redim(R, MaxClassSlots, 1, 1);
-    tsd.Redim(R, MaxClassSlots, 1);
-    proportion.Redim(R, MaxClassSlots, 1);
+    // Sized once for the class with the most records; growing while reading
+    // copies every region's and class's records each time.
+    Recordset counted = DbQuery("SELECT COALESCE(MAX(n), 1) FROM (SELECT COUNT(*) AS n"
+                                " FROM InitialConditionsDetails d INNER JOIN InitialConditions ic"
+                                " ON ic.InitialConditionsID = d.InitialConditionsID WHERE ic.ProjectID = ?"
+                                " GROUP BY d.InitialConditionsID, d.StateClassID)",
+                                {m.gProjectID});
+    const int expected = std::clamp<int>(counted.Fields(0).AsLong(), 1, INT16_MAX);
+    ages.Redim(R, MaxClassSlots, 1, expected);
+    tsd.Redim(R, MaxClassSlots, expected);
+    proportion.Redim(R, MaxClassSlots, expected);
     const store_detail::ClassFinder classes(m.gNumClasses);
+    // Two stored classes of one model class are the only way past `expected`.
     const auto Size = [&](int records) {
         ages.RedimPreserve(R, MaxClassSlots, 1, records);
         tsd.RedimPreserve(R, MaxClassSlots, records);
@@ -188,8 +197,6 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
             if (count(r, c) == INT16_MAX) throw KelvoError(kelvo_err::Overflow, "LoadInitialConditionsFromDB", "Overflow");
             const int k = ++count(r, c);
             most = std::max(most, k);
-            // Room for twice as many: growing one record at a time copies
-            // every region's and class's records each time.
             if (k > ages.UBound(4)) Size(std::min(2 * k, static_cast<int>(INT16_MAX)));
             tsd(r, c, k) = rs.Fields(5).AsInt();
             ages(r, c, 0, k) = rs.Fields(3).AsInt();
