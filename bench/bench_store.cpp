@@ -1,10 +1,12 @@
 // Saving and loading every table of a large project: 480 classes with ten
 // probabilistic pathways each in six regions (28,800 transition rows); then
 // the whole project through SaveProjectToDB and LoadProjectFromDB, with the
-// stored output of a run.
+// stored output of a run; and 3,000 initial-condition records of one class,
+// from the database and from a file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/CSession.h"
@@ -15,6 +17,8 @@
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
 #include "core/schema/SchemaCatalog.h"
+#include "formats/InitialConditions.h"
+#include "formats/TextFileContext.h"
 #include "platform/scripted_host.h"
 #include "store/CProject.h"
 #include "store/LoadProject.h"
@@ -124,10 +128,12 @@ struct LargeProject {
     std::filesystem::path path = std::filesystem::temp_directory_path() / "kelvo_bench_store.mdb";
     CDetailedOutput detailedOutput;
 
-    LargeProject() {
+    // `extend` changes the large model before it is saved.
+    explicit LargeProject(void (*extend)() = nullptr) {
         schema::CreateBlankDatabase(path);
         gDB().OpenDB(path.string());
         BuildLargeModel();
+        if (extend) extend();
         Save(true);
     }
     ~LargeProject() {
@@ -238,5 +244,52 @@ void BM_LoadLargeProject(benchmark::State& state) {
     for (auto _ : state) p.Load();
 }
 BENCHMARK(BM_LoadLargeProject)->Unit(benchmark::kMillisecond);
+
+// 3,000 initial-condition records of one class: the load must not copy the
+// record arrays of every region and class once per record.
+constexpr int kManyRecords = 3000;
+
+void AddManyInitialConditions() {
+    Model& m = model();
+    const int R = m.gICCount.UBound(1), C = m.gICCount.UBound(2);
+    m.gICAges.RedimPreserve(R, C, 1, kManyRecords);
+    m.gICTSD.RedimPreserve(R, C, kManyRecords);
+    m.gICProportion.RedimPreserve(R, C, kManyRecords);
+    m.gICCount(1, 1) = kManyRecords;
+    for (int k = 1; k <= kManyRecords; ++k) {
+        m.gICAges(1, 1, 0, k) = static_cast<I16>(k % 100);
+        m.gICAges(1, 1, 1, k) = static_cast<I16>(k % 100);
+        m.gICTSD(1, 1, k) = static_cast<I16>(k);
+        m.gICProportion(1, 1, k) = 1.0f / kManyRecords;
+    }
+}
+
+void BM_LoadManyInitialConditions(benchmark::State& state) {
+    LargeProject p(AddManyInitialConditions);
+    for (auto _ : state) {
+        LoadInitialConditionsFromDB();
+        if (model().gICCount(1, 1) != kManyRecords) state.SkipWithError("records lost");
+    }
+}
+BENCHMARK(BM_LoadManyInitialConditions)->Unit(benchmark::kMillisecond);
+
+// The same 3,000 records of one class read from an initial-conditions file.
+void BM_ReadManyInitialConditionRecords(benchmark::State& state) {
+    ScriptedHost host;
+    BuildLargeModel();
+    model().gCurPVT = 1;
+    std::string text;
+    for (int k = 1; k <= kManyRecords; ++k)
+        text += "1 C1 1 " + std::to_string(k % 100) + " " + std::to_string(k % 100) + " " + std::to_string(k) + "\r\n";
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "kelvo_bench_many.ic";
+    std::ofstream(path, std::ios::binary) << text;
+    textFiles().gICFileName = path.string();
+    for (auto _ : state) {
+        InitialConditionsRead ic;
+        if (!ReadInitialConditions(ic) || ic.counts(1) != kManyRecords) state.SkipWithError("records lost");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadManyInitialConditionRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace

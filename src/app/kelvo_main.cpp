@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ private:
     SingleInstance& lock_;
 };
 
-int BatchMain(int argc, char** argv, const std::string& commandLine) {
+int BatchMain(int argc, char** argv, const CommandLineOptions& options) {
     QCoreApplication app(argc, argv);
     BatchHost batch;
     InstallHost(batch.host());
@@ -42,7 +43,7 @@ int BatchMain(int argc, char** argv, const std::string& commandLine) {
     SingleInstance lock;
     BatchWindow window(lock);
     MainFormState state;
-    return MainFormLoad(window, state, commandLine).exitCode;
+    return MainFormLoad(window, state, options).exitCode;
 }
 
 int InteractiveMain(int argc, char** argv) {
@@ -54,11 +55,13 @@ int InteractiveMain(int argc, char** argv) {
     const QStringList qtArgs = QCoreApplication::arguments();
     std::vector<std::string> args;
     for (qsizetype i = 1; i < qtArgs.size(); ++i) args.push_back(qtArgs[i].toStdString());
-    const std::string commandLine = JoinArguments(args);
+    const bool anyArgument = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+        return a.find_first_not_of(' ') != std::string::npos;
+    });
 
     std::unique_ptr<Logo> splash;
     QElapsedTimer t0;
-    if (commandLine.find_first_not_of(' ') == std::string::npos) {
+    if (!anyArgument) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         splash = std::make_unique<Logo>();
         splash->adjustSize();
@@ -72,7 +75,7 @@ int InteractiveMain(int argc, char** argv) {
     SingleInstance lock;
     MainForm mainForm(&lock);
     ConnectMainWindow(mainForm);
-    const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
+    const LoadOutcome outcome = mainForm.MDIForm_Load(ParseArguments(args));
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();
         return outcome.exitCode;
@@ -96,13 +99,11 @@ int InteractiveMain(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const std::string commandLine = JoinArguments(args);
-    std::string DatabasePath, OutputFolder;
-    bool BatchMode = false, SingleFile = false, Verbose = false;
-    ParseCommandLine(commandLine, DatabasePath, BatchMode, SingleFile, Verbose, OutputFolder);
+    // Each argument as the shell gave it: joining them into one text and
+    // splitting it again cuts values that hold both a blank and a quote.
+    const CommandLineOptions options = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
     // Decided before any Qt application object exists: a batch run must
     // start where there is no display.
-    if (BatchMode) return BatchMain(argc, argv, commandLine);
+    if (options.BatchMode) return BatchMain(argc, argv, options);
     return InteractiveMain(argc, argv);
 }

@@ -57,23 +57,6 @@ std::filesystem::path ProgramFolder() {
     return exe.parent_path();
 }
 
-std::string JoinArguments(const std::vector<std::string>& args) {
-    std::string line;
-    for (const auto& a : args) {
-        std::string arg = a;
-        if (a.find(' ') != std::string::npos && a.find('"') == std::string::npos) {
-            const auto eq = a.find('=');
-            if (a.size() > 1 && a[0] == '-' && eq != std::string::npos && a.find(' ') > eq)
-                arg = a.substr(0, eq + 1) + '"' + a.substr(eq + 1) + '"';
-            else
-                arg = '"' + a + '"';
-        }
-        if (!line.empty()) line += ' ';
-        line += arg;
-    }
-    return line;
-}
-
 void ParseCommandLine(const std::string& CommandLine, std::string& DatabasePath, bool& BatchMode,
                       bool& SingleFile, bool& Verbose, std::string& OutputFolder) {
     DatabasePath.clear();
@@ -94,6 +77,38 @@ void ParseCommandLine(const std::string& CommandLine, std::string& DatabasePath,
     }
     DatabasePath = ReadValue(cmd, " -db=");
     OutputFolder = ReadValue(cmd, " -bod=");
+}
+
+CommandLineOptions ParseCommandLine(const std::string& CommandLine) {
+    CommandLineOptions o;
+    ParseCommandLine(CommandLine, o.DatabasePath, o.BatchMode, o.SingleFile, o.Verbose, o.OutputFolder);
+    return o;
+}
+
+CommandLineOptions ParseArguments(const std::vector<std::string>& args) {
+    CommandLineOptions o;
+    bool haveDb = false, haveBod = false;
+    const auto value = [](const std::string& arg, std::size_t key) {
+        std::string v = NzTrim(arg.substr(key), "");
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = NzTrim(v.substr(1, v.size() - 2), "");
+        return v;
+    };
+    for (const std::string& arg : args) {
+        const std::string lower = Lower(NzTrim(arg, ""));
+        if (lower == "-batch") o.BatchMode = true;
+        // -bsfv wins over -bsf wherever they stand, as in the one-text form.
+        if (lower == "-bsf" && !o.Verbose) o.SingleFile = true;
+        if (lower == "-bsfv") o.SingleFile = o.Verbose = true;
+        if (!haveDb && arg.starts_with("-db=")) {
+            o.DatabasePath = value(arg, 4);
+            haveDb = true;
+        }
+        if (!haveBod && arg.starts_with("-bod=")) {
+            o.OutputFolder = value(arg, 5);
+            haveBod = true;
+        }
+    }
+    return o;
 }
 
 namespace {
@@ -143,6 +158,11 @@ void SetRunAndGraphDefaults() {
 
 LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
                          const std::string& CommandLine) {
+    return MainFormLoad(window, state, ParseCommandLine(CommandLine));
+}
+
+LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
+                         const CommandLineOptions& options) {
     bool BatchMode = false;
     try {
         if (window.InstanceAlreadyActive()) {
@@ -156,9 +176,9 @@ LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
         state.LoadComplete = false;
         state.NewPVTLayout = true;
 
-        std::string DatabasePath, OutputFolder;
-        bool SingleFile = false, Verbose = false;
-        ParseCommandLine(CommandLine, DatabasePath, BatchMode, SingleFile, Verbose, OutputFolder);
+        std::string DatabasePath = options.DatabasePath, OutputFolder = options.OutputFolder;
+        bool SingleFile = options.SingleFile, Verbose = options.Verbose;
+        BatchMode = options.BatchMode;
 
         if (BatchMode) {
             if (DatabasePath.empty()) {

@@ -35,15 +35,23 @@ std::string VersionCaption();
 // The folder the program runs from ("beside the program").
 std::filesystem::path ProgramFolder();
 
-// The command line as one text: the arguments joined by blanks. An argument
-// that holds a blank (its quotes were taken off by the shell) is quoted
-// again: a "-key=value" argument around its value, any other as a whole.
-std::string JoinArguments(const std::vector<std::string>& args);
+// What the command line asks for.
+struct CommandLineOptions {
+    std::string DatabasePath, OutputFolder;
+    bool BatchMode = false, SingleFile = false, Verbose = false;
+};
 
 // Reads the switches -batch, -bsf, -bsfv (any case) and the values of -db=
-// and -bod= (exact case; quoted values may hold blanks).
+// and -bod= (exact case; quoted values may hold blanks) from one text.
 void ParseCommandLine(const std::string& CommandLine, std::string& DatabasePath, bool& BatchMode,
                       bool& SingleFile, bool& Verbose, std::string& OutputFolder);
+CommandLineOptions ParseCommandLine(const std::string& CommandLine);
+
+// The same switches and values from the program's arguments, each taken as
+// the shell gave it: a value runs to the end of its argument, blanks and
+// double quotes included; only a pair of quotes around the whole value is
+// taken off.
+CommandLineOptions ParseArguments(const std::vector<std::string>& args);
 
 // What the loading of the main window asks of the window itself.
 class IStartupWindow {
@@ -76,5 +84,7 @@ struct LoadOutcome {
 };
 
 // The loading of the main window, steps 1 to 14.
+LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
+                         const CommandLineOptions& options);
 LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
                          const std::string& CommandLine);

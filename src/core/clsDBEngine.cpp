@@ -334,11 +334,23 @@ void clsDBEngine::CommtTrans() {
 void clsDBEngine::RollbckTrans() {
     RequireOpen();
     if (transLevel_ == 0) Raise(db_err::NoTransaction, "No transaction is active.");
-    std::string name = "kelvo_t" + std::to_string(transLevel_);
-    conn_.Exec("ROLLBACK TO " + name);
-    conn_.Exec("RELEASE " + name);
-    --transLevel_;
     plans_.clear();  // the rollback may have undone changes of schema
+    // After a full disk or an I/O error SQLite may already have rolled the
+    // whole transaction back: there is nothing left to undo, and failing here
+    // would hide the error that the caller is handling. Each level the
+    // callers opened is still closed by their own rollback.
+    if (!conn_.InTransaction()) {
+        --transLevel_;
+        return;
+    }
+    const std::string name = "kelvo_t" + std::to_string(transLevel_);
+    try {
+        conn_.Exec("ROLLBACK TO " + name);
+        conn_.Exec("RELEASE " + name);
+    } catch (const KelvoError&) {
+        if (conn_.InTransaction()) throw;
+    }
+    --transLevel_;
 }
 
 template <class Fn>

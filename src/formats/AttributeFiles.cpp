@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -198,12 +199,26 @@ struct FileAttribute {
     int kind = Other;
 };
 
+// Rows exist only for the classes the files give values or texts for, so
+// what is held grows with the files, not with classes x attributes.
 struct AttributeRead {
     int pvt = 0;
     std::vector<FileAttribute> attrs;
-    MArray<std::string, 2> values;   // (class slot, attribute)
-    MArray<uint8_t, 2> received;     // (class slot, attribute)
-    MArray<std::string, 3> texts;    // (class slot, text slot, attribute)
+    // Class slot -> value per attribute; a row is the class line received.
+    std::map<int, std::vector<std::string>> values;
+    // (class slot, attribute) -> descriptive text per text slot 0..textSlots.
+    std::map<std::pair<int, int>, std::vector<std::string>> texts;
+    int textSlots = 0;
+
+    std::string* Value(int c, int k) {
+        const auto it = values.find(c);
+        return it == values.end() ? nullptr : &it->second[static_cast<std::size_t>(k)];
+    }
+    std::string& Text(int c, int s, int k) {
+        auto& slots = texts[{c, k}];
+        if (slots.empty()) slots.resize(static_cast<std::size_t>(textSlots) + 1);
+        return slots[static_cast<std::size_t>(s)];
+    }
 };
 
 // The class slot of set p with the cover type and stage of the class that
@@ -281,10 +296,9 @@ void ReadClassSection(textio::TextReader& in, AttributeRead& r) {
         }
         comparison = m.gPVTNumbers(target);
         if (n == 0) DropFields(in, 1);
-        for (int k = 0; k < n; ++k) {
-            r.values(c, k) = Trim(in.InputText());
-            r.received(c, k) = 1;
-        }
+        std::vector<std::string> row(static_cast<std::size_t>(n));
+        for (auto& value : row) value = Trim(in.InputText());
+        if (n > 0) r.values[c] = std::move(row);
     }
 }
 
@@ -318,16 +332,16 @@ void ReadDescriptorFile(const std::string& path, int k, AttributeRead& r) {
                                       CRLF + CRLF + "Please fix the files and import the project again."};
             recordClass = std::max(ClassOfCode(m.gCurPVT, code), 0);
             recordSlot = TextSlot(slot);
-            if (recordClass > 0 && recordSlot >= 0 && recordSlot <= r.texts.UBound(2)) {
+            if (recordClass > 0 && recordSlot >= 0 && recordSlot <= r.textSlots) {
                 const std::string first = in.InputText();
-                AppendText(r.texts(recordClass, recordSlot, k), first.empty() ? std::string("\r") : first);
+                AppendText(r.Text(recordClass, recordSlot, k), first.empty() ? std::string("\r") : first);
             } else {
                 recordClass = 0;
             }
         } else if (textio::Val(field) > 0 && Trim(field).size() < 4) {
             recordClass = 0;
         } else if (recordClass > 0) {
-            AppendText(r.texts(recordClass, recordSlot, k), field);
+            AppendText(r.Text(recordClass, recordSlot, k), field);
         }
     }
 }
@@ -365,11 +379,12 @@ bool ReadDescriptorFiles(AttributeRead& r) {
         if (r.attrs[static_cast<std::size_t>(k)].kind != TextFile) continue;
         std::string last = "none";
         for (int c = 1; c <= classes; ++c) {
-            std::string& file = r.values(c, k);
-            if (!file.empty() && file != last && !ReadOneDescriptorFile(file, k, r)) return false;
-            if (!file.empty()) last = file;
-            std::string& lead = r.texts(c, 0, k);
-            lead = Trim(lead);
+            std::string* file = r.Value(c, k);
+            if (!file) continue;
+            if (!file->empty() && *file != last && !ReadOneDescriptorFile(*file, k, r)) return false;
+            if (!file->empty()) last = *file;
+            const auto texts = r.texts.find({c, k});
+            if (texts != r.texts.end()) texts->second[0] = Trim(texts->second[0]);
         }
     }
     return true;
@@ -377,9 +392,11 @@ bool ReadDescriptorFiles(AttributeRead& r) {
 
 std::string JoinedText(const AttributeRead& r, int c, int k) {
     std::string joined;
-    for (int s = 0; s <= r.texts.UBound(2); ++s) {
-        if (r.texts(c, s, k).empty()) continue;
-        joined += r.texts(c, s, k) + CRLF;
+    const auto texts = r.texts.find({c, k});
+    if (texts == r.texts.end()) return joined;
+    for (const std::string& text : texts->second) {
+        if (text.empty()) continue;
+        joined += text + CRLF;
     }
     if (!joined.empty()) joined.resize(joined.size() - 2);
     return joined;
@@ -408,10 +425,11 @@ void BuildAttributes(const AttributeRead& r, bool replace) {
     CAttrs* sets[] = {project.AttrCategoricals().get(), project.AttrNumerics().get(), project.AttrText().get(),
                       project.AttrPictures().get()};
     int32_t offset = 0;
-    if (replace)
-        for (CAttrs* set : sets) set->Clear();
-    else
+    if (!replace)
         for (CAttrs* set : sets) offset += set->Count();
+    // Built whole before the sets are touched: a value that fails to convert
+    // leaves the attributes held before.
+    std::vector<std::shared_ptr<CAttr>> built[PictureFile + 1];
 
     const int classes = std::clamp<int>(m.gNumClasses, 0, MaxClassSlots);
     for (int k = 0; k < static_cast<int>(r.attrs.size()); ++k) {
@@ -432,16 +450,23 @@ void BuildAttributes(const AttributeRead& r, bool replace) {
         if (a.kind == TextFile) {
             // The classes that name a descriptor file; the attribute keeps
             // the last file named.
-            for (int c = 1; c <= classes; ++c) {
-                if (r.values(c, k).empty()) continue;
-                attr->Description(r.values(c, k));
+            for (const auto& [c, row] : r.values) {
+                const std::string& file = row[static_cast<std::size_t>(k)];
+                if (c > classes || file.empty()) continue;
+                attr->Description(file);
                 addValue(c, 0, JoinedText(r, c, k));
             }
         } else {
-            for (int c = 1; c <= MaxClassSlots; ++c)
-                if (r.received(c, k)) addValue(c, textio::Val(r.values(c, k)), r.values(c, k));
+            for (const auto& [c, row] : r.values) {
+                const std::string& value = row[static_cast<std::size_t>(k)];
+                addValue(c, textio::Val(value), value);
+            }
         }
-        sets[a.kind]->Add(attr);
+        built[a.kind].push_back(std::move(attr));
+    }
+    for (int kind = Categorical; kind <= PictureFile; ++kind) {
+        if (replace) sets[kind]->Clear();
+        for (auto& attr : built[kind]) sets[kind]->Add(std::move(attr));
     }
 }
 
@@ -504,19 +529,21 @@ bool ReadAttributeFile() {
         m.gAttFileName = chosen;
     }
     const std::string path = m.gAttFileName;
-    project.LoadAttCalcs(path);
 
     ReadStage stage = ReadStage::BeforeOpen;
     try {
+        // The calculated-attribute section comes first; its failures are this
+        // reader's too, so that a project naming a damaged file still loads.
+        stage = ReadStage::Open;
+        project.LoadAttCalcs(path);
+        stage = ReadStage::BeforeOpen;
         AttributeRead r;
         {
             auto in = textio::TextReader::FromFile(path);
             stage = ReadStage::Open;
-            r.pvt = static_cast<int>(in.InputNumber());
-            const double count = in.InputNumber();
-            if (count < 0 || count > MaxClassSlots * 100.0)
-                throw KelvoError(kelvo_err::SubscriptOutOfRange, "ReadAttributeFile", "Subscript out of range");
-            const int n = static_cast<int>(count);
+            r.pvt = textio::CInt(NumberField(in.InputNumberText()));
+            // Three header lines follow, each with a field per attribute.
+            const int n = in.InputCount(static_cast<long long>(in.BytesLeft() / 3));
             r.attrs.resize(static_cast<std::size_t>(n));
             // Without attributes each line still ends in one empty field.
             if (n == 0) DropFields(in, 1);
@@ -525,12 +552,7 @@ bool ReadAttributeFile() {
             for (auto& a : r.attrs) a.kind = ClassifyKind(in.InputText());
             DropFields(in, n == 0 ? 3 : 2);
             for (auto& a : r.attrs) a.units = in.InputText();
-            if (n > 0) {
-                r.values.Redim(MaxClassSlots, n - 1);
-                r.received.Redim(MaxClassSlots, n - 1);
-                if (std::any_of(r.attrs.begin(), r.attrs.end(), [](const FileAttribute& a) { return a.kind == TextFile; }))
-                    r.texts.Redim(MaxClassSlots, m.gNumTransTypes + 3, n - 1);
-            }
+            r.textSlots = m.gNumTransTypes + 3;
             ReadClassSection(in, r);
         }
         stage = ReadStage::Closed;

@@ -1,5 +1,7 @@
 #include "formats/InitialConditions.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -72,11 +74,15 @@ void AddRecord(InitialConditionsRead& ic, int c, int16_t minAge, int16_t maxAge,
             return;
         }
     }
+    if (n == INT16_MAX) throw KelvoError(kelvo_err::Overflow, "Kelvo", "Overflow");
     const int k = n + 1;
     if (k > ic.tsd.UBound(2)) {
-        ic.ages.RedimPreserve(MaxClassSlots, 1, k);
-        ic.tsd.RedimPreserve(MaxClassSlots, k);
-        ic.shares.RedimPreserve(MaxClassSlots, k);
+        // Room for twice as many: growing one record at a time copies every
+        // class's records each time.
+        const int room = std::min(2 * k, static_cast<int>(INT16_MAX));
+        ic.ages.RedimPreserve(MaxClassSlots, 1, room);
+        ic.tsd.RedimPreserve(MaxClassSlots, room);
+        ic.shares.RedimPreserve(MaxClassSlots, room);
     }
     ic.counts(c) = static_cast<int16_t>(k);
     ic.ages(c, 0, k) = minAge;

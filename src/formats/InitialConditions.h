@@ -3,6 +3,7 @@
 // final-conditions files (.fc): class records of share, age range and TSD,
 // then "-999" with the region's area and, when the region has one, "-9999"
 // with its maximum TSD.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -22,7 +23,12 @@ struct InitialConditionsRead {
     float area = 0;              // from the -999 line, else the current region's area
     int16_t maxTSD = 0;          // from the -9999 line, else 0
 
-    int16_t MaxRecords() const { return static_cast<int16_t>(tsd.UBound(2)); }
+    // Most records of a class (the record arrays may have room for more).
+    int16_t MaxRecords() const {
+        int16_t most = 0;
+        for (int16_t n : counts) most = std::max(most, n);
+        return most;
+    }
 };
 
 // Reads the file named by gICFileName into ic. Problems are shown in message

@@ -65,7 +65,11 @@ void ReadGroupLine(std::string line, MultiplierRead& r, int maxGroups) {
 void ReadTypeLine(std::string line, MultiplierRead& r, int n, const MArray<float, 2>& limits) {
     const Model& m = model();
     const int R = m.gNumRegions;
-    const int16_t number = GetTransTypeNumber(NextToken(line, " "));
+    // The writer gives every type by its code number; text there is no
+    // multiplier file.
+    const std::string code = NextToken(line, " ");
+    NumberField(code);
+    const int16_t number = GetTransTypeNumber(code);
     const int t = number >= 0 && m.gTransTypeIndex.InRange(number) ? m.gTransTypeIndex(number) : 0;
     if (!m.gTransTypeInUse.InRange(t) || m.gTransTypeInUse(t) != 1) return;
     for (int reg = 1; reg <= R; ++reg) r.mults(reg, t) = static_cast<float>(NumberOf(line));

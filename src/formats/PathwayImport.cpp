@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,12 @@ public:
         return in_.InputText();
     }
     bool Eof() const { return in_.Eof(); }
+    // A class's pathway count: every pathway takes a line of its own, so the
+    // count can be no more than the lines left.
+    int16_t PathwayCount(const std::string& field) const {
+        return static_cast<int16_t>(
+            textio::CountValue(field, std::min<long long>(in_.LinesLeft(), INT16_MAX), in_.LineNumber()));
+    }
 
 private:
     textio::TextReader& in_;
@@ -133,7 +140,7 @@ void ReadParaClass(LineCounter& lines, int p, int c, std::vector<PendingCode>& p
     const int16_t end = IntField(NextToken(line));
     const std::string successor = NextToken(line);
     NumberField(NextToken(line));  // reserved
-    const int16_t paths = IntField(line);
+    const int16_t paths = lines.PathwayCount(line);
 
     // Stages index tables of 0..99.
     if (stage < 0 || stage > MaxStructuralStages || GetStageName(stage) == "UnknownStage")
@@ -226,7 +233,7 @@ void ReadOldClass(LineCounter& lines, int p, bool& coverWarnings) {
     m.gClassEndAge(p, c) = IntField(f[6]);
     m.gPathToStage(p, c, 0) = IntField(f[7]);
     m.gPathToCover(p, c, 0) = IntField(f[8]);
-    const int16_t paths = IntField(f[9]);
+    const int16_t paths = lines.PathwayCount(f[9]);
     m.gClassPathCount(p, c) = paths;
     if ((cover <= 0 || cover >= MaxCoverTypeNumber) && coverWarnings) {
         if (MsgBox("Invalid cover type number found in PVT file class " + f[0] + LF +

@@ -385,7 +385,10 @@ TextWriter& TextWriter::Quoted(std::string_view s) {
 // TextReader
 
 TextReader::TextReader(std::string text, std::string fileName)
-    : text_(std::move(text)), fileName_(std::move(fileName)) {}
+    : text_(std::move(text)), fileName_(std::move(fileName)) {
+    // Editors and spreadsheet programs often start UTF-8 text with a byte-order mark.
+    if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+}
 
 TextReader TextReader::FromFile(const std::filesystem::path& path) {
     std::error_code ec;
@@ -483,6 +486,25 @@ double TextReader::InputNumber() { return Val(InputNumberText()); }
 
 int16_t TextReader::InputInt() { return CInt(InputNumber()); }
 
+int TextReader::InputCount(long long limit) {
+    const std::string field = InputNumberText();
+    return CountValue(field, limit, lastLine_);
+}
+
+long long TextReader::LinesLeft() const {
+    if (Eof()) return 0;
+    if (totalLines_ < 0) {
+        long long lines = 0;
+        for (std::size_t i = 0; i < text_.size(); ++i) {
+            if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n'))) ++lines;
+        }
+        const char last = text_.back();
+        if (last != '\n' && last != '\r') ++lines;
+        totalLines_ = lines;
+    }
+    return totalLines_ - line_ + 1;
+}
+
 bool TextReader::InputBool() {
     const std::string s = InputText();
     return s.empty() ? false : BoolFromText(s);
@@ -490,6 +512,20 @@ bool TextReader::InputBool() {
 
 // ---------------------------------------------------------------------------
 // Values from text
+
+int CountValue(std::string_view field, long long limit, int line) {
+    if (!IsNumberText(field)) Raise(kelvo_err::TypeMismatch, "Type mismatch");
+    const double count = Val(field);
+    if (!(count >= 0 && count <= static_cast<double>(limit)) || count != std::floor(count)) {
+        const auto first = field.find_first_not_of(" \t");
+        const auto last = field.find_last_not_of(" \t");
+        throw KelvoError(kelvo_err::SubscriptOutOfRange, kSource,
+                         "Count " + std::string(field.substr(first, last - first + 1)) + " at line " +
+                             std::to_string(line) + " is out of range (0 to " +
+                             std::to_string(std::max(limit, 0LL)) + ")");
+    }
+    return static_cast<int>(count);
+}
 
 double Val(std::string_view text) {
     // Gather the characters that count, dropping blanks, tabs and line feeds.

@@ -158,6 +158,17 @@ public:
     // the field).
     int16_t InputInt();
     bool InputBool();
+    // Field input of a count of records that follow: a whole number from 0
+    // to `limit`. Raises KelvoError 13 when the field is not a number and 9,
+    // naming the count and its line, when it is out of range. Callers limit
+    // counts by what the rest of the text can hold (BytesLeft, LinesLeft)
+    // before anything is sized by them.
+    int InputCount(long long limit);
+
+    // What is left of the text from the current position.
+    std::size_t BytesLeft() const { return text_.size() - pos_; }
+    // Lines left, the current one included (0 at the end).
+    long long LinesLeft() const;
 
     // Line (from 1) that held the last item read; the current line before
     // anything was read.
@@ -176,6 +187,7 @@ private:
     std::size_t pos_ = 0;
     int line_ = 1;
     int lastLine_ = 1;
+    mutable long long totalLines_ = -1;  // counted on first use
 };
 
 // ---------------------------------------------------------------------------
@@ -190,6 +202,10 @@ double Val(std::string_view text);
 // True when the whole text, without surrounding blanks, is one decimal
 // number: optional sign, digits with at most one point, optional exponent.
 bool IsNumberText(std::string_view text);
+
+// A count given by `field` of line `line`: a whole number from 0 to
+// `limit`; raises what TextReader::InputCount raises.
+int CountValue(std::string_view field, long long limit, int line);
 
 // Whole number by rounding to nearest, a half to the even neighbour;
 // KelvoError 6 (overflow) outside the type's range.

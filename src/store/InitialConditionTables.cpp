@@ -1,6 +1,7 @@
 #include "store/InitialConditionTables.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 #include <unordered_map>
 
@@ -148,10 +149,25 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
     area.Redim(R);
     maxTSD.Redim(R);
     count.Redim(R, MaxClassSlots);
-    ages.Redim(R, MaxClassSlots, 1, 1);
-    tsd.Redim(R, MaxClassSlots, 1);
-    proportion.Redim(R, MaxClassSlots, 1);
+    // Sized once for the class with the most records; growing while reading
+    // copies every region's and class's records each time.
+    Recordset counted = DbQuery("SELECT COALESCE(MAX(n), 1) FROM (SELECT COUNT(*) AS n"
+                                " FROM InitialConditionsDetails d INNER JOIN InitialConditions ic"
+                                " ON ic.InitialConditionsID = d.InitialConditionsID WHERE ic.ProjectID = ?"
+                                " GROUP BY d.InitialConditionsID, d.StateClassID)",
+                                {m.gProjectID});
+    const int expected = std::clamp<int>(counted.Fields(0).AsLong(), 1, INT16_MAX);
+    ages.Redim(R, MaxClassSlots, 1, expected);
+    tsd.Redim(R, MaxClassSlots, expected);
+    proportion.Redim(R, MaxClassSlots, expected);
     const store_detail::ClassFinder classes(m.gNumClasses);
+    // Two stored classes of one model class are the only way past `expected`.
+    const auto Size = [&](int records) {
+        ages.RedimPreserve(R, MaxClassSlots, 1, records);
+        tsd.RedimPreserve(R, MaxClassSlots, records);
+        proportion.RedimPreserve(R, MaxClassSlots, records);
+    };
+    int most = 1;
 
     for (int r = 1; r <= R; ++r) {
         const int32_t regionID = GetRegionID(static_cast<int16_t>(r));
@@ -181,12 +197,10 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
             if (c < 1)
                 throw KelvoError(kWrongClassCode, "LoadInitialConditionsFromDB",
                                  "Wrong class code found in Initial Conditions");
+            if (count(r, c) == INT16_MAX) throw KelvoError(kelvo_err::Overflow, "LoadInitialConditionsFromDB", "Overflow");
             const int k = ++count(r, c);
-            if (k > ages.UBound(4)) {
-                ages.RedimPreserve(R, MaxClassSlots, 1, k);
-                tsd.RedimPreserve(R, MaxClassSlots, k);
-                proportion.RedimPreserve(R, MaxClassSlots, k);
-            }
+            most = std::max(most, k);
+            if (k > ages.UBound(4)) Size(std::min(2 * k, static_cast<int>(INT16_MAX)));
             const std::string where = "The initial-conditions record of class " + rs.Fields(1).AsText() +
                                       rs.Fields(2).AsText() + " in region '" + m.gRegionNames.at(r) + "'";
             tsd(r, c, k) = Required(rs.Fields(5), where, "TSD").AsInt();
@@ -195,6 +209,8 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
             proportion(r, c, k) = Required(rs.Fields(6), where, "Proportion").AsSingle();
         }
     }
+    // The record dimension ends at the most records of a class, as before.
+    if (ages.UBound(4) > most) Size(most);
 }
 
 void LoadInitialConditionsFromDB() {

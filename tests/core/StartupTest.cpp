@@ -66,26 +66,34 @@ TEST(ParseCommandLine, SwitchesAndValues) {
     }
 }
 
-TEST(JoinArguments, RequotesArgumentsWithBlanks) {
+TEST(ParseArguments, EachArgumentAsTheShellGaveIt) {
     struct Case {
         std::vector<std::string> args;
-        const char* line;
+        const char* db;
+        const char* out;
+        bool batch, single, verbose;
     };
     const Case cases[] = {
-        {{}, ""},
-        {{"-batch", "-db=/a/x.mdb"}, "-batch -db=/a/x.mdb"},
-        {{"-batch", "-db=/a b/x.mdb"}, "-batch -db=\"/a b/x.mdb\""},
-        {{"-bod=/out dir", "-bsf"}, "-bod=\"/out dir\" -bsf"},
-        {{"two words"}, "\"two words\""},
-        {{"-db=\"/a b\""}, "-db=\"/a b\""},  // already quoted: unchanged
+        {{}, "", "", false, false, false},
+        {{"-BATCH", "-db=/a/x.mdb", "-bsf"}, "/a/x.mdb", "", true, true, false},
+        // Blanks and double quotes stay inside their argument.
+        {{"-batch", "-db=/q\"uo te.mdb", "-bod=/x y\"z"}, "/q\"uo te.mdb", "/x y\"z", true, false, false},
+        {{"-bod=/out dir", "-bsfv", "-bsf"}, "", "/out dir", false, true, true},
+        // Quotes around the whole value, as typed for the one-text form.
+        {{"-db=\"/a b\""}, "/a b", "", false, false, false},
+        // Nothing after the key is no path, not the next argument.
+        {{"-db=", "-batch"}, "", "", true, false, false},
+        {{"-DB=/a.mdb", "x-batch", "-db=/first", "-db=/second"}, "/first", "", false, false, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(JoinArguments(c.args), c.line);
-
-    // Through the shell and back: the value keeps its blanks.
-    Parsed p = Parse(JoinArguments({"-batch", "-db=/my data/k.mdb", "-bod=/out dir"}));
-    EXPECT_EQ(p.db, "/my data/k.mdb");
-    EXPECT_EQ(p.out, "/out dir");
-    EXPECT_TRUE(p.batch);
+    for (const auto& c : cases) {
+        const CommandLineOptions o = ParseArguments(c.args);
+        SCOPED_TRACE(c.db);
+        EXPECT_EQ(o.DatabasePath, c.db);
+        EXPECT_EQ(o.OutputFolder, c.out);
+        EXPECT_EQ(o.BatchMode, c.batch);
+        EXPECT_EQ(o.SingleFile, c.single);
+        EXPECT_EQ(o.Verbose, c.verbose);
+    }
 }
 
 namespace {

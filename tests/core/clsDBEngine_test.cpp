@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "core/schema/SchemaCatalog.h"
@@ -178,6 +184,44 @@ TEST_F(DBEngineTest, TransactionsNestAndRollBackSchemaChanges) {
     db.OpenDB(path);
     EXPECT_EQ(Count("Project"), 3);
     EXPECT_EQ(db.TransLevel(), 0);
+}
+
+// A file-size limit reached inside nested transactions: SQLite rolls the
+// whole transaction back by itself. Each level's rollback still succeeds,
+// the caller keeps the write error and the stored rows are intact. Run in a
+// child process, which alone gets the limit.
+TEST_F(DBEngineTest, WriteFailureThatEndsTheTransactionKeepsItsCause) {
+    const auto child = [&]() {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(std::filesystem::file_size(path) + 20000), RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        db.Connection().Exec("PRAGMA cache_size=10");
+        std::string cause;
+        db.StartTrans();
+        db.StartTrans();
+        try {
+            for (int i = 0; i < 5000; ++i) db.AddRecord("Project", {std::string(1000, 'x')}, true);
+        } catch (const KelvoError& e) {
+            cause = e.description;
+        }
+        std::fprintf(stderr, "cause: %s\n", cause.c_str());
+        if (cause.empty() || cause.find("savepoint") != std::string::npos) std::_Exit(2);
+        if (db.Connection().InTransaction()) std::_Exit(3);  // the case under test did not arise
+        try {
+            db.RollbckTrans();
+            db.RollbckTrans();
+        } catch (const KelvoError& e) {
+            std::fprintf(stderr, "rollback: %s\n", e.description.c_str());
+            std::_Exit(4);
+        }
+        if (db.TransLevel() != 0) std::_Exit(5);
+        const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &none);
+        db.CloseDB();
+        db.OpenDB(path);
+        std::_Exit(Count("Project") == 2 ? 0 : 6);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "cause: ");
 }
 
 TEST_F(DBEngineTest, TablesAndColumns) {

@@ -166,6 +166,15 @@ TEST_F(AttributeFilesTest, ReadFailuresLeaveTheAttributes) {
     } cases[] = {
         {"", "Attribute file not found: "},
         {" 1, 2,\"A\"\r\n", "Error reading initial section of attributes file. Please check filename or structure."},
+        // A line the calculated-attribute section cannot read stays this reader's failure.
+        {" 1, 1,\"V\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"\"\r\n 1, 1001, 2\r\njunk\r\n",
+         "Error reading initial section of attributes file."},
+        // Counts must be numbers the file can back.
+        {" 1, x,\"V\"\r\n 1, x,\"Numerical\"\r\n 1, x,\"\"\r\n", "Error reading initial section of attributes file."},
+        {" 1, 32767,\"V\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"\"\r\n", "Error reading initial section of attributes file."},
+        // A value beyond double range fails after every attribute was read: the held ones stay.
+        {" 1, 1,\"V\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"\"\r\n 1, 1001, 1e309\r\n",
+         "Error reading text file.  Please check filename or structure."},
     };
     for (const auto& k : cases) {
         shown().clear();

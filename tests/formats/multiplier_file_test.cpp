@@ -141,6 +141,9 @@ TEST_F(MultiplierFileTest, MalformedLinesAreReportedWithTheirLineAndChangeNothin
         {" 1000  1  x\r\n", 1, "Type mismatch (13)"},
         {" 1000  1  1\r\n 2000  1\r\n", 2, "Type mismatch (13)"},
         {"-999\r\n 1 10\r\n 99  1  2\r\n-9999\r\n", 3, "Subscript out of range (9)"},
+        // Random bytes are no type line.
+        {"\x7f\x12 \xe4\r\n", 1, "Type mismatch (13)"},
+        {" 1000  1  1\r\nGRAZ  1  1\r\n", 2, "Type mismatch (13)"},
     };
     for (const Case& c : cases) {
         shown().clear();

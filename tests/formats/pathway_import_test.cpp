@@ -154,6 +154,11 @@ TEST_F(PathwayImportTest, OlderLayout) {
     EXPECT_EQ(m.gPathToStage(1, 1, 1), 2);
     // Percentages in the older layout.
     EXPECT_DOUBLE_EQ(m.gPathProb(1, 1, 1, 1).toNumber(), .05);
+
+    const KelvoError e = ImportFails(Replace(pvt, "2 1000 1\r\n", "2 1000 30000\r\n"), scn);
+    EXPECT_EQ(e.number, kelvo_err::SubscriptOutOfRange);
+    EXPECT_NE(e.description.find("Count 30000 at line 3 is out of range (0 to 2)"), std::string::npos)
+        << e.description;
 }
 
 TEST_F(PathwayImportTest, UndefinedTransitionCodeInThePathwayFile) {
@@ -184,6 +189,11 @@ TEST_F(PathwayImportTest, PathwayFileFailures) {
          "The following stage number in your PVT file is not defined in this project."},
         {Replace(kExamplePVT, " 1 Northern 3 ", " 1 North ern 3 "), kelvo_err::TypeMismatch,
          "Error importing PVT file.Type mismatch"},
+        // A pathway count is refused before anything is sized by it.
+        {Replace(kExamplePVT, "1003  0  1 ", "1003  0  32767 "), kelvo_err::SubscriptOutOfRange,
+         "Error importing PVT file.Count 32767 at line 7 is out of range (0 to 1)"},
+        {Replace(kExamplePVT, "1003  0  1 ", "1003  0  -1 "), kelvo_err::SubscriptOutOfRange, "Count -1 at line 7"},
+        {Replace(kExamplePVT, "1003  0  1 ", "1003  0  x "), kelvo_err::TypeMismatch, "Type mismatch"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.text);

@@ -101,7 +101,8 @@ TEST_F(TransitionCsvTest, ExportThenImportGivesBackTheRowsRounded) {
     const std::string before = ProbRows();
     const std::string bytes = ReadFileBytes(Export(true, "p.csv"));
     Exec("DELETE FROM ProbabilisticTransition");
-    ASSERT_TRUE(Import(true, bytes));
+    // Spreadsheet programs start the file with a byte-order mark.
+    ASSERT_TRUE(Import(true, "\xEF\xBB\xBF" + bytes));
     EXPECT_EQ(host_.messages.lastPrompt(), "Successfully imported 2 Probabilistic Transitions into project 'Proj'.");
     EXPECT_EQ(shown().back().title, "Import Probabilistic Transitions Complete.");
     std::string expected = before;

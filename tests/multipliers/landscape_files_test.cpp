@@ -166,6 +166,36 @@ TEST_F(LCFFileTest, UnknownAttributeStaysTextAndUnknownCodeFails) {
     EXPECT_EQ(shown().back().prompt.rfind("Error occurred while loading file ", 0), 0u);
 }
 
+TEST_F(LCFFileTest, CountsMustBeNumbersTheFileAndTheTypesCanBack) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        // A variable count far beyond the file's size, with the file backing
+        // as many link codes as the count says.
+        {"variables", " 32767 \r\n\"A\",\"Cover\",1,10,0,0,0,3\r\n1000\r\n2000\r\n3000\r\n",
+         "Count 32767 at line 1 is out of range (0 to 6)(9)"},
+        // Three types: a fourth link would link a type twice.
+        {"links", " 1 \r\n\"A\",\"Cover\",1,10,0,0,0,4\r\n1000\r\n2000\r\n3000\r\n1000\r\n",
+         "Count 4 at line 2 is out of range (0 to 3)(9)"},
+        {"text count", "x\r\n\"A\",\"Cover\",1,10,0,0,0,1\r\n1000\r\n", "Type mismatch(13)"},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "Type mismatch(13)"},
+    };
+    m.gBulkLoad = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.gLCFDefs.Redim(1, 8);
+        m.gLCFDefs(1, 1) = Variant("kept");
+        m.gProjectFiles(9) = Write("c.LCF", c.bytes);
+        MenuVarLCFOpen_Click();
+        ASSERT_FALSE(shown().empty());
+        EXPECT_EQ(shown().back().prompt, "Error occurred while loading file " + m.gProjectFiles(9) + "\r\n" + c.why);
+        EXPECT_EQ(m.gLCFDefs(1, 1), Variant("kept"));
+    }
+}
+
 TEST_F(LCFFileTest, BulkLoadWithAMissingFileStillAsks) {
     m.gBulkLoad = true;
     m.gProjectFiles(9) = Path("missing.LCF");
@@ -249,6 +279,30 @@ TEST_F(VariationOpenTest, FailuresNameTheFileAndLine) {
     MenuVarOpen_Click();
     EXPECT_EQ(shown().back().prompt, "Error occurred in file '" + m.gProjectFiles(2) + "' at line 2");
     EXPECT_EQ(shown().back().title, "ERROR: Annual Multiplier files");
+}
+
+TEST_F(VariationOpenTest, GroupAndMemberCountsAreBoundedBeforeTheTablesGrow) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int record;
+    };
+    const Case cases[] = {
+        {"groups", " 32767 \r\n\"Dry\" 10 20 40 20 10 3\r\n1000\r\n2000\r\n3000\r\n", 1},
+        {"members", " 1 \r\n\"Dry\" 10 20 40 20 10 4\r\n1000\r\n2000\r\n3000\r\n1000\r\n", 2},
+        {"text count", " many \r\n\"Dry\" 10 20 40 20 10 1\r\n1000\r\n", 1},
+        {"text member count", " 1 \r\n\"Dry\" 10 20 40 20 10 x\r\n1000\r\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.gProjectFiles(1) = Write("c.YSG", c.bytes);
+        MenuVarOpen_Click();
+        ASSERT_FALSE(shown().empty());
+        EXPECT_EQ(shown().back().prompt,
+                  "Error occurred in file '" + m.gProjectFiles(1) + "' at line " + std::to_string(c.record));
+        EXPECT_LE(m.gYSGMembers.UBound(1), 1);
+        EXPECT_LE(m.gYSGMembers.UBound(2), 3);
+    }
 }
 
 TEST_F(VariationOpenTest, ChoiceOfTheAnnualSequence) {

@@ -446,6 +446,69 @@ TEST(TextReaderFile, ReadsFilesAndReportsMissingOnes) {
               kelvo_err::FileNotFound);
 }
 
+TEST(TextReader, SkipsAUtf8ByteOrderMark) {
+    TextReader r("\xEF\xBB\xBF 5 ,\"a\"\r\nrest");
+    EXPECT_EQ(r.InputInt(), 5);
+    EXPECT_EQ(r.InputText(), "a");
+    EXPECT_EQ(r.LineInput(), "rest");
+    EXPECT_TRUE(TextReader("\xEF\xBB\xBF").Eof());
+    // Only at the very start.
+    TextReader later("x\r\n\xEF\xBB\xBFy");
+    later.LineInput();
+    EXPECT_EQ(later.LineInput(), "\xEF\xBB\xBFy");
+}
+
+TEST(TextReader, CountFieldsAreWholeNumbersWithinTheirLimit) {
+    struct Case {
+        const char* field;
+        long long limit;
+        long error;  // 0: read as the count
+        int count;
+    };
+    const Case cases[] = {
+        {"3", 3, 0, 3},         {" 0 ", 10, 0, 0},
+        {"4", 3, kelvo_err::SubscriptOutOfRange, 0},
+        {"-1", 3, kelvo_err::SubscriptOutOfRange, 0},
+        {"1.5", 3, kelvo_err::SubscriptOutOfRange, 0},
+        {"1e300", 3, kelvo_err::SubscriptOutOfRange, 0},
+        {"abc", 3, kelvo_err::TypeMismatch, 0},
+        {"", 3, kelvo_err::TypeMismatch, 0},
+        {"\x01\xff", 3, kelvo_err::TypeMismatch, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        TextReader r(std::string("x\r\n") + c.field + "\r\n");
+        r.LineInput();
+        if (c.error == 0) {
+            EXPECT_EQ(r.InputCount(c.limit), c.count);
+            continue;
+        }
+        try {
+            r.InputCount(c.limit);
+            ADD_FAILURE() << "accepted";
+        } catch (const KelvoError& e) {
+            EXPECT_EQ(e.number, c.error);
+            if (c.error == kelvo_err::SubscriptOutOfRange) {
+                EXPECT_NE(e.description.find("at line 2"), std::string::npos) << e.description;
+            }
+        }
+    }
+}
+
+TEST(TextReader, LinesAndBytesLeft) {
+    TextReader r("a\r\nb\nc\rd");
+    EXPECT_EQ(r.LinesLeft(), 4);
+    EXPECT_EQ(r.BytesLeft(), 8u);
+    r.LineInput();
+    EXPECT_EQ(r.LinesLeft(), 3);
+    r.LineInput();
+    r.LineInput();
+    r.LineInput();
+    EXPECT_EQ(r.LinesLeft(), 0);
+    EXPECT_EQ(TextReader("a\r\n").LinesLeft(), 1);
+    EXPECT_EQ(TextReader("").LinesLeft(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Values from text
 

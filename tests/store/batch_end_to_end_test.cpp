@@ -128,4 +128,27 @@ TEST_F(BatchEndToEnd, DamagedProjectsAreRefusedAndEveryOtherKeepsItsOutput) {
     EXPECT_LE(Lines(out / "NoClass" / "ClassesSummary.csv"), 1);
 }
 
+TEST_F(BatchEndToEnd, PathsWithBlanksAndQuotesReachTheRunWhole) {
+    BuildSample();
+    if (!gProject()) gProject() = std::make_shared<CProject>();
+    runSettings().gYears = 2;
+    gProject()->detailedOutput()->Enabled(dofClassesSummary, true);
+    SaveAs("Alpha");
+    gDB().CloseDB();
+    const std::filesystem::path db = dir / "q\"uo te.mdb", out = dir / "x y\"z";
+    std::filesystem::copy_file(dbPath, db);
+    const std::filesystem::path runtime = dir / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    // Single quotes: the shell hands each argument over as it stands.
+    const std::string cmd = "XDG_RUNTIME_DIR='" + runtime.string() + "' " KELVO_BIN_DIR "/kelvo -batch '-db=" +
+                            db.string() + "' '-bod=" + out.string() + "' > '" + (dir / "err.txt").string() +
+                            "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFileBytes(dir / "err.txt");
+    EXPECT_TRUE(std::filesystem::is_directory(out / "Alpha")) << ReadFileBytes(dir / "err.txt");
+    EXPECT_FALSE(std::filesystem::exists(dir / "x")) << "the output folder was cut at its blank";
+}
+
 }  // namespace

@@ -87,7 +87,11 @@ void MainForm::DatabaseSelectionChanged() {
 }
 
 LoadOutcome MainForm::MDIForm_Load(const std::string& CommandLine) {
-    const LoadOutcome outcome = MainFormLoad(*this, state_, CommandLine);
+    return MDIForm_Load(ParseCommandLine(CommandLine));
+}
+
+LoadOutcome MainForm::MDIForm_Load(const CommandLineOptions& options) {
+    const LoadOutcome outcome = MainFormLoad(*this, state_, options);
     if (!outcome.endProgram) {
         status_->window()->show();
         status_->Form_Load();

@@ -30,6 +30,7 @@ public:
 
     // Start-up: the program ends when the outcome says so.
     LoadOutcome MDIForm_Load(const std::string& CommandLine);
+    LoadOutcome MDIForm_Load(const CommandLineOptions& options);
 
     // IStartupWindow
     bool InstanceAlreadyActive() override;

@@ -269,8 +269,9 @@ void YsgEditor::SaveTo(const std::string& path) const {
 void YsgEditor::LoadFrom(const std::string& path) {
     Model& m = model();
     textio::TextReader in = textio::TextReader::FromFile(path);
-    const int n = textio::CInt(NumberField(in.InputNumberText()));
-    if (n < 0) throw KelvoError{textio::kInvalidProcedureCall, "YsgEditor", "Invalid procedure call or argument"};
+    // A group takes at least seven fields with their separators; a type
+    // belongs to one group at most.
+    const int n = in.InputCount(static_cast<long long>(in.BytesLeft() / 7));
     grid.resize(static_cast<size_t>(n) + 1);
     gYSGMembersEdit.Redim(n, std::max(gYSGMembersEdit.UBound(2), 1));
     gTypeYSGEdit.Redim(m.gNumTransTypes);
@@ -278,8 +279,7 @@ void YsgEditor::LoadFrom(const std::string& path) {
         Row& r = grid[static_cast<size_t>(i)];
         r[kColName] = in.InputText();
         for (int k = 1; k <= kNumYearTypes; ++k) r[k] = GeneralText(NumberField(in.InputNumberText()));
-        const int count = textio::CInt(NumberField(in.InputNumberText()));
-        if (count < 0) throw KelvoError{textio::kInvalidProcedureCall, "YsgEditor", "Invalid procedure call or argument"};
+        const int count = in.InputCount(m.gNumTransTypes);
         r[kColDists] = textio::IntText(count);
         EnsureMemberWidth(count);
         gYSGMembersEdit(i, 0) = static_cast<I16>(count);

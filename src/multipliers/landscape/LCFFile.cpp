@@ -23,20 +23,24 @@ struct UnknownCode {
     std::string code;
 };
 
+// Least bytes of a definition record: eight fields, each ended by a
+// separator. Bounds the variable count by what the file can hold.
+constexpr std::size_t kDefinitionBytes = 8;
+
 void ReadDefinitions(textio::TextReader& in, MArray<Variant, 2>& Defs, LCFWorking& w) {
     const Model& m = model();
     const NumericAttributeNames attrs = ProjectNumericAttributes();
-    const int16_t n = in.InputInt();
-    if (n < 0) throw KelvoError(kelvo_err::SubscriptOutOfRange, "Kelvo", "Subscript out of range");
+    const int n = in.InputCount(static_cast<long long>(in.BytesLeft() / kDefinitionBytes));
     w.links.Redim(n, 0);
     w.typeLCF.Redim(m.gNumTransTypes);
     Defs.Redim(n, 9);
     for (int v = 1; v <= n; ++v) {
+        int K = 0;
         for (int f = 1; f <= 8; ++f) {
             const std::string field = in.InputText();
+            // A type is linked to one variable at most.
+            if (f == 8) K = textio::CountValue(field, m.gNumTransTypes, in.LineNumber());
             Defs(v, f) = f == 1 || f == 2 ? Variant(field) : Variant(textio::Val(field));
-            if (f == 8 && !textio::IsNumberText(field))
-                throw KelvoError(kelvo_err::TypeMismatch, "Kelvo", "Type mismatch");
         }
         const std::string& attr = Defs(v, 2).text();
         for (std::size_t i = 0; i < attrs.names.size(); ++i) {
@@ -44,8 +48,6 @@ void ReadDefinitions(textio::TextReader& in, MArray<Variant, 2>& Defs, LCFWorkin
             Defs(v, 2) = attrs.categoricals + static_cast<int>(i);
             break;
         }
-        const int16_t K = textio::CInt(Defs(v, 8).number());
-        if (K < 0) throw KelvoError(kelvo_err::SubscriptOutOfRange, "Kelvo", "Subscript out of range");
         // The codes first: a count the file does not back ends the reading
         // before the table grows to it.
         std::vector<int16_t> types;

@@ -55,12 +55,15 @@ void EnableMenuItem(const char* name) {
     if (variationMenuHooks().enableMenuItem) variationMenuHooks().enableMenuItem(name);
 }
 
+// Least bytes of a group record: a name, five shares and a member count,
+// each ended by a separator. Bounds the group count by what the file holds.
+constexpr std::size_t kGroupBytes = 7;
+
 void ReadYSGFile(const std::string& path, int& record) {
     Model& m = model();
     auto in = textio::TextReader::FromFile(path);
-    const int16_t n = in.InputInt();
     record = 1;
-    if (n < 0) throw KelvoError(kelvo_err::SubscriptOutOfRange, "Kelvo", "Subscript out of range");
+    const int n = in.InputCount(static_cast<long long>(in.BytesLeft() / kGroupBytes));
     m.gYSGMembers.Redim(n, 1);
     m.gYSGNames.Redim(n);
     m.gYSGFractions.Redim(n, 5);
@@ -69,8 +72,8 @@ void ReadYSGFile(const std::string& path, int& record) {
         ++record;
         m.gYSGNames(y) = in.InputText();
         for (int k = 1; k <= 5; ++k) m.gYSGFractions(y, k) = static_cast<float>(in.InputNumber() / 100);
-        const int16_t members = in.InputInt();
-        if (members < 0) throw KelvoError(kelvo_err::SubscriptOutOfRange, "Kelvo", "Subscript out of range");
+        // A type belongs to one group at most.
+        const int members = in.InputCount(m.gNumTransTypes);
         // The codes first: a count the file does not back ends the reading
         // before the table grows to it.
         std::vector<int16_t> types;
