@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/KelvoWindows.h"
 #include "multipliers/annual/ui/AnnualCommands.h"
 #include "attributes/ui/AttrEditorCommands.h"
+#include "core/ErrorReport.h"
 #include "core/Startup.h"
 #include "core/ui/Logo.h"
 #include "core/ui/FormPlacement.h"
@@ -29,6 +31,7 @@
 #include "store/ui/StoreWindowHooks.h"
 #include "multipliers/annual/ui/TemporalWindows.h"
 #include "platform/batch_host.h"
+#include "platform/ui/GuardedApplication.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
 #include "multipliers/landscape/ui/DistMultCommands.h"
@@ -61,9 +64,10 @@ int BatchMain(int argc, char** argv, const std::string& commandLine) {
 }
 
 int InteractiveMain(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QtHost qtHost;
     InstallHost(qtHost.host());
+    GuardedApplication::SetEscapeReport(ShowEscapedError);
 
     // Qt has taken its own options (-platform, -style...) out of argv.
     const QStringList qtArgs = QCoreApplication::arguments();
@@ -86,21 +90,7 @@ int InteractiveMain(int argc, char** argv) {
 
     SingleInstance lock;
     MainForm mainForm(&lock);
-    InstallStoreWindows(mainForm);
-    ConnectProjectCommands(mainForm, InstallDiagram(mainForm));
-    ConnectFormatCommands(mainForm);
-    ConnectRunCommands(mainForm);
-    ConnectEditorCommands(mainForm);
-    ConnectGraphCommands(mainForm);
-    ConnectTransitionEditorCommands(mainForm);
-    ConnectClassPropertiesCommands(mainForm);
-    ConnectDiagramCommands(mainForm);
-    ConnectRunSettingsCommands(mainForm);
-    ConnectAnnualMultiplierCommands(mainForm);
-    ConnectTemporalMultiplierCommands(mainForm);
-    ConnectDisturbanceMultiplierCommands(mainForm);
-    ConnectLandscapeEditorCommands(mainForm);
-    ConnectAttributeEditorCommands(mainForm);
+    ConnectKelvoWindows(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();
