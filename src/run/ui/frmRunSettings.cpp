@@ -25,8 +25,10 @@
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
 #include "core/SharedRoutines.h"
+#include "core/TwoLists.h"
 #include "core/model/Model.h"
 #include "core/ui/MainForm.h"
+#include "core/ui/frmTwoLists.h"
 #include "editors/regions/ui/frmRegionSeq.h"
 #include "run/RunCommands.h"
 #include "run/StatusPanels.h"
@@ -920,6 +922,8 @@ void ConnectRunSettingsCommands(MainForm& form) {
     // The region-sequence editor opens without an owner.
     w.RegionSequence = [](QWidget*) { ShowRegionSequencing(nullptr); };
     w.AreaLimits = [](QWidget* owner) { ShowAreaLimitEditor(owner); };
+    w.DisableTransitions = [](QWidget* owner) { ShowTwoLists(owner, TwoListsDisable); };
+    runStatusBar().dialogs.OpenTwoLists = [&form](int mode) { ShowTwoLists(&form, mode); };
     // The area-limit editor's breakpoints are the group time intervals.
     areaLimitWindows().TimeIntervalsDist = [](QWidget* owner) {
         frmTimeInts f(owner);

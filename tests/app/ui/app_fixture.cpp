@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "app/KelvoWindows.h"
+#include "app/MainWindowWiring.h"
 #include "core/CSession.h"
 #include "core/SelectDatabase.h"
 #include "core/StatusStrip.h"
@@ -48,7 +48,7 @@ KelvoApp::KelvoApp() {
     std::filesystem::copy_file(KELVO_BIN_DIR "/Kelvo_Blank.mdb", dbPath);
     host.settings.SaveSetting("Kelvo", "Settings", "LastDB0", dbPath);
     form = std::make_unique<MainForm>(nullptr);
-    ConnectKelvoWindows(*form);
+    ConnectMainWindow(*form);
     const LoadOutcome o = form->MDIForm_Load("");
     EXPECT_FALSE(o.endProgram);
     form->resize(1100, 760);

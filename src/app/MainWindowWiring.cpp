@@ -1,8 +1,7 @@
-#pragma once
-// Binds every subsystem's commands and windows to the main window, as the
-// program does at start-up (window tests wire a main window the same way).
-#include "attributes/ui/AttrEditorCommands.h"
+#include "app/MainWindowWiring.h"
+
 #include "core/ui/MainForm.h"
+#include "attributes/ui/AttrEditorCommands.h"
 #include "diagram/ui/DiagramCommands.h"
 #include "diagram/ui/DiagramInstall.h"
 #include "editors/classprops/ui/SourceFrm.h"
@@ -19,7 +18,7 @@
 #include "store/ui/ProjectCommandsUi.h"
 #include "store/ui/StoreWindowHooks.h"
 
-inline void ConnectKelvoWindows(MainForm& mainForm) {
+void ConnectMainWindow(MainForm& mainForm) {
     InstallStoreWindows(mainForm);
     ConnectProjectCommands(mainForm, InstallDiagram(mainForm));
     ConnectFormatCommands(mainForm);
