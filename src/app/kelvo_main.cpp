@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/MainWindowWiring.h"
+#include "core/ErrorReport.h"
 #include "core/Startup.h"
 #include "core/ui/Logo.h"
 #include "core/ui/FormPlacement.h"
@@ -19,6 +20,7 @@
 #include "formats/MultiplierFile.h"
 #include "multipliers/landscape/VariationMenu.h"
 #include "platform/batch_host.h"
+#include "platform/ui/GuardedApplication.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
 
@@ -47,9 +49,10 @@ int BatchMain(int argc, char** argv, const CommandLineOptions& options) {
 }
 
 int InteractiveMain(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QtHost qtHost;
     InstallHost(qtHost.host());
+    GuardedApplication::SetEscapeReport(ShowEscapedError);
 
     // Qt has taken its own options (-platform, -style...) out of argv.
     const QStringList qtArgs = QCoreApplication::arguments();

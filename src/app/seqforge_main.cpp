@@ -3,17 +3,21 @@
 #include <QApplication>
 
 #include "platform/host.h"
+#include "platform/ui/GuardedApplication.h"
 #include "platform/ui/QtHost.h"
 #include "seqforge/ui/Main.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName("Seqforge");
 
     QtHost qtHost;
     InstallHost(qtHost.host());
 
     seqforge::Main window;
+    GuardedApplication::SetEscapeReport([&window](const std::exception& e, const std::string&) {
+        window.logic().ReportEscapedError(e);
+    });
     window.show();
     return app.exec();
 }

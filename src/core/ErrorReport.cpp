@@ -21,6 +21,10 @@ void ShowError(const std::exception& ErrObj, const std::string& ModuleName,
     ShowError(AsKelvoError(ErrObj), ModuleName, ProcName);
 }
 
+void ShowEscapedError(const std::exception& ErrObj, const std::string& windowName) {
+    ShowError(ErrObj, windowName, "EventHandler");
+}
+
 KelvoError AsKelvoError(const std::exception& e) {
     if (const auto* k = dynamic_cast<const KelvoError*>(&e)) return *k;
     if (dynamic_cast<const std::bad_alloc*>(&e)) return KelvoError(7, "Kelvo", "Out of memory");

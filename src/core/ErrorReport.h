@@ -16,6 +16,10 @@ void ShowError(const KelvoError& ErrObj, const std::string& ModuleName,
 void ShowError(const std::exception& ErrObj, const std::string& ModuleName,
                const std::string& ProcName);
 
+// The report for an error that escaped a window's event handler, named after
+// the window: the program shows it and goes on.
+void ShowEscapedError(const std::exception& ErrObj, const std::string& windowName);
+
 // The error number and description an exception from the library stands for:
 // a KelvoError as it is, running out of memory as error 7, anything else as an
 // internal error (51) with its own text.

@@ -60,6 +60,13 @@ void SeqforgeMain::ReportFailure(const std::string& procedure, long number,
          mb::Exclamation);
 }
 
+void SeqforgeMain::ReportEscapedError(const std::exception& e) {
+    if (const auto* k = dynamic_cast<const KelvoError*>(&e))
+        ReportFailure("EventHandler", k->number, k->description);
+    else
+        ReportFailure("EventHandler", 51, e.what());
+}
+
 bool SeqforgeMain::ReadGridChecked(GridValues& values) {
     const auto bad = ReadGrid(grid_, values);
     if (!bad) return true;

@@ -2,6 +2,7 @@
 // The commands of the Seqforge window, without the window: loading YSG and
 // YTM files, the parameter file, generation and the MCM file. They reach the
 // user through the host (messages, file dialogs).
+#include <exception>
 #include <string>
 
 #include "platform/rng.h"
@@ -48,6 +49,9 @@ public:
     // FilePrefix from a chosen path: its last component, cut before the first ".".
     void FindFilePrefix(const std::string& path);
     bool ReadYSG(bool replace);
+
+    // The report for an error that escaped the window's event handlers.
+    void ReportEscapedError(const std::exception& e);
 
 private:
     bool RequireYsgColumns();

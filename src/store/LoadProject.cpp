@@ -258,7 +258,12 @@ void LoadBody(int32_t projectID) {
     }
 
     ProjectFileReaders& files = projectFileReaders();
-    if (!m.gAttFileName.empty()) Step([&] { Call(files.attributeFile); });
+    // Sets as read from their file are unchanged: only an edit makes the
+    // next save write the file again.
+    if (!m.gAttFileName.empty()) Step([&] {
+        Call(files.attributeFile);
+        if (gProject()) gProject()->AttrModified(false);
+    });
     Step([] { gProject()->Load(&gDB()); });
     if (!m.gProjectFiles.at(6).empty()) Step([] { textFileHooks().OpenLandscapeMultipliers(); });
     if (!m.gProjectFiles.at(8).empty()) Step([&] { Call(files.trendFile); });

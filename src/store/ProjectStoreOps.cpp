@@ -18,8 +18,12 @@ ProjectStoreOps StoreOps() {
     ops.HasProjectObject = [] { return gProject() != nullptr; };
     ops.SaveChangedAttributes = [] {
         TextFileState& files = textFiles();
-        if (!files.gAttributesChanged) return;
-        SaveAttributeFile(files.gAttFileSaveAs, files.gExportFolder);
+        // The attribute editors mark the sets they change; the attribute
+        // file is where numeric and categorical sets are kept.
+        const bool setsEdited = gProject() && gProject()->AttrModified();
+        if (!files.gAttributesChanged && !setsEdited) return;
+        if (SaveAttributeFile(files.gAttFileSaveAs, files.gExportFolder) && gProject())
+            gProject()->AttrModified(false);
         if (gProject()) gProject()->Modified(false);
     };
     return ops;

@@ -26,10 +26,7 @@ public:
             }
         }
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && view_->keyFilter) {
-            edit->setProperty("attrCol", index.column());
-            edit->installEventFilter(const_cast<AttrCellDelegate*>(this));
-        }
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setProperty("attrCol", index.column());
         return w;
     }
 
@@ -51,8 +48,10 @@ public:
     }
 
 protected:
+    // The view installs the delegate on every editor it opens, list or text,
+    // so grids without a key check pass here too.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::KeyPress && view_->keyFilter) {
             auto* edit = qobject_cast<QLineEdit*>(watched);
             auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();

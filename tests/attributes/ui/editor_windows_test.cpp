@@ -20,6 +20,7 @@
 #include "attributes/ui/frmAttrCategorical.h"
 #include "editors/transitions/ui/frmDispOpt.h"
 #include "platform/scripted_host.h"
+#include "support/typing.h"
 
 namespace {
 
@@ -208,6 +209,71 @@ TEST_F(EditorWindowsTest, SortOptionsAreKeptInTheEditorsOwnSection) {
     EXPECT_EQ(h.settings.GetSetting("Kelvo", "Run Settings Numeric Attr Values Display Options", "Sort1", ""), "Box");
     EXPECT_EQ(h.settings.GetSetting("Kelvo", "Run Settings Numeric Attr Values Display Options", "Sort1Dir", ""), "False");
     EXPECT_EQ(h.settings.GetSetting("Kelvo", "Probabilistic Display Options", "Sort1", "unset"), "unset");
+}
+
+}  // namespace
+
+namespace {
+
+// A name typed into the new row of each editor reaches the set on OK; a
+// name already in use is refused and the window stays open.
+struct TypedNameCase {
+    const char* name;
+    int kind;   // 0 numeric, 1 calculated, 2 categorical
+    const char* typed;
+    const char* refusal;   // "" when OK must close the window
+};
+
+template <class Form>
+void TypeNewName(Form& form, QPushButton* newButton, const TypedNameCase& c, ScriptedHost& h) {
+    form.show();
+    form.activateWindow();
+    Click(newButton);
+    AttrGridView* grid = form.vsfDefinitions;
+    TypeIntoCell(grid, grid->rowCount() - 1, 0, QString::fromLatin1(c.typed));
+    Click(form.cmdOK);
+    if (*c.refusal) {
+        EXPECT_EQ(h.messages.lastPrompt(), c.refusal);
+        EXPECT_TRUE(form.isVisible());
+    } else {
+        EXPECT_TRUE(h.messages.shown.empty()) << h.messages.lastPrompt();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(form.Modified());
+    }
+}
+
+TEST_F(EditorWindowsTest, NamesTypedIntoTheNewRowReachTheSet) {
+    const TypedNameCase cases[] = {
+        {"Numeric", 0, "Depth", ""},
+        {"NumericTakenName", 0, "Height", "Numeric attributes must have unique names."},
+        {"Calculated", 1, "Carbon", ""},
+        {"CalculatedTakenName", 1, "Height", "Calculated attributes must have unique names."},
+        {"Categorical", 2, "Owner", ""},
+        {"CategoricalTakenName", 2, "Height", "Attributes must have unique names."},
+    };
+    for (const TypedNameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.messages.shown.clear();
+        std::shared_ptr<CAttrs> set;
+        if (c.kind == 2) {
+            frmAttrCategorical form;
+            set = form.Attrs();
+            set->Add(MakeAttr(3, "Height", {{1, 0, 0, "tall"}}));
+            form.Form_Load();
+            TypeNewName(form, form.cmdDefNew, c, h);
+        } else {
+            std::unique_ptr<frmAttCalc2> form =
+                c.kind == 0 ? std::make_unique<frmAttrNumeric>() : std::make_unique<frmAttCalc2>();
+            set = form->AttCalcs();
+            set->Add(MakeAttr(3, "Height", {{1, 0, 12}}));
+            form->Form_Load();
+            TypeNewName(*form, form->cmdDefinitionsNew, c, h);
+        }
+        if (!*c.refusal) {
+            ASSERT_EQ(set->Count(), 2);
+            EXPECT_EQ(set->Item(2)->Name(), c.typed);
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/scripted_host.h"
 #include "seqforge/ui/Main.h"
 #include "support/test_support.h"
+#include "support/typing.h"
 
 using namespace seqforge;
 
@@ -106,3 +107,55 @@ TEST(SeqforgeWindow, EditingAParameterOfARandomColumnAsksFirst) {
     EXPECT_EQ(w.vsGrid->item(0, 0)->text(), "No");
     EXPECT_EQ(w.logic().grid().cell(RowRandom, 1), "No");
 }
+
+namespace {
+
+// Parameters typed into the grid's cells and the two boxes, then Generate
+// and Save MCM: the file holds what was typed; a cell that is no whole
+// number is named and nothing is generated.
+struct TypedParameters {
+    const char* name;
+    const char* cells[7];   // the Insects column, top to bottom ("" leaves the cell)
+    const char* refusal;
+    const char* mcmStart;   // the Insects block of the file
+};
+
+TEST(SeqforgeWindow, ParametersTypedIntoTheGridReachTheFile) {
+    const TypedParameters cases[] = {
+        {"OutbreakEveryYear", {"N", "1", "1", "1", "1", "5", "0"}, "",
+         " 2 \"Insects\"  2 \r\n 0      1002    1003 \r\n 1      1       1 \r\n"},
+        {"LetterInAWholeNumber", {"N", "1", "1", "x", "1", "5", "0"},
+         "The value \"x\" in row Min interval of Insects is not a whole number between -32768 and 32767.", ""},
+    };
+    for (const TypedParameters& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost host;
+        TempDir dir;
+        Main w;
+        w.show();
+        w.activateWindow();
+        host.files.answers = {Data("fire.YSG"), Data("fire.YTM")};
+        w.MenuFileNewYSG->trigger();
+        ASSERT_EQ(w.vsGrid->columnCount(), 2);
+        for (int r = 0; r < 7; ++r) {
+            if (!*c.cells[r]) continue;
+            TypeIntoCell(w.vsGrid, r, 1, QString::fromLatin1(c.cells[r]));
+        }
+        TypeIntoBox(w.txtYears, "3");
+        TypeIntoBox(w.txtMC, "2");
+        host.messages.shown.clear();
+        Click(w.cmdGenerate);
+        if (*c.refusal) {
+            EXPECT_EQ(host.messages.lastPrompt(), c.refusal);
+            EXPECT_FALSE(w.MenuFileSaveMCM->isEnabled());
+            continue;
+        }
+        EXPECT_EQ(w.logic().grid().cell(RowRandom, 2), "No");
+        const std::string out = (dir / "fire.MCM").string();
+        host.files.answers = {out};
+        w.MenuFileSaveMCM->trigger();
+        EXPECT_NE(ReadFileBytes(out).find(c.mcmStart), std::string::npos) << ReadFileBytes(out);
+    }
+}
+
+}  // namespace

@@ -98,10 +98,19 @@ QWidget* TransitionCellDelegate::createEditor(QWidget* parent, const QStyleOptio
         auto* combo = new QComboBox(parent);
         for (const PickListEntry& e : *list)
             combo->addItem(QString::fromStdString(e.shown), QString::fromStdString(e.value));
+        // A key typed on the cell both opens the list and chooses from it:
+        // the choice is committed once the view has finished opening the
+        // editor, or the view would stay in its editing state.
         connect(combo, &QComboBox::activated, this, [this, combo] {
             if (grid_->editChanged) grid_->editChanged();
-            emit const_cast<TransitionCellDelegate*>(this)->commitData(combo);
-            emit const_cast<TransitionCellDelegate*>(this)->closeEditor(combo);
+            QMetaObject::invokeMethod(
+                combo,
+                [this, combo] {
+                    if (!combo->isVisible()) return;   // Enter or Tab closed it first
+                    emit const_cast<TransitionCellDelegate*>(this)->commitData(combo);
+                    emit const_cast<TransitionCellDelegate*>(this)->closeEditor(combo);
+                },
+                Qt::QueuedConnection);
         });
         return combo;
     }

@@ -1,0 +1,161 @@
+#include "app_fixture.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <filesystem>
+
+#include "app/MainWindowWiring.h"
+#include "core/CSession.h"
+#include "core/SelectDatabase.h"
+#include "core/StatusStrip.h"
+#include "core/model/Model.h"
+#include "core/model/RedimModelArrays.h"
+#include "core/model/RunSettings.h"
+#include "diagram/ClassCommands.h"
+#include "diagram/DiagramState.h"
+#include "diagram/ui/NewBox.h"
+#include "graphs/IntervalMeans.h"
+#include "sim/landscape_multipliers.h"
+#include "sim/sim_state.h"
+#include "store/StoredOutput.h"
+#include "store/ui/frmOpenProject.h"
+#include "store/ui/frmSaveAs.h"
+
+namespace {
+
+void ResetProgram() {
+    ResetModel();
+    ResetRunSettings();
+    ResetSession();
+    ResetStatusStrip();
+    ResetDBSelection();
+    ResetDiagram();
+    ResetClassCommands();
+    ResetAnnualMultipliers();
+    ResetGraphState();
+    sim::ResetLandscapeState();
+    sim::ResetSimState();
+    ResetDBOutput();
+}
+
+}  // namespace
+
+KelvoApp::KelvoApp() {
+    ResetProgram();
+    dbPath = (dir / "Kelvo.mdb").string();
+    std::filesystem::copy_file(KELVO_BIN_DIR "/Kelvo_Blank.mdb", dbPath);
+    host.settings.SaveSetting("Kelvo", "Settings", "LastDB0", dbPath);
+    form = std::make_unique<MainForm>(nullptr);
+    ConnectMainWindow(*form);
+    const LoadOutcome o = form->MDIForm_Load("");
+    EXPECT_FALSE(o.endProgram);
+    form->resize(1100, 760);
+    form->show();
+    form->activateWindow();
+    QApplication::processEvents();
+}
+
+KelvoApp::~KelvoApp() {
+    statusStrip().SetModified(false);
+    form.reset();
+    QApplication::processEvents();
+    gDB().CloseDB();
+    ResetProgram();
+}
+
+void KelvoApp::Menu(const char* name) {
+    QAction* a = form->Menu(QString::fromLatin1(name));
+    ASSERT_NE(a, nullptr) << name;
+    ASSERT_TRUE(a->isEnabled()) << name << " is disabled";
+    // Windows closed before are gone, as between two clicks of a user.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    a->trigger();
+    QApplication::processEvents();
+}
+
+void KelvoApp::OnAnyModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(w);
+    });
+    timer->start();
+}
+
+std::string KelvoApp::Shown() const {
+    std::string all;
+    for (const ShownMessage& m : host.messages.shown) all += "[" + m.prompt + "] ";
+    return all;
+}
+
+std::string KelvoApp::Complaints() const {
+    std::string all;
+    for (const ShownMessage& m : host.messages.shown)
+        if (m.title != "Kelvo Information" && m.style != -1) all += "[" + m.prompt + "] ";
+    return all;
+}
+
+void KelvoApp::NewProject(const std::vector<std::string>& regions) {
+    const std::filesystem::path defs = dir / "defs";
+    std::filesystem::create_directories(defs);
+    WriteFileBytes(defs / "distcode.txt", "FIRE 1 0 0 Fire\r\nWIND 2 0 0 Wind\r\n");
+    WriteFileBytes(defs / "distgrp.txt", " 1 Fires\r\n 2 Winds\r\n");
+    WriteFileBytes(defs / "cover.txt", "410 Forest\r\n420 Grassland\r\n");
+    WriteFileBytes(defs / "coverc.txt", "410 FOR\r\n420 GRS\r\n");
+    WriteFileBytes(defs / "structur.txt", "1 Seed Seedling\r\n2 Pole Pole_timber\r\n");
+    host.files.answers.push_back((defs / "distcode.txt").string());
+    host.messages.inputs.push_back(std::to_string(regions.size()));
+    for (const std::string& r : regions) host.messages.inputs.push_back(r);
+    Menu("MenuFileNew");
+    // The new project comes up with the class dialog for its first class.
+    if (auto* box = qobject_cast<NewBox*>(QApplication::activeModalWidget())) Click(box->CancelBut);
+    ASSERT_TRUE(host.messages.inputs.empty()) << Shown();
+}
+
+void KelvoApp::NewClass(const QString& cover, const QString& stage) {
+    OnModal<NewBox>([cover, stage](NewBox& box) {
+        for (QListWidget* list : {box.NewCTList, box.NewSSList}) {
+            const QString want = list == box.NewCTList ? cover : stage;
+            const auto found = list->findItems(want, Qt::MatchStartsWith);
+            ASSERT_FALSE(found.isEmpty()) << want.toStdString();
+            list->scrollToItem(found.front());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+        }
+        Click(box.OKBut);
+    });
+    Menu("MenuDAdd");
+}
+
+void KelvoApp::SaveAs(const QString& name) {
+    projectName = name;
+    OnModal<frmSaveAs>([name](frmSaveAs& d) {
+        TypeIntoBox(d.txtName, name, Qt::Key_unknown);
+        Click(d.cmdOK);
+    });
+    Menu("MenuSaveAs");
+}
+
+void KelvoApp::Save() { Menu("MenuSave"); }
+
+void KelvoApp::CloseProject() { Menu("MenuFileCloseProject"); }
+
+void KelvoApp::OpenProject(const QString& name) {
+    OnModal<frmOpenProject>([name](frmOpenProject& d) {
+        const auto found = d.vsFlex->findItems(name, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+        ClickCell(d.vsFlex, found.front()->row(), found.front()->column());
+        Click(d.cmdOpen);
+    });
+    Menu("MenuFileOpenProject");
+}
+
+void KelvoApp::Reopen() {
+    CloseProject();
+    OpenProject(projectName);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The whole program on the offscreen platform: a main window wired as the
+// program wires it, on a fresh copy of the template database, answered by
+// the scripted host. Tests work it through menus, keys and clicks.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/clsDBEngine.h"
+#include "core/ui/MainForm.h"
+#include "platform/scripted_host.h"
+#include "support/test_support.h"
+#include "support/typing.h"
+
+class KelvoApp : public ::testing::Test {
+protected:
+    KelvoApp();
+    ~KelvoApp() override;
+
+    // Clicks a menu entry, as a user can only when it is enabled.
+    void Menu(const char* name);
+    // Runs act on the next modal window of type W once it is up (fails
+    // the test when another window comes up).
+    template <class W>
+    void OnModal(std::function<void(W&)> act) {
+        OnAnyModal([act](QWidget* w) {
+            W* window = qobject_cast<W*>(w);
+            ASSERT_NE(window, nullptr) << "another window came up: " << w->metaObject()->className();
+            act(*window);
+        });
+    }
+    static void OnAnyModal(std::function<void(QWidget*)> act);
+    // The top-level or MDI window of type W that is showing; null when none.
+    template <class W>
+    W* Showing() const {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* f = qobject_cast<W*>(w); f && f->isVisible()) return f;
+        return nullptr;
+    }
+
+    // File > New on the definition files: one cover type grassland (GRS) and
+    // forest (FOR), stages Seed and Pole, fire and wind, regions as named.
+    void NewProject(const std::vector<std::string>& regions = {"North"});
+    // Diagram > New Class, choosing the cover type and stage by their text.
+    void NewClass(const QString& cover, const QString& stage);
+    // File > Save As under name (the name typed into the dialog).
+    void SaveAs(const QString& name);
+    // File > Save.
+    void Save();
+    // File > Close and File > Open of the project named.
+    void CloseProject();
+    void OpenProject(const QString& name);
+    // Close and open again: the model as the database holds it.
+    void Reopen();
+
+    const std::vector<ShownMessage>& shown() const { return host.messages.shown; }
+    std::string Shown() const;   // every message shown, for a failure's text
+    // The messages shown but for the questions asked (input boxes) and the
+    // notices that only inform (an edit made for every region).
+    std::string Complaints() const;
+
+    ScriptedHost host;
+    TempDir dir;
+    std::string dbPath;
+    ScopedGDB db;
+    std::unique_ptr<MainForm> form;
+    QString projectName;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// Working windows as a user does: clicks on cells and buttons, keys typed
+// into whatever holds the focus.
+#include <QAbstractItemView>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+// Brings the widget's window to the front, as a click on it would, so that
+// it has the keyboard.
+inline void Activate(QWidget* w) {
+    QWidget* window = w->window();
+    if (window->isActiveWindow()) return;
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window, 1000);
+}
+
+// The widget that has the keyboard focus (the cell editor once one opened).
+// Keys meant for start's window never go to another one.
+inline QWidget* Focused(QWidget* start) {
+    QWidget* w = QApplication::focusWidget();
+    if (w && w->window() == start->window()) return w;
+    // A window that is not yet the active one still knows its focus child.
+    QWidget* inWindow = start->window()->focusWidget();
+    return inWindow ? inWindow : start;
+}
+
+// Keys typed one by one into the focused widget, as a keyboard sends them.
+inline void TypeKeys(QWidget* start, const QString& text) {
+    for (const QChar ch : text) QTest::keyClick(Focused(start), ch.toLatin1());
+}
+
+// Enter and Tab commit a cell through a queued call: it has run on return.
+inline void PressKey(QWidget* start, Qt::Key key) {
+    QTest::keyClick(Focused(start), key);
+    QApplication::processEvents();
+}
+
+inline void Click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+// Moves to the cell with a mouse click.
+inline void ClickCell(QAbstractItemView* view, int row, int col) {
+    const QModelIndex index = view->model()->index(row, col);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+// Clicks the cell, types the text over its contents and commits with the
+// given key. The first key opens the cell's editor.
+inline void TypeIntoCell(QAbstractItemView* view, int row, int col, const QString& text,
+                         Qt::Key commit = Qt::Key_Return) {
+    Activate(view);
+    view->setFocus();
+    ClickCell(view, row, col);
+    TypeKeys(view, text);
+    PressKey(view, commit);
+}
+
+// Clicks into a text box, selects its contents and types over them.
+inline void TypeIntoBox(QLineEdit* box, const QString& text, Qt::Key commit = Qt::Key_Tab) {
+    Activate(box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    box->setFocus();
+    box->selectAll();
+    TypeKeys(box, text);
+    if (commit != Qt::Key_unknown) PressKey(box, commit);
+}
