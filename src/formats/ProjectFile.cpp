@@ -26,7 +26,7 @@
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "store/CProject.h"
 #include "store/ProjectFiles.h"
 #include "store/TemporalMultiplierTable.h"

@@ -15,7 +15,7 @@
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "store/StoreWindows.h"
 
 namespace {

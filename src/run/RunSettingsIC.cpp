@@ -15,7 +15,7 @@
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "formats/ProjectSettingStrings.h"
 #include "formats/TextFileContext.h"
 #include "platform/host.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
 #include "store/ProjectFiles.h"

@@ -21,7 +21,7 @@
 #include "formats/DefinitionCommands.h"
 #include "formats/TextFileContext.h"
 #include "platform/host.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "store/StoreWindows.h"
 #include "store/TemporalMultiplierTable.h"
 

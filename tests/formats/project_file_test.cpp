@@ -3,7 +3,7 @@
 #include "pathway_fixture.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 
 namespace {
 

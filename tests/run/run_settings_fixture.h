@@ -13,7 +13,7 @@
 #include "diagram/diagram_fixture.h"
 #include "formats/TextFileContext.h"
 #include "run/RunSettingsLogic.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
 #include "support/test_support.h"

@@ -12,7 +12,7 @@
 #include "core/schema/SchemaCatalog.h"
 #include "project_commands_fixture.h"
 #include "run/RunCommands.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "store/ProjectAccess.h"
 
 namespace fs = std::filesystem;

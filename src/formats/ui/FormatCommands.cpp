@@ -20,7 +20,7 @@
 #include "formats/ProjectFile.h"
 #include "formats/TransitionCSV.h"
 #include "formats/TextFileContext.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 
 namespace {
 

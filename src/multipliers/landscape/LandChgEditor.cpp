@@ -11,7 +11,7 @@
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 
 namespace lcm {
 

@@ -29,7 +29,7 @@
 #include "core/ui/MainForm.h"
 #include "editors/regions/ui/frmRegionSeq.h"
 #include "run/RunCommands.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "run/ui/RunWindow.h"
 #include "sim/CDetailedOutput.h"
 #include "store/CProject.h"

@@ -15,7 +15,7 @@
 #include "multipliers/landscape/ui/frmTSDGroups.h"
 #include "multipliers/landscape/ui/frmTransMult.h"
 #include "multipliers/landscape/ui/frmTrend.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "run/ui/frmRunSettings.h"
 
 namespace {
