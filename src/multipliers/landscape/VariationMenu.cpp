@@ -6,7 +6,7 @@
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
-#include "formats/AnnualMultFile.h"
+#include "sim/AnnualMultFile.h"
 #include "formats/TextFileContext.h"
 #include "multipliers/landscape/LCFFile.h"
 #include "multipliers/landscape/TrendFile.h"

@@ -1,4 +1,4 @@
-#include "formats/AnnualMultFile.h"
+#include "sim/AnnualMultFile.h"
 
 #include <string>
 #include <vector>
