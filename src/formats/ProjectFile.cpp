@@ -21,7 +21,7 @@
 #include "formats/PathwayImport.h"
 #include "formats/PathwaySets.h"
 #include "formats/ProjectSettingStrings.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"

@@ -10,7 +10,7 @@
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
 #include "formats/PathwaySets.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"

@@ -11,7 +11,7 @@
 #include "core/model/Model.h"
 #include "diagram/Diagram.h"
 #include "store/ProjectCommands.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"

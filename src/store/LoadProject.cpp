@@ -14,7 +14,7 @@
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
 #include "formats/ProjectSettingStrings.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "core/StatusPanels.h"
 #include "sim/CDetailedOutput.h"

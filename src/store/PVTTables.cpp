@@ -10,7 +10,7 @@
 #include "core/model/ModelChecks.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/textio_routines.h"
 #include "store/DbValues.h"
 #include "store/StoreDetail.h"

@@ -19,7 +19,7 @@
 #include "diagram/Diagram.h"
 #include "diagram/DiagramState.h"
 #include "formats/DefinitionCommands.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "core/StatusPanels.h"
 #include "store/StoreWindows.h"

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "formats/AttributeFiles.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "store/CProject.h"
 #include "store/LoadProject.h"
 #include "store/ProjectCommands.h"

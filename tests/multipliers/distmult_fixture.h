@@ -6,7 +6,7 @@
 #include "core/CSession.h"
 #include "core/model/CodeLookups.h"
 #include "core/model_fixture.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "core/StatusPanels.h"
 #include "support/test_support.h"
 

@@ -11,7 +11,7 @@
 #include "core/StatusStrip.h"
 #include "core/model/CodeLookups.h"
 #include "diagram/diagram_fixture.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "run/RunSettingsLogic.h"
 #include "core/StatusPanels.h"
 #include "sim/CDetailedOutput.h"

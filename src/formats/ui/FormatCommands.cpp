@@ -19,7 +19,7 @@
 #include "formats/MultiplierFile.h"
 #include "formats/ProjectFile.h"
 #include "formats/TransitionCSV.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "core/StatusPanels.h"
 
 namespace {

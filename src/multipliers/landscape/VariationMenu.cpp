@@ -7,7 +7,7 @@
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 #include "sim/AnnualMultFile.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "multipliers/landscape/LCFFile.h"
 #include "multipliers/landscape/TrendFile.h"
 #include "platform/host.h"

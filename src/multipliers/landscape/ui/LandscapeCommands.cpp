@@ -6,7 +6,7 @@
 #include "core/ErrorReport.h"
 #include "core/model/Model.h"
 #include "core/ui/MainForm.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "multipliers/landscape/LCFFile.h"
 #include "multipliers/landscape/TrendFile.h"
 #include "multipliers/landscape/VariationMenu.h"
