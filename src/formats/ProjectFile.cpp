@@ -20,7 +20,7 @@
 #include "formats/PathwayFile.h"
 #include "formats/PathwayImport.h"
 #include "formats/PathwaySets.h"
-#include "formats/ProjectSettingStrings.h"
+#include "store/ProjectSettingStrings.h"
 #include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"

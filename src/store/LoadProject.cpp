@@ -13,7 +13,7 @@
 #include "core/model/Model.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
-#include "formats/ProjectSettingStrings.h"
+#include "store/ProjectSettingStrings.h"
 #include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "core/StatusPanels.h"

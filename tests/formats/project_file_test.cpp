@@ -1,5 +1,5 @@
 #include "formats/ProjectFile.h"
-#include "formats/ProjectSettingStrings.h"
+#include "store/ProjectSettingStrings.h"
 #include "pathway_fixture.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
