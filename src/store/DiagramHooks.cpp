@@ -1,4 +1,4 @@
-#include "diagram/DiagramHooks.h"
+#include "store/DiagramHooks.h"
 
 #include "diagram/Diagram.h"
 
