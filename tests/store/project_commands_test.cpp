@@ -13,7 +13,7 @@
 #include "project_commands_fixture.h"
 #include "run/RunCommands.h"
 #include "core/StatusPanels.h"
-#include "store/ProjectAccess.h"
+#include "run/ProjectAccess.h"
 
 namespace fs = std::filesystem;
 

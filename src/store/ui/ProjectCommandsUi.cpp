@@ -6,7 +6,7 @@
 
 #include "core/ui/MainForm.h"
 #include "diagram/ui/DiagramInstall.h"
-#include "store/ProjectAccess.h"
+#include "run/ProjectAccess.h"
 #include "store/ProjectCommands.h"
 #include "store/ui/frmOpenProject.h"
 #include "store/ui/frmPrjEdit.h"
