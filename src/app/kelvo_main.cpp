@@ -15,7 +15,7 @@
 #include "core/ui/Logo.h"
 #include "core/ui/FormPlacement.h"
 #include "core/ui/MainForm.h"
-#include "store/DiagramHooks.h"
+#include "diagram/DiagramHooks.h"
 #include "diagram/ui/DiagramCommands.h"
 #include "diagram/ui/DiagramInstall.h"
 #include "editors/ui/EditorCommands.h"

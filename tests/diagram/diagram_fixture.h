@@ -14,7 +14,7 @@
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
 #include "diagram/Diagram.h"
-#include "store/DiagramHooks.h"
+#include "diagram/DiagramHooks.h"
 #include "platform/scripted_host.h"
 
 namespace diagramtest {

@@ -8,7 +8,7 @@
 #include "core/ui/MainForm.h"
 #include "core/ui/Status.h"
 #include "diagram/ClassCommands.h"
-#include "store/DiagramHooks.h"
+#include "diagram/DiagramHooks.h"
 #include "diagram/ui/SPD.h"
 
 namespace {

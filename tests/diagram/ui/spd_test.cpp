@@ -23,7 +23,7 @@
 #include "core/model/RunSettings.h"
 #include "core/ui/MainForm.h"
 #include "diagram/Diagram.h"
-#include "store/DiagramHooks.h"
+#include "diagram/DiagramHooks.h"
 #include "diagram/ui/DiagramInstall.h"
 #include "diagram/ui/SPD.h"
 #include "platform/scripted_host.h"

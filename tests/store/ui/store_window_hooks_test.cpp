@@ -6,7 +6,7 @@
 #include "core/model/Model.h"
 #include "core/ui/Hidden.h"
 #include "core/ui/MainForm.h"
-#include "store/DiagramHooks.h"
+#include "diagram/DiagramHooks.h"
 #include "platform/scripted_host.h"
 #include "store/StoreWindows.h"
 #include "store/ui/StoreWindowHooks.h"

@@ -1,4 +1,4 @@
-#include "store/DiagramHooks.h"
+#include "diagram/DiagramHooks.h"
 
 #include "diagram/Diagram.h"
 
