@@ -16,7 +16,7 @@
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
 #include "core/StatusPanels.h"
-#include "store/StoreWindows.h"
+#include "core/StoreWindows.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
-#include "store/StoreWindows.h"
+#include "core/StoreWindows.h"
 
 namespace {
 

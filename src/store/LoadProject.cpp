@@ -21,7 +21,7 @@
 #include "store/CProject.h"
 #include "store/ProjectFiles.h"
 #include "store/ProjectTables.h"
-#include "store/StoreWindows.h"
+#include "core/StoreWindows.h"
 #include "store/StoredOutput.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/textio_routines.h"
 #include "store/DbValues.h"
 #include "store/StoreDetail.h"
-#include "store/StoreWindows.h"
+#include "core/StoreWindows.h"
 #include "store/TSDGroupTable.h"
 #include "store/TransitionTables.h"
 

@@ -22,7 +22,7 @@
 #include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "core/StatusPanels.h"
-#include "store/StoreWindows.h"
+#include "core/StoreWindows.h"
 #include "store/TemporalMultiplierTable.h"
 
 namespace fs = std::filesystem;
