@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "multipliers/annual/ui/AnnualCommands.h"
-#include "attributes/ui/AttrEditorCommands.h"
+#include "editors/attributes/ui/AttrEditorCommands.h"
 #include "core/Startup.h"
 #include "core/ui/Logo.h"
 #include "core/ui/FormPlacement.h"
