@@ -27,7 +27,6 @@
 #include "core/SharedRoutines.h"
 #include "core/model/Model.h"
 #include "core/ui/MainForm.h"
-#include "editors/regions/ui/frmRegionSeq.h"
 #include "run/RunCommands.h"
 #include "core/StatusPanels.h"
 #include "run/ui/RunWindow.h"
@@ -917,8 +916,6 @@ void ConnectRunSettingsCommands(MainForm& form) {
     auto window = std::make_shared<MainRunWindow>(form);
     RunSettingsWindows& w = runSettingsWindows();
     w.RunStartModel = [window] { RunStartModelClick(*window, projectAccess()); };
-    // The region-sequence editor opens without an owner.
-    w.RegionSequence = [](QWidget*) { ShowRegionSequencing(nullptr); };
     w.AreaLimits = [](QWidget* owner) { ShowAreaLimitEditor(owner); };
     // The area-limit editor's breakpoints are the group time intervals.
     areaLimitWindows().TimeIntervalsDist = [](QWidget* owner) {
