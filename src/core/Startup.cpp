@@ -14,7 +14,7 @@
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "run/RunBatch.h"
-#include "store/StoredOutput.h"
+#include "core/DBOutputState.h"
 
 namespace {
 
