@@ -32,6 +32,7 @@
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
 #include "multipliers/landscape/ui/DistMultCommands.h"
+#include "run/RunBatch.h"
 #include "run/ui/RunWindow.h"
 #include "run/ui/frmRunSettings.h"
 #include "store/ui/ProjectCommandsUi.h"
@@ -51,6 +52,7 @@ int BatchMain(int argc, char** argv, const std::string& commandLine) {
     QCoreApplication app(argc, argv);
     BatchHost batch;
     InstallHost(batch.host());
+    InstallBatchRunner();
     InstallDiagramHooks();
     InstallFormatReaders();
     landscape::InstallLandscapeFileReaders();

@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include <cctype>
+#include <utility>
 
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
@@ -13,7 +14,6 @@
 #include "core/schema/DBUpdates.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
-#include "run/RunBatch.h"
 #include "core/DBOutputState.h"
 
 namespace {
@@ -98,6 +98,11 @@ void ParseCommandLine(const std::string& CommandLine, std::string& DatabasePath,
 
 namespace {
 
+BatchRunner& InstalledBatchRunner() {
+    static BatchRunner runner;
+    return runner;
+}
+
 // Step 8, interactive: the first recent database, else Kelvo.mdb beside the
 // program; after a refusal the Open dialog, until one opens or the user gives up.
 bool OpenInteractiveDatabase(std::string& candidate) {
@@ -140,6 +145,8 @@ void SetRunAndGraphDefaults() {
 }
 
 }  // namespace
+
+void SetBatchRunner(BatchRunner runner) { InstalledBatchRunner() = std::move(runner); }
 
 LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
                          const std::string& CommandLine) {
@@ -191,7 +198,9 @@ LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
         if (BatchMode) {
             window.Minimize();
             bool FromCommandLine = true;
-            return {true, RunBatch(FromCommandLine, SingleFile, Verbose, OutputFolder)};
+            const BatchRunner& runBatch = InstalledBatchRunner();
+            if (!runBatch) return {true, exit_code::BatchDone};
+            return {true, runBatch(FromCommandLine, SingleFile, Verbose, OutputFolder)};
         }
         return {};
     } catch (const std::exception& ex) {

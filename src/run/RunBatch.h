@@ -16,3 +16,6 @@ constexpr int BatchFailed = 3;
 // batch mode) and the result is exit_code::BatchFailed; otherwise
 // exit_code::BatchDone.
 int RunBatch(bool& FromCommandLine, bool& SingleFile, bool& Verbose, std::string& OutputFolder);
+
+// Makes RunBatch the batch run of a -batch start (SetBatchRunner).
+void InstallBatchRunner();

@@ -12,6 +12,7 @@
 #include "core/schema/SchemaCatalog.h"
 #include "platform/kelvo_error.h"
 #include "platform/scripted_host.h"
+#include "run/RunBatch.h"
 #include "support/test_support.h"
 
 namespace {
@@ -188,8 +189,10 @@ protected:
         ResetRunSettings();
         ResetSession();
         ResetDBSelection();
+        InstallBatchRunner();
     }
     void TearDown() override {
+        SetBatchRunner(nullptr);
         gDB().CloseDB();
         ResetModel();
         ResetRunSettings();
