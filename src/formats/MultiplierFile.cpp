@@ -8,6 +8,7 @@
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "formats/AttributeFiles.h"
+#include "formats/DefinitionCommands.h"
 #include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
@@ -226,5 +227,9 @@ void InstallFormatReaders() {
         Model& m = model();
         bool ok = false;
         ReadMultiplierFile(m.gProbMult, m.gGroupAreaLimits, ok);
+    };
+    readers.allDefinitionFiles = [] { return ImportAllDefinitionFiles(); };
+    readers.saveAttributeFile = [](bool& askName, std::string& folder) {
+        return SaveAttributeFile(askName, folder);
     };
 }

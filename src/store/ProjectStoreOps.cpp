@@ -1,9 +1,9 @@
 #include <memory>
 
-#include "formats/AttributeFiles.h"
 #include "core/TextFileContext.h"
 #include "store/CProject.h"
 #include "store/LoadProject.h"
+#include "store/ProjectFiles.h"
 #include "store/ProjectCommands.h"
 #include "store/SaveProject.h"
 
@@ -19,7 +19,9 @@ ProjectStoreOps StoreOps() {
     ops.SaveChangedAttributes = [] {
         TextFileState& files = textFiles();
         if (!files.gAttributesChanged) return;
-        SaveAttributeFile(files.gAttFileSaveAs, files.gExportFolder);
+        const auto& save = projectFileReaders().saveAttributeFile;
+        if (!save) return;
+        save(files.gAttFileSaveAs, files.gExportFolder);
         if (gProject()) gProject()->Modified(false);
     };
     return ops;
