@@ -1,5 +1,7 @@
 # Files that stand beside the program in bin/: the blank database template
-# and the default database, both made by our own tool from the schema.
+# and the default database, both made by our own tool from the schema, and
+# the example model. The program depends on them, so that building it alone
+# (as scripts/run does) leaves a program that starts.
 
 set(KELVO_SCHEMA_SQL ${CMAKE_SOURCE_DIR}/src/core/schema/schema.sql)
 set(KELVO_SCHEMA_EMBED ${CMAKE_SOURCE_DIR}/src/core/schema/embed_sql.cmake)
@@ -28,3 +30,21 @@ add_custom_command(
   COMMENT "Writing Kelvo_Blank.mdb and Kelvo.mdb"
   VERBATIM)
 add_custom_target(kelvo_databases ALL DEPENDS ${KELVO_DATABASES})
+add_dependencies(kelvo kelvo_databases)
+
+# The example model, copied as it stands; a changed or added file is copied
+# again on the next build.
+file(GLOB KELVO_EXAMPLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/examples/*)
+set(KELVO_EXAMPLES)
+foreach(src IN LISTS KELVO_EXAMPLE_SOURCES)
+  get_filename_component(name ${src} NAME)
+  set(dst ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/examples/${name})
+  add_custom_command(
+    OUTPUT ${dst}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src} ${dst}
+    DEPENDS ${src}
+    VERBATIM)
+  list(APPEND KELVO_EXAMPLES ${dst})
+endforeach()
+add_custom_target(kelvo_examples ALL DEPENDS ${KELVO_EXAMPLES})
+add_dependencies(kelvo kelvo_examples)

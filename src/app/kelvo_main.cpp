@@ -9,33 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "multipliers/annual/ui/AnnualCommands.h"
-#include "editors/attributes/ui/AttrEditorCommands.h"
+#include "app/MainWindowWiring.h"
 #include "core/Startup.h"
 #include "core/ui/Logo.h"
 #include "core/ui/FormPlacement.h"
 #include "core/ui/MainForm.h"
 #include "diagram/DiagramHooks.h"
-#include "diagram/ui/DiagramCommands.h"
-#include "diagram/ui/DiagramInstall.h"
-#include "editors/ui/EditorCommands.h"
-#include "editors/transitions/ui/TransitionEditorCommands.h"
-#include "editors/classprops/ui/SourceFrm.h"
 #include "formats/MultiplierFile.h"
-#include "formats/ui/FormatCommands.h"
-#include "graphs/ui/GraphCommands.h"
 #include "multipliers/landscape/VariationMenu.h"
-#include "multipliers/landscape/ui/LandscapeCommands.h"
-#include "store/ui/StoreWindowHooks.h"
-#include "multipliers/annual/ui/TemporalWindows.h"
 #include "platform/batch_host.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
-#include "multipliers/landscape/ui/DistMultCommands.h"
 #include "run/RunBatch.h"
-#include "run/ui/RunWindow.h"
-#include "run/ui/frmRunSettings.h"
-#include "store/ui/ProjectCommandsUi.h"
 
 namespace {
 
@@ -88,21 +73,7 @@ int InteractiveMain(int argc, char** argv) {
 
     SingleInstance lock;
     MainForm mainForm(&lock);
-    InstallStoreWindows(mainForm);
-    ConnectProjectCommands(mainForm, InstallDiagram(mainForm));
-    ConnectFormatCommands(mainForm);
-    ConnectRunCommands(mainForm);
-    ConnectEditorCommands(mainForm);
-    ConnectGraphCommands(mainForm);
-    ConnectTransitionEditorCommands(mainForm);
-    ConnectClassPropertiesCommands(mainForm);
-    ConnectDiagramCommands(mainForm);
-    ConnectRunSettingsCommands(mainForm);
-    ConnectAnnualMultiplierCommands(mainForm);
-    ConnectTemporalMultiplierCommands(mainForm);
-    ConnectDisturbanceMultiplierCommands(mainForm);
-    ConnectLandscapeEditorCommands(mainForm);
-    ConnectAttributeEditorCommands(mainForm);
+    ConnectMainWindow(mainForm);
     const LoadOutcome outcome = mainForm.MDIForm_Load(commandLine);
     if (outcome.endProgram) {
         if (splash) QApplication::restoreOverrideCursor();

@@ -337,6 +337,9 @@ void MakeNewProject() {
                                   "Management Regions", "3");
     m.gNumRegions = RegionCountAnswer(count.value_or(""));
     RedimModelArrays(3);
+    // The re-dimension clears the areas; every region starts with the area
+    // region 1 was given above, so the first run needs no correction.
+    for (int r = 1; r <= m.gNumRegions; ++r) m.gRegionArea(r) = 100;
     m.gRegionNames.Redim(m.gNumRegions);
     std::vector<std::string> names;
     for (int i = 1; i <= m.gNumRegions; ++i) {

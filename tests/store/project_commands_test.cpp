@@ -324,6 +324,9 @@ TEST_F(CommandsTest, NewMakesAnUnstoredProjectWithTheChosenRegions) {
     ASSERT_EQ(m.gNumRegions, 2);
     EXPECT_EQ(m.gRegionNames(1), "North");
     EXPECT_EQ(m.gRegionNames(2), "Reg2");
+    // Every region starts with the new project's area, not 0.
+    EXPECT_EQ(m.gRegionArea(1), 100.0f);
+    EXPECT_EQ(m.gRegionArea(2), 100.0f);
     EXPECT_EQ(statusStrip().REGLabel(), "Region:North");
     EXPECT_EQ(statusStrip().PRJLabel(), "Project: Project1");
     EXPECT_EQ(rs.gNumberMC, 1);

@@ -32,6 +32,11 @@ public:
         dialog.FormMode(mode);
         return dialog.ShowModal();
     }
+    // The diagram's own menu command, so the new project's first class is
+    // defined in the same dialog as every later one.
+    void DiagramNewClass() override {
+        if (QAction* a = form_.Menu(QStringLiteral("MenuDAdd"))) a->trigger();
+    }
     void EnableProjectMenus() override {
         EnableMenu("MenuVar", true);
         EnableMenu("MenuResults", true);
