@@ -14,6 +14,7 @@
 
 #include "core/model/RunSettings.h"
 #include "core/ui/MainForm.h"
+#include "editors/ui/EditorCommands.h"
 #include "platform/ui/modal_helper.h"
 #include "run/ui/frmRunSettings.h"
 #include "run/ui/frmTimeIntervals.h"
@@ -215,6 +216,7 @@ TEST_F(RunSettingsWindowTest, RunSavesHidesAndCallsTheRunCommand) {
 TEST_F(RunSettingsWindowTest, MenuAndStatusPanelsOpenTheDialog) {
     MainForm form(nullptr);
     ConnectRunSettingsCommands(form);
+    ConnectEditorCommands(form);  // the region-sequence window is the editors'
     ASSERT_TRUE(bool(runSettingsWindows().RunStartModel));
     ASSERT_TRUE(bool(runSettingsWindows().RegionSequence));
     std::vector<std::array<bool, 4>> tabs;
