@@ -590,7 +590,13 @@ void DeleteClass(const std::string& Letters) {
 // ---- the Diagram menu and the pop-up menu ----------------------------------------------
 
 void MenuRedraw_Click() {
-    if (const auto& show = diagramEditors().ShowTwoLists) show(1);
+    const auto& show = diagramEditors().ShowTwoLists;
+    if (!show || !show(1)) return;
+    // The groups and the filter just stored decide what is drawn.
+    if (diagram().FormLoaded) {
+        SizeDiagramCanvas();
+        DrawPathways(-1);
+    }
 }
 
 void MenuDiagramEditPathwaysDeterm_Click() {

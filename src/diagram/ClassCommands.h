@@ -21,8 +21,8 @@ struct DiagramEditorHooks {
     std::function<bool()> ShowDeterministic;
     std::function<bool()> ShowProbabilistic;
     // frmTwoLists shown modally in the given mode (1: pathways shown on the
-    // diagram; it redraws the diagram itself on OK).
-    std::function<void(int)> ShowTwoLists;
+    // diagram); true when the choice was stored.
+    std::function<bool(int)> ShowTwoLists;
 };
 DiagramEditorHooks& diagramEditors();
 

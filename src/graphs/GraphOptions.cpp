@@ -203,29 +203,6 @@ std::string IntervalBoxWarning(int box, const GraphOptionControls& c) {
     return "";
 }
 
-bool StoreGraphTransGroups(bool allTransitions, bool deterministic, bool allProbabilistic,
-                           const std::vector<int>& groups) {
-    Model& m = model();
-    std::vector<int> slots;
-    if (allTransitions) slots.push_back(SlotAllTransitions);
-    if (deterministic) slots.push_back(SlotDeterministic);
-    if (allProbabilistic) slots.push_back(SlotAllProbabilistic);
-    for (int g : groups) slots.push_back(TransGroupSlot(g));
-    m.gGraphTransGroups.Redim(3);
-    m.gGraphTransGroups.Fill(-1);
-    if (slots.empty()) {
-        m.gGraphTransGroups(0) = SlotAllTransitions;
-        m.gGraphLastIndex = 0;
-        return false;
-    }
-    if (slots.size() > MaxGraphs)
-        MsgBox("More than 4 graphs were chosen.\r\nOnly the first four will be shown.");
-    const int n = std::min<int>(static_cast<int>(slots.size()), MaxGraphs);
-    for (int i = 0; i < n; ++i) m.gGraphTransGroups(i) = static_cast<I16>(slots[i]);
-    m.gGraphLastIndex = static_cast<I16>(n - 1);
-    return true;
-}
-
 // ---- the window's logic -------------------------------------------------------
 
 void GraphOptionsLogic::Form_Load() {

@@ -63,12 +63,6 @@ bool StoreGraphOptions(GraphOptionControls& c);
 // when its value is in order.
 std::string IntervalBoxWarning(int box, const GraphOptionControls& c);
 
-// frmTwoLists in its transition-group mode, OK: stores the ticked slots and
-// the chosen groups (codes) into gGraphTransGroups and gGraphLastIndex.
-// Returns false when the window is to stay open (nothing chosen).
-bool StoreGraphTransGroups(bool allTransitions, bool deterministic, bool allProbabilistic,
-                           const std::vector<int>& groups);
-
 struct PickListRequest {
     std::string caption;
     std::string availableCaption;

@@ -610,6 +610,7 @@ TEST_F(ClassCommandTest, PopupCommandsDrawTheSelectedClass) {
     diagramEditors().ShowTwoLists = [&](int mode) {
         EXPECT_EQ(mode, 1);
         ++lists;
+        return true;
     };
     mnuPopupShowAll_Click();
     EXPECT_EQ(d.ShownClass, -1);

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "core/TwoLists.h"
 #include "core/model/CodeLookups.h"
 #include "graphs_fixture.h"
 
@@ -25,7 +26,7 @@ struct ScriptedPickers : IGraphItemPickers {
         if (transGroupAnswers.empty()) return false;
         const bool ok = transGroupAnswers.front();
         transGroupAnswers.pop_front();
-        if (ok) StoreGraphTransGroups(true, false, false, {3});
+        if (ok) SaveGraphGroups({true, false, false}, {3});
         return ok;
     }
 };
@@ -359,7 +360,7 @@ TEST_F(OptionsTest, TransitionGroupChoiceIsKeptWithItsCount) {
 }
 
 TEST_F(OptionsTest, TwoListsStoresSlotsThenGroups) {
-    EXPECT_TRUE(StoreGraphTransGroups(false, true, true, {1, 4}));
+    SaveGraphGroups({false, true, true}, {1, 4});
     EXPECT_EQ(m.gGraphTransGroups(0), 1);
     EXPECT_EQ(m.gGraphTransGroups(1), 2);
     EXPECT_EQ(m.gGraphTransGroups(2), 3);
@@ -367,15 +368,15 @@ TEST_F(OptionsTest, TwoListsStoresSlotsThenGroups) {
     EXPECT_EQ(m.gGraphLastIndex, 3);
     EXPECT_TRUE(shown().empty());
 
-    EXPECT_TRUE(StoreGraphTransGroups(true, true, false, {1, 2, 3}));
-    EXPECT_EQ(host_.messages.lastPrompt(), "More than 4 graphs were chosen.\r\nOnly the first four will be shown.");
+    SaveGraphGroups({true, true, false}, {1, 2, 3});
+    EXPECT_EQ(host_.messages.lastPrompt(), "More than 4 graphs were chosen.\nOnly the first four will be shown.");
     EXPECT_EQ(m.gGraphTransGroups(3), 4);
 
-    EXPECT_TRUE(StoreGraphTransGroups(false, false, false, {5}));
+    SaveGraphGroups({false, false, false}, {5});
     EXPECT_EQ(m.gGraphTransGroups(1), -1);
     EXPECT_EQ(m.gGraphLastIndex, 0);
 
-    EXPECT_FALSE(StoreGraphTransGroups(false, false, false, {}));
+    SaveGraphGroups({false, false, false}, {});
     EXPECT_EQ(m.gGraphTransGroups(0), 0);
 }
 

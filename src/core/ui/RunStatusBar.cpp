@@ -63,7 +63,17 @@ void RunStatusBarView::PanelChanged(int index) {
     const StatusPanel& p = runStatusBar().Panel(index);
     PanelLabel* l = panels_[index];
     if (index != 1) l->setText(QString::fromStdString(p.Text));
-    l->setEnabled(p.Enabled);
+    if (index == RunStatusBar::TransDisabled) {
+        // Greyed, yet the entry to the picker: a disabled widget would
+        // swallow the click.
+        QPalette pal = palette();
+        pal.setColor(QPalette::WindowText, pal.color(p.Enabled ? QPalette::Active : QPalette::Disabled,
+                                                     QPalette::WindowText));
+        l->setPalette(pal);
+        l->setEnabled(true);
+    } else {
+        l->setEnabled(p.Enabled);
+    }
     l->setVisible(p.Visible);
 }
 

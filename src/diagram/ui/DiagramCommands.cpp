@@ -15,6 +15,7 @@
 #include "core/ErrorReport.h"
 #include "core/model/Model.h"
 #include "core/ui/MainForm.h"
+#include "core/ui/frmTwoLists.h"
 #include "diagram/ClassCommands.h"
 #include "diagram/Diagram.h"
 #include "diagram/ui/NewBox.h"
@@ -201,8 +202,10 @@ void ConnectDiagramCommands(MainForm& form) {
     QObject::connect(&form, &QObject::destroyed, [] {
         SetClassCommandHost(nullptr);
         gHost.reset();
+        diagramEditors().ShowTwoLists = nullptr;
     });
 
+    diagramEditors().ShowTwoLists = [&form](int mode) { return ShowTwoLists(&form, mode); };
     form.Connect(QStringLiteral("MenuRedraw"), [] { MenuRedraw_Click(); });
     form.Connect(QStringLiteral("MenuDiagramEditPathwaysDeterm"), [] { MenuDiagramEditPathwaysDeterm_Click(); });
     form.Connect(QStringLiteral("MenuDiagramEditPathwaysProb"), [] { MenuDiagramEditPathwaysProb_Click(); });

@@ -10,6 +10,8 @@
 #include "graphs/GraphHooks.h"
 #include "graphs/ui/GraphFrm.h"
 #include "graphs/ui/frmGraphOpt.h"
+#include "platform/host.h"
+#include "platform/ui/DefaultPrinter.h"
 
 namespace {
 QPointer<frmGraphOpt> gOptions;
@@ -28,6 +30,17 @@ void MenuRunGraphResults_Click(MainForm& form) {
     if (gOptions && gOptions->UnloadRequested()) UnloadGraphOptions();
 }
 
+void MenuPGraphs_Click() {
+    GraphFrm* w = gResults ? gResults->window() : nullptr;
+    if (!w || !w->FormLoaded()) return;
+    try {
+        std::unique_ptr<QPrinter> printer = MakeDefaultPrinter();
+        w->PrintGraphs(*printer);
+    } catch (const std::exception&) {
+        MsgBox("The graphs could not be printed.", mb::Exclamation);
+    }
+}
+
 void ConnectGraphCommands(MainForm& form) {
     QPointer<QAction> print(form.Menu(QStringLiteral("MenuPGraphs")));
     gResults = std::make_unique<GraphFrmHost>(form.mdiArea(), [print](bool on) {
@@ -39,6 +52,7 @@ void ConnectGraphCommands(MainForm& form) {
         host->unloadGraphOptions = [] { UnloadGraphOptions(); };
 
     form.Connect(QStringLiteral("MenuRunGraphResults"), [&form] { MenuRunGraphResults_Click(form); });
+    form.Connect(QStringLiteral("MenuPGraphs"), [] { MenuPGraphs_Click(); });
     QObject::connect(&form, &QObject::destroyed, [] {
         UnloadGraphOptions();
         RemoveGraphHooks();

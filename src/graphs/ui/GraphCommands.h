@@ -12,6 +12,9 @@ void ConnectGraphCommands(MainForm& form);
 // MenuRunGraphResults_Click: shows the options window modally, loading it
 // first when it is not loaded.
 void MenuRunGraphResults_Click(MainForm& form);
+// MenuPGraphs_Click: prints the Results window's graphs to the default
+// printer, without a print dialog.
+void MenuPGraphs_Click();
 // The options window while it is loaded, else nullptr.
 frmGraphOpt* GraphOptionsWindow();
 // Unloads the options window (its remembered choices go with it).

@@ -3,12 +3,15 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
 #include <QResizeEvent>
 #include <algorithm>
 
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
 #include "graphs/IntervalMeans.h"
+#include "platform/kelvo_error.h"
 #include "platform/ui/Twips.h"
 
 GraphFrm::GraphFrm(QWidget* parent) : QWidget(parent) {
@@ -272,4 +275,56 @@ WindowRect GraphFrmHost::Geometry() const {
 
 void GraphFrmHost::SetGeometry(const WindowRect& r) {
     if (sub_) sub_->setGeometry(r.left, r.top, r.width, r.height);
+}
+
+int GraphFrm::PrintGraphs(QPrinter& printer) {
+    QPainter p;
+    if (!p.begin(&printer)) throw KelvoError(482, "GraphFrm", "Printer error");
+    // Window pixels to page units, keeping the proportions.
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double s = std::min(page.width() / std::max(1, width()), page.height() / std::max(1, height()));
+    auto target = [&](const QWidget* w) {
+        const QRect g = w->geometry();
+        return QRectF(g.x() * s, g.y() * s, g.width() * s, g.height() * s);
+    };
+    // A font at the size it has on the screen, scaled with the window.
+    auto onPage = [&](QFont f) {
+        if (f.pointSizeF() > 0)
+            f.setPointSizeF(f.pointSizeF() * s * logicalDpiY() / printer.resolution());
+        else
+            f.setPixelSize(std::max(1, static_cast<int>(f.pixelSize() * s)));
+        return f;
+    };
+    p.setPen(Qt::black);
+    for (const QLabel* l : Ident) {
+        if (!l->isVisible()) continue;
+        p.setFont(onPage(l->font()));
+        p.drawText(target(l), Qt::AlignLeft | Qt::AlignVCenter, l->text());
+    }
+    for (GraphChart* g : Graph) {
+        if (!g->isVisible()) continue;
+        g->render(&p, target(g), g->viewport()->rect(), Qt::IgnoreAspectRatio);
+    }
+    if (vsFlex->isVisible()) {
+        // The grid's cells, row by row, over the charts as on the screen.
+        const QRectF r = target(vsFlex);
+        p.fillRect(r, Qt::white);
+        p.setFont(onPage(vsFlex->font()));
+        double y = r.top();
+        for (int row = 0; row < vsFlex->rowCount(); ++row) {
+            const double h = vsFlex->rowHeight(row) * s;
+            double x = r.left();
+            for (int col = 0; col < vsFlex->columnCount(); ++col) {
+                const double w = vsFlex->columnWidth(col) * s;
+                const QRectF cell(x, y, w, h);
+                p.drawRect(cell);
+                if (const QTableWidgetItem* item = vsFlex->item(row, col))
+                    p.drawText(cell.adjusted(2 * s, 0, -2 * s, 0), Qt::AlignVCenter | Qt::AlignRight, item->text());
+                x += w;
+            }
+            y += h;
+        }
+    }
+    if (!p.end()) throw KelvoError(482, "GraphFrm", "Printer error");
+    return 1;
 }

@@ -12,6 +12,8 @@
 #include <functional>
 
 #include "graphs/ResultsWindow.h"
+
+class QPrinter;
 #include "graphs/ui/GraphChart.h"
 
 class GraphFrm : public QWidget {
@@ -38,6 +40,10 @@ public:
     // The interval-means grid at the lower right, following the mouse, or hidden.
     void ShowMeanGrid(bool visible);
     void ArrangeGraphs();
+    // The window as it shows, fitted on one page: the labels, the visible
+    // charts and the mean grid when shown, drawn as vectors. Raises an error
+    // when the printer cannot be painted on. Returns the number of pages.
+    int PrintGraphs(QPrinter& printer);
 
     std::array<GraphChart*, 4> Graph{};
     std::array<QLabel*, 3> Ident{};

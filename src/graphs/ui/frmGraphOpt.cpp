@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "graphs/ui/frmPickLists.h"
-#include "graphs/ui/frmTwoLists.h"
+#include "core/ui/frmTwoLists.h"
 #include "platform/host.h"
 
 frmGraphOpt::frmGraphOpt(QWidget* parent) : QDialog(parent), logic_(*this) {
@@ -312,7 +312,7 @@ std::optional<std::vector<int>> frmGraphOpt::ShowPickLists(const PickListRequest
 }
 
 bool frmGraphOpt::ChooseTransGroups() {
-    frmTwoLists lists;
+    frmTwoLists lists(this);
     lists.FormMode(2);
     lists.exec();
     return !lists.UserCanceled();

@@ -1,56 +1,37 @@
 #include "graphs/ui/frmPickLists.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/ui/TwoListParts.h"
+
 frmPickLists::frmPickLists(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPickLists"));
-    lblAvailableList = new QLabel(this);
-    lblSelectedList = new QLabel(this);
-    lstAvailable = new QListWidget(this);
-    lstSelected = new QListWidget(this);
-    lstAvailable->setObjectName(QStringLiteral("lstAvailable"));
-    lstSelected->setObjectName(QStringLiteral("lstSelected"));
-    for (QListWidget* l : {lstAvailable, lstSelected}) l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    cmdAdd = new QPushButton(QStringLiteral(">"), this);
-    cmdRemove = new QPushButton(QStringLiteral("<"), this);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdOK->setDefault(true);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(lblAvailableList, 0, 0);
-    grid->addWidget(lblSelectedList, 0, 2);
-    grid->addWidget(lstAvailable, 1, 0);
-    auto* moves = new QVBoxLayout;
-    moves->addStretch();
-    moves->addWidget(cmdAdd);
-    moves->addWidget(cmdRemove);
-    moves->addStretch();
-    grid->addLayout(moves, 1, 1);
-    grid->addWidget(lstSelected, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    TwoListParts parts(this);
+    lblAvailableList = parts.labels[0];
+    lblSelectedList = parts.labels[1];
+    lstAvailable = parts.available;
+    lstSelected = parts.selected;
+    cmdRight = parts.right;
+    cmdLeft = parts.left;
+    for (int i = 0; i < 2; ++i) {
+        connect(cmdRight[i], &QPushButton::clicked, this, [this, i] { cmdRight_Click(i); });
+        connect(cmdLeft[i], &QPushButton::clicked, this, [this, i] { cmdLeft_Click(i); });
+    }
+    cmdOK = parts.ok;
+    cmdCancel = parts.cancel;
     auto* top = new QVBoxLayout(this);
-    top->addLayout(grid);
-    top->addLayout(buttons);
+    top->addLayout(parts.layout);
+    top->addLayout(parts.buttons);
 
-    connect(cmdAdd, &QPushButton::clicked, this, &frmPickLists::cmdAdd_Click);
-    connect(cmdRemove, &QPushButton::clicked, this, &frmPickLists::cmdRemove_Click);
-    connect(lstAvailable, &QListWidget::itemDoubleClicked, this, &frmPickLists::cmdAdd_Click);
-    connect(lstSelected, &QListWidget::itemDoubleClicked, this, &frmPickLists::cmdRemove_Click);
+    connect(lstAvailable, &QListWidget::itemDoubleClicked, this, [this] { cmdRight_Click(0); });
+    connect(lstSelected, &QListWidget::itemDoubleClicked, this, [this] { cmdLeft_Click(0); });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         canceled_ = false;
         accept();
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        canceled_ = true;
-        reject();
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, &frmPickLists::reject);
 }
 
 void frmPickLists::SetAllLabelValues(const std::vector<std::string>& labels, const std::vector<int>& values) {
@@ -78,17 +59,22 @@ std::vector<int> frmPickLists::GetSelectedValues() const {
     return out;
 }
 
-void frmPickLists::MoveSelected(QListWidget* from, QListWidget* to) {
-    for (int row = 0; row < from->count();) {
-        if (from->item(row)->isSelected()) {
-            QListWidgetItem* item = from->takeItem(row);
-            item->setSelected(false);
-            to->addItem(item);
-        } else {
-            ++row;
-        }
-    }
+std::vector<std::string> frmPickLists::GetSelectedLabels() const {
+    std::vector<std::string> out;
+    for (int row = 0; row < lstSelected->count(); ++row) out.push_back(lstSelected->item(row)->text().toStdString());
+    return out;
 }
 
-void frmPickLists::cmdAdd_Click() { MoveSelected(lstAvailable, lstSelected); }
-void frmPickLists::cmdRemove_Click() { MoveSelected(lstSelected, lstAvailable); }
+void frmPickLists::cmdRight_Click(int Index) { MoveListItems(lstAvailable, lstSelected, Index == 1); }
+void frmPickLists::cmdLeft_Click(int Index) { MoveListItems(lstSelected, lstAvailable, Index == 1); }
+
+// Cancel, Escape and the title bar's close all leave the choice unread.
+void frmPickLists::closeEvent(QCloseEvent* e) {
+    canceled_ = true;
+    QDialog::closeEvent(e);
+}
+
+void frmPickLists::reject() {
+    canceled_ = true;
+    QDialog::reject();
+}

@@ -1,10 +1,11 @@
 #pragma once
 // The two-list picker of labelled values: the available items on the left,
-// the chosen ones, in the order chosen, on the right.
+// the chosen ones on the right, both kept in alphabetical order.
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,22 +17,26 @@ public:
     void SetAllLabelValues(const std::vector<std::string>& labels, const std::vector<int>& values);
     void SetSelectedValues(const std::vector<int>& values);
     std::vector<int> GetSelectedValues() const;
+    std::vector<std::string> GetSelectedLabels() const;
     bool UserCanceled() const { return canceled_; }
 
     QListWidget* lstAvailable = nullptr;
     QListWidget* lstSelected = nullptr;
     QLabel* lblAvailableList = nullptr;
     QLabel* lblSelectedList = nullptr;
-    QPushButton* cmdAdd = nullptr;
-    QPushButton* cmdRemove = nullptr;
+    std::array<QPushButton*, 2> cmdRight{};  // ">" the selected items, ">>" all
+    std::array<QPushButton*, 2> cmdLeft{};   // "<", "<<"
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
 public slots:
-    void cmdAdd_Click();
-    void cmdRemove_Click();
+    void cmdRight_Click(int Index);
+    void cmdLeft_Click(int Index);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
 
 private:
-    static void MoveSelected(QListWidget* from, QListWidget* to);
-    bool canceled_ = true;
+    bool canceled_ = false;
 };

@@ -25,8 +25,10 @@
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
 #include "core/SharedRoutines.h"
+#include "core/TwoLists.h"
 #include "core/model/Model.h"
 #include "core/ui/MainForm.h"
+#include "core/ui/frmTwoLists.h"
 #include "run/RunCommands.h"
 #include "core/StatusPanels.h"
 #include "run/ui/RunWindow.h"
@@ -917,6 +919,8 @@ void ConnectRunSettingsCommands(MainForm& form) {
     RunSettingsWindows& w = runSettingsWindows();
     w.RunStartModel = [window] { RunStartModelClick(*window, projectAccess()); };
     w.AreaLimits = [](QWidget* owner) { ShowAreaLimitEditor(owner); };
+    w.DisableTransitions = [](QWidget* owner) { ShowTwoLists(owner, TwoListsDisable); };
+    runStatusBar().dialogs.OpenTwoLists = [&form](int mode) { ShowTwoLists(&form, mode); };
     // The area-limit editor's breakpoints are the group time intervals.
     areaLimitWindows().TimeIntervalsDist = [](QWidget* owner) {
         frmTimeInts f(owner);

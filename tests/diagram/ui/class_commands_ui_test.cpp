@@ -7,6 +7,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
@@ -27,6 +30,7 @@
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
 #include "core/ui/MainForm.h"
+#include "core/ui/frmTwoLists.h"
 #include "diagram/ClassCommands.h"
 #include "diagram/Diagram.h"
 #include "diagram/ui/DiagramCommands.h"
@@ -36,6 +40,8 @@
 #include "diagram/ui/frmPicture.h"
 #include "diagram/ui/frmTextEdit.h"
 #include "platform/scripted_host.h"
+#include "platform/ui/modal_helper.h"
+#include "support/mouse_input.h"
 #include "support/test_support.h"
 
 namespace {
@@ -285,6 +291,94 @@ TEST_F(ClassCommandWindows, ClassPropertiesWindowsOpenOnceAndCascade) {
     form->Menu(QStringLiteral("MenuDiagramEditPathwaysDeterm"))->trigger();
     EXPECT_EQ(scripted.messages.lastPrompt(),
               "Please close all Class Properties forms before opening the Deterministic Pathways form.");
+}
+
+TEST_F(ClassCommandWindows, RedisplayDrawsOnlyTheChosenGroups) {
+    Model& m = model();
+    m.gTransGroupNames.Redim(session().MaxDistGrps);
+    m.gTransGroupMembers.Redim(session().MaxDistGrps, 1);
+    m.gTransGroupNames(1) = "Fire";
+    m.gTransGroupMembers(1, 0) = 1;
+    m.gTransGroupMembers(1, 1) = 1;
+    m.gTransGroupNames(2) = "Insects";
+    m.gTransGroupMembers(2, 0) = 1;
+    m.gTransGroupMembers(2, 1) = 2;
+    auto line = [](int from, int to) {
+        for (const DiagramLine& l : diagram().Lines)
+            if (l.From == from && l.To == to && !l.Succession) return true;
+        return false;
+    };
+    auto successions = [] {
+        int n = 0;
+        for (const DiagramLine& l : diagram().Lines) n += l.Succession;
+        return n;
+    };
+    ASSERT_TRUE(line(3, 1));
+    form->SetMenuEnabled(true, false, false);
+
+    // All transitions off, deterministic on, fire left out.
+    bool shown = false;
+    WhenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<frmTwoLists*>(w);
+        ASSERT_NE(dlg, nullptr);
+        shown = true;
+        EXPECT_EQ(dlg->windowTitle(), "Redisplay Pathways");
+        EXPECT_TRUE(dlg->chkAll[0]->isChecked());
+        EXPECT_FALSE(dlg->chkAll[1]->isEnabled());
+        EXPECT_FALSE(dlg->lstAvailable->isEnabled());
+        EXPECT_FALSE(dlg->chkAll[2]->isVisible());
+        EXPECT_TRUE(dlg->Frame1->isVisible());
+        EXPECT_TRUE(dlg->optFilter[0]->isChecked());
+        EXPECT_EQ(Texts(dlg->lstAvailable), QStringList({"Fire", "Insects"}));
+        MouseClick(dlg->chkAll[0]);
+        EXPECT_TRUE(dlg->chkAll[1]->isEnabled());
+        EXPECT_TRUE(dlg->lstAvailable->isEnabled());
+        MouseClick(dlg->chkAll[1]);
+        MouseClick(dlg->OKcmd);
+    });
+    form->Menu(QStringLiteral("MenuRedraw"))->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(m.gShownTransGroups(SlotAllTransitions), 0);
+    EXPECT_EQ(m.gShownTransGroups(SlotDeterministic), 1);
+    EXPECT_EQ(m.gShownTransGroups(TransGroupSlot(1)), 0);
+    EXPECT_EQ(m.gPathwayFilter, -1);
+    EXPECT_FALSE(line(3, 1));
+    EXPECT_FALSE(line(4, 1));
+    EXPECT_GT(successions(), 0);
+
+    // The box's pop-up entry: fire chosen, no zero probabilities, the
+    // selected class drawn with it.
+    m.gSelectedBox = m.gClassSlot(4);
+    WhenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<frmTwoLists*>(w);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(dlg->optFilter[0]->isChecked());
+        MouseClick(dlg->optFilter[2]);
+        ASSERT_TRUE(ClickItem(dlg->lstAvailable, "Fire"));
+        MouseClick(dlg->cmdRight[0]);
+        MouseClick(dlg->OKcmd);
+    });
+    QAction* popup = form->Menu(QStringLiteral("mnuPopupRedisp(1)"));
+    popup->setEnabled(true);
+    popup->trigger();
+    EXPECT_EQ(m.gShownTransGroups(TransGroupSlot(1)), 1);
+    EXPECT_EQ(m.gPathwayFilter, 1);
+    EXPECT_TRUE(line(4, 1));
+    EXPECT_FALSE(line(3, 1));  // only the selected class is drawn
+
+    // The entry beside the boxes; Cancel stores nothing and draws nothing new.
+    const std::vector<int16_t> before(m.gShownTransGroups.begin(), m.gShownTransGroups.end());
+    WhenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<frmTwoLists*>(w);
+        ASSERT_NE(dlg, nullptr);
+        MouseClick(dlg->cmdLeft[1]);
+        MouseClick(dlg->Cancelcmd);
+    });
+    popup = form->Menu(QStringLiteral("mnuPopupRedisp(0)"));
+    popup->setEnabled(true);
+    popup->trigger();
+    EXPECT_EQ(std::vector<int16_t>(m.gShownTransGroups.begin(), m.gShownTransGroups.end()), before);
+    EXPECT_TRUE(line(4, 1));
 }
 
 TEST_F(ClassCommandWindows, PrintsTheDiagramAsVectorPages) {

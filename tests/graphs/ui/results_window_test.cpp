@@ -27,8 +27,10 @@
 #include "graphs/ui/frmGraphOpt.h"
 #include "graphs/ui/frmPickLists.h"
 #include "platform/scripted_host.h"
+#include "platform/ui/DefaultPrinter.h"
 #include "platform/ui/modal_helper.h"
 #include "store/CProject.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -183,6 +185,41 @@ TEST_F(ResultsWindowTest, LineGraphWithBandsAndIntervalMeans) {
     EXPECT_FALSE(PrintEnabled());
 }
 
+// Pages of a PDF file: its page objects, not the page tree.
+int PdfPages(const std::string& bytes) {
+    int n = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        n += bytes.compare(at, 12, "/Type /Pages") != 0;
+    return n;
+}
+
+TEST_F(ResultsWindowTest, GraphsPrintToTheDefaultPrinter) {
+    model().gGraphOptions(4) = true;
+    DoGraphTimeClass({1, 3, 5});
+    ASSERT_TRUE(PrintEnabled());
+    TempDir dir;
+    const std::string pdf = (dir / "graphs.pdf").string();
+    SetDefaultPrinterSetup([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(pdf));
+    });
+    form->Menu(QStringLiteral("MenuPGraphs"))->trigger();
+    const std::string bytes = ReadFileBytes(pdf);
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_EQ(PdfPages(bytes), 1);
+    EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos);  // drawn, not grabbed
+    EXPECT_TRUE(host.messages.shown.empty());
+
+    // A printer that cannot be opened is reported.
+    SetDefaultPrinterSetup([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString((dir / "missing" / "graphs.pdf").string()));
+    });
+    form->Menu(QStringLiteral("MenuPGraphs"))->trigger();
+    SetDefaultPrinterSetup(nullptr);
+    EXPECT_EQ(host.messages.lastPrompt(), "The graphs could not be printed.");
+}
+
 TEST_F(ResultsWindowTest, SingleLineAndBarGraphs) {
     DoGraphTimeClass({4});
     Maximise();
@@ -255,7 +292,7 @@ TEST_F(ResultsWindowTest, OptionsWindowFromTheRunMenu) {
             EXPECT_EQ(picker->lstAvailable->item(1)->text(), "_B: Grassland, Mid seral");
             picker->lstAvailable->item(1)->setSelected(true);
             picker->lstAvailable->item(4)->setSelected(true);
-            picker->cmdAdd->click();
+            picker->cmdRight[0]->click();
             picker->cmdOK->click();
             picked = true;
         });

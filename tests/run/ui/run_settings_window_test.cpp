@@ -8,14 +8,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 
 #include "core/model/RunSettings.h"
 #include "core/ui/MainForm.h"
+#include "core/ui/frmTwoLists.h"
 #include "editors/ui/EditorCommands.h"
 #include "platform/ui/modal_helper.h"
+#include "support/mouse_input.h"
 #include "run/ui/frmRunSettings.h"
 #include "run/ui/frmTimeIntervals.h"
 
@@ -194,6 +197,40 @@ TEST_F(RunSettingsWindowTest, OptionsAndOutputReachTheSettings) {
     EXPECT_TRUE(runSettings().gDoVariations);
     EXPECT_TRUE(gProject()->detailedOutput()->Enabled(3));
     EXPECT_EQ(gProject()->detailedOutput()->timestepInterval(3), 4);
+}
+
+TEST_F(RunSettingsWindowTest, SelectChoosesTheGroupsToDisable) {
+    m.gTransGroupNames.Redim(session().MaxDistGrps);
+    m.gTransGroupMembers.Redim(session().MaxDistGrps, 1);
+    for (int g : {1, 2}) {
+        m.gTransGroupNames(g) = g == 1 ? "Wildfire" : "Insects";
+        m.gTransGroupMembers(g, 0) = 1;
+        m.gTransGroupMembers(g, 1) = static_cast<int16_t>(g);
+    }
+    MainForm form(nullptr);
+    ConnectRunSettingsCommands(form);
+    frmRunSettings dlg;
+    dlg.Form_Load(false);
+    dlg.tabOptions->setCurrentIndex(2);
+    dlg.show();
+    EXPECT_FALSE(dlg.cmdSelect0->isEnabled());
+    MouseClick(dlg.chkOptions0);
+    ASSERT_TRUE(dlg.cmdSelect0->isEnabled());
+    EXPECT_TRUE(dlg.cmdSelect0->toolTip().isEmpty());
+    WhenModal([&](QWidget* w) {
+        auto* lists = qobject_cast<frmTwoLists*>(w);
+        ASSERT_NE(lists, nullptr);
+        EXPECT_EQ(lists->windowTitle(), "Select Transitions to Disable");
+        ASSERT_TRUE(ClickItem(lists->lstAvailable, "Insects"));
+        MouseClick(lists->cmdRight[0]);
+        MouseClick(lists->OKcmd);
+    });
+    MouseClick(dlg.cmdSelect0);
+    EXPECT_EQ(m.gDisabledTransGroups(TransGroupSlot(2)), 1);
+    EXPECT_EQ(m.gDisabledTransGroups(TransGroupSlot(1)), 0);
+    EXPECT_TRUE(dlg.chkOptions0->isChecked());
+    MouseClick(dlg.cmdOK);
+    EXPECT_EQ(m.gDisabledTransGroups(TransGroupSlot(2)), 1);
 }
 
 TEST_F(RunSettingsWindowTest, RunSavesHidesAndCallsTheRunCommand) {

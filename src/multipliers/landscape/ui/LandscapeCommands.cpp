@@ -10,6 +10,7 @@
 #include "multipliers/landscape/LCFFile.h"
 #include "multipliers/landscape/TrendFile.h"
 #include "multipliers/landscape/VariationMenu.h"
+#include "multipliers/landscape/ui/DistProb.h"
 #include "multipliers/landscape/ui/frmLCFDist.h"
 #include "multipliers/landscape/ui/frmLCFVars.h"
 #include "multipliers/landscape/ui/frmTSDGroups.h"
@@ -58,6 +59,7 @@ void ConnectLandscapeEditorCommands(MainForm& form) {
         if (QAction* item = form.Menu(QString::fromStdString(name))) item->setEnabled(true);
     };
     form.Connect("MenuVarOpen", landscape::MenuVarOpen_Click);
+    form.Connect("MenuChProb", [&form] { MenuChProb_Click(form); });
     form.Connect("MenuVarLandscapeOpen", [] {
         try {
             textFileHooks().OpenLandscapeMultipliers();
