@@ -1,15 +1,19 @@
 // The cost of "ClassesDetailed.csv": one run of 50,000 cells over 100
 // timesteps (one simulation), once without output and once writing a row per
 // cell and timestep (full layout with three named TSD groups, and the short
-// layout). The difference between them is the price of the file.
+// layout). The difference between them is the price of the file; against
+// it, a plain sequential write of as many bytes into the same folder in
+// 1 MB blocks (what dd does) gives the ratio of the writer to the disk.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
-#include "../tests/sim/sim_test_model.h"
+#include "sim/sim_test_model.h"
 #include "core/model/CodeLookups.h"
 #include "platform/scripted_host.h"
 #include "sim/CDetailedOutput.h"
@@ -57,6 +61,28 @@ void Model50k() {
     SetRun(kYears, 1, kCells, 11.0f);
 }
 
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Seconds to write `bytes` to a new file in `dir`, 1 MB per call.
+double PlainWrite(const fs::path& dir, uintmax_t bytes) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const std::string path = (dir / "plain.bin").string();
+    const std::vector<char> block(1 << 20, 'x');
+    const auto t0 = std::chrono::steady_clock::now();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return 0.0;
+    for (uintmax_t left = bytes; left > 0;) {
+        const size_t n = size_t(std::min<uintmax_t>(left, block.size()));
+        if (::write(fd, block.data(), n) != ssize_t(n)) break;
+        left -= n;
+    }
+    ::close(fd);
+    const double s = Seconds(std::chrono::steady_clock::now() - t0);
+    fs::remove(path, ec);
+    return s;
+}
+
 void RunOnce(benchmark::State& state, CDetailedOutput* out) {
     sim::RunContext ctx;
     ctx.detailedOutput = out;
@@ -66,18 +92,8 @@ void RunOnce(benchmark::State& state, CDetailedOutput* out) {
     if (!model().gResultsValid) state.SkipWithError("run failed");
 }
 
-void BM_RunWithoutOutput(benchmark::State& state) {
-    ScriptedHost host;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Model50k();
-        state.ResumeTiming();
-        RunOnce(state, nullptr);
-    }
-}
-BENCHMARK(BM_RunWithoutOutput)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// state.range(0): 0 full layout, 1 short layout.
+// state.range(0): 0 full layout, 1 short layout. Each iteration runs the
+// model without output, with output, and writes as many bytes plainly.
 void BM_RunWritingClassesDetailed(benchmark::State& state) {
     ScriptedHost host;
     std::error_code ec;
@@ -87,19 +103,27 @@ void BM_RunWritingClassesDetailed(benchmark::State& state) {
     out.Enabled(dofClassesDetailed, true);
     out.Minimized(dofClassesDetailed, state.range(0) == 1);
     uintmax_t bytes = 0;
+    double without = 0.0, with = 0.0, plain = 0.0;
     for (auto _ : state) {
-        state.PauseTiming();
         Model50k();
-        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        RunOnce(state, nullptr);
+        without += Seconds(std::chrono::steady_clock::now() - t0);
+        Model50k();
+        t0 = std::chrono::steady_clock::now();
         RunOnce(state, &out);
-        state.PauseTiming();
+        with += Seconds(std::chrono::steady_clock::now() - t0);
         bytes = fs::file_size(fs::path(out.filename(dofClassesDetailed)), ec);
         fs::remove_all(dir, ec);
-        state.ResumeTiming();
+        plain += PlainWrite(dir, bytes);
+        fs::remove_all(dir, ec);
     }
     CDetailedOutput::SetProgramFolder({});
-    state.counters["MB_per_run"] = double(bytes) / 1e6;
-    state.counters["rows_per_run"] = double(kCells) * kYears;
+    const double n = double(state.iterations()), mb = double(bytes) / 1e6;
+    state.counters["MB_per_run"] = mb;
+    state.counters["writer_MB_s"] = mb * n / (with - without);
+    state.counters["plain_write_MB_s"] = mb * n / plain;
+    state.counters["writer_over_plain"] = plain / (with - without);
 }
 BENCHMARK(BM_RunWritingClassesDetailed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,169 +1,168 @@
-// The simulator's cell step on a realistic model: 30 classes with 3 to 5
-// probabilistic pathways each, TSD groups on with 3 groups, 50,000 cells,
-// 10 simulations of 100 timesteps. Beside it a floor kernel that only draws
-// the same random numbers and reads one class-table entry per cell.
+// The simulator's cell step against a floor kernel, on two models: the
+// realistic one (30 classes, 3 to 5 pathways, TSD windows on 3 groups) and a
+// two-class fire model, each 50,000 cells x 100 timesteps x 10 simulations.
+//
+// The floor does per cell-step only what no cell step can avoid: exactly the
+// model's mean number of draws (measured on the run itself, a fixed trip
+// count per timestep) and one read of the class table, summed into an
+// integer so that nothing saturates. Both run on one thread. Each iteration runs the model and then
+// the floor, so both see the same machine load; the counters give the time
+// per cell-step of each and their ratio.
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <chrono>
+#include <cmath>
 #include <vector>
 
-#include "../tests/sim/sim_test_model.h"
+#include "sim/sim_bench_models.h"
 #include "platform/rng.h"
 #include "platform/scripted_host.h"
 #include "sim/run_model.h"
+#include "sim/sim_state.h"
 
 using namespace simtest;
 
 namespace {
 
-constexpr int kClasses = 30, kTypes = 12, kCells = 50000, kYears = 100, kSims = 10;
+constexpr ModelSize kSize{50000, 100, 10};
 
-void RealisticModel() {
-    std::mt19937 gen(2024);
-    auto pick = [&gen](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
-    FreshModel(kTypes);
-    Model& m = model();
-    for (int t = 1; t <= kTypes; ++t) SetTypeGroups(t, 1 + (t - 1) % 6, t % 3 == 0 ? 7 : 0);
-    // Three TSD groups.
-    for (int t = 1; t <= kTypes; ++t) m.gTSDGroupDict[TypeNumber(t)] = 1 + (t - 1) % 3;
-    for (int c = 1; c <= kClasses; ++c) {
-        const int start = (c - 1) % 6 * 20;
-        AddClass(c, 1 + (c - 1) / 6, 1 + (c - 1) % 6, start, start + 19, c % 6 == 0 ? c : c + 1);
+// Positions of the generator after each timestep, and the cells' classes at
+// the end of simulation 1.
+class DrawCounter : public sim::IRunObserver {
+public:
+    std::vector<uint64_t> positions;
+    std::vector<int16_t> classes;
+    void ShowRunStatus(int16_t, const std::string& text) override {
+        if (text.empty()) return;
+        positions.push_back(sim::simState().rng.position());
+        if (positions.size() == size_t(kSize.years)) classes = sim::simState().gCellClass;
     }
-    for (int c = 1; c <= kClasses; ++c) {
-        const int paths = pick(3, 5);
-        for (int n = 0; n < paths; ++n) {
-            PathSpec s;
-            s.typeIdx = pick(1, kTypes);
-            s.to = 1 + (c - 1) / 6 * 6;   // back to the first stage of its cover type
-            s.prob = double(pick(2, 40)) / 1000.0;
-            s.minAge = 0;
-            s.maxAge = 9999;
-            s.minTSD = n == 0 ? 5 : 0;
-            s.maxTSD = 9999;
-            s.relTSD = -9999;
-            AddPath(c, s);
+    // Mean draws per cell-step over every timestep but each simulation's
+    // first (which also holds the initial draws).
+    double MeanDraws() const {
+        double draws = 0.0, steps = 0.0;
+        for (size_t k = 1; k < positions.size(); ++k) {
+            if (k % size_t(kSize.years) == 0) continue;
+            draws += double(positions[k] - positions[k - 1]);
+            steps += kSize.cells;
+        }
+        return draws / steps;
+    }
+};
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// One timestep of the floor per (simulation, timestep): a class-table read
+// per cell and `draws` generator outputs.
+uint64_t Floor(const std::vector<int16_t>& classes, const std::vector<int16_t>& table, uint64_t draws) {
+    const uint64_t seed = 0x1234567ull;
+    uint64_t pos = 0, acc = 0;
+    for (int s = 0; s < kSize.sims; ++s)
+        for (int t = 0; t < kSize.years; ++t) {
+            for (int32_t i = 1; i <= kSize.cells; ++i) acc += uint64_t(table[size_t(classes[size_t(i)])]);
+            for (uint64_t k = 0; k < draws; ++k) acc += Rng::RawAt(seed, ++pos) >> 40;
+        }
+    return acc;
+}
+
+template <class Build>
+void CellStepAgainstFloor(benchmark::State& state, Build build) {
+    ScriptedHost host;
+    double run = 0.0, floor = 0.0, mean = 0.0;
+    for (auto _ : state) {
+        build();
+        std::vector<int16_t> table(MaxClassSlots + 1, 0);
+        for (int c = 0; c <= MaxClassSlots; ++c) table[size_t(c)] = model().gClassPathCount(1, c);
+        DrawCounter counter;
+        sim::RunContext ctx;
+        ctx.observer = &counter;
+        ctx.threads = 1;
+        const auto t0 = std::chrono::steady_clock::now();
+        sim::RunModel(ctx);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (!model().gResultsValid) {
+            state.SkipWithError("run failed");
+            return;
+        }
+        mean = counter.MeanDraws();
+        const auto draws = uint64_t(std::llround(mean * kSize.cells));
+        const auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(Floor(counter.classes, table, draws));
+        const auto t3 = std::chrono::steady_clock::now();
+        run += Seconds(t1 - t0);
+        floor += Seconds(t3 - t2);
+    }
+    const double steps = double(kSize.cells) * kSize.years * kSize.sims * double(state.iterations());
+    state.counters["cell_step_ns"] = run / steps * 1e9;
+    state.counters["floor_ns"] = floor / steps * 1e9;
+    state.counters["draws_per_step"] = mean;
+    state.counters["step_over_floor"] = run / floor;
+}
+
+void BM_CellStepRealistic(benchmark::State& state) {
+    CellStepAgainstFloor(state, [] { RealisticModel(kSize); });
+}
+BENCHMARK(BM_CellStepRealistic)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CellStepFire(benchmark::State& state) {
+    CellStepAgainstFloor(state, [] { FireModel(kSize); });
+}
+BENCHMARK(BM_CellStepFire)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The largest run's shape, 50,000 cells x 1,000 timesteps, on 3 of its 300
+// simulations (the time per simulation does not change with their number),
+// on one thread and on every core; the counter gives the whole run's
+// seconds at this pace.
+void BM_LargestRunPace(benchmark::State& state) {
+    ScriptedHost host;
+    const ModelSize size{50000, 1000, 3};
+    double seconds = 0.0;
+    for (auto _ : state) {
+        RealisticModel(size);
+        sim::RunContext ctx;
+        ctx.threads = int(state.range(0));
+        const auto t0 = std::chrono::steady_clock::now();
+        sim::RunModel(ctx);
+        seconds += Seconds(std::chrono::steady_clock::now() - t0);
+        if (!model().gResultsValid) {
+            state.SkipWithError("run failed");
+            return;
         }
     }
-    for (int c = 1; c <= kClasses; ++c) AddIC(1, c, 1.0f / kClasses, 0, 19, 10);
-    runSettings().gUseTSD = true;
-    SetRun(kYears, kSims, kCells, 42.0f);
+    const double steps = double(size.cells) * size.years * size.sims * double(state.iterations());
+    state.counters["cell_step_ns"] = seconds / steps * 1e9;
+    state.counters["run_300_s"] = seconds / steps * 50000.0 * 1000.0 * 300.0;
 }
+// 1: one thread; 0: the machine's core count.
+BENCHMARK(BM_LargestRunPace)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_CellStep(benchmark::State& state) {
+// The realistic model with every run-time multiplier on, each cell tallied
+// for the landscape, feedback and area-limit steps; against the same model
+// without them.
+void BM_MultipliersOverPlain(benchmark::State& state) {
     ScriptedHost host;
+    double plain = 0.0, with = 0.0;
     for (auto _ : state) {
-        state.PauseTiming();
-        RealisticModel();
-        state.ResumeTiming();
-        sim::RunContext ctx;
-        sim::RunModel(ctx);
-        if (!model().gResultsValid) state.SkipWithError("run failed");
+        for (int k = 0; k < 2; ++k) {
+            RealisticModel(kSize);
+            const sim::RunAttributeArrays at = k ? MultiplierSettings() : sim::RunAttributeArrays{};
+            sim::RunContext ctx;
+            ctx.threads = 1;
+            if (k) ctx.attributes = &at;
+            const auto t0 = std::chrono::steady_clock::now();
+            sim::RunModel(ctx);
+            (k ? with : plain) += Seconds(std::chrono::steady_clock::now() - t0);
+            if (!model().gResultsValid) {
+                state.SkipWithError("run failed");
+                return;
+            }
+        }
     }
-    const double steps = double(kCells) * kYears * kSims * double(state.iterations());
-    state.counters["ns_per_cell_step"] =
-        benchmark::Counter(steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double steps = double(kSize.cells) * kSize.years * kSize.sims * double(state.iterations());
+    state.counters["plain_ns"] = plain / steps * 1e9;
+    state.counters["multipliers_ns"] = with / steps * 1e9;
+    state.counters["multipliers_over_plain"] = with / plain;
 }
-BENCHMARK(BM_CellStep)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The same model with every run-time multiplier on: annual multipliers with
-// shuffled years, landscape, feedback (one numeric attribute) and trend
-// multipliers, type and group area limits; each cell is also tallied for
-// the landscape, feedback and area-limit steps.
-sim::RunAttributeArrays MultiplierSettings() {
-    Model& m = model();
-    RunSettings& rs = runSettings();
-    const int R = m.gNumRegions;
-    for (int t = 1; t <= kTypes; ++t) m.gTransTypeInUse(t) = 1;
-    rs.gDoVariations = rs.gDoLandscape = rs.gDoLCF = rs.gDoTrend = true;
-    rs.gMCSequence = 1;
-    for (int y = 1; y <= kYears; ++y)
-        for (int t = 1; t <= kTypes; ++t) m.gAnnualMults(y, t) = 0.8f + 0.04f * float((y + t) % 10);
-    m.gLandscapeMults.Redim(kTypes, 7);
-    m.gLFMults.Redim(kTypes, 6);
-    m.gTrendValues.Redim(kTypes, 100);
-    m.gTrendSteps.Redim(kTypes, 100);
-    for (int t = 1; t <= kTypes; ++t) {
-        m.gLandscapeMults(t, 0) = Variant(1.0);
-        for (int b = 1; b <= 6; ++b) m.gLandscapeMults(t, b) = Variant(0.5 + 0.2 * b);
-        for (int b = 1; b <= 6; ++b) m.gLFMults(t, b) = Variant(1.5 - 0.1 * b);
-        m.gTrendSteps(t, 1) = 10;
-        m.gTrendValues(t, 1) = Variant(0.9);
-        m.gTrendSteps(t, 2) = 80;
-        m.gTrendValues(t, 2) = Variant(1.2);
-    }
-    m.gLCFDefs.Redim(1, 8);
-    m.gLCFDefs(1, 2) = Variant(0);
-    m.gLCFDefs(1, 3) = Variant(0.5);
-    for (int k = 0; k < 4; ++k) m.gLCFDefs(1, 4 + k) = Variant(20.0 * (k + 1));
-    m.gLCFDefs(1, 8) = Variant(kTypes);
-    m.gLCFLinkTable.Redim(1, kTypes);
-    for (int j = 1; j <= kTypes; ++j) m.gLCFLinkTable(1, j) = int16_t(j);
-    m.gProbMult(R + 2, 1) = 2.0f;
-    m.gProbMult(R + 1, 2) = 1.0f;
-    m.gNumIntervals = 2;
-    m.gIntervalStarts.Redim(2);
-    m.gIntervalStarts(0) = 1;
-    m.gIntervalStarts(1) = 50;
-    m.gIntervalStarts(2) = kYears;
-    m.gGroupAreaLimits(1, 2) = 3.0f;
-    m.gGroupAreaLimits(7, 3) = 1.0f;
-
-    sim::RunAttributeArrays at;
-    at.attrMaxIndex = 0;
-    at.kinds = {1};
-    at.names = {"Open"};
-    at.units = {""};
-    at.classValues.assign(MaxClassSlots + 1, Variant());
-    for (int c = 1; c <= kClasses; ++c) at.classValues[c] = Variant(c % 3 == 0 ? 1.0 : 0.0);
-    return at;
-}
-
-void BM_CellStepMultipliers(benchmark::State& state) {
-    ScriptedHost host;
-    for (auto _ : state) {
-        state.PauseTiming();
-        RealisticModel();
-        const sim::RunAttributeArrays at = MultiplierSettings();
-        state.ResumeTiming();
-        sim::RunContext ctx;
-        ctx.attributes = &at;
-        sim::RunModel(ctx);
-        if (!model().gResultsValid) state.SkipWithError("run failed");
-    }
-    const double steps = double(kCells) * kYears * kSims * double(state.iterations());
-    state.counters["ns_per_cell_step"] =
-        benchmark::Counter(steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_CellStepMultipliers)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Draws 1 + pathways numbers per cell and reads the class's pathway count.
-void BM_FloorKernel(benchmark::State& state) {
-    RealisticModel();
-    const Model& m = model();
-    std::vector<int16_t> pathCount(MaxClassSlots + 1, 0);
-    for (int c = 0; c <= MaxClassSlots; ++c) pathCount[c] = m.gClassPathCount(1, c);
-    std::vector<int16_t> cls(kCells + 1);
-    std::mt19937 gen(7);
-    for (auto& c : cls) c = int16_t(1 + gen() % kClasses);
-    Rng rng(42.0f);
-    for (auto _ : state) {
-        const uint64_t seed = rng.seedState();
-        uint64_t pos = rng.position();
-        float acc = 0.0f;
-        for (int s = 0; s < kSims; ++s)
-            for (int t = 0; t < kYears; ++t)
-                for (int i = 1; i <= kCells; ++i) {
-                    const int n = 1 + pathCount[cls[i]];
-                    for (int k = 0; k < n; ++k) acc += Rng::UniformAt(seed, ++pos);
-                }
-        rng.Seek(pos);
-        benchmark::DoNotOptimize(acc);
-    }
-    const double steps = double(kCells) * kYears * kSims * double(state.iterations());
-    state.counters["ns_per_cell_step"] =
-        benchmark::Counter(steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_FloorKernel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MultipliersOverPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

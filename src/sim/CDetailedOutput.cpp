@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -32,7 +34,7 @@ const char* const kFileNames[CDetailedOutput::kSlots] = {
 class OutputFiles {
 public:
     static constexpr int kMaxNumber = 511;
-    static constexpr std::size_t kBlock = 1 << 16;
+    static constexpr std::size_t kBlock = 1 << 20;
 
     bool IsOpen(int h) const { return h > 0 && h <= kMaxNumber && files_[h] != nullptr; }
     // The block that the next line of file h is appended to.
@@ -50,28 +52,46 @@ public:
     }
     void Open(int16_t h, const fs::path& path) {
         auto f = std::make_unique<File>();
-        f->writer.Open(path);
+        f->file = std::fopen(path.c_str(), "wb");
+        if (!f->file) {
+            std::error_code ec;
+            const auto parent = path.parent_path();
+            if (!parent.empty() && !fs::is_directory(parent, ec))
+                throw KelvoError(kelvo_err::PathNotFound, "Kelvo", "Path not found");
+            throw KelvoError(kelvo_err::PathFileAccess, "Kelvo", "Path/File access error");
+        }
+        // Blocks go straight from the lines to the file: no second copy.
+        std::setvbuf(f->file, nullptr, _IONBF, 0);
         f->lines.reserve(kBlock + 1024);
         files_[h] = std::move(f);
     }
     void Close(int h) {
         if (!IsOpen(h)) return;
         std::unique_ptr<File> f = std::move(files_[h]);
-        Hand(*f);
-        f->writer.Close();
+        bool ok = true;
+        try {
+            Hand(*f);
+        } catch (const KelvoError&) {
+            ok = false;
+        }
+        if (std::fclose(f->file) != 0) ok = false;
+        f->file = nullptr;
+        if (!ok) throw KelvoError(kelvo_err::PathFileAccess, "Kelvo", "Path/File access error");
     }
 
 private:
     struct File {
-        textio::TextWriter writer;
+        std::FILE* file = nullptr;
         std::string lines;
+        ~File() {
+            if (file) std::fclose(file);
+        }
     };
     static void Hand(File& f) {
         if (f.lines.empty()) return;
-        // The writer ends the last line itself, which also passes full
-        // blocks on to the disk.
-        f.writer.Raw(std::string_view(f.lines).substr(0, f.lines.size() - 2)).EndLine();
+        const bool ok = std::fwrite(f.lines.data(), 1, f.lines.size(), f.file) == f.lines.size();
         f.lines.clear();
+        if (!ok) throw KelvoError(kelvo_err::PathFileAccess, "Kelvo", "Path/File access error");
     }
     std::array<std::unique_ptr<File>, kMaxNumber + 1> files_{};
 };
@@ -347,9 +367,39 @@ const std::vector<int>& CDetailedOutput::NamedGroups() {
 
 namespace {
 
-inline void Num(std::string& out, long long v) {
-    char buf[textio::kNumberTextMax];
-    out.append(buf, textio::IntToChars(buf, v));
+// Decimal digits of v at p (room for 11 characters); the end.
+inline char* IntDigits(char* p, int32_t v) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    uint32_t u = uint32_t(v);
+    if (v < 0) {
+        *p++ = '-';
+        u = 0u - u;
+    }
+    char tmp[10];
+    char* t = tmp + sizeof tmp;
+    while (u >= 100) {
+        const uint32_t q = u / 100, r = u - q * 100;
+        t -= 2;
+        std::memcpy(t, kPairs + 2 * r, 2);
+        u = q;
+    }
+    if (u >= 10) {
+        t -= 2;
+        std::memcpy(t, kPairs + 2 * u, 2);
+    } else {
+        *--t = char('0' + u);
+    }
+    const size_t n = size_t(tmp + sizeof tmp - t);
+    std::memcpy(p, t, n);
+    return p + n;
+}
+
+inline void Num(std::string& out, int32_t v) {
+    char buf[12];
+    out.append(buf, IntDigits(buf, v));
 }
 
 inline void Area(std::string& out, float v) {
@@ -358,15 +408,20 @@ inline void Area(std::string& out, float v) {
 }
 
 // The TSD counters of the named groups, after the comma that follows the
-// area.
+// area; gathered in a small buffer and appended a few at a time.
 void TSDColumns(std::string& out, const std::vector<int>& groups, const int16_t* values) {
-    out += ',';
-    bool first = true;
-    for (int g : groups) {
-        if (!first) out += ',';
-        Num(out, values ? values[g] : 0);
-        first = false;
+    char buf[32 * 7 + 8];
+    char* p = buf;
+    *p++ = ',';
+    for (size_t k = 0; k < groups.size(); ++k) {
+        if (k) *p++ = ',';
+        p = IntDigits(p, values ? values[groups[k]] : 0);
+        if (p - buf > 32 * 7) {
+            out.append(buf, p);
+            p = buf;
+        }
     }
+    out.append(buf, p);
 }
 
 }  // namespace

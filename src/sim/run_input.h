@@ -42,6 +42,8 @@ struct RunContext {
     const RunAttributeArrays* attributes = nullptr;   // nullptr: the project has none
     // The clock seed; the time of day by default.
     std::function<float()> clockSeed;
+    // Threads that step the cells; 0: the machine's core count.
+    int threads = 0;
 };
 
 }  // namespace sim

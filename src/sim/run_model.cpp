@@ -204,6 +204,7 @@ void RunModel(const RunContext& ctx) {
         sim.multipliers = multipliers;
         sim.curRegion = &m.gCurRegion;
         sim.randomSeed = rs.gRandomSeed;
+        sim.threads = ctx.threads;
         sim.clockSeed = ctx.clockSeed ? ctx.clockSeed : TimeOfDaySeed;
 
         // The multipliers' run-start modes belong to the landscape set-up.

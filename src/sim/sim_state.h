@@ -38,10 +38,13 @@ struct SimState {
     int16_t startRegion = 0;                // region whose initial conditions were allotted
 
     std::vector<int16_t> gCellInitClass, gCellICRecord, gCellClass, gCellAge;
-    // gCellTSD(g, cell) = gCellTSD[cell * tsdStride + g], g = 0..MaxDistGrps;
-    // the row of a cell is padded to tsdStride counters.
+    // gCellTSD(g, cell) = gCellTSD[cell * tsdStride + g], g = 0..tsdStride - 1;
+    // the row of a cell is padded to tsdStride counters. A run keeps
+    // counters only up to the highest group it can read (every group to
+    // MaxDistGrps when it writes detailed output).
     std::vector<int16_t> gCellTSD;
     int tsdStride = 0;
+    int tsdGroups = 0;                      // groups 1..tsdGroups have counters
     int16_t& CellTSD(int g, int32_t cell) { return gCellTSD[size_t(cell) * tsdStride + g]; }
 
     // --- loops --------------------------------------------------------------

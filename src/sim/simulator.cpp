@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 #include "platform/kelvo_error.h"
 #include "sim/run_errors.h"
@@ -32,6 +33,22 @@ inline bool EqualNoCase(const std::string& a, const std::string& b) {
         if (x != y && std::tolower(x) != std::tolower(y)) return false;
     }
     return true;
+}
+
+// One timestep older for every counter of the row that is not negative;
+// non-zero when one of them stood at the limit. L: the row's length when
+// known at compile time (0: n).
+template <int L>
+inline int AgeCounters(int16_t* row, const int16_t* mask, int n) {
+    const int len = L ? L : n;
+    int overflow = 0;
+    for (int g = 0; g < len; ++g) {
+        const int16_t v = row[g];
+        const int16_t inc = int16_t(mask[g] & (v >= 0));
+        overflow |= (v == 32767) & mask[g];
+        row[g] = int16_t(v + inc);
+    }
+    return overflow;
 }
 
 }  // namespace
@@ -75,11 +92,30 @@ Simulator::Simulator(const RunTables& rt, SimState& st, RunStats& stats)
     st_.TrendFactor.assign(types, 1.0);
 }
 
+// The highest group whose counter the run can read: a group a transition
+// type resets, a pathway's TSD window or the final-condition report. The
+// counters above it only age and are never read, unless detailed output
+// shows them or a counter could reach the overflow limit within the run.
+int Simulator::KeptTSDGroups() const {
+    if (detailedOutput) return G_;
+    int top = std::max<int>(st_.ReportTSDGroup, 0);
+    for (const TypeInfo& ty : rt_.types)
+        for (int j = 0; j < ty.nGroups; ++j) top = std::max<int>(top, ty.groups[j]);
+    for (const auto& region : rt_.paths)
+        for (const PathEntry& pe : region) top = std::max<int>(top, pe.tsdGroup);
+    int highest = rt_.icHasMaxTSD ? rt_.icMaxTSD : 0;
+    for (const int16_t v : rt_.icTSD) highest = std::max<int>(highest, v);
+    if (highest + int(rt_.years) >= 32766) return G_;
+    return std::min(top, G_);
+}
+
 void Simulator::StartRun() {
     G_ = rt_.maxDistGrps;
-    st_.tsdStride = ((G_ + 1) + 15) / 16 * 16;
+    keptGroups_ = KeptTSDGroups();
+    st_.tsdGroups = keptGroups_;
+    st_.tsdStride = ((keptGroups_ + 1) + 7) / 8 * 8;
     incMask_.assign(size_t(st_.tsdStride), 0);
-    for (int g = 1; g <= G_; ++g) incMask_[g] = 1;
+    for (int g = 1; g <= keptGroups_; ++g) incMask_[g] = 1;
     tsdBefore_.assign(size_t(st_.tsdStride), 0);
 
     classCount_.assign(kMaxClassSlots + 1, 0);
@@ -98,8 +134,12 @@ void Simulator::StartRun() {
     effP_.assign(maxPaths, 0.0);
     classBound_.assign(kMaxClassSlots + 1, 0.0);
     classFull_.assign(kMaxClassSlots + 1, 0);
-    order_.assign(maxCount + 2, 0);
     pool_.assign(maxCount + 2, 0);
+    const int jobs = std::max(1, threads > 0 ? threads : WorkerPool::MachineThreads());
+    workers_.reset();
+    if (jobs > 1) workers_ = std::make_unique<WorkerPool>(jobs);
+    chunkCounts_.assign(size_t(jobs) * (classCount_.size() + transCount_.size()), 0);
+    chunkPools_.assign(size_t(jobs) * pool_.size(), 0);
     tbc_.clear();
     tbcIndex_.clear();
     fc_.assign(kMaxClassSlots + 1, {});
@@ -116,6 +156,7 @@ void Simulator::Simulate() {
         if (rt_.doVariations && multipliers) multipliers->LoadAnnualMultipliers(*this, s);
         for (int16_t t = 1; t <= rt_.years; ++t) RunTimestep(s, t);
     }
+    workers_.reset();
     Reduce();
     st_.gCellTSD = {};
     st_.gCellInitClass = {};
@@ -152,14 +193,15 @@ void Simulator::InitSimulation(int16_t s) {
 
         int16_t* row = &st_.CellTSD(0, i);
         for (int g = 1; g <= G_; ++g) {
-            row[g] = rt_.icTSD[rec];
+            int16_t v = rt_.icTSD[rec];
             if (rt_.icHasMaxTSD) {
-                // RandomizeInitialTSD
+                // RandomizeInitialTSD: every group draws, kept or not.
                 const float ut = st_.rng.Next();
                 int m = rt_.icMaxTSD;
                 if (m > st_.gCellAge[i]) m = st_.gCellAge[i];
-                row[g] = Check16(RoundEven(double(ut) * m));
+                v = Check16(RoundEven(double(ut) * m));
             }
+            if (g <= keptGroups_) row[g] = v;
         }
         if (cellHook) multipliers->Cell(*this, 0, i, c, st_.gCellAge[i]);
     }
@@ -255,133 +297,223 @@ void Simulator::RunTimestep(int16_t s, int16_t t) {
 
 void Simulator::StepCells(int16_t s, int16_t t) {
     const int32_t N = rt_.numCells;
+    // A chunk of fewer cells costs more to hand over than to step.
+    const int jobs = workers_ ? std::min(workers_->jobs(), N / 128) : 1;
+    // Rows written in cell order, per-cell hooks, float tallies and the
+    // final conditions need the cells one after another.
+    const bool serial = jobs <= 1 || q2_ || q3_ || q4_ || calcAttrs_ ||
+                        (multipliers && multipliers->WantsCells()) || (t == rt_.years && s == 1);
+    if (serial) {
+        CellRange r{1, N, st_.rng.position(), st_.cellDraw, classCount_.data(), transCount_.data(), pool_.data()};
+        StepRange(s, t, r);
+        st_.rng.Seek(r.pos);
+        st_.cellDraw = r.u;
+        return;
+    }
+
+    // Each chunk starts its draws where the cells before it leave the
+    // stream: one draw per cell and one per pathway of its class.
+    const size_t C1 = classCount_.size(), T1 = transCount_.size();
+    std::fill(chunkCounts_.begin(), chunkCounts_.end(), 0);
+    std::vector<CellRange> ranges(static_cast<size_t>(jobs));
+    const int16_t* const cellClass = st_.gCellClass.data();
+    const ClassInfo* const C = rt_.classes.data();
+    uint64_t pos = st_.rng.position();
+    for (int k = 0; k < jobs; ++k) {
+        CellRange& r = ranges[size_t(k)];
+        r.first = int32_t(1 + int64_t(N) * k / jobs);
+        r.last = int32_t(int64_t(N) * (k + 1) / jobs);
+        r.pos = pos;
+        r.u = st_.cellDraw;
+        r.classCount = chunkCounts_.data() + size_t(k) * (C1 + T1);
+        r.transCount = r.classCount + C1;
+        r.pool = chunkPools_.data() + size_t(k) * pool_.size();
+        uint64_t draws = 0;
+        for (int32_t i = r.first; i <= r.last; ++i)
+            draws += 1u + uint64_t(std::max<int16_t>(C[cellClass[i]].pathCount, 0));
+        pos += draws;
+    }
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(jobs));
+    workers_->Run([&](int k) {
+        if (k >= jobs) return;
+        try {
+            StepRange(s, t, ranges[size_t(k)]);
+        } catch (...) {
+            errors[size_t(k)] = std::current_exception();
+        }
+    });
+    // The error of the first failing cell.
+    for (const auto& e : errors)
+        if (e) std::rethrow_exception(e);
+    for (const CellRange& r : ranges) {
+        for (size_t c = 0; c < C1; ++c) classCount_[c] += r.classCount[c];
+        for (size_t k = 0; k < T1; ++k) transCount_[k] += r.transCount[k];
+    }
+    st_.rng.Seek(ranges.back().pos);
+    st_.cellDraw = ranges.back().u;
+}
+
+// The pathway a cell takes, 0 none: its pathways in a random order, one
+// draw each from stream position start + 1 on, drawn as far as they are
+// tested, until the running sum of probabilities passes the cell draw u. Up
+// to 15 pathways the pool lives in the nibbles of one word. Kept out of the
+// cell loop: most cells never get here.
+[[gnu::noinline]] int Simulator::ChoosePathway(const ClassInfo& ci, int16_t a, const int16_t* row, float u,
+                                               uint64_t start, int16_t* pool) const {
+    const uint64_t seed = st_.rng.seedState();
+    const PathEntry* const P = rt_.paths[region_].data();
+    const double* const EP = effP_.data();
+    const bool useTSD = rt_.useTSD;
+    const int cnt = ci.pathCount;
+    uint64_t packed = 0xFEDCBA987654321ull;
+    if (cnt > 15)
+        for (int j = 1; j <= cnt; ++j) pool[j] = int16_t(j);
+    int m = cnt;
+    double sum = 0.0;
+    for (int j = 1; j <= cnt; ++j) {
+        const float uu = Rng::UniformAt(seed, start + uint64_t(j));
+        int k = int(float(m) * uu) + 1;
+        if (k > m) k = m;
+        int n;
+        if (cnt <= 15) {
+            const int sh = 4 * (k - 1);
+            n = int((packed >> sh) & 15u);
+            packed = (packed & ((uint64_t(1) << sh) - 1)) | ((packed >> (sh + 4)) << sh);
+        } else {
+            n = pool[k];
+            for (int q = k; q < m; ++q) pool[q] = pool[q + 1];
+        }
+        --m;
+        const size_t at = size_t(ci.first) + size_t(n) - 1;
+        const PathEntry& pe = P[at];
+        if (pe.type <= 0) continue;
+        if (pe.err == kErrAtType) Raise(pe.errNumber);
+        if (a < pe.minAge || a > pe.maxAge) continue;
+        if (useTSD && pe.tsdGroup != 0) {
+            if (pe.err == kErrAtTSD) Raise(pe.errNumber);
+            const int16_t v = row[pe.tsdGroup];
+            if (v < pe.minTSD || v > pe.maxTSD) continue;
+        }
+        if (pe.err == kErrAtGroups) Raise(pe.errNumber);
+        if (!pe.enabled) continue;
+        if (pe.err == kErrAtProb) Raise(pe.errNumber);
+        sum += EP[at];
+        if (u < sum) return n;
+    }
+    return 0;
+}
+
+// Cell i of class c and age a takes pathway `chosen`: its new class and age,
+// its counters, the tallies and the transition rows.
+[[gnu::noinline]] void Simulator::TakePathway(int16_t s, int16_t t, int32_t i, int chosen, int16_t& c, int16_t& a,
+                                              int16_t* row, const int16_t* before, int32_t* transCount) {
+    const ClassInfo* const C = rt_.classes.data();
+    const PathEntry& pe = rt_.paths[region_][size_t(C[c].first) + size_t(chosen) - 1];
+    if (pe.err == kErrAtChosen) Raise(pe.errNumber);
+    const int16_t to = pe.toClass;
+    const ClassInfo& ti = C[to];
+    int na = (to == c || pe.keepRelAge) ? Check16(int(a) + pe.relAge) : Check16(int(ti.startAge) + pe.relAge);
+    if (na < ti.startAge) na = ti.startAge;
+    if (na > ti.endAge) na = Check16(int(ti.endAge) - 1);
+
+    const TypeInfo& ty = rt_.types[pe.idx];
+    if (rt_.usingTSDGroups) {
+        int16_t nv[3];
+        for (int j = 0; j < ty.nGroups; ++j) {
+            const int v = row[ty.groups[j]];
+            nv[j] = (pe.relTSD == -9999) ? 0 : std::max<int16_t>(Check16(v + pe.relTSD), 0);
+        }
+        for (int j = 0; j < ty.nGroups; ++j) row[ty.groups[j]] = nv[j];
+        const int16_t* const mask = incMask_.data();
+        for (int g = 0; g < st_.tsdStride; ++g) {
+            const int16_t v = row[g];
+            row[g] = (mask[g] && v < 0) ? int16_t(0) : v;
+        }
+    }
+
+    ++transCount[0];
+    ++transCount[2];
+    for (int j = 0; j < ty.nSlots; ++j) ++transCount[ty.slots[j]];
+    if (q3_) detailedOutput->WriteDetTrans(s, t, rt_.years, i, pe.type, c, to, a, cellArea_, before);
+    if (q4_) {
+        const uint64_t key =
+            (uint64_t(uint16_t(pe.type)) << 32) | (uint64_t(uint16_t(c)) << 16) | uint64_t(uint16_t(to));
+        auto [it, added] = tbcIndex_.try_emplace(key, tbc_.size());
+        if (added) tbc_.push_back({pe.type, c, to, 0.0});
+        tbc_[it->second].area += cellArea_;
+    }
+    if (calcAttrs_) {
+        const size_t T1 = size_t(st_.gAttCalcTypes) + 1;
+        const size_t A1 = size_t(st_.gAttCalcAttrs) + 1;
+        if (size_t(pe.idx) >= T1) Raise(kelvo_err::SubscriptOutOfRange);
+        const float* vals = st_.gAttCalcValues.data() + (size_t(c) * T1 + size_t(pe.idx)) * A1;
+        for (int k = 0; k < calcAttrs_; ++k) {
+            calcTally_[size_t(k) * 3] += vals[k];
+            calcTally_[size_t(k) * 3 + 2] += 1.0f;
+        }
+    }
+    c = to;
+    a = int16_t(na);
+}
+
+void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
+    // The plain loop leaves out every per-cell extra.
+    const bool extras = q2_ || q3_ || q4_ || (multipliers && multipliers->WantsCells()) ||
+                        (t == rt_.years && s == 1);
+    if (extras)
+        StepRangeT<true>(s, t, r);
+    else
+        StepRangeT<false>(s, t, r);
+}
+
+template <bool Extras>
+void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
     const int stride = st_.tsdStride;
     int16_t* const cellClass = st_.gCellClass.data();
     int16_t* const cellAge = st_.gCellAge.data();
     int16_t* const cellTSD = st_.gCellTSD.data();
     const ClassInfo* const C = rt_.classes.data();
-    const PathEntry* const P = rt_.paths[region_].data();
-    const double* const EP = effP_.data();
     const double* const bound = classBound_.data();
     const uint8_t* const full = classFull_.data();
     const int16_t* const mask = incMask_.data();
-    int32_t* const classCount = classCount_.data();
-    int32_t* const transCount = transCount_.data();
-    int16_t* const order = order_.data();
-    int16_t* const pool = pool_.data();
+    int32_t* const classCount = r.classCount;
+    int32_t* const transCount = r.transCount;
+    int16_t* const pool = r.pool;
     int16_t* const before = tsdBefore_.data();
 
     const uint64_t seed = st_.rng.seedState();
-    uint64_t pos = st_.rng.position();
-    float u = st_.cellDraw;
+    uint64_t pos = r.pos;
+    float u = r.u;
 
-    const bool useTSD = rt_.useTSD;
     const bool usingTSD = rt_.usingTSDGroups;
     const bool ageAfter = rt_.ageAfterTransition;
-    const bool cellHook = multipliers && multipliers->WantsCells();
-    const bool fcStep = (t == rt_.years && s == 1);
+    const bool q2 = Extras && q2_, q3 = Extras && q3_;
+    const bool cellHook = Extras && multipliers && multipliers->WantsCells();
+    const bool fcStep = Extras && (t == rt_.years && s == 1);
+    const bool detDeterm = detDeterm_;
     const int16_t years = rt_.years;
     const float area = cellArea_;
     IDetailedOutput* const out = detailedOutput;
-    const size_t T1 = size_t(st_.gAttCalcTypes) + 1;
-    const size_t A1 = size_t(st_.gAttCalcAttrs) + 1;
 
-    for (int32_t i = 1; i <= N; ++i) {
+    for (int32_t i = r.first; i <= r.last; ++i) {
         int16_t c = cellClass[i];
         int16_t a = cellAge[i];
         int16_t* const row = cellTSD + size_t(i) * size_t(stride);
-        if (q3_) std::memcpy(before, row, sizeof(int16_t) * size_t(stride));
+        if (q3) std::memcpy(before, row, sizeof(int16_t) * size_t(stride));
 
         u = Rng::UniformAt(seed, ++pos);
-        const ClassInfo& ci = C[c];
-        const int cnt = ci.pathCount;
-        int chosen = 0;
-        if (cnt > 0) {
-            if (full[c] || u < bound[c]) {
-                for (int j = 1; j <= cnt; ++j) pool[j] = int16_t(j);
-                int m = cnt;
-                for (int j = 1; j <= cnt; ++j) {
-                    const float uu = Rng::UniformAt(seed, ++pos);
-                    int k = int(float(m) * uu) + 1;
-                    if (k > m) k = m;
-                    order[j] = pool[k];
-                    for (int q = k; q < m; ++q) pool[q] = pool[q + 1];
-                    --m;
-                }
-                double sum = 0.0;
-                for (int j = 1; j <= cnt; ++j) {
-                    const int n = order[j];
-                    const size_t at = size_t(ci.first) + size_t(n) - 1;
-                    const PathEntry& pe = P[at];
-                    if (pe.type <= 0) continue;
-                    if (pe.err == kErrAtType) Raise(pe.errNumber);
-                    if (a < pe.minAge || a > pe.maxAge) continue;
-                    if (useTSD && pe.tsdGroup != 0) {
-                        if (pe.err == kErrAtTSD) Raise(pe.errNumber);
-                        const int16_t v = row[pe.tsdGroup];
-                        if (v < pe.minTSD || v > pe.maxTSD) continue;
-                    }
-                    if (pe.err == kErrAtGroups) Raise(pe.errNumber);
-                    if (!pe.enabled) continue;
-                    if (pe.err == kErrAtProb) Raise(pe.errNumber);
-                    sum += EP[at];
-                    if (u < sum) {
-                        chosen = n;
-                        break;
-                    }
-                }
-            } else {
-                pos += uint64_t(cnt);
-            }
-        }
-
+        const int cnt = C[c].pathCount;
         bool transitioned = false;
-        if (chosen) {
-            const PathEntry& pe = P[size_t(ci.first) + size_t(chosen) - 1];
-            if (pe.err == kErrAtChosen) Raise(pe.errNumber);
-            const int16_t to = pe.toClass;
-            const ClassInfo& ti = C[to];
-            int na = (to == c || pe.keepRelAge) ? Check16(int(a) + pe.relAge)
-                                                : Check16(int(ti.startAge) + pe.relAge);
-            if (na < ti.startAge) na = ti.startAge;
-            if (na > ti.endAge) na = Check16(int(ti.endAge) - 1);
-
-            const TypeInfo& ty = rt_.types[pe.idx];
-            if (usingTSD) {
-                int16_t nv[3];
-                for (int j = 0; j < ty.nGroups; ++j) {
-                    const int v = row[ty.groups[j]];
-                    nv[j] = (pe.relTSD == -9999) ? 0 : std::max<int16_t>(Check16(v + pe.relTSD), 0);
-                }
-                for (int j = 0; j < ty.nGroups; ++j) row[ty.groups[j]] = nv[j];
-                for (int g = 0; g < stride; ++g) {
-                    const int16_t v = row[g];
-                    row[g] = (mask[g] && v < 0) ? int16_t(0) : v;
+        if (cnt > 0) {
+            const uint64_t start = pos;
+            pos += uint64_t(cnt);
+            if (full[c] || u < bound[c]) {
+                const int chosen = ChoosePathway(C[c], a, row, u, start, pool);
+                if (chosen) {
+                    TakePathway(s, t, i, chosen, c, a, row, before, transCount);
+                    transitioned = true;
                 }
             }
-
-            ++transCount[0];
-            ++transCount[2];
-            for (int j = 0; j < ty.nSlots; ++j) ++transCount[ty.slots[j]];
-            if (q3_) out->WriteDetTrans(s, t, years, i, pe.type, c, to, a, area, before);
-            if (q4_) {
-                const uint64_t key = (uint64_t(uint16_t(pe.type)) << 32) |
-                                     (uint64_t(uint16_t(c)) << 16) | uint64_t(uint16_t(to));
-                auto [it, added] = tbcIndex_.try_emplace(key, tbc_.size());
-                if (added) tbc_.push_back({pe.type, c, to, 0.0});
-                tbc_[it->second].area += area;
-            }
-            if (calcAttrs_) {
-                if (size_t(pe.idx) >= T1) Raise(kelvo_err::SubscriptOutOfRange);
-                const float* vals = st_.gAttCalcValues.data() + (size_t(c) * T1 + size_t(pe.idx)) * A1;
-                for (int k = 0; k < calcAttrs_; ++k) {
-                    calcTally_[size_t(k) * 3] += vals[k];
-                    calcTally_[size_t(k) * 3 + 2] += 1.0f;
-                }
-            }
-            c = to;
-            a = int16_t(na);
-            transitioned = true;
         }
 
         const ClassInfo& cc = C[c];
@@ -389,7 +521,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
             if (!transitioned || ageAfter) {
                 ++transCount[0];
                 ++transCount[1];
-                if (q3_ && detDeterm_)
+                if (q3 && detDeterm)
                     out->WriteDetTrans(s, t, years, i, 0, c, cc.successor, cc.endAge, area, before);
                 const int16_t succ = cc.successor;
                 if (succ < 0 || succ > kMaxClassSlots) Raise(kelvo_err::SubscriptOutOfRange);
@@ -402,12 +534,12 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         }
 
         if (usingTSD) {
-            int overflow = 0;
-            for (int g = 0; g < stride; ++g) {
-                const int16_t v = row[g];
-                const int16_t inc = int16_t(mask[g] & (v >= 0));
-                overflow |= (v == 32767) & mask[g];
-                row[g] = int16_t(v + inc);
+            int overflow;
+            switch (stride) {
+                case 8: overflow = AgeCounters<8>(row, mask, stride); break;
+                case 16: overflow = AgeCounters<16>(row, mask, stride); break;
+                case 32: overflow = AgeCounters<32>(row, mask, stride); break;
+                default: overflow = AgeCounters<0>(row, mask, stride); break;
             }
             if (overflow) Raise(kelvo_err::Overflow);
         }
@@ -415,15 +547,17 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         cellClass[i] = c;
         cellAge[i] = a;
         ++classCount[c];
-        if (cellHook) {
-            st_.rng.Seek(pos);
-            multipliers->Cell(*this, t, i, c, a);
+        if constexpr (Extras) {
+            if (cellHook) {
+                st_.rng.Seek(pos);
+                multipliers->Cell(*this, t, i, c, a);
+            }
+            if (fcStep) RecordFinalCondition(i, c, a);
+            if (q2) out->WriteDetStateClass(s, t, years, i, c, a, area, row);
         }
-        if (fcStep) RecordFinalCondition(i, c, a);
-        if (q2_) out->WriteDetStateClass(s, t, years, i, c, a, area, row);
     }
-    st_.rng.Seek(pos);
-    st_.cellDraw = u;
+    r.pos = pos;
+    r.u = u;
 }
 
 void Simulator::RecordFinalCondition(int32_t cell, int16_t cls, int16_t age) {

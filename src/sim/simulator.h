@@ -3,6 +3,7 @@
 // tallies of each timestep.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "sim/run_stats.h"
 #include "sim/run_tables.h"
 #include "sim/sim_state.h"
+#include "sim/worker_pool.h"
 
 namespace sim {
 
@@ -44,6 +46,10 @@ public:
     IRunObserver* observer = nullptr;
     IRunMultipliers* multipliers = nullptr;
 
+    // Threads that step the cells of a timestep; 0: the machine's core
+    // count. The results do not depend on it.
+    int threads = 0;
+
     // Region of the run (the model's gCurRegion is kept in step by the caller
     // through this reference's owner).
     int16_t* curRegion = nullptr;
@@ -75,18 +81,37 @@ public:
 
 private:
     void SetTimestepPathways(int16_t t);
+    // Cells first..last of a timestep, their draws from stream position
+    // pos on, their counts into the given tallies.
+    struct CellRange {
+        int32_t first = 1, last = 0;
+        uint64_t pos = 0;
+        float u = 0.0f;   // the last cell draw
+        int32_t* classCount = nullptr;
+        int32_t* transCount = nullptr;
+        int16_t* pool = nullptr;
+    };
     void StepCells(int16_t s, int16_t t);
+    void StepRange(int16_t s, int16_t t, CellRange& r);
+    template <bool Extras>
+    void StepRangeT(int16_t s, int16_t t, CellRange& r);
+    int ChoosePathway(const ClassInfo& ci, int16_t a, const int16_t* row, float u, uint64_t start,
+                      int16_t* pool) const;
+    void TakePathway(int16_t s, int16_t t, int32_t i, int chosen, int16_t& c, int16_t& a, int16_t* row,
+                     const int16_t* before, int32_t* transCount);
     void TimestepStatistics(int16_t s, int16_t t);
     void FileAttributeTally(int t, bool first);
     void CalcAttributeTally(int t, bool first, float area);
     void PrepareAttributes();
     void RecordFinalCondition(int32_t cell, int16_t cls, int16_t age);
+    int KeptTSDGroups() const;
 
     const RunTables& rt_;
     SimState& st_;
     RunStats& stats_;
 
     int G_ = 0;
+    int keptGroups_ = 0;                  // groups 1..keptGroups_ have counters
     std::vector<int16_t> incMask_;        // per TSD lane: 1 for groups 1..G
     std::vector<double> effP_;            // effective probabilities in the current region
     std::vector<double> classBound_;      // per class: upper bound of any partial sum
@@ -94,7 +119,10 @@ private:
     std::vector<int32_t> classCount_;
     std::vector<int32_t> transCount_;
     std::vector<int16_t> tsdBefore_;
-    std::vector<int16_t> order_, pool_;
+    std::vector<int16_t> pool_;
+    std::unique_ptr<WorkerPool> workers_;
+    std::vector<int32_t> chunkCounts_;    // per chunk: class counts, then transition counts
+    std::vector<int16_t> chunkPools_;     // per chunk: a pool as long as pool_
 
     // Transitions by class: keys in order of first entry.
     struct TbcEntry { int16_t type, from, to; double area; };

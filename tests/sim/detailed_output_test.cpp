@@ -263,6 +263,22 @@ TEST_F(DetailedOutputTest, WithoutNamedGroupsFullLinesEndWithAComma) {
 // ---------------------------------------------------------------------------
 // Rows written straight from the writers
 
+TEST_F(DetailedOutputTest, TSDColumnsOfEveryWidthAndSign) {
+    const int16_t values[] = {-32768, -100, -9, -1, 0, 9, 10, 99, 100, 1000, 32767};
+    int16_t tsd[32] = {};
+    for (int g = 1; g <= 11; ++g) {
+        model().gTransGroupNames(g) = "G" + std::to_string(g);
+        tsd[g] = values[g - 1];
+    }
+    out_.Enabled(dofClassesDetailed, true);
+    out_.WriteAllHdrs();
+    out_.WriteDetStateClass(1, 2, 9, 123456, 1, 7, 0.5f, tsd);
+    const std::string file = out_.filename(dofClassesDetailed);
+    out_.CloseFiles();
+    EXPECT_EQ(Lines(file)[1], R"(1,2,123456,"1PP","PP","Pine",1,"Seed",7,.5,)"
+                              "-32768,-100,-9,-1,0,9,10,99,100,1000,32767");
+}
+
 TEST_F(DetailedOutputTest, RowLayouts) {
     EnableAll();
     out_.DetTransDetermEna(true);

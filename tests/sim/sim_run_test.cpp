@@ -323,6 +323,30 @@ TEST_F(SimRunTest, TSDCountersResetAndAge) {
     EXPECT_EQ(model().gFCAges(1, 0, 1), 2);   // no ageing in the timestep of the transition
 }
 
+TEST_F(SimRunTest, CounterOfAGroupNoTypeUsesStillOverflows) {
+    // Group 1 is reset every timestep; the other groups' counters, which no
+    // pathway reads, reach the limit of a counter at timestep 9.
+    FreshModel(1);
+    SetTypeGroups(1, 1);
+    model().gTSDGroupDict[TypeNumber(1)] = 1;
+    runSettings().gUseTSD = true;
+    AddClass(1, 1, 1, 0, 1000, 1);
+    AddPath(1, {.typeIdx = 1, .to = 1, .prob = 1.0, .maxTSD = 32767, .relTSD = -9999});
+    AddIC(1, 1, 1.0f, 0, 0, 32759);
+    // Also when the cells are stepped by several threads, the error of a
+    // cell in any chunk stops the run.
+    for (const int threads : {1, 4})
+        for (const int years : {8, 10}) {
+            SetRun(years, 1, 2000, 1.0f);
+            ctx_.threads = threads;
+            Run();
+            EXPECT_EQ(model().gResultsValid, years == 8) << years << " " << threads;
+            if (years == 10) {
+                EXPECT_NE(host_.messages.lastPrompt().find("Overflow"), std::string::npos);
+            }
+        }
+}
+
 // ---- pre-run checks and mended faults ---------------------------------------
 
 TEST_F(SimRunTest, RefusesWithoutARegion) {

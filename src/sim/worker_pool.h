@@ -1,0 +1,42 @@
+#pragma once
+// A fixed set of threads that run the numbered jobs of one call together;
+// the calling thread takes job 0. Kept for a whole run, so a timestep pays
+// for a wake-up, not for starting threads.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+class WorkerPool {
+public:
+    // jobs - 1 threads; with jobs <= 1 Run calls job 0 on the caller.
+    explicit WorkerPool(int jobs);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    int jobs() const { return int(threads_.size()) + 1; }
+    // Runs job(0) .. job(jobs() - 1) and returns when all are done. A job
+    // must not throw.
+    void Run(const std::function<void(int)>& job);
+
+    // The machine's core count (at least 1).
+    static int MachineThreads();
+
+private:
+    void Work(int index);
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable start_, done_;
+    const std::function<void(int)>* job_ = nullptr;
+    uint64_t generation_ = 0;
+    int pending_ = 0;
+    bool stop_ = false;
+};
+
+}  // namespace sim
