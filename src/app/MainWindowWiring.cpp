@@ -1,7 +1,7 @@
 #include "app/MainWindowWiring.h"
 
 #include "core/ui/MainForm.h"
-#include "attributes/ui/AttrEditorCommands.h"
+#include "editors/attributes/ui/AttrEditorCommands.h"
 #include "diagram/ui/DiagramCommands.h"
 #include "diagram/ui/DiagramInstall.h"
 #include "editors/classprops/ui/SourceFrm.h"

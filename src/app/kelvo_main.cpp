@@ -23,6 +23,7 @@
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/QtHost.h"
 #include "platform/ui/SingleInstance.h"
+#include "run/RunBatch.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int BatchMain(int argc, char** argv, const CommandLineOptions& options) {
     QCoreApplication app(argc, argv);
     BatchHost batch;
     InstallHost(batch.host());
+    InstallBatchRunner();
     InstallDiagramHooks();
     InstallFormatReaders();
     landscape::InstallLandscapeFileReaders();

@@ -1,6 +1,6 @@
 #include "attributes/CAttrs.h"
 
-#include "attributes/TrimBlanks.h"
+#include "core/TrimBlanks.h"
 #include "core/ErrorReport.h"
 
 void CAttr::SetText(std::string& field, const std::string& v) {

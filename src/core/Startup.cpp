@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include <cctype>
+#include <utility>
 
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
@@ -13,8 +14,7 @@
 #include "core/schema/DBUpdates.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
-#include "run/RunBatch.h"
-#include "store/StoredOutput.h"
+#include "core/DBOutputState.h"
 
 namespace {
 
@@ -113,6 +113,11 @@ CommandLineOptions ParseArguments(const std::vector<std::string>& args) {
 
 namespace {
 
+BatchRunner& InstalledBatchRunner() {
+    static BatchRunner runner;
+    return runner;
+}
+
 // Step 8, interactive: the first recent database, else Kelvo.mdb beside the
 // program; after a refusal the Open dialog, until one opens or the user gives up.
 bool OpenInteractiveDatabase(std::string& candidate) {
@@ -155,6 +160,8 @@ void SetRunAndGraphDefaults() {
 }
 
 }  // namespace
+
+void SetBatchRunner(BatchRunner runner) { InstalledBatchRunner() = std::move(runner); }
 
 LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
                          const std::string& CommandLine) {
@@ -211,7 +218,9 @@ LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
         if (BatchMode) {
             window.Minimize();
             bool FromCommandLine = true;
-            return {true, RunBatch(FromCommandLine, SingleFile, Verbose, OutputFolder)};
+            const BatchRunner& runBatch = InstalledBatchRunner();
+            if (!runBatch) return {true, exit_code::BatchDone};
+            return {true, runBatch(FromCommandLine, SingleFile, Verbose, OutputFolder)};
         }
         return {};
     } catch (const std::exception& ex) {

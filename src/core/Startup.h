@@ -6,6 +6,7 @@
 #include <array>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,15 @@ struct LoadOutcome {
     bool endProgram = false;  // the program ends now, without showing the window
     int exitCode = 0;
 };
+
+// The batch run a -batch start hands over to once the database is open (the
+// run subsystem's RunBatch, which the program installs before the start-up);
+// the result is the process exit code. Without one a batch runs nothing and
+// ends with BatchDone.
+using BatchRunner = std::function<int(bool& FromCommandLine, bool& SingleFile, bool& Verbose,
+                                      std::string& OutputFolder)>;
+// An empty runner takes the installed one out again.
+void SetBatchRunner(BatchRunner runner);
 
 // The loading of the main window, steps 1 to 14.
 LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,

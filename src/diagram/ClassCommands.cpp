@@ -13,7 +13,7 @@
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
-#include "store/StoredOutput.h"
+#include "core/DBOutputState.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // own. Works without a screen: batch runs and tests lay out the diagram in
 // memory the same way.
 #include "core/model/ModelWindows.h"
-#include "store/StoreWindows.h"
+#include "core/StoreWindows.h"
 
 class DiagramModelWindows : public IModelWindows {
 public:

@@ -4,7 +4,7 @@
 
 #include "core/model/Model.h"
 #include "formats/DefinitionFiles.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"

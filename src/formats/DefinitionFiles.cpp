@@ -13,7 +13,7 @@
 #include "core/model/Model.h"
 #include "core/model/ModelChecks.h"
 #include "core/model/RunSettings.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"

@@ -9,7 +9,7 @@
 #include "core/model/Model.h"
 #include "core/model/PathwayOrder.h"
 #include "formats/PathwaySets.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"

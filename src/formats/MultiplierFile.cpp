@@ -8,7 +8,8 @@
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "formats/AttributeFiles.h"
-#include "formats/TextFileContext.h"
+#include "formats/DefinitionCommands.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
@@ -230,5 +231,9 @@ void InstallFormatReaders() {
         Model& m = model();
         bool ok = false;
         ReadMultiplierFile(m.gProbMult, m.gGroupAreaLimits, ok);
+    };
+    readers.allDefinitionFiles = [] { return ImportAllDefinitionFiles(); };
+    readers.saveAttributeFile = [](bool& askName, std::string& folder) {
+        return SaveAttributeFile(askName, folder);
     };
 }

@@ -31,5 +31,7 @@ void MenuFileExportMultsTransition_Click();
 void MenuFileImportMultsTransition_Click();
 
 // Plugs the readers of this subsystem into the project load's file readers
-// (the attribute file and the transition multiplier file).
+// (the attribute file and the transition multiplier file), and the
+// definition import of File > New and the attribute file save into the
+// project commands.
 void InstallFormatReaders();

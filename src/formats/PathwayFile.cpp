@@ -10,7 +10,7 @@
 #include "formats/LocationFile.h"
 #include "formats/PathwaySets.h"
 #include "formats/ScenarioFile.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"

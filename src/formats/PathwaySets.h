@@ -7,7 +7,7 @@
 
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 
 // The code of class c of set p: the state-class table's for the current
 // set, the pathway file's for the others, else the stage followed by the

@@ -1,5 +1,4 @@
 #include "formats/ProjectFile.h"
-#include "multipliers/landscape/TSDGroups.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,13 +19,13 @@
 #include "formats/PathwayFile.h"
 #include "formats/PathwayImport.h"
 #include "formats/PathwaySets.h"
-#include "formats/ProjectSettingStrings.h"
-#include "formats/TextFileContext.h"
+#include "store/ProjectSettingStrings.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "store/CProject.h"
 #include "store/ProjectFiles.h"
 #include "store/TemporalMultiplierTable.h"
@@ -320,7 +319,21 @@ std::optional<int16_t> ChooseTSDGroup() {
 
 }  // namespace
 
-std::vector<int16_t> GetTSDGroupsUsed() { return landscape::GetTSDGroupsUsed(); }
+std::vector<int16_t> GetTSDGroupsUsed() {
+    const Model& m = model();
+    const int p = m.gCurPVT;
+    std::vector<int16_t> groups;
+    if (m.gTSDGroupDict.empty()) return groups;
+    for (int c = 1; c <= m.gNumClasses; ++c) {
+        for (int n = 1; n <= m.gClassPathCount.at(p, c); ++n) {
+            auto it = m.gTSDGroupDict.find(m.gPathType(p, c, n));
+            if (it == m.gTSDGroupDict.end() || it->second <= 0) continue;
+            const auto g = static_cast<int16_t>(it->second);
+            if (std::find(groups.begin(), groups.end(), g) == groups.end()) groups.push_back(g);
+        }
+    }
+    return groups;
+}
 
 ProjectFileSettings ParseProjectFile(textio::TextReader& in, int16_t years) {
     ProjectFileSettings k;

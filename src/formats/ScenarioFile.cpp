@@ -10,13 +10,13 @@
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
 #include "formats/PathwaySets.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
-#include "run/StatusPanels.h"
-#include "store/StoreWindows.h"
+#include "core/StatusPanels.h"
+#include "core/StoreWindows.h"
 
 namespace {
 

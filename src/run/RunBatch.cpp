@@ -20,3 +20,9 @@ int RunBatch(bool& FromCommandLine, bool& SingleFile, bool& Verbose, std::string
         return exit_code::BatchFailed;
     }
 }
+
+void InstallBatchRunner() {
+    SetBatchRunner([](bool& FromCommandLine, bool& SingleFile, bool& Verbose, std::string& OutputFolder) {
+        return RunBatch(FromCommandLine, SingleFile, Verbose, OutputFolder);
+    });
+}

@@ -18,3 +18,6 @@ constexpr int BatchFailed = 3;
 // way and the batch goes on with the others, but the result is still
 // exit_code::BatchFailed; otherwise exit_code::BatchDone.
 int RunBatch(bool& FromCommandLine, bool& SingleFile, bool& Verbose, std::string& OutputFolder);
+
+// Makes RunBatch the batch run of a -batch start (SetBatchRunner).
+void InstallBatchRunner();

@@ -13,7 +13,7 @@
 #include "diagram/Diagram.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "store/CProject.h"
 #include "store/LoadProject.h"
 #include "store/SaveProject.h"

@@ -11,11 +11,11 @@
 #include "core/model/Model.h"
 #include "diagram/Diagram.h"
 #include "formats/InitialConditions.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/kelvo_error.h"
 #include "platform/rng.h"
 #include "platform/textio.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
 #include "store/ProjectCommands.h"

@@ -1,6 +1,6 @@
 #include "sim/CLogFile.h"
 
-#include "attributes/TrimBlanks.h"
+#include "core/TrimBlanks.h"
 #include "core/ErrorReport.h"
 #include "platform/kelvo_error.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
-#include "formats/AnnualMultFile.h"
+#include "sim/AnnualMultFile.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"

@@ -10,7 +10,7 @@
 #include "core/model/Model.h"
 #include "store/DbValues.h"
 #include "store/StoreDetail.h"
-#include "store/StoreWindows.h"
+#include "core/StoreWindows.h"
 
 using store_detail::KeyOf;
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "attributes/TrimBlanks.h"
+#include "core/TrimBlanks.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "platform/host.h"

@@ -10,11 +10,11 @@
 #include "core/model/ModelChecks.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/textio_routines.h"
 #include "store/DbValues.h"
 #include "store/StoreDetail.h"
-#include "store/StoreWindows.h"
+#include "core/StoreWindows.h"
 #include "store/TSDGroupTable.h"
 #include "store/TransitionTables.h"
 

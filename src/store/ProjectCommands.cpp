@@ -18,11 +18,11 @@
 #include "core/model/RunSettings.h"
 #include "diagram/Diagram.h"
 #include "diagram/DiagramState.h"
-#include "formats/DefinitionCommands.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
-#include "run/StatusPanels.h"
-#include "store/StoreWindows.h"
+#include "core/StatusPanels.h"
+#include "core/StoreWindows.h"
+#include "store/ProjectFiles.h"
 #include "store/TemporalMultiplierTable.h"
 
 namespace fs = std::filesystem;
@@ -287,7 +287,8 @@ bool ChooseNewDefinitions() {
     bool chosen = false;
     try {
         MsgBox("To start a new project you must first select your definition files.", mb::Information);
-        chosen = ImportAllDefinitionFiles() && !model().gDefinitionFiles(1).empty();
+        const auto& importDefinitions = projectFileReaders().allDefinitionFiles;
+        chosen = importDefinitions && importDefinitions() && !model().gDefinitionFiles(1).empty();
     } catch (...) {
         model() = before;
         runSettings() = beforeRun;

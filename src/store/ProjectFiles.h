@@ -9,6 +9,7 @@
 // (.NSE), 7 multiplier sequence (MCM), 8 trend rules (.TRD), 9 landscape
 // feedback definitions (.LCF), 10 landscape feedback multipliers (.LFM).
 #include <functional>
+#include <string>
 
 struct ProjectFileReaders {
     // ReadAttributeFile: the attribute file (.ATT) named in gAttFileName.
@@ -24,6 +25,15 @@ struct ProjectFileReaders {
     // MenuVarOpen_Click: the annual multiplier files, those named of slot 1,
     // slot 2 and the sequence of slot 4 or, when that is empty, slot 5.
     std::function<void()> annualFiles;
+
+    // Not readers of a project's files, but the same plug from the formats
+    // into the store. ImportAllDefinitionFiles (File > New's definition
+    // files): false when cancelled; empty reads nothing and counts as
+    // cancelled.
+    std::function<bool()> allDefinitionFiles;
+    // SaveAttributeFile (a save writing changed attributes); empty writes
+    // nothing.
+    std::function<bool(bool& askName, std::string& folder)> saveAttributeFile;
 };
 
 ProjectFileReaders& projectFileReaders();

@@ -9,7 +9,7 @@
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 #include "core/schema/SchemaCatalog.h"
-#include "formats/ProjectSettingStrings.h"
+#include "store/ProjectSettingStrings.h"
 #include "sim/CDetailedOutput.h"
 #include "store/DbValues.h"
 #include "store/PVTTables.h"

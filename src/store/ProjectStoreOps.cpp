@@ -1,9 +1,9 @@
 #include <memory>
 
-#include "formats/AttributeFiles.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "store/CProject.h"
 #include "store/LoadProject.h"
+#include "store/ProjectFiles.h"
 #include "store/ProjectCommands.h"
 #include "store/SaveProject.h"
 
@@ -22,7 +22,9 @@ ProjectStoreOps StoreOps() {
         // file is where numeric and categorical sets are kept.
         const bool setsEdited = gProject() && gProject()->AttrModified();
         if (!files.gAttributesChanged && !setsEdited) return;
-        if (SaveAttributeFile(files.gAttFileSaveAs, files.gExportFolder) && gProject())
+        const auto& save = projectFileReaders().saveAttributeFile;
+        if (!save) return;
+        if (save(files.gAttFileSaveAs, files.gExportFolder) && gProject())
             gProject()->AttrModified(false);
         if (gProject()) gProject()->Modified(false);
     };

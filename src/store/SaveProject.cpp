@@ -11,7 +11,7 @@
 #include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
 #include "store/ProjectTables.h"
-#include "store/StoreWindows.h"
+#include "core/StoreWindows.h"
 #include "store/StoredOutput.h"
 
 namespace {

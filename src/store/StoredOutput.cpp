@@ -18,10 +18,7 @@ namespace {
 
 constexpr const char* kModule = "DBRelated";
 
-DBOutputState& State() {
-    static DBOutputState s;
-    return s;
-}
+DBOutputState& State() { return dbOutput(); }
 
 template <class Fn>
 auto Prefixed(const std::string& text, Fn&& fn) -> decltype(fn()) {
@@ -179,20 +176,6 @@ void SaveOutput(bool fromResults) {
 }
 
 }  // namespace
-
-std::array<std::optional<std::time_t>, 2>& MainFormOutputTime() {
-    static std::array<std::optional<std::time_t>, 2> times{};
-    return times;
-}
-
-DBOutputState& dbOutput() { return State(); }
-void ResetDBOutput() {
-    State() = DBOutputState();
-    MainFormOutputTime() = {};
-}
-
-bool GetOutputInDB() { return State().gOutputInDB; }
-void MarkDBOutputForDeletion() { State().gDeleteDBOutput = true; }
 
 void ResetDBOutputArrays() {
     DBOutputState& s = State();

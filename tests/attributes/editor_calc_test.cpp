@@ -1,8 +1,8 @@
 // The calculated and numeric attribute editors' logic.
 #include <gtest/gtest.h>
 
-#include "attributes/editors/AttValueDialog.h"
-#include "attributes/editors/AttrEditor.h"
+#include "editors/attributes/AttValueDialog.h"
+#include "editors/attributes/AttrEditor.h"
 #include "editor_fixture.h"
 #include "platform/kelvo_error.h"
 #include "platform/scripted_host.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "attributes/editors/AttValueDialog.h"
-#include "attributes/editors/AttrCatEditor.h"
+#include "editors/attributes/AttValueDialog.h"
+#include "editors/attributes/AttrCatEditor.h"
 #include "core/model/CodeLookups.h"
 #include "editor_fixture.h"
 #include "platform/scripted_host.h"

@@ -12,6 +12,7 @@
 #include "core/schema/SchemaCatalog.h"
 #include "platform/kelvo_error.h"
 #include "platform/scripted_host.h"
+#include "run/RunBatch.h"
 #include "support/test_support.h"
 
 namespace {
@@ -196,8 +197,10 @@ protected:
         ResetRunSettings();
         ResetSession();
         ResetDBSelection();
+        InstallBatchRunner();
     }
     void TearDown() override {
+        SetBatchRunner(nullptr);
         gDB().CloseDB();
         ResetModel();
         ResetRunSettings();

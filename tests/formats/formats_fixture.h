@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/model_fixture.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "support/test_support.h"
 
 // Records what the readers and commands ask of the windows and the store.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/model/CodeLookups.h"
-#include "formats/AnnualMultFile.h"
+#include "sim/AnnualMultFile.h"
 #include "formats/LFMFile.h"
 #include "formats_fixture.h"
 #include "platform/textio.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "formats/ProjectSettingStrings.h"
+#include "store/ProjectSettingStrings.h"
 #include "pathway_fixture.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/CSession.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
-#include "formats/ProjectSettingStrings.h"
+#include "store/ProjectSettingStrings.h"
 
 class SettingStrings : public ::testing::Test {
 protected:

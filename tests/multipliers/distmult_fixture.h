@@ -6,8 +6,8 @@
 #include "core/CSession.h"
 #include "core/model/CodeLookups.h"
 #include "core/model_fixture.h"
-#include "formats/TextFileContext.h"
-#include "run/StatusPanels.h"
+#include "core/TextFileContext.h"
+#include "core/StatusPanels.h"
 #include "support/test_support.h"
 
 // Types 1 "101" (fire), 2 "102" (insects), 3 "103" (wind, not in use).

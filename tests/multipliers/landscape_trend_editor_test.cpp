@@ -1,7 +1,7 @@
 #include "core/model/RunSettings.h"
 #include "landscape_fixture.h"
 #include "multipliers/landscape/TrendEditor.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 
 using namespace landscape;
 

@@ -4,6 +4,9 @@
 
 #include "core/model/DbLookups.h"
 #include "core/model/RunSettings.h"
+#include "formats/AttributeFiles.h"
+#include "formats/DefinitionCommands.h"
+#include "store/ProjectFiles.h"
 #include "store/ProjectNameDialog.h"
 
 ProjectChoice ScriptedProjectWindows::ShowProjectList(int32_t mode) {
@@ -33,6 +36,9 @@ bool ScriptedProjectWindows::ShowNameDialog(int32_t mode) {
 ProjectCommandsTest::ProjectCommandsTest() {
     ResetStatusStrip();
     ResetProjectStoreOps();
+    // The project commands' way to the definition and attribute files.
+    projectFileReaders().allDefinitionFiles = ImportAllDefinitionFiles;
+    projectFileReaders().saveAttributeFile = SaveAttributeFile;
     gProject().reset();
     SetProjectWindows(&windows);
     windows.state.CurrentDatabasePath = dbPath.string();
@@ -40,6 +46,7 @@ ProjectCommandsTest::ProjectCommandsTest() {
 
 ProjectCommandsTest::~ProjectCommandsTest() {
     SetProjectWindows(nullptr);
+    projectFileReaders() = {};
     ResetProjectStoreOps();
     gProject().reset();
     ResetStatusStrip();

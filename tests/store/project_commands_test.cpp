@@ -12,8 +12,8 @@
 #include "core/schema/SchemaCatalog.h"
 #include "project_commands_fixture.h"
 #include "run/RunCommands.h"
-#include "run/StatusPanels.h"
-#include "store/ProjectAccess.h"
+#include "core/StatusPanels.h"
+#include "run/ProjectAccess.h"
 
 namespace fs = std::filesystem;
 

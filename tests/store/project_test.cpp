@@ -8,7 +8,7 @@
 #include "core/StatusStrip.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/DbLookups.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "store/CProject.h"
 #include "store/DbValues.h"
 #include "store/LoadProject.h"

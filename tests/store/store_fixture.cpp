@@ -7,7 +7,7 @@
 #include "core/model/ModelChecks.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/schema/SchemaCatalog.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 
 namespace fs = std::filesystem;
 

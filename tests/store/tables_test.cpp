@@ -3,7 +3,7 @@
 #include "core/model/CodeLookups.h"
 #include "core/model/DbLookups.h"
 #include "core/model/RedimModelArrays.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "store/DbValues.h"
 #include "store_fixture.h"
 

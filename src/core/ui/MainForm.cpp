@@ -27,8 +27,8 @@
 #include "platform/host.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/Twips.h"
-#include "run/StatusPanels.h"
-#include "run/ui/RunStatusBar.h"
+#include "core/StatusPanels.h"
+#include "core/ui/RunStatusBar.h"
 
 namespace {
 

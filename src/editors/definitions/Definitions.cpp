@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "attributes/TrimBlanks.h"
+#include "core/TrimBlanks.h"
 #include "core/CSession.h"
 #include "core/SharedRoutines.h"
 #include "core/StatusStrip.h"

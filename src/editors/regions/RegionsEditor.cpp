@@ -1,6 +1,6 @@
 #include "editors/regions/RegionsEditor.h"
 
-#include "attributes/TrimBlanks.h"
+#include "core/TrimBlanks.h"
 #include "core/StatusStrip.h"
 #include "editors/EditorErrors.h"
 #include "core/model/CodeLookups.h"

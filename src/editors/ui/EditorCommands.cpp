@@ -3,6 +3,8 @@
 #include "core/ui/MainForm.h"
 #include "editors/definitions/ui/frmDefinitions.h"
 #include "editors/regions/ui/Regions.h"
+#include "editors/regions/ui/frmRegionSeq.h"
+#include "run/ui/frmRunSettings.h"
 
 void ConnectEditorCommands(MainForm& form) {
     MainForm* owner = &form;
@@ -11,4 +13,6 @@ void ConnectEditorCommands(MainForm& form) {
         dlg.exec();
     });
     form.Connect(QStringLiteral("MenuFilePropMngRegion"), [owner] { ShowRegionsWindow(owner); });
+    // The run settings' region-sequence button; the editor opens without an owner.
+    runSettingsWindows().RegionSequence = [](QWidget*) { ShowRegionSequencing(nullptr); };
 }

@@ -19,8 +19,8 @@
 #include "formats/MultiplierFile.h"
 #include "formats/ProjectFile.h"
 #include "formats/TransitionCSV.h"
-#include "formats/TextFileContext.h"
-#include "run/StatusPanels.h"
+#include "core/TextFileContext.h"
+#include "core/StatusPanels.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/model/DbLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "multipliers/annual/TemporalMults.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"

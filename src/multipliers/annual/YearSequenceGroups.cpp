@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/model/CodeLookups.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 

@@ -6,13 +6,13 @@
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 #include "formats/MultiplierFile.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "multipliers/landscape/TransMult.h"
 #include "multipliers/landscape/TypeRows.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "store/ProjectCommands.h"
 
 namespace landscape {

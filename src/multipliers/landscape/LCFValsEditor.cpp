@@ -3,7 +3,7 @@
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 #include "formats/LFMFile.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"

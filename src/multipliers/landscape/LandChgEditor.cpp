@@ -6,12 +6,12 @@
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 
 namespace lcm {
 

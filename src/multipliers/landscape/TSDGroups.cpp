@@ -6,6 +6,7 @@
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
 #include "core/model/Model.h"
+#include "formats/ProjectFile.h"
 #include "multipliers/landscape/TypeRows.h"
 #include "platform/host.h"
 #include "store/ProjectCommands.h"
@@ -105,20 +106,6 @@ bool TSDGroupsEditor::Form_QueryUnload() {
     }
 }
 
-std::vector<int16_t> GetTSDGroupsUsed() {
-    const Model& m = model();
-    const int p = m.gCurPVT;
-    std::vector<int16_t> groups;
-    if (m.gTSDGroupDict.empty()) return groups;
-    for (int c = 1; c <= m.gNumClasses; ++c) {
-        for (int n = 1; n <= m.gClassPathCount.at(p, c); ++n) {
-            auto it = m.gTSDGroupDict.find(m.gPathType(p, c, n));
-            if (it == m.gTSDGroupDict.end() || it->second <= 0) continue;
-            const auto g = static_cast<int16_t>(it->second);
-            if (std::find(groups.begin(), groups.end(), g) == groups.end()) groups.push_back(g);
-        }
-    }
-    return groups;
-}
+std::vector<int16_t> GetTSDGroupsUsed() { return ::GetTSDGroupsUsed(); }
 
 }  // namespace landscape

@@ -8,7 +8,7 @@
 #include "multipliers/landscape/TypeRows.h"
 #include "platform/host.h"
 #include "platform/textio.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 
 namespace landscape {
 

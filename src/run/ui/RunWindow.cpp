@@ -8,6 +8,7 @@
 #include "core/ErrorReport.h"
 #include "core/ui/MainForm.h"
 #include "platform/host.h"
+#include "run/ProjectAccess.h"
 #include "run/ui/frmBatchRun.h"
 #include "sim/ui/EndCond.h"
 
@@ -90,6 +91,7 @@ void ShowRunCommandError(const std::exception& ex) {
 }  // namespace
 
 void ConnectRunCommands(MainForm& form) {
+    InstallStoreProjectAccess();
     auto window = std::make_shared<MainRunWindow>(form);
     form.Connect(QStringLiteral("MenuRunStartModel"), [window] {
         try {

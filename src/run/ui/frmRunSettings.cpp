@@ -29,9 +29,8 @@
 #include "core/model/Model.h"
 #include "core/ui/MainForm.h"
 #include "core/ui/frmTwoLists.h"
-#include "editors/regions/ui/frmRegionSeq.h"
 #include "run/RunCommands.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "run/ui/RunWindow.h"
 #include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
@@ -919,8 +918,6 @@ void ConnectRunSettingsCommands(MainForm& form) {
     auto window = std::make_shared<MainRunWindow>(form);
     RunSettingsWindows& w = runSettingsWindows();
     w.RunStartModel = [window] { RunStartModelClick(*window, projectAccess()); };
-    // The region-sequence editor opens without an owner.
-    w.RegionSequence = [](QWidget*) { ShowRegionSequencing(nullptr); };
     w.AreaLimits = [](QWidget* owner) { ShowAreaLimitEditor(owner); };
     w.DisableTransitions = [](QWidget* owner) { ShowTwoLists(owner, TwoListsDisable); };
     runStatusBar().dialogs.OpenTwoLists = [&form](int mode) { ShowTwoLists(&form, mode); };

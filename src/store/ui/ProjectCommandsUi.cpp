@@ -6,7 +6,6 @@
 
 #include "core/ui/MainForm.h"
 #include "diagram/ui/DiagramInstall.h"
-#include "store/ProjectAccess.h"
 #include "store/ProjectCommands.h"
 #include "store/ui/frmOpenProject.h"
 #include "store/ui/frmPrjEdit.h"
@@ -72,7 +71,6 @@ void ConnectProjectCommands(MainForm& form, MainFormDiagramHost& diagramHost) {
     static std::unique_ptr<MainFormProjectWindows> windows;
     windows = std::make_unique<MainFormProjectWindows>(form);
     SetProjectWindows(windows.get());
-    InstallStoreProjectAccess();
     diagramHost.promptSaveChanges = [] { return PromptSaveChanges(); };
 
     const std::pair<const char*, void (*)()> commands[] = {

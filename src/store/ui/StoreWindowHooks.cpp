@@ -7,7 +7,7 @@
 #include "core/StatusStrip.h"
 #include "core/ui/Hidden.h"
 #include "core/ui/MainForm.h"
-#include "store/StoreWindows.h"
+#include "core/StoreWindows.h"
 
 namespace {
 

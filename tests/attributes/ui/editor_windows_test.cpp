@@ -14,10 +14,10 @@
 #include <QTabWidget>
 
 #include "../editor_fixture.h"
-#include "attributes/ui/AttrGridView.h"
-#include "attributes/ui/frmAttCalc2.h"
-#include "attributes/ui/frmAttValue.h"
-#include "attributes/ui/frmAttrCategorical.h"
+#include "editors/attributes/ui/AttrGridView.h"
+#include "editors/attributes/ui/frmAttCalc2.h"
+#include "editors/attributes/ui/frmAttValue.h"
+#include "editors/attributes/ui/frmAttrCategorical.h"
 #include "editors/transitions/ui/frmDispOpt.h"
 #include "platform/scripted_host.h"
 #include "support/typing.h"

@@ -26,8 +26,8 @@
 #include "core/ui/MainForm.h"
 #include "core/ui/Status.h"
 #include "platform/scripted_host.h"
-#include "run/StatusPanels.h"
-#include "run/ui/RunStatusBar.h"
+#include "core/StatusPanels.h"
+#include "core/ui/RunStatusBar.h"
 #include "support/test_support.h"
 
 namespace {

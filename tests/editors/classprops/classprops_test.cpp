@@ -5,7 +5,7 @@
 
 #include "editors/classprops/ClassProperties.h"
 #include "editors/transitions/transitions_fixture.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "store/CProject.h"
 #include "support/test_support.h"
 

@@ -6,7 +6,7 @@
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
 #include "core/ui/MainForm.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "formats/ui/FormatCommands.h"
 #include "platform/scripted_host.h"
 #include "support/test_support.h"

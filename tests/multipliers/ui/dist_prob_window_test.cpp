@@ -18,7 +18,7 @@
 #include "multipliers/landscape_fixture.h"
 #include "platform/ui/modal_helper.h"
 #include "run/ui/frmTimeIntervals.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "support/mouse_input.h"
 #include "support/test_support.h"
 

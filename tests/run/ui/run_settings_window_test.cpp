@@ -16,6 +16,7 @@
 #include "core/model/RunSettings.h"
 #include "core/ui/MainForm.h"
 #include "core/ui/frmTwoLists.h"
+#include "editors/ui/EditorCommands.h"
 #include "platform/ui/modal_helper.h"
 #include "support/mouse_input.h"
 #include "run/ui/frmRunSettings.h"
@@ -252,6 +253,7 @@ TEST_F(RunSettingsWindowTest, RunSavesHidesAndCallsTheRunCommand) {
 TEST_F(RunSettingsWindowTest, MenuAndStatusPanelsOpenTheDialog) {
     MainForm form(nullptr);
     ConnectRunSettingsCommands(form);
+    ConnectEditorCommands(form);  // the region-sequence window is the editors'
     ASSERT_TRUE(bool(runSettingsWindows().RunStartModel));
     ASSERT_TRUE(bool(runSettingsWindows().RegionSequence));
     std::vector<std::array<bool, 4>> tabs;

@@ -8,7 +8,7 @@
 #include "core/ui/MainForm.h"
 #include "diagram/DiagramHooks.h"
 #include "platform/scripted_host.h"
-#include "store/StoreWindows.h"
+#include "core/StoreWindows.h"
 #include "store/ui/StoreWindowHooks.h"
 
 // What the store shows reaches the main window, also through the diagram's

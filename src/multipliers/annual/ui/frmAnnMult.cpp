@@ -16,7 +16,7 @@
 #include "graphs/ui/GraphChart.h"
 #include "multipliers/annual/AnnualMultFiles.h"
 #include "platform/host.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 
 namespace {
 // Twips to pixels at the window's resolution.

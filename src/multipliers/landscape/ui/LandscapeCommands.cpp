@@ -6,7 +6,7 @@
 #include "core/ErrorReport.h"
 #include "core/model/Model.h"
 #include "core/ui/MainForm.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "multipliers/landscape/LCFFile.h"
 #include "multipliers/landscape/TrendFile.h"
 #include "multipliers/landscape/VariationMenu.h"
@@ -16,7 +16,7 @@
 #include "multipliers/landscape/ui/frmTSDGroups.h"
 #include "multipliers/landscape/ui/frmTransMult.h"
 #include "multipliers/landscape/ui/frmTrend.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "run/ui/frmRunSettings.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 #include "sim/landscape_multipliers.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "attributes/editors/AttrEditGrid.h"
+#include "editors/attributes/AttrEditGrid.h"
 
 #include <algorithm>
 #include <cctype>

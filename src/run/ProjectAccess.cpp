@@ -1,4 +1,4 @@
-#include "store/ProjectAccess.h"
+#include "run/ProjectAccess.h"
 
 #include "run/RunCommands.h"
 #include "store/ProjectCommands.h"

@@ -1,4 +1,4 @@
-#include "attributes/ui/frmAttValue.h"
+#include "editors/attributes/ui/frmAttValue.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "run/ui/RunStatusBar.h"
+#include "core/ui/RunStatusBar.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

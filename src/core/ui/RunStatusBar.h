@@ -5,7 +5,7 @@
 #include <QStatusBar>
 #include <array>
 
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 
 // The progress bar: "Caption (n%)" over a bar of n percent; the text under
 // the bar shows inverted.

@@ -1,4 +1,4 @@
-#include "attributes/ui/AttrGridView.h"
+#include "editors/attributes/ui/AttrGridView.h"
 
 #include <QComboBox>
 #include <QHeaderView>

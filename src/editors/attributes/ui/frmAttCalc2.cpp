@@ -1,4 +1,4 @@
-#include "attributes/ui/frmAttCalc2.h"
+#include "editors/attributes/ui/frmAttCalc2.h"
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -9,9 +9,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "attributes/editors/AttValueDialog.h"
-#include "attributes/ui/AttrGridView.h"
-#include "attributes/ui/frmAttValue.h"
+#include "editors/attributes/AttValueDialog.h"
+#include "editors/attributes/ui/AttrGridView.h"
+#include "editors/attributes/ui/frmAttValue.h"
 #include "editors/transitions/ui/frmDispOpt.h"
 #include "platform/host.h"
 #include "run/ui/frmTimeIntervals.h"

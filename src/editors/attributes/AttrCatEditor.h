@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "attributes/editors/AttrEditor.h"
+#include "editors/attributes/AttrEditor.h"
 
 namespace atted {
 

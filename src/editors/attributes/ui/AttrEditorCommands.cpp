@@ -1,11 +1,11 @@
-#include "attributes/ui/AttrEditorCommands.h"
+#include "editors/attributes/ui/AttrEditorCommands.h"
 
 #include <memory>
 #include <type_traits>
 
 #include "attributes/CAttrs.h"
-#include "attributes/ui/frmAttCalc2.h"
-#include "attributes/ui/frmAttrCategorical.h"
+#include "editors/attributes/ui/frmAttCalc2.h"
+#include "editors/attributes/ui/frmAttrCategorical.h"
 #include "run/ui/frmRunSettings.h"
 
 namespace {

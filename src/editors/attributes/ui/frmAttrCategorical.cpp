@@ -1,4 +1,4 @@
-#include "attributes/ui/frmAttrCategorical.h"
+#include "editors/attributes/ui/frmAttrCategorical.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -6,8 +6,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "attributes/ui/AttrGridView.h"
-#include "attributes/ui/frmAttCalc2.h"
+#include "editors/attributes/ui/AttrGridView.h"
+#include "editors/attributes/ui/frmAttCalc2.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"

@@ -1,4 +1,4 @@
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 
 #include <filesystem>
 #include <system_error>

@@ -4,7 +4,7 @@
 // its results.
 #include <QDialog>
 
-#include "attributes/editors/AttValueDialog.h"
+#include "editors/attributes/AttValueDialog.h"
 
 class QCheckBox;
 class QComboBox;

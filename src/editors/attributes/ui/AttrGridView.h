@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "attributes/editors/AttrEditGrid.h"
+#include "editors/attributes/AttrEditGrid.h"
 
 class AttrGridView : public QTableWidget {
     Q_OBJECT

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "attributes/editors/AttrEditGrid.h"
+#include "editors/attributes/AttrEditGrid.h"
 
 class CAttrs;
 class CAttValueDialog;

@@ -1,11 +1,11 @@
-#include "formats/AnnualMultFile.h"
+#include "sim/AnnualMultFile.h"
 
 #include <string>
 #include <vector>
 
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"

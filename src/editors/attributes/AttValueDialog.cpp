@@ -1,8 +1,8 @@
-#include "attributes/editors/AttValueDialog.h"
+#include "editors/attributes/AttValueDialog.h"
 
 #include <algorithm>
 
-#include "attributes/editors/AttrEditGrid.h"
+#include "editors/attributes/AttrEditGrid.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/SharedRoutines.h"

@@ -4,7 +4,7 @@
 
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
-#include "run/StatusPanels.h"
+#include "core/StatusPanels.h"
 
 namespace {
 

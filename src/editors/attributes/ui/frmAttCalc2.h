@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "attributes/editors/AttrEditor.h"
+#include "editors/attributes/AttrEditor.h"
 
 class AttrGridView;
 class QLineEdit;

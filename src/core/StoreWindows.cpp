@@ -1,4 +1,4 @@
-#include "store/StoreWindows.h"
+#include "core/StoreWindows.h"
 
 namespace {
 IStoreWindows& NoWindows() {

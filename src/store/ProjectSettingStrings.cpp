@@ -1,4 +1,4 @@
-#include "formats/ProjectSettingStrings.h"
+#include "store/ProjectSettingStrings.h"
 
 #include <algorithm>
 #include <cctype>

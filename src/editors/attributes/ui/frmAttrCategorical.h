@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "attributes/editors/AttrCatEditor.h"
+#include "editors/attributes/AttrCatEditor.h"
 
 class AttrGridView;
 class QPushButton;

@@ -1,9 +1,9 @@
-#include "attributes/editors/AttrEditor.h"
+#include "editors/attributes/AttrEditor.h"
 
 #include <algorithm>
 
 #include "attributes/CAttrs.h"
-#include "attributes/editors/AttValueDialog.h"
+#include "editors/attributes/AttValueDialog.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "platform/host.h"
