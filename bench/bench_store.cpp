@@ -18,7 +18,7 @@
 #include "core/model/RunSettings.h"
 #include "core/schema/SchemaCatalog.h"
 #include "formats/InitialConditions.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/scripted_host.h"
 #include "store/CProject.h"
 #include "store/LoadProject.h"

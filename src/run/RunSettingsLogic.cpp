@@ -12,7 +12,7 @@
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/rng.h"

@@ -6,7 +6,7 @@
 #include "core/model/DbLookups.h"
 #include "core/model/Model.h"
 #include "core/model/PathwaySlots.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "sim/CDetailedOutput.h"
 #include "store/CProject.h"

@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "formats/AnnualMultFile.h"
+#include "sim/AnnualMultFile.h"
 #include "formats/AttributeFiles.h"
 #include "formats/DefinitionFiles.h"
 #include "formats/InitialConditions.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "annual_fixture.h"
-#include "formats/AnnualMultFile.h"
+#include "sim/AnnualMultFile.h"
 #include "multipliers/annual/AnnualMultFiles.h"
 #include "multipliers/annual/TemporalSequencing.h"
 #include "platform/textio.h"

@@ -8,7 +8,7 @@
 #include "core/Prompts.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
-#include "formats/TextFileContext.h"
+#include "core/TextFileContext.h"
 #include "multipliers/annual/TemporalSequencing.h"
 #include "multipliers/annual/YearSequenceGroups.h"
 #include "platform/host.h"

@@ -12,9 +12,9 @@
 
 #include "app_fixture.h"
 #include "attributes/CAttrs.h"
-#include "attributes/ui/AttrGridView.h"
-#include "attributes/ui/frmAttCalc2.h"
-#include "attributes/ui/frmAttrCategorical.h"
+#include "editors/attributes/ui/AttrGridView.h"
+#include "editors/attributes/ui/frmAttCalc2.h"
+#include "editors/attributes/ui/frmAttrCategorical.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"

@@ -12,8 +12,8 @@
 
 #include "app_fixture.h"
 #include "attributes/CAttrs.h"
-#include "attributes/ui/AttrGridView.h"
-#include "attributes/ui/frmAttCalc2.h"
+#include "editors/attributes/ui/AttrGridView.h"
+#include "editors/attributes/ui/frmAttCalc2.h"
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"

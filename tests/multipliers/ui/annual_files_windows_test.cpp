@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "core/ui/MainForm.h"
-#include "formats/AnnualMultFile.h"
+#include "sim/AnnualMultFile.h"
 #include "graphs/ui/GraphChart.h"
 #include "multipliers/annual/AnnualMultFiles.h"
 #include "multipliers/annual/TemporalSequencing.h"
