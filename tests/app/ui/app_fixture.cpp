@@ -112,9 +112,9 @@ void KelvoApp::NewProject(const std::vector<std::string>& regions) {
     host.files.answers.push_back((defs / "distcode.txt").string());
     host.messages.inputs.push_back(std::to_string(regions.size()));
     for (const std::string& r : regions) host.messages.inputs.push_back(r);
-    Menu("MenuFileNew");
     // The new project comes up with the class dialog for its first class.
-    if (auto* box = qobject_cast<NewBox*>(QApplication::activeModalWidget())) Click(box->CancelBut);
+    OnModal<NewBox>([](NewBox& b) { Click(b.CancelBut); });
+    Menu("MenuFileNew");
     ASSERT_TRUE(host.messages.inputs.empty()) << Shown();
 }
 

@@ -153,9 +153,8 @@ struct RunSettingsEdit {
 
 TEST_F(TypedWindows, RunSettings) {
     const RunSettingsEdit rows[] = {
-        // A new project leaves its regions without an area: the one not typed takes the default.
-        {"AreaOfTheFirstRegion", 1, [](frmRunSettings& d) { return d.txtArea; }, "250",
-         "An invalid area was entered.\rThe default value will be used",
+        // A new project's regions start with an area of 100; the one not typed keeps it.
+        {"AreaOfTheFirstRegion", 1, [](frmRunSettings& d) { return d.txtArea; }, "250", "",
          [] {
              EXPECT_EQ(model().gRegionArea(1), 250);
              EXPECT_EQ(model().gRegionArea(2), 100);
