@@ -2,6 +2,7 @@
 #include "core/CSession.h"
 #include "core/model/RunSettings.h"
 #include "formats/AttributeFiles.h"
+#include "formats/MultiplierFile.h"
 #include "store/ProjectCommands.h"
 #include "run_settings_fixture.h"
 
@@ -133,6 +134,7 @@ TEST_F(OptionsTabTest, AttributeEditorsWorkOnACopy) {
 // An edit of the numeric or categorical attributes is written to the
 // attribute file by the next save, so that a reopen reads it back.
 TEST_F(OptionsTabTest, AttributeEditsReachTheAttributeFile) {
+    InstallFormatReaders();   // the attribute writer the store saves through
     for (const AttrKind kind : {AttrKind::Numeric, AttrKind::Categorical}) {
         SCOPED_TRACE(kind == AttrKind::Numeric ? "numeric" : "categorical");
         TempDir dir;

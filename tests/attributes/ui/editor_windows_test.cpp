@@ -94,17 +94,6 @@ void TypeInto(AttrGridView* grid, int row, int col, const QString& text) {
     QApplication::processEvents();
 }
 
-void Click(QWidget* button) {
-    const QPointF at(button->width() / 2.0, button->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(button, &press);
-    QApplication::sendEvent(button, &release);
-    QApplication::processEvents();
-}
-
 TEST_F(EditorWindowsTest, CalculatedWindowRefusesANegativeLimit) {
     frmAttCalc2 form;
     auto set = form.AttCalcs();

@@ -273,7 +273,9 @@ TEST_F(ResultsWindowTest, TimeAxisLabelsAreRoundAndReadableAtTheFirstSize) {
         const int t = label.toInt(&number);
         ASSERT_TRUE(number) << label.toStdString();
         EXPECT_EQ(t % 5, 0) << t;
-        if (previous >= 0) EXPECT_GT((t - previous) * perTimestep, fm.horizontalAdvance(label)) << t;
+        if (previous >= 0) {
+            EXPECT_GT((t - previous) * perTimestep, fm.horizontalAdvance(label)) << t;
+        }
         previous = t;
     }
 }
