@@ -23,6 +23,8 @@
 #include <memory>
 
 #include "app/MainWindowWiring.h"
+#include "app_fixture.h"
+#include "platform/ui/modal_helper.h"
 #include "core/CSession.h"
 #include "core/SelectDatabase.h"
 #include "core/StatusStrip.h"
@@ -49,23 +51,14 @@ namespace {
 const fs::path kProgramFolder = KELVO_BIN_DIR;
 const fs::path kExamples = kProgramFolder / "examples";
 
-// Acts on the next window of type T once it is up (polling, so that the
-// nested event loop of a modal dialog gets its turn).
+// Acts on the next modal window, which must be of type T.
 template <class T>
 void WhenShown(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            T* window = qobject_cast<T*>(w);
-            if (!window || !window->isVisible()) continue;
-            timer->stop();
-            timer->deleteLater();
-            act(window);
-            return;
-        }
+    WhenModal([act](QWidget* w) {
+        T* window = qobject_cast<T*>(w);
+        ASSERT_NE(window, nullptr) << "another window came up: " << w->metaObject()->className();
+        act(window);
     });
-    timer->start();
 }
 
 QString Artefact(const char* name) {
@@ -74,22 +67,12 @@ QString Artefact(const char* name) {
     return dir + QLatin1Char('/') + QLatin1String(name);
 }
 
-void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
-
 class WholeProgram : public ::testing::Test {
 protected:
     // Starts the program as its main() does; lastDb, when given, is the
     // database of the user's last session.
     void Start(const std::string& lastDb = "") {
-        ResetModel();
-        ResetRunSettings();
-        ResetSession();
-        ResetStatusStrip();
-        ResetDBSelection();
-        ResetDiagram();
-        ResetClassCommands();
-        ResetTextFiles();
-        ResetGraphState();
+        ResetProgram();
         if (!lastDb.empty()) host.settings.SaveSetting("Kelvo", "Settings", "LastDB0", lastDb);
         form = std::make_unique<MainForm>(nullptr);
         ConnectMainWindow(*form);

@@ -8,6 +8,7 @@
 
 #include "app/MainWindowWiring.h"
 #include "core/CSession.h"
+#include "core/TextFileContext.h"
 #include "core/SelectDatabase.h"
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
@@ -22,9 +23,9 @@
 #include "store/StoredOutput.h"
 #include "store/ui/frmOpenProject.h"
 #include "store/ui/frmSaveAs.h"
+#include "platform/ui/modal_helper.h"
 
-namespace {
-
+// Every program-wide object back to what a fresh start of the program finds.
 void ResetProgram() {
     ResetModel();
     ResetRunSettings();
@@ -38,9 +39,8 @@ void ResetProgram() {
     sim::ResetLandscapeState();
     sim::ResetSimState();
     ResetDBOutput();
+    ResetTextFiles();
 }
-
-}  // namespace
 
 KelvoApp::KelvoApp() {
     ResetProgram();
@@ -75,18 +75,7 @@ void KelvoApp::Menu(const char* name) {
     QApplication::processEvents();
 }
 
-void KelvoApp::OnAnyModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(w);
-    });
-    timer->start();
-}
+void KelvoApp::OnAnyModal(std::function<void(QWidget*)> act) { WhenModal(std::move(act)); }
 
 std::string KelvoApp::Shown() const {
     std::string all;

@@ -16,6 +16,9 @@
 #include "support/test_support.h"
 #include "support/typing.h"
 
+// Every program-wide object back to what a fresh start of the program finds.
+void ResetProgram();
+
 class KelvoApp : public ::testing::Test {
 protected:
     KelvoApp();
