@@ -35,20 +35,32 @@ inline bool EqualNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// One timestep older for every counter of the row that is not negative;
-// non-zero when one of them stood at the limit. L: the row's length when
-// known at compile time (0: n).
-template <int L>
-inline int AgeCounters(int16_t* row, const int16_t* mask, int n) {
-    const int len = L ? L : n;
-    int overflow = 0;
-    for (int g = 0; g < len; ++g) {
-        const int16_t v = row[g];
-        const int16_t inc = int16_t(mask[g] & (v >= 0));
-        overflow |= (v == 32767) & mask[g];
-        row[g] = int16_t(v + inc);
+// Eight TSD counters in one vector register.
+using Lanes8 = int16_t __attribute__((vector_size(16)));
+
+inline Lanes8 Load8(const int16_t* p) {
+    Lanes8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// One timestep older for every kept counter of the row that is not
+// negative; false when one of them stood at the limit. N: the row's length
+// when known at compile time (0: n); always a multiple of 8.
+template <int N>
+inline bool AgeCounters(int16_t* row, const int16_t* mask, int n) {
+    const int len = N ? N : n;
+    Lanes8 over = {};
+    for (int g = 0; g < len; g += 8) {
+        const Lanes8 m = Load8(mask + g);
+        const Lanes8 v = Load8(row + g);
+        over |= (v == 32767) & m;
+        const Lanes8 aged = v + ((v >= 0) & m);
+        std::memcpy(row + g, &aged, sizeof aged);
     }
-    return overflow;
+    uint64_t half[2];
+    std::memcpy(half, &over, sizeof half);
+    return (half[0] | half[1]) == 0;
 }
 
 }  // namespace
@@ -132,8 +144,7 @@ void Simulator::StartRun() {
     for (const auto& p : rt_.paths) maxPaths = std::max(maxPaths, p.size());
     for (const auto& c : rt_.classes) maxCount = std::max(maxCount, size_t(std::max<int16_t>(c.pathCount, 0)));
     effP_.assign(maxPaths, 0.0);
-    classBound_.assign(kMaxClassSlots + 1, 0.0);
-    classFull_.assign(kMaxClassSlots + 1, 0);
+    hot_.assign(kMaxClassSlots + 1, {});
     pool_.assign(maxCount + 2, 0);
     const int jobs = std::max(1, threads > 0 ? threads : WorkerPool::MachineThreads());
     workers_.reset();
@@ -251,9 +262,17 @@ void Simulator::SetTimestepPathways(int16_t t) {
             else if (!(p <= 0.0)) full = true;   // not a number
         }
         // Any partial sum of the pathways, in any order and with rounding,
-        // stays below this bound; a draw at or above it chooses nothing.
-        classBound_[c] = bound * (1.0 + 1e-9);
-        classFull_[c] = full ? 1 : 0;
+        // stays below this bound; a draw at or above it chooses nothing. A
+        // draw u = k / 2^24 is below the bound exactly when k is below the
+        // bound times 2^24 rounded up; every draw is tested when a pathway
+        // may raise its error.
+        HotClass& h = hot_[size_t(c)];
+        const double scaled = std::ceil(bound * (1.0 + 1e-9) * 16777216.0);
+        h.below = ci.pathCount <= 0 ? 0u
+                  : (full || !(scaled < 16777216.0)) ? 16777216u
+                                                   : uint32_t(scaled);
+        h.paths = std::max<int16_t>(ci.pathCount, 0);
+        h.endAge = ci.endAge;
     }
 }
 
@@ -371,9 +390,12 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     int m = cnt;
     double sum = 0.0;
     for (int j = 1; j <= cnt; ++j) {
-        const float uu = Rng::UniformAt(seed, start + uint64_t(j));
-        int k = int(float(m) * uu) + 1;
-        if (k > m) k = m;
+        // The last pathway left is taken whatever its draw.
+        int k = 1;
+        if (m > 1) {
+            k = int(float(m) * Rng::UniformAt(seed, start + uint64_t(j))) + 1;
+            if (k > m) k = m;
+        }
         int n;
         if (cnt <= 15) {
             const int sh = 4 * (k - 1);
@@ -457,24 +479,33 @@ void Simulator::StepCells(int16_t s, int16_t t) {
 }
 
 void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
-    // The plain loop leaves out every per-cell extra.
+    // The plain loops leave out every per-cell extra; each is specialised on
+    // the length of the TSD rows.
     const bool extras = q2_ || q3_ || q4_ || (multipliers && multipliers->WantsCells()) ||
                         (t == rt_.years && s == 1);
-    if (extras)
-        StepRangeT<true>(s, t, r);
-    else
-        StepRangeT<false>(s, t, r);
+    const int lanes = rt_.usingTSDGroups ? st_.tsdStride : 0;
+    if (extras) {
+        StepRangeT<true, -1>(s, t, r);
+        return;
+    }
+    switch (lanes) {
+        case 0: StepRangeT<false, 0>(s, t, r); break;
+        case 8: StepRangeT<false, 8>(s, t, r); break;
+        case 16: StepRangeT<false, 16>(s, t, r); break;
+        default: StepRangeT<false, -1>(s, t, r); break;
+    }
 }
 
-template <bool Extras>
+// Lanes: the TSD row's length when the counters age (0: they do not age; -1:
+// known only at run time).
+template <bool Extras, int Lanes>
 void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
     const int stride = st_.tsdStride;
     int16_t* const cellClass = st_.gCellClass.data();
     int16_t* const cellAge = st_.gCellAge.data();
     int16_t* const cellTSD = st_.gCellTSD.data();
     const ClassInfo* const C = rt_.classes.data();
-    const double* const bound = classBound_.data();
-    const uint8_t* const full = classFull_.data();
+    const HotClass* const hot = hot_.data();
     const int16_t* const mask = incMask_.data();
     int32_t* const classCount = r.classCount;
     int32_t* const transCount = r.transCount;
@@ -483,9 +514,8 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
 
     const uint64_t seed = st_.rng.seedState();
     uint64_t pos = r.pos;
-    float u = r.u;
-
-    const bool usingTSD = rt_.usingTSDGroups;
+    uint32_t draw = 0;
+    const bool ages = Lanes == -1 ? rt_.usingTSDGroups : Lanes > 0;
     const bool ageAfter = rt_.ageAfterTransition;
     const bool q2 = Extras && q2_, q3 = Extras && q3_;
     const bool cellHook = Extras && multipliers && multipliers->WantsCells();
@@ -495,53 +525,46 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
     const float area = cellArea_;
     IDetailedOutput* const out = detailedOutput;
 
-    for (int32_t i = r.first; i <= r.last; ++i) {
+    const int32_t first = r.first, last = r.last;
+    for (int32_t i = first; i <= last; ++i) {
         int16_t c = cellClass[i];
         int16_t a = cellAge[i];
         int16_t* const row = cellTSD + size_t(i) * size_t(stride);
         if (q3) std::memcpy(before, row, sizeof(int16_t) * size_t(stride));
 
-        u = Rng::UniformAt(seed, ++pos);
-        const int cnt = C[c].pathCount;
-        bool transitioned = false;
-        if (cnt > 0) {
-            const uint64_t start = pos;
-            pos += uint64_t(cnt);
-            if (full[c] || u < bound[c]) {
-                const int chosen = ChoosePathway(C[c], a, row, u, start, pool);
-                if (chosen) {
-                    TakePathway(s, t, i, chosen, c, a, row, before, transCount);
-                    transitioned = true;
-                }
+        // The cell draw as its 24 bits: u = draw / 2^24.
+        draw = uint32_t(Rng::RawAt(seed, ++pos) >> 40);
+        const HotClass h = hot[c];
+        const uint64_t start = pos;
+        pos += uint32_t(h.paths);
+        bool takesSuccession = a >= h.endAge;
+        bool ageing = true;
+        if (draw < h.below) [[unlikely]] {
+            const int chosen = ChoosePathway(C[c], a, row, float(draw) * (1.0f / 16777216.0f), start, pool);
+            if (chosen) {
+                TakePathway(s, t, i, chosen, c, a, row, before, transCount);
+                takesSuccession = ageAfter && a >= C[c].endAge;
+                ageing = ageAfter;
             }
         }
 
-        const ClassInfo& cc = C[c];
-        if (a >= cc.endAge) {
-            if (!transitioned || ageAfter) {
-                ++transCount[0];
-                ++transCount[1];
-                if (q3 && detDeterm)
-                    out->WriteDetTrans(s, t, years, i, 0, c, cc.successor, cc.endAge, area, before);
-                const int16_t succ = cc.successor;
-                if (succ < 0 || succ > kMaxClassSlots) Raise(kelvo_err::SubscriptOutOfRange);
-                c = succ;
-                a = C[succ].startAge;
-            }
-        } else if (!transitioned || ageAfter) {
-            if (a == 32767) Raise(kelvo_err::Overflow);
+        if (takesSuccession) [[unlikely]] {
+            const ClassInfo& cc = C[c];
+            ++transCount[0];
+            ++transCount[1];
+            if (q3 && detDeterm) out->WriteDetTrans(s, t, years, i, 0, c, cc.successor, cc.endAge, area, before);
+            const int16_t succ = cc.successor;
+            if (succ < 0 || succ > kMaxClassSlots) Raise(kelvo_err::SubscriptOutOfRange);
+            c = succ;
+            a = C[succ].startAge;
+        } else if (ageing) {
+            // Below the class's end age, so below the limit of a counter.
             ++a;
         }
 
-        if (usingTSD) {
-            int overflow;
-            switch (stride) {
-                case 8: overflow = AgeCounters<8>(row, mask, stride); break;
-                case 16: overflow = AgeCounters<16>(row, mask, stride); break;
-                case 32: overflow = AgeCounters<32>(row, mask, stride); break;
-                default: overflow = AgeCounters<0>(row, mask, stride); break;
-            }
-            if (overflow) Raise(kelvo_err::Overflow);
+        if (ages) {
+            const bool ok = AgeCounters<(Lanes > 0 ? Lanes : 0)>(row, mask, stride);
+            if (!ok) [[unlikely]] Raise(kelvo_err::Overflow);
         }
 
         cellClass[i] = c;
@@ -557,7 +580,7 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
         }
     }
     r.pos = pos;
-    r.u = u;
+    if (last >= first) r.u = float(draw) * (1.0f / 16777216.0f);
 }
 
 void Simulator::RecordFinalCondition(int32_t cell, int16_t cls, int16_t age) {

@@ -93,7 +93,7 @@ private:
     };
     void StepCells(int16_t s, int16_t t);
     void StepRange(int16_t s, int16_t t, CellRange& r);
-    template <bool Extras>
+    template <bool Extras, int Lanes>
     void StepRangeT(int16_t s, int16_t t, CellRange& r);
     int ChoosePathway(const ClassInfo& ci, int16_t a, const int16_t* row, float u, uint64_t start,
                       int16_t* pool) const;
@@ -114,8 +114,14 @@ private:
     int keptGroups_ = 0;                  // groups 1..keptGroups_ have counters
     std::vector<int16_t> incMask_;        // per TSD lane: 1 for groups 1..G
     std::vector<double> effP_;            // effective probabilities in the current region
-    std::vector<double> classBound_;      // per class: upper bound of any partial sum
-    std::vector<uint8_t> classFull_;      // per class: test every pathway (errors possible)
+    // Per class, what the cell loop reads for every cell: the cell draws
+    // (top 24 bits) that may choose a pathway are those below `below`.
+    struct HotClass {
+        uint32_t below = 0;
+        int16_t paths = 0;
+        int16_t endAge = 0;
+    };
+    std::vector<HotClass> hot_;
     std::vector<int32_t> classCount_;
     std::vector<int32_t> transCount_;
     std::vector<int16_t> tsdBefore_;
