@@ -151,6 +151,7 @@ void Simulator::StartRun() {
     if (jobs > 1) workers_ = std::make_unique<WorkerPool>(jobs);
     chunkCounts_.assign(size_t(jobs) * (classCount_.size() + transCount_.size()), 0);
     chunkPools_.assign(size_t(jobs) * pool_.size(), 0);
+    bankCounts_.assign(size_t(jobs) * 4 * (kMaxClassSlots + 1), 0);
     tbc_.clear();
     tbcIndex_.clear();
     fc_.assign(kMaxClassSlots + 1, {});
@@ -323,7 +324,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     const bool serial = jobs <= 1 || q2_ || q3_ || q4_ || calcAttrs_ ||
                         (multipliers && multipliers->WantsCells()) || (t == rt_.years && s == 1);
     if (serial) {
-        CellRange r{1, N, st_.rng.position(), st_.cellDraw, classCount_.data(), transCount_.data(), pool_.data()};
+        CellRange r{1, N, st_.rng.position(), st_.cellDraw, classCount_.data(), transCount_.data(), pool_.data(), 0};
         StepRange(s, t, r);
         st_.rng.Seek(r.pos);
         st_.cellDraw = r.u;
@@ -347,6 +348,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         r.classCount = chunkCounts_.data() + size_t(k) * (C1 + T1);
         r.transCount = r.classCount + C1;
         r.pool = chunkPools_.data() + size_t(k) * pool_.size();
+        r.bank = k;
         uint64_t draws = 0;
         for (int32_t i = r.first; i <= r.last; ++i)
             draws += 1u + uint64_t(std::max<int16_t>(C[cellClass[i]].pathCount, 0));
@@ -377,7 +379,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
 // tested, until the running sum of probabilities passes the cell draw u. Up
 // to 15 pathways the pool lives in the nibbles of one word. Kept out of the
 // cell loop: most cells never get here.
-[[gnu::noinline]] int Simulator::ChoosePathway(const ClassInfo& ci, int16_t a, const int16_t* row, float u,
+inline int Simulator::ChoosePathway(const ClassInfo& ci, int16_t a, const int16_t* row, float u,
                                                uint64_t start, int16_t* pool) const {
     const uint64_t seed = st_.rng.seedState();
     const PathEntry* const P = rt_.paths[region_].data();
@@ -427,7 +429,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
 
 // Cell i of class c and age a takes pathway `chosen`: its new class and age,
 // its counters, the tallies and the transition rows.
-[[gnu::noinline]] void Simulator::TakePathway(int16_t s, int16_t t, int32_t i, int chosen, int16_t& c, int16_t& a,
+inline void Simulator::TakePathway(int16_t s, int16_t t, int32_t i, int chosen, int16_t& c, int16_t& a,
                                               int16_t* row, const int16_t* before, int32_t* transCount) {
     const ClassInfo* const C = rt_.classes.data();
     const PathEntry& pe = rt_.paths[region_][size_t(C[c].first) + size_t(chosen) - 1];
@@ -445,11 +447,20 @@ void Simulator::StepCells(int16_t s, int16_t t) {
             const int v = row[ty.groups[j]];
             nv[j] = (pe.relTSD == -9999) ? 0 : std::max<int16_t>(Check16(v + pe.relTSD), 0);
         }
-        for (int j = 0; j < ty.nGroups; ++j) row[ty.groups[j]] = nv[j];
+        // Kept counters below 0 start at 0; the type's groups take their new
+        // values. In registers, so that the ageing that follows reads the
+        // row back from one store.
         const int16_t* const mask = incMask_.data();
-        for (int g = 0; g < st_.tsdStride; ++g) {
-            const int16_t v = row[g];
-            row[g] = (mask[g] && v < 0) ? int16_t(0) : v;
+        const Lanes8 iota = {0, 1, 2, 3, 4, 5, 6, 7};
+        for (int g0 = 0; g0 < st_.tsdStride; g0 += 8) {
+            Lanes8 v = Load8(row + g0);
+            v &= ~((v < 0) & (Load8(mask + g0) != 0));
+            const Lanes8 lane = iota + int16_t(g0);
+            for (int j = 0; j < ty.nGroups; ++j) {
+                const Lanes8 at = lane == ty.groups[j];
+                v = (v & ~at) | ((Lanes8{} + nv[j]) & at);
+            }
+            std::memcpy(row + g0, &v, sizeof v);
         }
     }
 
@@ -476,6 +487,20 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     }
     c = to;
     a = int16_t(na);
+}
+
+// Choice and transition in one call out of the cell loop, so that the
+// loop keeps its class and age in registers: 0 when the cell takes no
+// pathway, else bit 32 set, its new class in bits 16-31 and its new age in
+// bits 0-15.
+[[gnu::noinline]] uint64_t Simulator::TryPathways(int16_t s, int16_t t, int32_t i, int16_t c, int16_t a,
+                                                  int16_t* row, uint32_t draw, uint64_t start, int16_t* pool,
+                                                  const int16_t* before, int32_t* transCount) {
+    const int chosen =
+        ChoosePathway(rt_.classes[size_t(c)], a, row, float(draw) * (1.0f / 16777216.0f), start, pool);
+    if (!chosen) return 0;
+    TakePathway(s, t, i, chosen, c, a, row, before, transCount);
+    return (uint64_t(1) << 32) | (uint64_t(uint16_t(c)) << 16) | uint64_t(uint16_t(a));
 }
 
 void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
@@ -525,6 +550,12 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
     const float area = cellArea_;
     IDetailedOutput* const out = detailedOutput;
 
+    // Class counts in four banks, so that runs of cells of one class do not
+    // wait on each other's increments.
+    constexpr size_t kBanks = 4, C1 = kMaxClassSlots + 1;
+    int32_t* const banks = bankCounts_.data() + size_t(r.bank) * kBanks * C1;
+    std::fill(banks, banks + kBanks * C1, 0);
+
     const int32_t first = r.first, last = r.last;
     for (int32_t i = first; i <= last; ++i) {
         int16_t c = cellClass[i];
@@ -540,9 +571,10 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
         bool takesSuccession = a >= h.endAge;
         bool ageing = true;
         if (draw < h.below) [[unlikely]] {
-            const int chosen = ChoosePathway(C[c], a, row, float(draw) * (1.0f / 16777216.0f), start, pool);
-            if (chosen) {
-                TakePathway(s, t, i, chosen, c, a, row, before, transCount);
+            const uint64_t taken = TryPathways(s, t, i, c, a, row, draw, start, pool, before, transCount);
+            if (taken) {
+                c = int16_t(taken >> 16);
+                a = int16_t(taken);
                 takesSuccession = ageAfter && a >= C[c].endAge;
                 ageing = ageAfter;
             }
@@ -569,7 +601,7 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
 
         cellClass[i] = c;
         cellAge[i] = a;
-        ++classCount[c];
+        ++banks[(size_t(i) & (kBanks - 1)) * C1 + size_t(uint16_t(c))];
         if constexpr (Extras) {
             if (cellHook) {
                 st_.rng.Seek(pos);
@@ -579,6 +611,8 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
             if (q2) out->WriteDetStateClass(s, t, years, i, c, a, area, row);
         }
     }
+    for (size_t k = 0; k < C1; ++k)
+        classCount[k] += banks[k] + banks[C1 + k] + banks[2 * C1 + k] + banks[3 * C1 + k];
     r.pos = pos;
     if (last >= first) r.u = float(draw) * (1.0f / 16777216.0f);
 }

@@ -90,11 +90,14 @@ private:
         int32_t* classCount = nullptr;
         int32_t* transCount = nullptr;
         int16_t* pool = nullptr;
+        int bank = 0;     // which of bankCounts_'s scratch counts it uses
     };
     void StepCells(int16_t s, int16_t t);
     void StepRange(int16_t s, int16_t t, CellRange& r);
     template <bool Extras, int Lanes>
     void StepRangeT(int16_t s, int16_t t, CellRange& r);
+    uint64_t TryPathways(int16_t s, int16_t t, int32_t i, int16_t c, int16_t a, int16_t* row, uint32_t draw,
+                         uint64_t start, int16_t* pool, const int16_t* before, int32_t* transCount);
     int ChoosePathway(const ClassInfo& ci, int16_t a, const int16_t* row, float u, uint64_t start,
                       int16_t* pool) const;
     void TakePathway(int16_t s, int16_t t, int32_t i, int chosen, int16_t& c, int16_t& a, int16_t* row,
@@ -129,6 +132,7 @@ private:
     std::unique_ptr<WorkerPool> workers_;
     std::vector<int32_t> chunkCounts_;    // per chunk: class counts, then transition counts
     std::vector<int16_t> chunkPools_;     // per chunk: a pool as long as pool_
+    std::vector<int32_t> bankCounts_;     // per chunk: four banks of class counts
 
     // Transitions by class: keys in order of first entry.
     struct TbcEntry { int16_t type, from, to; double area; };
