@@ -151,7 +151,7 @@ void Simulator::StartRun() {
     if (jobs > 1) workers_ = std::make_unique<WorkerPool>(jobs);
     chunkCounts_.assign(size_t(jobs) * (classCount_.size() + transCount_.size()), 0);
     chunkPools_.assign(size_t(jobs) * pool_.size(), 0);
-    bankCounts_.assign(size_t(jobs) * 4 * (kMaxClassSlots + 1), 0);
+    bankCounts_.assign(size_t(jobs) * 4 * kBankStride, 0);
     tbc_.clear();
     tbcIndex_.clear();
     fc_.assign(kMaxClassSlots + 1, {});
@@ -379,7 +379,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
 // tested, until the running sum of probabilities passes the cell draw u. Up
 // to 15 pathways the pool lives in the nibbles of one word. Kept out of the
 // cell loop: most cells never get here.
-inline int Simulator::ChoosePathway(const ClassInfo& ci, int16_t a, const int16_t* row, float u,
+[[gnu::always_inline]] inline int Simulator::ChoosePathway(const ClassInfo& ci, int16_t a, const int16_t* row, float u,
                                                uint64_t start, int16_t* pool) const {
     const uint64_t seed = st_.rng.seedState();
     const PathEntry* const P = rt_.paths[region_].data();
@@ -429,7 +429,7 @@ inline int Simulator::ChoosePathway(const ClassInfo& ci, int16_t a, const int16_
 
 // Cell i of class c and age a takes pathway `chosen`: its new class and age,
 // its counters, the tallies and the transition rows.
-inline void Simulator::TakePathway(int16_t s, int16_t t, int32_t i, int chosen, int16_t& c, int16_t& a,
+[[gnu::always_inline]] inline void Simulator::TakePathway(int16_t s, int16_t t, int32_t i, int chosen, int16_t& c, int16_t& a,
                                               int16_t* row, const int16_t* before, int32_t* transCount) {
     const ClassInfo* const C = rt_.classes.data();
     const PathEntry& pe = rt_.paths[region_][size_t(C[c].first) + size_t(chosen) - 1];
@@ -513,12 +513,115 @@ void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
         StepRangeT<true, -1>(s, t, r);
         return;
     }
+    r.s = s;
+    r.t = t;
     switch (lanes) {
-        case 0: StepRangeT<false, 0>(s, t, r); break;
-        case 8: StepRangeT<false, 8>(s, t, r); break;
-        case 16: StepRangeT<false, 16>(s, t, r); break;
+        case 0: StepPlain<0>(r); break;
+        case 8: StepPlain<8>(r); break;
+        case 16: StepPlain<16>(r); break;
         default: StepRangeT<false, -1>(s, t, r); break;
     }
+}
+
+// The rest of the step of a cell whose draw may choose a pathway: choice,
+// transition, succession or ageing, its counters. Returns the cell's new
+// class (bits 16-31) and age (bits 0-15).
+[[gnu::noinline]] uint32_t Simulator::StepDrawnCell(CellRange& r, int32_t i, int16_t c, int16_t a, uint32_t draw,
+                                                     uint64_t at) {
+    const ClassInfo* const C = rt_.classes.data();
+    int16_t* const row = st_.gCellTSD.data() + size_t(i) * size_t(st_.tsdStride);
+    const bool ageAfter = rt_.ageAfterTransition;
+    bool takesSuccession = a >= C[c].endAge;
+    bool ageing = true;
+    const uint64_t taken = TryPathways(r.s, r.t, i, c, a, row, draw, at, r.pool, tsdBefore_.data(), r.transCount);
+    if (taken) {
+        c = int16_t(taken >> 16);
+        a = int16_t(taken);
+        takesSuccession = ageAfter && a >= C[c].endAge;
+        ageing = ageAfter;
+    }
+    if (takesSuccession) {
+        const uint32_t next = Succession(r, c);
+        c = int16_t(next >> 16);
+        a = int16_t(next);
+    } else if (ageing) {
+        ++a;
+    }
+    if (rt_.usingTSDGroups && !AgeCounters<0>(row, incMask_.data(), st_.tsdStride)) Raise(kelvo_err::Overflow);
+    return (uint32_t(uint16_t(c)) << 16) | uint16_t(a);
+}
+
+// A cell of class c at its end age moves to the class's successor: returns
+// the successor (bits 16-31) and its start age (bits 0-15).
+[[gnu::noinline]] uint32_t Simulator::Succession(CellRange& r, int16_t c) {
+    ++r.transCount[0];
+    ++r.transCount[1];
+    const int16_t succ = rt_.classes[size_t(c)].successor;
+    if (succ < 0 || succ > kMaxClassSlots) Raise(kelvo_err::SubscriptOutOfRange);
+    return (uint32_t(uint16_t(succ)) << 16) | uint16_t(rt_.classes[size_t(succ)].startAge);
+}
+
+// The cell loop of a timestep without per-cell extras, kept small so that
+// everything it carries stays in registers; the rare steps are calls.
+// Lanes: the TSD row's length when the counters age, 0 when they do not.
+template <int Lanes>
+void Simulator::StepPlain(CellRange& r) {
+    int16_t* const cellClass = st_.gCellClass.data();
+    int16_t* const cellAge = st_.gCellAge.data();
+    int16_t* row = st_.gCellTSD.data() + size_t(r.first) * size_t(Lanes);
+    const HotClass* const hot = hot_.data();
+    const uint64_t seed = st_.rng.seedState();
+
+    // Class counts in four banks, so that runs of cells of one class do not
+    // wait on each other's increments.
+    constexpr size_t kBanks = 4, C1 = kMaxClassSlots + 1;
+    int32_t* const banks = bankCounts_.data() + size_t(r.bank) * kBanks * kBankStride;
+    std::fill(banks, banks + kBanks * kBankStride, 0);
+    Lanes8 mask = {};
+    if constexpr (Lanes > 0) mask = Load8(incMask_.data());
+
+    uint64_t pos = r.pos, at = 0;
+    const int32_t first = r.first, last = r.last;
+    for (int32_t i = first; i <= last; ++i, row += Lanes) {
+        int16_t c = cellClass[i];
+        int16_t a = cellAge[i];
+        const HotClass h = hot[c];
+        at = pos + 1;
+        const uint32_t draw = uint32_t(Rng::RawAt(seed, at) >> 40);
+        pos = at + uint32_t(h.paths);
+        if (draw < h.below) [[unlikely]] {
+            const uint32_t next = StepDrawnCell(r, i, c, a, draw, at);
+            c = int16_t(next >> 16);
+            a = int16_t(next);
+        } else {
+            if (a >= h.endAge) [[unlikely]] {
+                const uint32_t next = Succession(r, c);
+                c = int16_t(next >> 16);
+                a = int16_t(next);
+            } else {
+                // Below the class's end age, so below the limit of an age.
+                ++a;
+            }
+            if constexpr (Lanes == 8) {
+                const Lanes8 v = Load8(row);
+                const Lanes8 over = (v == 32767) & mask;
+                const Lanes8 aged = v + ((v >= 0) & mask);
+                std::memcpy(row, &aged, sizeof aged);
+                uint64_t half[2];
+                std::memcpy(half, &over, sizeof half);
+                if ((half[0] | half[1]) != 0) [[unlikely]] Raise(kelvo_err::Overflow);
+            } else if constexpr (Lanes > 0) {
+                if (!AgeCounters<Lanes>(row, incMask_.data(), Lanes)) [[unlikely]] Raise(kelvo_err::Overflow);
+            }
+        }
+        cellClass[i] = c;
+        cellAge[i] = a;
+        ++banks[(size_t(i) & (kBanks - 1)) * kBankStride + size_t(uint16_t(c))];
+    }
+    for (size_t k = 0; k < C1; ++k)
+        r.classCount[k] += banks[k] + banks[kBankStride + k] + banks[2 * kBankStride + k] + banks[3 * kBankStride + k];
+    r.pos = pos;
+    if (last >= first) r.u = Rng::UniformAt(seed, at);
 }
 
 // Lanes: the TSD row's length when the counters age (0: they do not age; -1:

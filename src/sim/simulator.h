@@ -91,11 +91,16 @@ private:
         int32_t* transCount = nullptr;
         int16_t* pool = nullptr;
         int bank = 0;     // which of bankCounts_'s scratch counts it uses
+        int16_t s = 0, t = 0;
     };
     void StepCells(int16_t s, int16_t t);
     void StepRange(int16_t s, int16_t t, CellRange& r);
     template <bool Extras, int Lanes>
     void StepRangeT(int16_t s, int16_t t, CellRange& r);
+    template <int Lanes>
+    void StepPlain(CellRange& r);
+    uint32_t StepDrawnCell(CellRange& r, int32_t i, int16_t c, int16_t a, uint32_t draw, uint64_t at);
+    uint32_t Succession(CellRange& r, int16_t c);
     uint64_t TryPathways(int16_t s, int16_t t, int32_t i, int16_t c, int16_t a, int16_t* row, uint32_t draw,
                          uint64_t start, int16_t* pool, const int16_t* before, int32_t* transCount);
     int ChoosePathway(const ClassInfo& ci, int16_t a, const int16_t* row, float u, uint64_t start,
@@ -133,6 +138,7 @@ private:
     std::vector<int32_t> chunkCounts_;    // per chunk: class counts, then transition counts
     std::vector<int16_t> chunkPools_;     // per chunk: a pool as long as pool_
     std::vector<int32_t> bankCounts_;     // per chunk: four banks of class counts
+    static constexpr size_t kBankStride = 512;   // class slots of a bank, rounded up
 
     // Transitions by class: keys in order of first entry.
     struct TbcEntry { int16_t type, from, to; double area; };
