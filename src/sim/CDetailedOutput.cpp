@@ -96,6 +96,9 @@ private:
     std::array<std::unique_ptr<File>, kMaxNumber + 1> files_{};
 };
 
+// Where the calling thread's rows go instead of the files (RedirectRows).
+thread_local sim::IDetailedOutput::Rows* tRedirect = nullptr;
+
 OutputFiles& outputFiles() {
     static OutputFiles files;
     return files;
@@ -427,7 +430,7 @@ void TSDColumns(std::string& out, const std::vector<int>& groups, const int16_t*
 }  // namespace
 
 std::string& CDetailedOutput::BeginLine(int handle, int16_t mc, int16_t timestep) {
-    std::string& line = outputFiles().Lines(handle);
+    std::string& line = tRedirect ? tRedirect->For(handle) : outputFiles().Lines(handle);
     if (singleFileBatch_) {
         if (!projectReady_) {
             projectField_ = Quoted(MakeSafeFileName(model().gProjectName));
@@ -444,8 +447,40 @@ std::string& CDetailedOutput::BeginLine(int handle, int16_t mc, int16_t timestep
 }
 
 void CDetailedOutput::EndLine(int handle) {
+    if (tRedirect) {
+        tRedirect->For(handle) += "\r\n";
+        return;
+    }
     outputFiles().Lines(handle) += "\r\n";
     outputFiles().LineDone(handle);
+}
+
+// Every text a row can take is made before the threads start, so that
+// they only read the writer.
+bool CDetailedOutput::PrepareConcurrentRows(const std::vector<int16_t>& types) {
+    for (int c = 0; c <= MaxClassSlots; ++c) ClassText(int16_t(c));
+    TypeText(0);
+    for (const int16_t n : types) TypeText(n);
+    NamedGroups();
+    if (singleFileBatch_ && !projectReady_) {
+        projectField_ = Quoted(MakeSafeFileName(model().gProjectName));
+        projectReady_ = true;
+    }
+    return true;
+}
+
+void CDetailedOutput::RedirectRows(Rows* into) { tRedirect = into; }
+
+void CDetailedOutput::AppendRows(Rows& rows) {
+    OutputFiles& files = outputFiles();
+    for (int k = 0; k < 4 && rows.handle[k] != 0; ++k) {
+        std::string& text = rows.text[k];
+        if (files.IsOpen(rows.handle[k]) && !text.empty()) {
+            files.Lines(rows.handle[k]) += text;
+            files.LineDone(rows.handle[k]);
+        }
+        text.clear();
+    }
 }
 
 void CDetailedOutput::WriteHeader(int fileType, std::initializer_list<const char*> fields, bool tsdColumns) {

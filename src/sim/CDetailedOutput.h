@@ -99,6 +99,11 @@ public:
     // (it failed to open) gets 0, so its rows are skipped.
     int GetQualifiedFileHandle(int fileType, int16_t timestep, int16_t lastTimestep) override;
 
+    // ---- rows from several threads ---------------------------------------
+    bool PrepareConcurrentRows(const std::vector<int16_t>& types) override;
+    void RedirectRows(Rows* into) override;
+    void AppendRows(Rows& rows) override;
+
     // ---- header lines ----------------------------------------------------
     void WriteAllHdrs();
     void WriteSummTransHdr();

@@ -8,6 +8,8 @@
 // timesteps for which it answered non-zero; the summary writers of files 0
 // and 1 are called every timestep and decide themselves.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace sim {
 
@@ -22,6 +24,26 @@ enum DetailedOutputFile : int {
 class IDetailedOutput {
 public:
     virtual ~IDetailedOutput() = default;
+
+    // Rows of the per-cell files formatted on several threads at once: each
+    // part of a timestep's cells gathers its rows by open file, and the
+    // parts are then appended to the files in cell order.
+    struct Rows {
+        int handle[4] = {0, 0, 0, 0};
+        std::string text[4];
+        std::string& For(int h);
+    };
+    // Readies the writer to format the rows of a timestep on several
+    // threads: the texts of every class and of the given transition types
+    // (0, a succession, included). False when it cannot; the rows are then
+    // written one cell after another.
+    virtual bool PrepareConcurrentRows(const std::vector<int16_t>& /*types*/) { return false; }
+    // Rows of the calling thread go to `into` instead of the files, until
+    // it is called with nullptr.
+    virtual void RedirectRows(Rows* /*into*/) {}
+    // Appends gathered rows to their files and empties them.
+    virtual void AppendRows(Rows& /*rows*/) {}
+
     // Non-zero when the file is enabled and t is one of its output timesteps.
     virtual int GetQualifiedFileHandle(int fileType, int16_t timestep, int16_t lastTimestep) = 0;
     virtual bool DetTransDetermEna() const = 0;
@@ -42,5 +64,16 @@ public:
                                        int16_t transType, int16_t startClass, int16_t endClass,
                                        float area) = 0;
 };
+
+inline std::string& IDetailedOutput::Rows::For(int h) {
+    for (int k = 0; k < 4; ++k) {
+        if (handle[k] == h) return text[k];
+        if (handle[k] == 0) {
+            handle[k] = h;
+            return text[k];
+        }
+    }
+    return text[3];
+}
 
 }  // namespace sim

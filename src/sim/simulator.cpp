@@ -128,7 +128,6 @@ void Simulator::StartRun() {
     st_.tsdStride = ((keptGroups_ + 1) + 7) / 8 * 8;
     incMask_.assign(size_t(st_.tsdStride), 0);
     for (int g = 1; g <= keptGroups_; ++g) incMask_[g] = 1;
-    tsdBefore_.assign(size_t(st_.tsdStride), 0);
 
     classCount_.assign(kMaxClassSlots + 1, 0);
     transCount_.assign(size_t(rt_.numTTypes) + 1, 0);
@@ -145,13 +144,28 @@ void Simulator::StartRun() {
     for (const auto& c : rt_.classes) maxCount = std::max(maxCount, size_t(std::max<int16_t>(c.pathCount, 0)));
     effP_.assign(maxPaths, 0.0);
     hot_.assign(kMaxClassSlots + 1, {});
-    pool_.assign(maxCount + 2, 0);
     const int jobs = std::max(1, threads > 0 ? threads : WorkerPool::MachineThreads());
     workers_.reset();
     if (jobs > 1) workers_ = std::make_unique<WorkerPool>(jobs);
-    chunkCounts_.assign(size_t(jobs) * (classCount_.size() + transCount_.size()), 0);
-    chunkPools_.assign(size_t(jobs) * pool_.size(), 0);
-    bankCounts_.assign(size_t(jobs) * 4 * kBankStride, 0);
+    chunks_.assign(size_t(jobs), {});
+    for (Chunk& ch : chunks_) {
+        ch.classCount.assign(classCount_.size(), 0);
+        ch.transCount.assign(transCount_.size(), 0);
+        ch.pool.assign(maxCount + 2, 0);
+        ch.before.assign(size_t(st_.tsdStride), 0);
+        ch.banks.assign(4 * kBankStride, 0);
+    }
+    // Rows of the per-cell files can be formatted by every thread when
+    // the writer has every text ready.
+    concurrentRows_ = false;
+    if (detailedOutput) {
+        std::vector<int16_t> types;
+        for (const auto& region : rt_.paths)
+            for (const PathEntry& pe : region)
+                if (pe.type > 0 && std::find(types.begin(), types.end(), pe.type) == types.end())
+                    types.push_back(pe.type);
+        concurrentRows_ = detailedOutput->PrepareConcurrentRows(types);
+    }
     tbc_.clear();
     tbcIndex_.clear();
     fc_.assign(kMaxClassSlots + 1, {});
@@ -318,57 +332,94 @@ void Simulator::RunTimestep(int16_t s, int16_t t) {
 void Simulator::StepCells(int16_t s, int16_t t) {
     const int32_t N = rt_.numCells;
     // A chunk of fewer cells costs more to hand over than to step.
-    const int jobs = workers_ ? std::min(workers_->jobs(), N / 128) : 1;
-    // Rows written in cell order, per-cell hooks, float tallies and the
-    // final conditions need the cells one after another.
-    const bool serial = jobs <= 1 || q2_ || q3_ || q4_ || calcAttrs_ ||
-                        (multipliers && multipliers->WantsCells()) || (t == rt_.years && s == 1);
-    if (serial) {
-        CellRange r{1, N, st_.rng.position(), st_.cellDraw, classCount_.data(), transCount_.data(), pool_.data(), 0};
-        StepRange(s, t, r);
-        st_.rng.Seek(r.pos);
-        st_.cellDraw = r.u;
-        return;
-    }
+    int jobs = workers_ ? std::min(workers_->jobs(), N / 128) : 1;
+    const bool finalStep = t == rt_.years && s == 1;
+    // Per-cell hooks make a cell depend on the cells before it; rows need
+    // a writer that formats on several threads; the final conditions are
+    // recorded after the step unless a bad report group must fail at the
+    // first cell.
+    if ((multipliers && multipliers->WantsCells()) || ((q2_ || q3_) && !concurrentRows_) ||
+        (finalStep && (st_.ReportTSDGroup < 0 || st_.ReportTSDGroup > G_)))
+        jobs = 1;
+    jobs = std::max(jobs, 1);
 
     // Each chunk starts its draws where the cells before it leave the
     // stream: one draw per cell and one per pathway of its class.
-    const size_t C1 = classCount_.size(), T1 = transCount_.size();
-    std::fill(chunkCounts_.begin(), chunkCounts_.end(), 0);
     std::vector<CellRange> ranges(static_cast<size_t>(jobs));
     const int16_t* const cellClass = st_.gCellClass.data();
     const ClassInfo* const C = rt_.classes.data();
     uint64_t pos = st_.rng.position();
     for (int k = 0; k < jobs; ++k) {
         CellRange& r = ranges[size_t(k)];
+        Chunk& ch = chunks_[size_t(k)];
         r.first = int32_t(1 + int64_t(N) * k / jobs);
         r.last = int32_t(int64_t(N) * (k + 1) / jobs);
         r.pos = pos;
         r.u = st_.cellDraw;
-        r.classCount = chunkCounts_.data() + size_t(k) * (C1 + T1);
-        r.transCount = r.classCount + C1;
-        r.pool = chunkPools_.data() + size_t(k) * pool_.size();
-        r.bank = k;
-        uint64_t draws = 0;
-        for (int32_t i = r.first; i <= r.last; ++i)
-            draws += 1u + uint64_t(std::max<int16_t>(C[cellClass[i]].pathCount, 0));
-        pos += draws;
-    }
-    std::vector<std::exception_ptr> errors(static_cast<size_t>(jobs));
-    workers_->Run([&](int k) {
-        if (k >= jobs) return;
-        try {
-            StepRange(s, t, ranges[size_t(k)]);
-        } catch (...) {
-            errors[size_t(k)] = std::current_exception();
+        r.chunk = &ch;
+        r.recordFinal = finalStep && jobs == 1;
+        std::fill(ch.classCount.begin(), ch.classCount.end(), 0);
+        std::fill(ch.transCount.begin(), ch.transCount.end(), 0);
+        ch.tbc.clear();
+        ch.calc.clear();
+        if (k + 1 < jobs) {
+            uint64_t draws = 0;
+            for (int32_t i = r.first; i <= r.last; ++i)
+                draws += 1u + uint64_t(std::max<int16_t>(C[cellClass[i]].pathCount, 0));
+            pos += draws;
         }
-    });
-    // The error of the first failing cell.
-    for (const auto& e : errors)
-        if (e) std::rethrow_exception(e);
-    for (const CellRange& r : ranges) {
-        for (size_t c = 0; c < C1; ++c) classCount_[c] += r.classCount[c];
-        for (size_t k = 0; k < T1; ++k) transCount_[k] += r.transCount[k];
+    }
+    const bool redirect = (q2_ || q3_) && jobs > 1;
+    if (jobs == 1) {
+        StepRange(s, t, ranges[0]);
+    } else {
+        std::vector<std::exception_ptr> errors(static_cast<size_t>(jobs));
+        workers_->Run([&](int k) {
+            if (k >= jobs) return;
+            if (redirect) detailedOutput->RedirectRows(&chunks_[size_t(k)].rows);
+            try {
+                StepRange(s, t, ranges[size_t(k)]);
+            } catch (...) {
+                errors[size_t(k)] = std::current_exception();
+            }
+            if (redirect) detailedOutput->RedirectRows(nullptr);
+        });
+        // The error of the first failing cell, after the rows of the cells
+        // before it, as one thread would have left the files.
+        for (int k = 0; k < jobs; ++k) {
+            if (!errors[size_t(k)]) continue;
+            for (int j = 0; j <= k && redirect; ++j) detailedOutput->AppendRows(chunks_[size_t(j)].rows);
+            std::rethrow_exception(errors[size_t(k)]);
+        }
+    }
+
+    // Everything summed or written in cell order: chunk by chunk.
+    const size_t C1 = classCount_.size(), T1 = transCount_.size();
+    for (int k = 0; k < jobs; ++k) {
+        Chunk& ch = chunks_[size_t(k)];
+        for (size_t c = 0; c < C1; ++c) classCount_[c] += ch.classCount[c];
+        for (size_t j = 0; j < T1; ++j) transCount_[j] += ch.transCount[j];
+        for (const uint64_t key : ch.tbc) {
+            auto [it, added] = tbcIndex_.try_emplace(key, tbc_.size());
+            if (added) tbc_.push_back({int16_t(key >> 32), int16_t(key >> 16), int16_t(key), 0.0});
+            tbc_[it->second].area += cellArea_;
+        }
+        if (calcAttrs_) {
+            const size_t TA = size_t(st_.gAttCalcTypes) + 1;
+            const size_t A1 = size_t(st_.gAttCalcAttrs) + 1;
+            for (const uint32_t e : ch.calc) {
+                const float* vals = st_.gAttCalcValues.data() + (size_t(e >> 16) * TA + size_t(e & 0xFFFFu)) * A1;
+                for (int j = 0; j < calcAttrs_; ++j) {
+                    calcTally_[size_t(j) * 3] += vals[j];
+                    calcTally_[size_t(j) * 3 + 2] += 1.0f;
+                }
+            }
+        }
+        if (redirect) detailedOutput->AppendRows(ch.rows);
+    }
+    if (finalStep && jobs > 1) {
+        const int16_t* const cellAge = st_.gCellAge.data();
+        for (int32_t i = 1; i <= N; ++i) RecordFinalCondition(i, cellClass[i], cellAge[i]);
     }
     st_.rng.Seek(ranges.back().pos);
     st_.cellDraw = ranges.back().u;
@@ -429,8 +480,9 @@ void Simulator::StepCells(int16_t s, int16_t t) {
 
 // Cell i of class c and age a takes pathway `chosen`: its new class and age,
 // its counters, the tallies and the transition rows.
-[[gnu::always_inline]] inline void Simulator::TakePathway(int16_t s, int16_t t, int32_t i, int chosen, int16_t& c, int16_t& a,
-                                              int16_t* row, const int16_t* before, int32_t* transCount) {
+[[gnu::always_inline]] inline void Simulator::TakePathway(CellRange& r, int32_t i, int chosen, int16_t& c, int16_t& a,
+                                                          int16_t* row) {
+    int32_t* const transCount = r.chunk->transCount.data();
     const ClassInfo* const C = rt_.classes.data();
     const PathEntry& pe = rt_.paths[region_][size_t(C[c].first) + size_t(chosen) - 1];
     if (pe.err == kErrAtChosen) Raise(pe.errNumber);
@@ -467,23 +519,16 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     ++transCount[0];
     ++transCount[2];
     for (int j = 0; j < ty.nSlots; ++j) ++transCount[ty.slots[j]];
-    if (q3_) detailedOutput->WriteDetTrans(s, t, rt_.years, i, pe.type, c, to, a, cellArea_, before);
-    if (q4_) {
-        const uint64_t key =
-            (uint64_t(uint16_t(pe.type)) << 32) | (uint64_t(uint16_t(c)) << 16) | uint64_t(uint16_t(to));
-        auto [it, added] = tbcIndex_.try_emplace(key, tbc_.size());
-        if (added) tbc_.push_back({pe.type, c, to, 0.0});
-        tbc_[it->second].area += cellArea_;
-    }
+    if (q3_)
+        detailedOutput->WriteDetTrans(r.s, r.t, rt_.years, i, pe.type, c, to, a, cellArea_, r.chunk->before.data());
+    // The tallies that sum areas and attribute values in cell order take
+    // their transitions after the step.
+    if (q4_)
+        r.chunk->tbc.push_back((uint64_t(uint16_t(pe.type)) << 32) | (uint64_t(uint16_t(c)) << 16) |
+                               uint64_t(uint16_t(to)));
     if (calcAttrs_) {
-        const size_t T1 = size_t(st_.gAttCalcTypes) + 1;
-        const size_t A1 = size_t(st_.gAttCalcAttrs) + 1;
-        if (size_t(pe.idx) >= T1) Raise(kelvo_err::SubscriptOutOfRange);
-        const float* vals = st_.gAttCalcValues.data() + (size_t(c) * T1 + size_t(pe.idx)) * A1;
-        for (int k = 0; k < calcAttrs_; ++k) {
-            calcTally_[size_t(k) * 3] += vals[k];
-            calcTally_[size_t(k) * 3 + 2] += 1.0f;
-        }
+        if (size_t(pe.idx) > size_t(st_.gAttCalcTypes)) Raise(kelvo_err::SubscriptOutOfRange);
+        r.chunk->calc.push_back((uint32_t(uint16_t(c)) << 16) | uint16_t(pe.idx));
     }
     c = to;
     a = int16_t(na);
@@ -493,28 +538,26 @@ void Simulator::StepCells(int16_t s, int16_t t) {
 // loop keeps its class and age in registers: 0 when the cell takes no
 // pathway, else bit 32 set, its new class in bits 16-31 and its new age in
 // bits 0-15.
-[[gnu::noinline]] uint64_t Simulator::TryPathways(int16_t s, int16_t t, int32_t i, int16_t c, int16_t a,
-                                                  int16_t* row, uint32_t draw, uint64_t start, int16_t* pool,
-                                                  const int16_t* before, int32_t* transCount) {
-    const int chosen =
-        ChoosePathway(rt_.classes[size_t(c)], a, row, float(draw) * (1.0f / 16777216.0f), start, pool);
+[[gnu::noinline]] uint64_t Simulator::TryPathways(CellRange& r, int32_t i, int16_t c, int16_t a, int16_t* row,
+                                                  uint32_t draw, uint64_t start) {
+    const int chosen = ChoosePathway(rt_.classes[size_t(c)], a, row, float(draw) * (1.0f / 16777216.0f), start,
+                                     r.chunk->pool.data());
     if (!chosen) return 0;
-    TakePathway(s, t, i, chosen, c, a, row, before, transCount);
+    TakePathway(r, i, chosen, c, a, row);
     return (uint64_t(1) << 32) | (uint64_t(uint16_t(c)) << 16) | uint64_t(uint16_t(a));
 }
 
 void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
     // The plain loops leave out every per-cell extra; each is specialised on
     // the length of the TSD rows.
-    const bool extras = q2_ || q3_ || q4_ || (multipliers && multipliers->WantsCells()) ||
-                        (t == rt_.years && s == 1);
+    r.s = s;
+    r.t = t;
+    const bool extras = q2_ || q3_ || (multipliers && multipliers->WantsCells()) || r.recordFinal;
     const int lanes = rt_.usingTSDGroups ? st_.tsdStride : 0;
     if (extras) {
         StepRangeT<true, -1>(s, t, r);
         return;
     }
-    r.s = s;
-    r.t = t;
     switch (lanes) {
         case 0: StepPlain<0>(r); break;
         case 8: StepPlain<8>(r); break;
@@ -533,7 +576,7 @@ void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
     const bool ageAfter = rt_.ageAfterTransition;
     bool takesSuccession = a >= C[c].endAge;
     bool ageing = true;
-    const uint64_t taken = TryPathways(r.s, r.t, i, c, a, row, draw, at, r.pool, tsdBefore_.data(), r.transCount);
+    const uint64_t taken = TryPathways(r, i, c, a, row, draw, at);
     if (taken) {
         c = int16_t(taken >> 16);
         a = int16_t(taken);
@@ -554,8 +597,8 @@ void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
 // A cell of class c at its end age moves to the class's successor: returns
 // the successor (bits 16-31) and its start age (bits 0-15).
 [[gnu::noinline]] uint32_t Simulator::Succession(CellRange& r, int16_t c) {
-    ++r.transCount[0];
-    ++r.transCount[1];
+    ++r.chunk->transCount[0];
+    ++r.chunk->transCount[1];
     const int16_t succ = rt_.classes[size_t(c)].successor;
     if (succ < 0 || succ > kMaxClassSlots) Raise(kelvo_err::SubscriptOutOfRange);
     return (uint32_t(uint16_t(succ)) << 16) | uint16_t(rt_.classes[size_t(succ)].startAge);
@@ -575,7 +618,7 @@ void Simulator::StepPlain(CellRange& r) {
     // Class counts in four banks, so that runs of cells of one class do not
     // wait on each other's increments.
     constexpr size_t kBanks = 4, C1 = kMaxClassSlots + 1;
-    int32_t* const banks = bankCounts_.data() + size_t(r.bank) * kBanks * kBankStride;
+    int32_t* const banks = r.chunk->banks.data();
     std::fill(banks, banks + kBanks * kBankStride, 0);
     Lanes8 mask = {};
     if constexpr (Lanes > 0) mask = Load8(incMask_.data());
@@ -618,8 +661,9 @@ void Simulator::StepPlain(CellRange& r) {
         cellAge[i] = a;
         ++banks[(size_t(i) & (kBanks - 1)) * kBankStride + size_t(uint16_t(c))];
     }
+    int32_t* const classCount = r.chunk->classCount.data();
     for (size_t k = 0; k < C1; ++k)
-        r.classCount[k] += banks[k] + banks[kBankStride + k] + banks[2 * kBankStride + k] + banks[3 * kBankStride + k];
+        classCount[k] += banks[k] + banks[kBankStride + k] + banks[2 * kBankStride + k] + banks[3 * kBankStride + k];
     r.pos = pos;
     if (last >= first) r.u = Rng::UniformAt(seed, at);
 }
@@ -635,10 +679,8 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
     const ClassInfo* const C = rt_.classes.data();
     const HotClass* const hot = hot_.data();
     const int16_t* const mask = incMask_.data();
-    int32_t* const classCount = r.classCount;
-    int32_t* const transCount = r.transCount;
-    int16_t* const pool = r.pool;
-    int16_t* const before = tsdBefore_.data();
+    int32_t* const transCount = r.chunk->transCount.data();
+    int16_t* const before = r.chunk->before.data();
 
     const uint64_t seed = st_.rng.seedState();
     uint64_t pos = r.pos;
@@ -647,17 +689,12 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
     const bool ageAfter = rt_.ageAfterTransition;
     const bool q2 = Extras && q2_, q3 = Extras && q3_;
     const bool cellHook = Extras && multipliers && multipliers->WantsCells();
-    const bool fcStep = Extras && (t == rt_.years && s == 1);
+    const bool fcStep = Extras && r.recordFinal;
     const bool detDeterm = detDeterm_;
     const int16_t years = rt_.years;
     const float area = cellArea_;
     IDetailedOutput* const out = detailedOutput;
-
-    // Class counts in four banks, so that runs of cells of one class do not
-    // wait on each other's increments.
-    constexpr size_t kBanks = 4, C1 = kMaxClassSlots + 1;
-    int32_t* const banks = bankCounts_.data() + size_t(r.bank) * kBanks * C1;
-    std::fill(banks, banks + kBanks * C1, 0);
+    int32_t* const classCount = r.chunk->classCount.data();
 
     const int32_t first = r.first, last = r.last;
     for (int32_t i = first; i <= last; ++i) {
@@ -674,7 +711,7 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
         bool takesSuccession = a >= h.endAge;
         bool ageing = true;
         if (draw < h.below) [[unlikely]] {
-            const uint64_t taken = TryPathways(s, t, i, c, a, row, draw, start, pool, before, transCount);
+            const uint64_t taken = TryPathways(r, i, c, a, row, draw, start);
             if (taken) {
                 c = int16_t(taken >> 16);
                 a = int16_t(taken);
@@ -704,7 +741,7 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
 
         cellClass[i] = c;
         cellAge[i] = a;
-        ++banks[(size_t(i) & (kBanks - 1)) * C1 + size_t(uint16_t(c))];
+        ++classCount[c];
         if constexpr (Extras) {
             if (cellHook) {
                 st_.rng.Seek(pos);
@@ -714,8 +751,6 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
             if (q2) out->WriteDetStateClass(s, t, years, i, c, a, area, row);
         }
     }
-    for (size_t k = 0; k < C1; ++k)
-        classCount[k] += banks[k] + banks[C1 + k] + banks[2 * C1 + k] + banks[3 * C1 + k];
     r.pos = pos;
     if (last >= first) r.u = float(draw) * (1.0f / 16777216.0f);
 }

@@ -83,14 +83,23 @@ private:
     void SetTimestepPathways(int16_t t);
     // Cells first..last of a timestep, their draws from stream position
     // pos on, their counts into the given tallies.
+    // What the cells of one chunk write besides themselves: counts,
+    // scratch, and what is summed or written in cell order after the step.
+    struct Chunk {
+        std::vector<int32_t> classCount, transCount;
+        std::vector<int32_t> banks;        // four banks of class counts
+        std::vector<int16_t> pool;         // pathway pool of more than 15
+        std::vector<int16_t> before;       // a cell's counters before its step
+        std::vector<uint64_t> tbc;         // transitions by class: type, from, to
+        std::vector<uint32_t> calc;        // calculated attributes: class, type index
+        IDetailedOutput::Rows rows;        // per-cell rows formatted by its thread
+    };
     struct CellRange {
         int32_t first = 1, last = 0;
         uint64_t pos = 0;
         float u = 0.0f;   // the last cell draw
-        int32_t* classCount = nullptr;
-        int32_t* transCount = nullptr;
-        int16_t* pool = nullptr;
-        int bank = 0;     // which of bankCounts_'s scratch counts it uses
+        Chunk* chunk = nullptr;
+        bool recordFinal = false;   // record the final conditions cell by cell
         int16_t s = 0, t = 0;
     };
     void StepCells(int16_t s, int16_t t);
@@ -101,12 +110,11 @@ private:
     void StepPlain(CellRange& r);
     uint32_t StepDrawnCell(CellRange& r, int32_t i, int16_t c, int16_t a, uint32_t draw, uint64_t at);
     uint32_t Succession(CellRange& r, int16_t c);
-    uint64_t TryPathways(int16_t s, int16_t t, int32_t i, int16_t c, int16_t a, int16_t* row, uint32_t draw,
-                         uint64_t start, int16_t* pool, const int16_t* before, int32_t* transCount);
+    uint64_t TryPathways(CellRange& r, int32_t i, int16_t c, int16_t a, int16_t* row, uint32_t draw,
+                         uint64_t start);
     int ChoosePathway(const ClassInfo& ci, int16_t a, const int16_t* row, float u, uint64_t start,
                       int16_t* pool) const;
-    void TakePathway(int16_t s, int16_t t, int32_t i, int chosen, int16_t& c, int16_t& a, int16_t* row,
-                     const int16_t* before, int32_t* transCount);
+    void TakePathway(CellRange& r, int32_t i, int chosen, int16_t& c, int16_t& a, int16_t* row);
     void TimestepStatistics(int16_t s, int16_t t);
     void FileAttributeTally(int t, bool first);
     void CalcAttributeTally(int t, bool first, float area);
@@ -132,12 +140,9 @@ private:
     std::vector<HotClass> hot_;
     std::vector<int32_t> classCount_;
     std::vector<int32_t> transCount_;
-    std::vector<int16_t> tsdBefore_;
-    std::vector<int16_t> pool_;
     std::unique_ptr<WorkerPool> workers_;
-    std::vector<int32_t> chunkCounts_;    // per chunk: class counts, then transition counts
-    std::vector<int16_t> chunkPools_;     // per chunk: a pool as long as pool_
-    std::vector<int32_t> bankCounts_;     // per chunk: four banks of class counts
+    std::vector<Chunk> chunks_;
+    bool concurrentRows_ = false;         // the writer formats rows on any thread
     static constexpr size_t kBankStride = 512;   // class slots of a bank, rounded up
 
     // Transitions by class: keys in order of first entry.

@@ -4,6 +4,7 @@
 // the writers that alters a single byte fails here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -35,7 +36,7 @@ std::string Hex(uint64_t v) {
     return buf;
 }
 
-enum class Kind { Realistic, Varied, Fire, Multipliers };
+enum class Kind { Realistic, Varied, Fire, Multipliers, Calculated };
 
 struct PinCase {
     const char* name;
@@ -68,6 +69,10 @@ TEST_P(OutputBytesTest, SameBytesAsBefore) {
                 RealisticModel(size, 9.0f);
                 attrs = MultiplierSettings();
                 break;
+            case Kind::Calculated:
+                RealisticModel(size, 11.0f, true);
+                attrs = CalcAttributeSettings();
+                break;
         }
         if (pc.kind == Kind::Fire)
             NameModel(1, 2, 2);
@@ -84,7 +89,7 @@ TEST_P(OutputBytesTest, SameBytesAsBefore) {
                 out.Minimized(t, pc.shortLayout);
             }
             out.DetTransDetermEna(true);
-            if (pc.kind == Kind::Multipliers) ctx.attributes = &attrs;
+            if (pc.kind == Kind::Multipliers || pc.kind == Kind::Calculated) ctx.attributes = &attrs;
             if (pc.output) out.WriteAllHdrs();
             sim::RunModel(ctx);
             out.CloseFiles();
@@ -100,6 +105,10 @@ TEST_P(OutputBytesTest, SameBytesAsBefore) {
             EXPECT_GT(bytes.size(), 100u) << files[f];
             EXPECT_EQ(Hex(Fnv(bytes.data(), bytes.size())), pc.hashes[f]) << pc.name << " " << files[f];
         }
+        if (pc.kind == Kind::Calculated) {
+            const auto& calc = m.gCalcAttrStats;
+            EXPECT_TRUE(std::any_of(calc.data(), calc.data() + calc.size(), [](float v) { return v > 0.0f; }));
+        }
         uint64_t h = Fnv(nullptr, 0);
         h = FnvArray(m.gClassStats, h);
         h = FnvArray(m.gTransTypeStats, h);
@@ -111,7 +120,57 @@ TEST_P(OutputBytesTest, SameBytesAsBefore) {
         h = FnvArray(m.gFCTSD, h);
         h = FnvArray(m.gFCProportion, h);
         h = FnvArray(m.gSimulationSeeds, h);
+        h = FnvArray(m.gCalcAttrStats, h);
         EXPECT_EQ(Hex(h), pc.hashes[5]) << pc.name << " arrays";
+    }
+}
+
+// A run that stops at a cell in the middle of a timestep leaves the rows of
+// the cells before it, whatever the number of threads: two cells of 2,000
+// start with counters that overflow in timestep 9.
+TEST(OutputBytesFailedRun, SameRowsUpToTheFailingCell) {
+    std::string first[2];
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        TempDir dir;
+        ScriptedHost host;
+        CDetailedOutput::SetProgramFolder(dir.path());
+        FreshModel(1);
+        SetTypeGroups(1, 1);
+        model().gTSDGroupDict[TypeNumber(1)] = 1;
+        runSettings().gUseTSD = true;
+        AddClass(1, 1, 1, 0, 1000, 1);
+        AddClass(2, 1, 2, 0, 1000, 2);
+        for (int c = 1; c <= 2; ++c) AddPath(c, {.typeIdx = 1, .to = c, .prob = 0.3, .relTSD = -9999});
+        AddIC(1, 1, 0.999f, 0, 0, 0);
+        AddIC(1, 2, 0.001f, 0, 0, 32759);
+        SetRun(10, 1, 2000, 3.0f);
+        NameModel(1, 2, 2);
+        {
+            CDetailedOutput out;
+            for (const int t : {2, 3}) out.Enabled(t, true);
+            out.WriteAllHdrs();
+            sim::RunContext ctx;
+            ctx.threads = threads;
+            ctx.detailedOutput = &out;
+            sim::RunModel(ctx);
+            out.CloseFiles();
+        }
+        CDetailedOutput::SetProgramFolder({});
+        EXPECT_FALSE(model().gResultsValid);
+        EXPECT_NE(host.messages.lastPrompt().find("Overflow"), std::string::npos);
+        const std::string rows[2] = {ReadFileBytes(dir / "output" / "Pinned" / "ClassesDetailed.csv"),
+                                     ReadFileBytes(dir / "output" / "Pinned" / "TransitionsDetailed.csv")};
+        for (int f = 0; f < 2; ++f) {
+            if (threads == 1) {
+                // Rows of timestep 9 before the failing cell, none after it.
+                EXPECT_NE(rows[f].find("\r\n1,9,"), std::string::npos) << f;
+                EXPECT_EQ(rows[f].find("\r\n1,10,"), std::string::npos) << f;
+                first[f] = rows[f];
+            } else {
+                EXPECT_EQ(rows[f], first[f]) << f;
+            }
+        }
     }
 }
 
@@ -135,7 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
         PinCase{"multipliers", Kind::Multipliers, true, false,
                 {"adc1385328fef111", "c907d96504ce300a", "6a77c619378ad5cf", "146277227867aafa", "fe96d0856197a65c", "9f8558e63f94ed27"}},
         PinCase{"multipliers_no_output", Kind::Multipliers, false, false,
-                {"", "", "", "", "", "9f8558e63f94ed27"}}),
+                {"", "", "", "", "", "9f8558e63f94ed27"}},
+        PinCase{"calculated", Kind::Calculated, true, false,
+                {"d4d01b3324e26ece", "690d2654aa5f66f8", "93ff94e14dcc2be1", "8be1194a4c997b45", "3e22ae085a9fc5c2", "f805a834c0d2d427"}},
+        PinCase{"calculated_no_output", Kind::Calculated, false, false,
+                {"", "", "", "", "", "f805a834c0d2d427"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -139,4 +139,23 @@ inline sim::RunAttributeArrays MultiplierSettings() {
     return at;
 }
 
+// On top of RealisticModel: two calculated attributes whose values differ
+// by class and transition type, so that their single-precision sums depend
+// on the order of the transitions.
+inline sim::RunAttributeArrays CalcAttributeSettings() {
+    constexpr int kTypes = 12, kAttrs = 2;
+    sim::RunAttributeArrays at;
+    at.attCalcCount = kAttrs;
+    at.valueTypes = kTypes;
+    at.valueAttrs = kAttrs - 1;
+    at.values.assign(size_t(MaxClassSlots + 1) * (kTypes + 1) * kAttrs, 0.0f);
+    for (int c = 1; c <= 30; ++c)
+        for (int t = 1; t <= kTypes; ++t)
+            for (int a = 0; a < kAttrs; ++a)
+                at.values[(size_t(c) * (kTypes + 1) + size_t(t)) * kAttrs + size_t(a)] =
+                    0.1f * float(c % 7) + 0.37f * float(t) + 1.3f * float(a);
+    at.timesteps = {1, 2};
+    return at;
+}
+
 }  // namespace simtest
