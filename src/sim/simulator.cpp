@@ -1,6 +1,7 @@
 #include "sim/simulator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -147,7 +148,13 @@ void Simulator::StartRun() {
     const int jobs = std::max(1, threads > 0 ? threads : WorkerPool::MachineThreads());
     workers_.reset();
     if (jobs > 1) workers_ = std::make_unique<WorkerPool>(jobs);
-    chunks_.assign(size_t(jobs), {});
+    // More chunks than threads: a thread the machine leaves waiting takes
+    // fewer of them.
+    chunks_.assign(size_t(jobs > 1 ? jobs * kChunksPerThread : 1), {});
+    drawsReady_ = 0;
+    drawsOfClass_.assign(kMaxClassSlots + 1, 0);
+    for (int c = 0; c <= kMaxClassSlots; ++c)
+        drawsOfClass_[size_t(c)] = 1u + uint32_t(std::max<int16_t>(rt_.classes[size_t(c)].pathCount, 0));
     for (Chunk& ch : chunks_) {
         ch.classCount.assign(classCount_.size(), 0);
         ch.transCount.assign(transCount_.size(), 0);
@@ -196,6 +203,7 @@ void Simulator::Simulate() {
 void Simulator::InitSimulation(int16_t s) {
     const int32_t N = rt_.numCells;
     st_.gCellTSD.assign((size_t(N) + 1) * size_t(st_.tsdStride), 0);
+    drawsReady_ = 0;
     std::fill(classCount_.begin(), classCount_.end(), 0);
     if (multipliers) multipliers->SimulationClear(*this, s);
     const bool cellHook = multipliers && multipliers->WantsCells();
@@ -332,7 +340,7 @@ void Simulator::RunTimestep(int16_t s, int16_t t) {
 void Simulator::StepCells(int16_t s, int16_t t) {
     const int32_t N = rt_.numCells;
     // A chunk of fewer cells costs more to hand over than to step.
-    int jobs = workers_ ? std::min(workers_->jobs(), N / 128) : 1;
+    int jobs = workers_ ? std::min(int(chunks_.size()), N / 512) : 1;
     const bool finalStep = t == rt_.years && s == 1;
     // Per-cell hooks make a cell depend on the cells before it; rows need
     // a writer that formats on several threads; the final conditions are
@@ -342,12 +350,15 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         (finalStep && (st_.ReportTSDGroup < 0 || st_.ReportTSDGroup > G_)))
         jobs = 1;
     jobs = std::max(jobs, 1);
+    // The chunks' draw counts from the step before hold when it had the
+    // same chunks.
+    const bool drawsKnown = jobs > 1 && drawsReady_ == jobs;
+    drawsReady_ = 0;
 
     // Each chunk starts its draws where the cells before it leave the
     // stream: one draw per cell and one per pathway of its class.
     std::vector<CellRange> ranges(static_cast<size_t>(jobs));
     const int16_t* const cellClass = st_.gCellClass.data();
-    const ClassInfo* const C = rt_.classes.data();
     uint64_t pos = st_.rng.position();
     for (int k = 0; k < jobs; ++k) {
         CellRange& r = ranges[size_t(k)];
@@ -364,8 +375,10 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         ch.calc.clear();
         if (k + 1 < jobs) {
             uint64_t draws = 0;
-            for (int32_t i = r.first; i <= r.last; ++i)
-                draws += 1u + uint64_t(std::max<int16_t>(C[cellClass[i]].pathCount, 0));
+            if (drawsKnown)
+                draws = ch.nextDraws;
+            else
+                for (int32_t i = r.first; i <= r.last; ++i) draws += drawsOfClass_[size_t(cellClass[i])];
             pos += draws;
         }
     }
@@ -374,15 +387,23 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         StepRange(s, t, ranges[0]);
     } else {
         std::vector<std::exception_ptr> errors(static_cast<size_t>(jobs));
-        workers_->Run([&](int k) {
-            if (k >= jobs) return;
-            if (redirect) detailedOutput->RedirectRows(&chunks_[size_t(k)].rows);
-            try {
-                StepRange(s, t, ranges[size_t(k)]);
-            } catch (...) {
-                errors[size_t(k)] = std::current_exception();
+        std::atomic<int> next{0};
+        workers_->Run([&](int) {
+            for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < jobs;) {
+                Chunk& ch = chunks_[size_t(k)];
+                if (redirect) detailedOutput->RedirectRows(&ch.rows);
+                try {
+                    StepRange(s, t, ranges[size_t(k)]);
+                    // The draws of these cells in the next timestep.
+                    uint64_t draws = 0;
+                    for (size_t c = 0; c < ch.classCount.size(); ++c)
+                        draws += uint64_t(ch.classCount[c]) * drawsOfClass_[c];
+                    ch.nextDraws = draws;
+                } catch (...) {
+                    errors[size_t(k)] = std::current_exception();
+                }
+                if (redirect) detailedOutput->RedirectRows(nullptr);
             }
-            if (redirect) detailedOutput->RedirectRows(nullptr);
         });
         // The error of the first failing cell, after the rows of the cells
         // before it, as one thread would have left the files.
@@ -417,6 +438,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         }
         if (redirect) detailedOutput->AppendRows(ch.rows);
     }
+    if (jobs > 1) drawsReady_ = jobs;
     if (finalStep && jobs > 1) {
         const int16_t* const cellAge = st_.gCellAge.data();
         for (int32_t i = 1; i <= N; ++i) RecordFinalCondition(i, cellClass[i], cellAge[i]);

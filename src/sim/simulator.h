@@ -93,6 +93,7 @@ private:
         std::vector<uint64_t> tbc;         // transitions by class: type, from, to
         std::vector<uint32_t> calc;        // calculated attributes: class, type index
         IDetailedOutput::Rows rows;        // per-cell rows formatted by its thread
+        uint64_t nextDraws = 0;            // draws of its cells in the next timestep
     };
     struct CellRange {
         int32_t first = 1, last = 0;
@@ -142,6 +143,9 @@ private:
     std::vector<int32_t> transCount_;
     std::unique_ptr<WorkerPool> workers_;
     std::vector<Chunk> chunks_;
+    static constexpr int kChunksPerThread = 4;
+    int drawsReady_ = 0;                  // chunks whose nextDraws hold (0 none)
+    std::vector<uint32_t> drawsOfClass_;  // per class: 1 + its pathways
     bool concurrentRows_ = false;         // the writer formats rows on any thread
     static constexpr size_t kBankStride = 512;   // class slots of a bank, rounded up
 
