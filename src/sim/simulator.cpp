@@ -752,7 +752,7 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
             c = succ;
             a = C[succ].startAge;
         } else if (ageing) {
-            // Below the class's end age, so below the limit of a counter.
+            // Below the class's end age, so below the limit of an age.
             ++a;
         }
 

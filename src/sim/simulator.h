@@ -81,8 +81,6 @@ public:
 
 private:
     void SetTimestepPathways(int16_t t);
-    // Cells first..last of a timestep, their draws from stream position
-    // pos on, their counts into the given tallies.
     // What the cells of one chunk write besides themselves: counts,
     // scratch, and what is summed or written in cell order after the step.
     struct Chunk {
@@ -95,6 +93,8 @@ private:
         IDetailedOutput::Rows rows;        // per-cell rows formatted by its thread
         uint64_t nextDraws = 0;            // draws of its cells in the next timestep
     };
+    // Cells first..last of a timestep, their draws from stream position
+    // pos on, their counts and tallies into their chunk.
     struct CellRange {
         int32_t first = 1, last = 0;
         uint64_t pos = 0;
