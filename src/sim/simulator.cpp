@@ -156,11 +156,10 @@ void Simulator::StartRun() {
     for (int c = 0; c <= kMaxClassSlots; ++c)
         drawsOfClass_[size_t(c)] = 1u + uint32_t(std::max<int16_t>(rt_.classes[size_t(c)].pathCount, 0));
     for (Chunk& ch : chunks_) {
-        ch.classCount.assign(classCount_.size(), 0);
+        ch.classDelta.assign(classCount_.size(), 0);
         ch.transCount.assign(transCount_.size(), 0);
         ch.pool.assign(maxCount + 2, 0);
         ch.before.assign(size_t(st_.tsdStride), 0);
-        ch.banks.assign(4 * kBankStride, 0);
     }
     // Rows of the per-cell files can be formatted by every thread when
     // the writer has every text ready.
@@ -300,7 +299,8 @@ void Simulator::SetTimestepPathways(int16_t t) {
 }
 
 void Simulator::RunTimestep(int16_t s, int16_t t) {
-    std::fill(classCount_.begin(), classCount_.end(), 0);
+    // The class counts go on from the timestep before: a step changes them
+    // only where a cell changes its class.
     std::fill(transCount_.begin(), transCount_.end(), 0);
     if (calcAttrs_) std::fill(calcTally_.begin(), calcTally_.end(), 0.0f);
 
@@ -369,7 +369,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         r.u = st_.cellDraw;
         r.chunk = &ch;
         r.recordFinal = finalStep && jobs == 1;
-        std::fill(ch.classCount.begin(), ch.classCount.end(), 0);
+        std::fill(ch.classDelta.begin(), ch.classDelta.end(), 0);
         std::fill(ch.transCount.begin(), ch.transCount.end(), 0);
         ch.tbc.clear();
         ch.calc.clear();
@@ -393,12 +393,15 @@ void Simulator::StepCells(int16_t s, int16_t t) {
                 Chunk& ch = chunks_[size_t(k)];
                 if (redirect) detailedOutput->RedirectRows(&ch.rows);
                 try {
-                    StepRange(s, t, ranges[size_t(k)]);
-                    // The draws of these cells in the next timestep.
-                    uint64_t draws = 0;
-                    for (size_t c = 0; c < ch.classCount.size(); ++c)
-                        draws += uint64_t(ch.classCount[c]) * drawsOfClass_[c];
-                    ch.nextDraws = draws;
+                    CellRange& r = ranges[size_t(k)];
+                    const uint64_t start = r.pos;
+                    StepRange(s, t, r);
+                    // The draws of these cells in the next timestep: this
+                    // step's, changed where a cell changed its class.
+                    int64_t draws = int64_t(r.pos - start);
+                    for (size_t c = 0; c < ch.classDelta.size(); ++c)
+                        draws += int64_t(ch.classDelta[c]) * int64_t(drawsOfClass_[c]);
+                    ch.nextDraws = uint64_t(draws);
                 } catch (...) {
                     errors[size_t(k)] = std::current_exception();
                 }
@@ -418,7 +421,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     const size_t C1 = classCount_.size(), T1 = transCount_.size();
     for (int k = 0; k < jobs; ++k) {
         Chunk& ch = chunks_[size_t(k)];
-        for (size_t c = 0; c < C1; ++c) classCount_[c] += ch.classCount[c];
+        for (size_t c = 0; c < C1; ++c) classCount_[c] += ch.classDelta[c];
         for (size_t j = 0; j < T1; ++j) transCount_[j] += ch.transCount[j];
         for (const uint64_t key : ch.tbc) {
             auto [it, added] = tbcIndex_.try_emplace(key, tbc_.size());
@@ -552,6 +555,8 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         if (size_t(pe.idx) > size_t(st_.gAttCalcTypes)) Raise(kelvo_err::SubscriptOutOfRange);
         r.chunk->calc.push_back((uint32_t(uint16_t(c)) << 16) | uint16_t(pe.idx));
     }
+    --r.chunk->classDelta[size_t(c)];
+    ++r.chunk->classDelta[size_t(to)];
     c = to;
     a = int16_t(na);
 }
@@ -623,6 +628,8 @@ void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
     ++r.chunk->transCount[1];
     const int16_t succ = rt_.classes[size_t(c)].successor;
     if (succ < 0 || succ > kMaxClassSlots) Raise(kelvo_err::SubscriptOutOfRange);
+    --r.chunk->classDelta[size_t(c)];
+    ++r.chunk->classDelta[size_t(succ)];
     return (uint32_t(uint16_t(succ)) << 16) | uint16_t(rt_.classes[size_t(succ)].startAge);
 }
 
@@ -637,11 +644,6 @@ void Simulator::StepPlain(CellRange& r) {
     const HotClass* const hot = hot_.data();
     const uint64_t seed = st_.rng.seedState();
 
-    // Class counts in four banks, so that runs of cells of one class do not
-    // wait on each other's increments.
-    constexpr size_t kBanks = 4, C1 = kMaxClassSlots + 1;
-    int32_t* const banks = r.chunk->banks.data();
-    std::fill(banks, banks + kBanks * kBankStride, 0);
     Lanes8 mask = {};
     if constexpr (Lanes > 0) mask = Load8(incMask_.data());
 
@@ -681,11 +683,7 @@ void Simulator::StepPlain(CellRange& r) {
         }
         cellClass[i] = c;
         cellAge[i] = a;
-        ++banks[(size_t(i) & (kBanks - 1)) * kBankStride + size_t(uint16_t(c))];
     }
-    int32_t* const classCount = r.chunk->classCount.data();
-    for (size_t k = 0; k < C1; ++k)
-        classCount[k] += banks[k] + banks[kBankStride + k] + banks[2 * kBankStride + k] + banks[3 * kBankStride + k];
     r.pos = pos;
     if (last >= first) r.u = Rng::UniformAt(seed, at);
 }
@@ -716,7 +714,7 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
     const int16_t years = rt_.years;
     const float area = cellArea_;
     IDetailedOutput* const out = detailedOutput;
-    int32_t* const classCount = r.chunk->classCount.data();
+    int32_t* const classDelta = r.chunk->classDelta.data();
 
     const int32_t first = r.first, last = r.last;
     for (int32_t i = first; i <= last; ++i) {
@@ -749,6 +747,8 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
             if (q3 && detDeterm) out->WriteDetTrans(s, t, years, i, 0, c, cc.successor, cc.endAge, area, before);
             const int16_t succ = cc.successor;
             if (succ < 0 || succ > kMaxClassSlots) Raise(kelvo_err::SubscriptOutOfRange);
+            --classDelta[c];
+            ++classDelta[succ];
             c = succ;
             a = C[succ].startAge;
         } else if (ageing) {
@@ -763,7 +763,6 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
 
         cellClass[i] = c;
         cellAge[i] = a;
-        ++classCount[c];
         if constexpr (Extras) {
             if (cellHook) {
                 st_.rng.Seek(pos);

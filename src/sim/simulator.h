@@ -84,8 +84,8 @@ private:
     // What the cells of one chunk write besides themselves: counts,
     // scratch, and what is summed or written in cell order after the step.
     struct Chunk {
-        std::vector<int32_t> classCount, transCount;
-        std::vector<int32_t> banks;        // four banks of class counts
+        std::vector<int32_t> classDelta;   // change of the class counts
+        std::vector<int32_t> transCount;
         std::vector<int16_t> pool;         // pathway pool of more than 15
         std::vector<int16_t> before;       // a cell's counters before its step
         std::vector<uint64_t> tbc;         // transitions by class: type, from, to
@@ -147,7 +147,6 @@ private:
     int drawsReady_ = 0;                  // chunks whose nextDraws hold (0 none)
     std::vector<uint32_t> drawsOfClass_;  // per class: 1 + its pathways
     bool concurrentRows_ = false;         // the writer formats rows on any thread
-    static constexpr size_t kBankStride = 512;   // class slots of a bank, rounded up
 
     // Transitions by class: keys in order of first entry.
     struct TbcEntry { int16_t type, from, to; double area; };
