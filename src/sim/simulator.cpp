@@ -164,7 +164,7 @@ void Simulator::StartRun() {
     // Rows of the per-cell files can be formatted by every thread when
     // the writer has every text ready.
     concurrentRows_ = false;
-    if (detailedOutput) {
+    if (detailedOutput && workers_) {
         std::vector<int16_t> types;
         for (const auto& region : rt_.paths)
             for (const PathEntry& pe : region)
