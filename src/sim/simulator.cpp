@@ -650,39 +650,37 @@ void Simulator::StepPlain(CellRange& r) {
     uint64_t pos = r.pos, at = 0;
     const int32_t first = r.first, last = r.last;
     for (int32_t i = first; i <= last; ++i, row += Lanes) {
-        int16_t c = cellClass[i];
-        int16_t a = cellAge[i];
+        const int16_t c = cellClass[i];
+        const int16_t a = cellAge[i];
         const HotClass h = hot[c];
         at = pos + 1;
         const uint32_t draw = uint32_t(Rng::RawAt(seed, at) >> 40);
         pos = at + uint32_t(h.paths);
         if (draw < h.below) [[unlikely]] {
             const uint32_t next = StepDrawnCell(r, i, c, a, draw, at);
-            c = int16_t(next >> 16);
-            a = int16_t(next);
-        } else {
-            if (a >= h.endAge) [[unlikely]] {
-                const uint32_t next = Succession(r, c);
-                c = int16_t(next >> 16);
-                a = int16_t(next);
-            } else {
-                // Below the class's end age, so below the limit of an age.
-                ++a;
-            }
-            if constexpr (Lanes == 8) {
-                const Lanes8 v = Load8(row);
-                const Lanes8 over = (v == 32767) & mask;
-                const Lanes8 aged = v + ((v >= 0) & mask);
-                std::memcpy(row, &aged, sizeof aged);
-                uint64_t half[2];
-                std::memcpy(half, &over, sizeof half);
-                if ((half[0] | half[1]) != 0) [[unlikely]] Raise(kelvo_err::Overflow);
-            } else if constexpr (Lanes > 0) {
-                if (!AgeCounters<Lanes>(row, incMask_.data(), Lanes)) [[unlikely]] Raise(kelvo_err::Overflow);
-            }
+            cellClass[i] = int16_t(next >> 16);
+            cellAge[i] = int16_t(next);
+            continue;
         }
-        cellClass[i] = c;
-        cellAge[i] = a;
+        if (a >= h.endAge) [[unlikely]] {
+            const uint32_t next = Succession(r, c);
+            cellClass[i] = int16_t(next >> 16);
+            cellAge[i] = int16_t(next);
+        } else {
+            // Below the class's end age, so below the limit of an age.
+            cellAge[i] = int16_t(a + 1);
+        }
+        if constexpr (Lanes == 8) {
+            const Lanes8 v = Load8(row);
+            const Lanes8 over = (v == 32767) & mask;
+            const Lanes8 aged = v + ((v >= 0) & mask);
+            std::memcpy(row, &aged, sizeof aged);
+            uint64_t half[2];
+            std::memcpy(half, &over, sizeof half);
+            if ((half[0] | half[1]) != 0) [[unlikely]] Raise(kelvo_err::Overflow);
+        } else if constexpr (Lanes > 0) {
+            if (!AgeCounters<Lanes>(row, incMask_.data(), Lanes)) [[unlikely]] Raise(kelvo_err::Overflow);
+        }
     }
     r.pos = pos;
     if (last >= first) r.u = Rng::UniformAt(seed, at);
