@@ -1,0 +1,320 @@
+// The annual and temporal multiplier windows opened through their menus and
+// buttons, worked with clicks and typed keys, closed with OK; the model then
+// holds what was typed, and after a save and a reload (of the project or of
+// the window's own file) so does the database or the file.
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <filesystem>
+#include <fstream>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "app_fixture.h"
+#include "core/model/Model.h"
+#include "core/model/RunSettings.h"
+#include "editors/transitions/ProbGrid.h"
+#include "editors/transitions/ui/TransitionGridView.h"
+#include "editors/transitions/ui/TransitionWindows.h"
+#include "multipliers/annual/ui/AnnualGrid.h"
+#include "multipliers/annual/ui/TemporalWindows.h"
+#include "multipliers/annual/ui/frmAnnMult.h"
+#include "multipliers/annual/ui/frmDefYSG.h"
+#include "multipliers/annual/ui/frmYTMult.h"
+#include "run/ui/frmRunSettings.h"
+
+namespace {
+
+using Check = std::function<void()>;
+
+// The type index of a transition type name; 0 when none.
+int TypeIndex(const std::string& name) {
+    const Model& m = model();
+    for (int t = 1; t <= m.gNumTransTypes; ++t)
+        if (m.gTransTypeNames(t) == name) return t;
+    return 0;
+}
+
+// Clicks the cell, empties it with Delete and types the text: these grids
+// edit the current cell key by key, with no editor of their own.
+void TypeIntoGridCell(AnnualGrid* grid, int row, int col, const QString& text) {
+    Activate(grid);
+    grid->setFocus();
+    ClickCell(grid, row, col);
+    PressKey(grid, Qt::Key_Delete);
+    TypeKeys(grid, text);
+}
+
+QString GridText(const AnnualGrid* grid, int row, int col) {
+    const QTableWidgetItem* item = grid->item(row, col);
+    return item ? item->text() : QString();
+}
+
+// A list entry chosen with a mouse click.
+void ClickItem(QListWidget* list, const QString& text) {
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+    list->scrollToItem(found.front());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+}
+
+// The window's button or menu item of that caption.
+QPushButton* Button(QWidget* w, const char* caption) {
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == QString::fromLatin1(caption)) return b;
+    ADD_FAILURE() << "no button " << caption;
+    return nullptr;
+}
+QAction* MenuItem(QWidget* w, const char* caption) {
+    for (QAction* a : w->findChildren<QAction*>())
+        if (a->text() == QString::fromLatin1(caption)) return a;
+    ADD_FAILURE() << "no menu item " << caption;
+    return nullptr;
+}
+
+std::string FileText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class TypedAnnualWindows : public KelvoApp {
+protected:
+    TypedAnnualWindows() {
+        NewProject({"North"});
+        NewClass("FOR", "Seed");
+        NewClass("FOR", "Pole");
+        AddFirePathway();
+        SaveAs("Annual");
+        fire = TypeIndex("Fire");
+        host.messages.shown.clear();
+    }
+
+    // A fire pathway from A to B puts the fire type in use, so the windows
+    // offer it.
+    void AddFirePathway() {
+        OnModal<frmProbabilistic>([](frmProbabilistic& w) {
+            Click(w.cmdNewDist);
+            const int row = w.grid->rowCount() - model().gNumRegions;
+            for (const auto& [col, text] : std::vector<std::pair<int, const char*>>{
+                     {pcFromBox, "A"}, {pcType, "F"}, {pcProb, "0.1"}, {pcToBox, "B"}})
+                TypeIntoCell(w.grid, row, col, QString::fromLatin1(text), Qt::Key_Tab);
+            Click(w.cmdOK);
+        });
+        Menu("MenuDiagramEditPathwaysProb");
+        ASSERT_EQ(model().gClassPathCount(1, 1), 1) << Shown();
+    }
+
+    // Variation > Define YSG, worked by act.
+    void InYsgEditor(std::function<void(frmDefYSG&)> act) {
+        OnModal<frmDefYSG>(std::move(act));
+        Menu("MenuVarYSG");
+    }
+    void InYtmEditor(std::function<void(frmYTMult&)> act) {
+        OnModal<frmYTMult>(std::move(act));
+        Menu("MenuVarTypeMult");
+    }
+
+    // One group "Wet" of the fire type, its shares typed in; and the fire
+    // type's five year-type multipliers typed on its transition group's row.
+    void FireGroup(const QString& multiplier) {
+        InYsgEditor([this](frmDefYSG& w) {
+            TypeIntoGridCell(w.gridYSG, 0, 0, "Wet");
+            for (int k = 1; k <= 5; ++k) TypeIntoGridCell(w.gridYSG, 0, k, "20");
+            AssignFire(w);
+            Click(w.OKButton);
+        });
+        ASSERT_EQ(model().gTypeYSG(fire), 1) << Shown();
+        InYtmEditor([&](frmYTMult& w) {
+            for (int c = 4; c <= 8; ++c) TypeIntoGridCell(w.grid, 0, c, multiplier);
+            Click(Button(&w, "&OK"));
+        });
+    }
+
+    // Assign disturbances for the current row: the fire type of its group.
+    void AssignFire(frmDefYSG& w) {
+        OnModal<frmAddDist>([](frmAddDist& d) {
+            ASSERT_EQ(d.listGroup->count(), 1);
+            ClickItem(d.listGroup, d.listGroup->item(0)->text());
+            ClickItem(d.lstDistType, "Fire");
+            Click(Button(&d, "&OK"));
+        });
+        Click(w.AssignButton);
+    }
+
+    int fire = 0;
+};
+
+// --- year sequence groups -------------------------------------------------------------------
+
+struct YsgEdit {
+    const char* name;
+    bool addRow;
+    std::vector<std::pair<int, const char*>> cells;   // column, typed text, on the last row
+    bool assignFire;
+    bool recalc;
+    const char* refusal;
+    Check check;
+};
+
+TEST_F(TypedAnnualWindows, YearSequenceGroups) {
+    const YsgEdit rows[] = {
+        // A new project has one group without a name.
+        {"NameAndShares", false, {{0, "Wet"}, {1, "10"}, {2, "20"}, {3, "40"}, {4, "20"}, {5, "10"}}, true, false, "",
+         [this] {
+             const Model& m = model();
+             ASSERT_GE(m.gYSGNames.UBound(1), 1);
+             EXPECT_EQ(m.gYSGNames(1), "Wet");
+             EXPECT_FLOAT_EQ(m.gYSGFractions(1, 3), 0.4f);
+             ASSERT_EQ(m.gYSGMembers(1, 0), 1);
+             EXPECT_EQ(m.gYSGMembers(1, 1), fire);
+             EXPECT_EQ(m.gTypeYSG(fire), 1);
+         }},
+        // Letters typed into a share are not taken; Recalc scales the row to 100.
+        {"AddedRowRecalculated", true, {{0, "Dry"}, {1, "1"}, {5, "x3"}}, false, true, "",
+         [] {
+             const Model& m = model();
+             ASSERT_EQ(m.gYSGNames.UBound(1), 2);
+             EXPECT_EQ(m.gYSGNames(2), "Dry");
+             EXPECT_FLOAT_EQ(m.gYSGFractions(2, 1), 0.25f);
+             EXPECT_FLOAT_EQ(m.gYSGFractions(2, 2), 0.0f);
+             EXPECT_FLOAT_EQ(m.gYSGFractions(2, 5), 0.75f);
+             EXPECT_EQ(m.gYSGMembers(2, 0), 0);
+         }},
+        {"UnnamedRowRefused", true, {{0, ""}, {3, "100"}}, false, false,
+         "You must enter a name for each YSG before continuing!",
+         [] { EXPECT_EQ(model().gYSGNames.UBound(1), 2); }},
+    };
+    std::vector<Check> checks;
+    for (const YsgEdit& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        InYsgEditor([&](frmDefYSG& w) {
+            if (r.addRow) Click(w.AddButton);
+            const int row = w.gridYSG->rowCount() - 1;
+            for (const auto& [col, text] : r.cells) TypeIntoGridCell(w.gridYSG, row, col, QString::fromLatin1(text));
+            if (r.assignFire) AssignFire(w);
+            if (r.recalc) Click(w.RecalcButton);
+            Click(w.OKButton);
+            if (*r.refusal) {
+                ASSERT_TRUE(w.isVisible());
+                EXPECT_EQ(host.messages.lastPrompt(), r.refusal);
+                Click(w.CancelButton);
+            }
+        });
+        if (!*r.refusal) {
+            EXPECT_EQ(Complaints(), "");
+        }
+        r.check();
+        if (!*r.refusal) checks.push_back(r.check);
+    }
+
+    // File > Save writes the groups; after the project is opened again File >
+    // Load and OK bring them back.
+    host.messages.shown.clear();
+    const std::filesystem::path file = dir / "Groups.YSG";
+    host.files.answers.push_back(file.string());
+    InYsgEditor([](frmDefYSG& w) {
+        w.MenuFileSave->trigger();
+        Click(w.CancelButton);
+    });
+    EXPECT_EQ(FileText(file),
+              " 2 \r\n"
+              "\"Wet\"          10            20            40            20            10           1\r\n"
+              "FIRE\r\n"
+              "\"Dry\"          25            0             0             0             75           0\r\n");
+    Save();
+    Reopen();
+    host.files.answers.push_back(file.string());
+    InYsgEditor([](frmDefYSG& w) {
+        w.MenuFileLoad->trigger();
+        EXPECT_EQ(GridText(w.gridYSG, 1, 0), "Dry");
+        Click(w.OKButton);
+    });
+    EXPECT_EQ(Complaints(), "");
+    for (const Check& c : checks) c();
+}
+
+// --- year-type multipliers ------------------------------------------------------------------
+
+struct YtmEdit {
+    const char* name;
+    std::vector<std::pair<int, const char*>> cells;   // column, typed text
+    bool onTypeRow;   // expands the group and types on the fire type's row
+    const char* refusal;
+    Check check;
+};
+
+TEST_F(TypedAnnualWindows, YearTypeMultipliers) {
+    FireGroup("1");
+    const std::string tooLarge(40, '9');
+    const YtmEdit rows[] = {
+        // A value on a collapsed group's row goes to each of its types.
+        {"OnTheGroupRow", {{4, "1.5"}}, false, "", [this] { EXPECT_FLOAT_EQ(model().gYearTypeMults(1, fire), 1.5f); }},
+        {"OnTheTypeRow", {{6, "2"}}, true, "",
+         [this] {
+             EXPECT_FLOAT_EQ(model().gYearTypeMults(3, fire), 2.0f);
+             EXPECT_FLOAT_EQ(model().gYearTypeMults(1, fire), 1.5f);
+         }},
+        {"LettersAreNotTaken", {{8, "0x.5"}}, true, "", [this] { EXPECT_FLOAT_EQ(model().gYearTypeMults(5, fire), 0.5f); }},
+        {"TooLargeRefused", {{7, tooLarge.c_str()}}, true,
+         "Error occurred while saving the information. Do you wish try again?",
+         [this] {
+             EXPECT_FLOAT_EQ(model().gYearTypeMults(4, fire), 1.0f);
+             EXPECT_FLOAT_EQ(model().gYearTypeMults(3, fire), 2.0f);
+         }},
+    };
+    std::vector<Check> checks;
+    for (const YtmEdit& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        InYtmEditor([&](frmYTMult& w) {
+            ASSERT_EQ(w.grid->rowCount(), 1);
+            EXPECT_EQ(GridText(w.grid, 0, 3), "Wet");
+            if (r.onTypeRow) {
+                ClickCell(w.grid, 0, 0);
+                ASSERT_EQ(GridText(w.grid, 1, 2), "Fire");
+            }
+            for (const auto& [col, text] : r.cells)
+                TypeIntoGridCell(w.grid, r.onTypeRow ? 1 : 0, col, QString::fromLatin1(text));
+            if (*r.refusal) host.messages.answers = {mb::Yes};   // try again: the window stays
+            Click(Button(&w, "&OK"));
+            if (*r.refusal) {
+                ASSERT_TRUE(w.isVisible());
+                EXPECT_EQ(host.messages.lastPrompt(), r.refusal);
+                Click(Button(&w, "&Cancel"));
+            }
+        });
+        if (!*r.refusal) {
+            EXPECT_EQ(Complaints(), "");
+        }
+        r.check();
+        if (!*r.refusal) checks.push_back(r.check);
+    }
+
+    // File > Save writes the table; the project opened again has none, and
+    // File > Load and OK bring it back.
+    host.messages.shown.clear();
+    const std::filesystem::path file = dir / "Mults.YTM";
+    host.files.answers.push_back(file.string());
+    InYtmEditor([](frmYTMult& w) {
+        MenuItem(&w, "Save")->trigger();
+        Click(Button(&w, "&Cancel"));
+    });
+    EXPECT_EQ(FileText(file), "FIRE           1.5  1  2  1  .5 \r\n");
+    Save();
+    Reopen();
+    FireGroup("");   // the groups are not kept in the project
+    host.files.answers.push_back(file.string());
+    InYtmEditor([](frmYTMult& w) {
+        MenuItem(&w, "Load")->trigger();
+        Click(Button(&w, "&OK"));
+    });
+    EXPECT_EQ(Complaints(), "");
+    for (const Check& c : checks) c();
+}
+
+}  // namespace
