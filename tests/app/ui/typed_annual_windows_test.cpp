@@ -20,6 +20,8 @@
 #include "editors/transitions/ProbGrid.h"
 #include "editors/transitions/ui/TransitionGridView.h"
 #include "editors/transitions/ui/TransitionWindows.h"
+#include "graphs/ui/GraphChart.h"
+#include "multipliers/annual/AnnualMultGenerator.h"
 #include "multipliers/annual/ui/AnnualGrid.h"
 #include "multipliers/annual/ui/TemporalWindows.h"
 #include "multipliers/annual/ui/frmAnnMult.h"
@@ -75,6 +77,10 @@ QAction* MenuItem(QWidget* w, const char* caption) {
     ADD_FAILURE() << "no menu item " << caption;
     return nullptr;
 }
+
+// An option button clicked on its round mark: the button can be wider than
+// its mark and caption, and a click beside them does nothing.
+void ClickOption(QRadioButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
 
 std::string FileText(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -315,6 +321,98 @@ TEST_F(TypedAnnualWindows, YearTypeMultipliers) {
     });
     EXPECT_EQ(Complaints(), "");
     for (const Check& c : checks) c();
+}
+
+// --- the View and Generate Multipliers window and its options ---------------------------------
+
+int Option(int position) { return model().gMultOptions(position); }
+
+TEST_F(TypedAnnualWindows, AnnualMultipliers) {
+    FireGroup("2");
+    Menu("MenuVarAnnual");
+    frmAnnMult* w = Showing<frmAnnMult>();
+    ASSERT_NE(w, nullptr);
+
+    // Multipliers > Options: "None" for the normalization, the years typed.
+    struct Row {
+        const char* name;
+        const char* typed;
+        int years;   // kept when the text is no number of years the generator holds
+    } const rows[] = {
+        {"Years", "20", 20},
+        {"HalvesToEven", "12.5", 12},
+        {"NotANumber", "1x", 12},
+        {"MoreThanTheGeneratorHolds", "5000", 12},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        OnModal<frmMultOpt>([&](frmMultOpt& d) {
+            ClickOption(d.optNorm[2]);
+            TypeIntoBox(d.txtGenYears, QString::fromLatin1(r.typed));
+            Click(Button(&d, "&OK"));
+        });
+        w->MenuMultOptions->trigger();
+        EXPECT_EQ(Option(annual::OptYears), r.years);
+        EXPECT_EQ(Option(annual::OptNormalization), 2);
+        EXPECT_FALSE(w->NormButton->isEnabled());
+    }
+    EXPECT_EQ(Shown(), "");
+
+    // The group chosen with the keyboard, its fire type clicked; Generate
+    // and Redraw draw the fire type's multipliers.
+    Activate(w->dcYSG);
+    w->dcYSG->setFocus();
+    PressKey(w->dcYSG, Qt::Key_Down);
+    ASSERT_EQ(w->dcYSG->currentText(), "Wet");
+    ClickItem(w->listType, "Fire");
+    Click(w->GenButton);
+    Click(w->RedrawButton);
+    EXPECT_TRUE(w->graphMult->isVisible());
+    EXPECT_TRUE(w->graphProp->isVisible());
+    EXPECT_EQ(Shown(), "");
+
+    // A new project has the annual multipliers turned off: Multipliers >
+    // Turn off turns them on. File > Save > Multiplier sequence, then OK
+    // stores the sequence.
+    ASSERT_TRUE(w->MenuMultOff->isChecked());
+    w->MenuMultOff->trigger();
+    const std::filesystem::path file = dir / "Fire.MSE";
+    host.files.answers.push_back(file.string());
+    w->MenuFileSaveMults->trigger();
+    ASSERT_TRUE(std::filesystem::exists(file)) << Shown();
+    Click(w->OKButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Showing<frmAnnMult>(), nullptr);
+    // The average is taken over the 100 simulated timesteps, the 12 generated years of 2 among them.
+    EXPECT_EQ(host.messages.lastPrompt(),
+              "The saved multipliers have not been normalized. Their range of averages is: 0.24-0.24");
+    const Check stored = [this] {
+        EXPECT_TRUE(runSettings().gDoVariations);
+        EXPECT_FLOAT_EQ(model().gAnnualMults(1, fire), 2.0f);
+        EXPECT_FLOAT_EQ(model().gAnnualMults(12, fire), 2.0f);
+        EXPECT_FLOAT_EQ(model().gAnnualMults(13, fire), 1.0f);
+    };
+    stored();
+
+    // The options and the switch are kept in the project; the sequence
+    // comes back from its file.
+    Save();
+    Reopen();
+    EXPECT_EQ(Option(annual::OptYears), 12);
+    EXPECT_EQ(Option(annual::OptNormalization), 2);
+    EXPECT_TRUE(runSettings().gDoVariations);
+    FireGroup("1");
+    host.messages.shown.clear();
+    Menu("MenuVarAnnual");
+    w = Showing<frmAnnMult>();
+    ASSERT_NE(w, nullptr);
+    host.files.answers.push_back(file.string());
+    w->MenuFileLoadMults->trigger();
+    Click(w->OKButton);
+    // Now the years after the 12 read hold the 1 the opened project starts with.
+    EXPECT_EQ(host.messages.lastPrompt(),
+              "The saved multipliers have not been normalized. Their range of averages is: 1.12-1.12");
+    stored();
 }
 
 }  // namespace
