@@ -3,16 +3,20 @@
 // holds what was typed, and after a save and a reload (of the project or of
 // the window's own file) so does the database or the file.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QMenu>
-#include <QMenuBar>
-#include <filesystem>
-#include <fstream>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "app_fixture.h"
 #include "core/model/Model.h"
@@ -22,6 +26,7 @@
 #include "editors/transitions/ui/TransitionWindows.h"
 #include "graphs/ui/GraphChart.h"
 #include "multipliers/annual/AnnualMultGenerator.h"
+#include "multipliers/annual/TemporalSequencing.h"
 #include "multipliers/annual/ui/AnnualGrid.h"
 #include "multipliers/annual/ui/TemporalWindows.h"
 #include "multipliers/annual/ui/frmAnnMult.h"
@@ -78,9 +83,9 @@ QAction* MenuItem(QWidget* w, const char* caption) {
     return nullptr;
 }
 
-// An option button clicked on its round mark: the button can be wider than
-// its mark and caption, and a click beside them does nothing.
-void ClickOption(QRadioButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+// An option button or check box clicked on its mark: the button can be
+// wider than its mark and caption, and a click beside them does nothing.
+void ClickOption(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
 
 std::string FileText(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -413,6 +418,146 @@ TEST_F(TypedAnnualWindows, AnnualMultipliers) {
     EXPECT_EQ(host.messages.lastPrompt(),
               "The saved multipliers have not been normalized. Their range of averages is: 1.12-1.12");
     stored();
+}
+
+// --- temporal multipliers ----------------------------------------------------------------------
+
+void WriteText(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+const char* const kTempHeader = "\"ProbabilisticTransitionType_Name\",\"Simulation\",\"Timestep\",\"Multiplier\"\r\n";
+
+// An entry of the table; 1, no effect, for one the table does not hold.
+double TempMult(int s, int y, int t) {
+    const auto& a = model().gTemporalMults;
+    return a.InRange(s, y, t) ? a(s, y, t) : 1.0;
+}
+
+struct TemporalEdit {
+    const char* name;
+    const char* button;    // the window's button clicked
+    const char* file;      // the file the Load dialog is answered with, "" for none
+    const char* message;   // the last message shown
+    bool ok;               // OK, else Cancel
+    Check check;
+};
+
+TEST_F(TypedAnnualWindows, TemporalMultipliers) {
+    const std::filesystem::path good = dir / "good.csv", bad = dir / "bad.csv";
+    WriteText(good, std::string(kTempHeader) + "\"Fire\",1,1,0.5\r\n\"Fire\",1,2,1.5\r\n\"Smoke\",1,1,2\r\n");
+    WriteText(bad, "Name,Simulation,Timestep\r\n\"Fire\",1,1,3\r\n");
+    const Check loaded = [this] {
+        EXPECT_DOUBLE_EQ(TempMult(1, 1, fire), 0.5);
+        EXPECT_DOUBLE_EQ(TempMult(1, 2, fire), 1.5);
+        EXPECT_DOUBLE_EQ(TempMult(1, 3, fire), 1.0);
+    };
+    const TemporalEdit rows[] = {
+        {"Loaded", "&Load...", "good.csv",
+         "Successfully loaded 2 Temporal Multipliers.\r\n1 line(s) skipped due to errors, including:\r\n"
+         "1 'ProbabilisticTransitionType_name' unrecognized\r\n0 'Simulation' greater than maximum allowed\r\n"
+         "0 'Timestep' greater than maximum allowed",
+         true, loaded},
+        // A file refused, or rows cleared, and then Cancel: the table is as it was.
+        {"HeaderRefused", "&Load...", "bad.csv",
+         "The Temporal Multipliers file does not contain the expected number of fields in the header row. Load "
+         "aborted.",
+         false, loaded},
+        {"ClearedThenCancelled", "&Clear All", "", "Are you sure you want to delete all existing Temporal Multipliers ?",
+         false, loaded},
+    };
+    // Run > Settings, Temporal ticked, its Multipliers button; work is done
+    // in the temporal multipliers window.
+    auto inTemporalWindow = [this](std::function<void(frmTemporalMults&)> work) {
+        OnModal<frmRunSettings>([&](frmRunSettings& d) {
+            QTabBar* tabs = d.tabOptions->findChild<QTabBar*>();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+            if (!d.chkMult[1]->isChecked()) ClickOption(d.chkMult[1]);
+            OnAnyModal([&](QWidget* w) {
+                auto* t = qobject_cast<frmTemporalMults*>(w);
+                ASSERT_NE(t, nullptr) << w->metaObject()->className();
+                work(*t);
+            });
+            Click(d.cmdTempMultipliers);
+            Click(d.cmdOK);
+        });
+        Menu("MenuRunSettings");
+    };
+    for (const TemporalEdit& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        host.messages.answers = {mb::Yes};   // yes, replace or clear the rows shown
+        if (*r.file) host.files.answers.push_back((dir / r.file).string());
+        inTemporalWindow([&](frmTemporalMults& w) {
+            Click(Button(&w, r.button));
+            EXPECT_EQ(host.messages.lastPrompt(), r.message);
+            Click(r.ok ? w.cmdOK : w.cmdCancel);
+        });
+        host.messages.answers.clear();
+        EXPECT_EQ(Showing<frmTemporalMults>(), nullptr);
+        r.check();
+    }
+
+    // The table is kept in the project; the reopened window shows it and
+    // Save As writes it.
+    Save();
+    Reopen();
+    loaded();
+    const std::filesystem::path saved = dir / "saved.csv";
+    host.files.answers.push_back(saved.string());
+    inTemporalWindow([&](frmTemporalMults& w) {
+        ASSERT_EQ(w.lstTransTypes->count(), 1);
+        EXPECT_EQ(w.lstTransTypes->item(0)->text(), "Fire");
+        EXPECT_EQ(w.vsfTempMults->model()->index(1, 3).data().toString(), "1.5");
+        Click(w.cmdSaveAs);
+        EXPECT_EQ(host.messages.lastPrompt(), "Successfully exported 2 Temporal Multipliers (CSV).");
+        Click(w.cmdCancel);
+    });
+    EXPECT_EQ(FileText(saved), std::string(kTempHeader) + "\"Fire\",1,1,.5\r\n\"Fire\",1,2,1.5\r\n");
+}
+
+TEST_F(TypedAnnualWindows, TemporalSequencing) {
+    const std::string mcm = (dir / "Runs.MCM").string();
+    struct Row {
+        const char* name;
+        int option;
+        std::optional<std::string> typed;   // typed over the file box
+        const char* refusal;
+    } const rows[] = {
+        {"FileWithoutAName", msReadFromFile, "", "Please use the Browse button to locate the file containing the multipliers"},
+        {"FileNamed", msReadFromFile, mcm, ""},
+        {"SameSequence", msSameSequence, std::nullopt, ""},
+        {"BackToTheFile", msReadFromFile, std::nullopt, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        OnModal<frmAnnMultSeq>([&](frmAnnMultSeq& d) {
+            ClickOption(d.optVar[static_cast<size_t>(r.option)]);
+            if (r.typed) {
+                TypeIntoBox(d.txtVar, QString::fromStdString(*r.typed), Qt::Key_unknown);
+                if (r.typed->empty()) PressKey(d.txtVar, Qt::Key_Delete);
+            }
+            Click(d.cmdOK);
+            if (*r.refusal) {
+                ASSERT_TRUE(d.isVisible());
+                EXPECT_EQ(host.messages.lastPrompt(), r.refusal);
+                Click(d.cmdCancel);
+            }
+        });
+        Menu("MenuVarTempSeq");
+        EXPECT_EQ(Showing<frmAnnMultSeq>(), nullptr);
+        if (!*r.refusal) {
+            EXPECT_EQ(Shown(), "");
+            EXPECT_EQ(runSettings().gMCSequence, r.option);
+            EXPECT_EQ(model().gProjectFiles(kMCMFileSlot), mcm);
+        }
+    }
+    Save();
+    Reopen();
+    EXPECT_EQ(runSettings().gMCSequence, msReadFromFile);
+    EXPECT_EQ(model().gProjectFiles(kMCMFileSlot), mcm);
 }
 
 }  // namespace
