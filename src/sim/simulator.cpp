@@ -45,6 +45,24 @@ inline Lanes8 Load8(const int16_t* p) {
     return v;
 }
 
+using ULanes8 = uint16_t __attribute__((vector_size(16)));
+
+// Eight counters of a row one timestep older where the mask has 1 and the
+// counter is not negative; the lanes that stood at the limit (and wrap, as
+// the run stops) are non-zero in `over`.
+inline void Age8(int16_t* row, Lanes8 m, Lanes8& over) {
+    const Lanes8 v = Load8(row);
+    over |= (v == 32767) & m;
+    const Lanes8 aged = Lanes8(ULanes8(v) + ULanes8((v >= 0) & m));
+    std::memcpy(row, &aged, sizeof aged);
+}
+
+inline bool AnyLane(Lanes8 v) {
+    uint64_t half[2];
+    std::memcpy(half, &v, sizeof half);
+    return (half[0] | half[1]) != 0;
+}
+
 // One timestep older for every kept counter of the row that is not
 // negative; false when one of them stood at the limit. N: the row's length
 // when known at compile time (0: n); always a multiple of 8.
@@ -52,16 +70,8 @@ template <int N>
 inline bool AgeCounters(int16_t* row, const int16_t* mask, int n) {
     const int len = N ? N : n;
     Lanes8 over = {};
-    for (int g = 0; g < len; g += 8) {
-        const Lanes8 m = Load8(mask + g);
-        const Lanes8 v = Load8(row + g);
-        over |= (v == 32767) & m;
-        const Lanes8 aged = v + ((v >= 0) & m);
-        std::memcpy(row + g, &aged, sizeof aged);
-    }
-    uint64_t half[2];
-    std::memcpy(half, &over, sizeof half);
-    return (half[0] | half[1]) == 0;
+    for (int g = 0; g < len; g += 8) Age8(row + g, Load8(mask + g), over);
+    return !AnyLane(over);
 }
 
 }  // namespace
@@ -671,13 +681,9 @@ void Simulator::StepPlain(CellRange& r) {
             cellAge[i] = int16_t(a + 1);
         }
         if constexpr (Lanes == 8) {
-            const Lanes8 v = Load8(row);
-            const Lanes8 over = (v == 32767) & mask;
-            const Lanes8 aged = v + ((v >= 0) & mask);
-            std::memcpy(row, &aged, sizeof aged);
-            uint64_t half[2];
-            std::memcpy(half, &over, sizeof half);
-            if ((half[0] | half[1]) != 0) [[unlikely]] Raise(kelvo_err::Overflow);
+            Lanes8 over = {};
+            Age8(row, mask, over);
+            if (AnyLane(over)) [[unlikely]] Raise(kelvo_err::Overflow);
         } else if constexpr (Lanes > 0) {
             if (!AgeCounters<Lanes>(row, incMask_.data(), Lanes)) [[unlikely]] Raise(kelvo_err::Overflow);
         }
