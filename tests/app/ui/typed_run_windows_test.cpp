@@ -14,8 +14,14 @@
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
+#include "core/CSession.h"
 #include "editors/regions/ui/frmRegionSeq.h"
+#include "editors/transitions/ProbGrid.h"
+#include "editors/transitions/ui/TransitionGridView.h"
+#include "editors/transitions/ui/TransitionWindows.h"
 #include "run/ui/frmRunSettings.h"
+#include "run/ui/frmTimeIntervals.h"
+#include "sim/ui/frmAreaLimit.h"
 
 namespace {
 
@@ -47,6 +53,20 @@ protected:
         Save();
         Reopen();
         ASSERT_EQ(model().gProjectName, projectName.toStdString()) << Shown();
+    }
+    // A fire pathway from A to B, typed into Probabilistic Transitions:
+    // the fire type is then in use.
+    void MakeFirePathway() {
+        OnModal<frmProbabilistic>([](frmProbabilistic& w) {
+            Click(w.cmdNewDist);
+            const int row = w.grid->rowCount() - model().gNumRegions;
+            for (const auto& [col, text] : {std::pair{pcFromBox, "A"}, {pcType, "F"}, {pcProb, "0.1"}, {pcToBox, "B"}})
+                TypeIntoCell(w.grid, row, col, QString::fromLatin1(text), Qt::Key_Tab);
+            Click(w.cmdOK);
+        });
+        Menu("MenuDiagramEditPathwaysProb");
+        ASSERT_EQ(model().gClassPathCount(1, 1), 1) << Shown();
+        host.messages.shown.clear();
     }
     // Run Settings opened from its menu, worked by act, closed with OK.
     void InRunSettings(std::function<void(frmRunSettings&)> act) {
@@ -145,6 +165,120 @@ TEST_F(TypedRunWindows, RegionSequencing) {
     SaveAndReopen();
     EXPECT_EQ(SequenceNow(), (Entries{{1, 25}, {2, 75}}));
     EXPECT_EQ(model().gCurRegion, 1);
+}
+
+// --- Area Limits and their breakpoints ------------------------------------------------------------
+
+int TypeIndex(const std::string& name) {
+    for (int t = 1; t <= model().gNumTransTypes; ++t)
+        if (model().gTransTypeNames(t) == name) return t;
+    return 0;
+}
+int GroupCode(const std::string& name) {
+    for (int g = 1; g <= session().MaxDistGrps; ++g)
+        if (model().gTransGroupNames(g) == name) return g;
+    return 0;
+}
+// Minimum and maximum area of the type.
+std::pair<float, float> TypeLimits(const char* type) {
+    const Model& m = model();
+    const int t = TypeIndex(type);
+    return {m.gProbMult(m.gNumRegions + 1, t), m.gProbMult(m.gNumRegions + 2, t)};
+}
+// Minimum and maximum area of the group in interval k.
+std::pair<float, float> GroupLimits(const char* group, int k) {
+    const int g = GroupCode(group);
+    return {model().gGroupAreaLimits(g, 2 * k - 1), model().gGroupAreaLimits(g, 2 * k)};
+}
+std::vector<int> IntervalsNow() {
+    const Model& m = model();
+    std::vector<int> v;
+    for (int i = 0; i <= m.gNumIntervals; ++i) v.push_back(m.gIntervalStarts(i));
+    return v;
+}
+
+int RowOf(QTableWidget* grid, const char* name) {
+    const auto found = grid->findItems(QString::fromLatin1(name), Qt::MatchExactly);
+    return found.isEmpty() ? -1 : found.front()->row();
+}
+
+struct LimitCell {
+    const char* row;   // the type or group named in column 0
+    int col;
+    const char* typed;   // "" presses Delete on the cell
+};
+
+struct AreaLimitEdit {
+    const char* name;
+    bool groups;   // the Transition Groups tab
+    std::vector<LimitCell> cells;
+    const char* refusal;
+    Check check;
+    bool lastLeftOpen = false;   // OK clicked while the last cell's editor is open
+};
+
+TEST_F(TypedRunWindows, AreaLimits) {
+    MakeFirePathway();
+    const AreaLimitEdit rows[] = {
+        {"TypeMinimumAndMaximum", false, {{"Fire", 1, "10"}, {"Fire", 2, "50"}}, "",
+         [] { EXPECT_EQ(TypeLimits("Fire"), std::pair(10.0f, 50.0f)); }},
+        {"EmptyMinimumIsNone", false, {{"Fire", 1, ""}, {"Fire", 2, "40"}}, "",
+         [] { EXPECT_EQ(TypeLimits("Fire"), std::pair(-1.0f, 40.0f)); }},
+        {"MaximumBelowMinimum", false, {{"Fire", 1, "30"}, {"Fire", 2, "20"}},
+         "Maximum area limits must be greater than or equal to minimum area limits.",
+         [] { EXPECT_EQ(TypeLimits("Fire"), std::pair(-1.0f, 40.0f)); }},
+        {"LettersAreNotTaken", false, {{"Fire", 1, "1x2.5"}, {"Fire", 2, "12.5"}}, "",
+         [] { EXPECT_EQ(TypeLimits("Fire"), std::pair(12.5f, 12.5f)); }},
+        {"GroupLimitTakenByOK", true, {{"Fires", 2, "5"}, {"Fires", 3, "500"}}, "",
+         [] { EXPECT_EQ(GroupLimits("Fires", 1), std::pair(5.0f, 500.0f)); }, true},
+    };
+    std::vector<Check> checks;
+    for (const AreaLimitEdit& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        InRunSettings([&](frmRunSettings& d) {
+            ClickTab(d.tabOptions, 2);
+            OnModal<frmAreaLimit>([&](frmAreaLimit& w) {
+                ClickTab(w.tabAreaLim, r.groups ? 1 : 0);
+                QTableWidget* grid = r.groups ? w.vsfGroupLim : w.vsfTypeLim;
+                for (const LimitCell& c : r.cells) {
+                    const int row = RowOf(grid, c.row);
+                    ASSERT_GE(row, 0) << c.row;
+                    if (r.lastLeftOpen && &c == &r.cells.back()) {
+                        Activate(grid);
+                        grid->setFocus();
+                        ClickCell(grid, row, c.col);
+                        TypeKeys(grid, QString::fromLatin1(c.typed));
+                    } else if (*c.typed) {
+                        TypeIntoCell(grid, row, c.col, QString::fromLatin1(c.typed));
+                    } else {
+                        // Out of the cell's editor, then Delete on the grid.
+                        Activate(grid);
+                        grid->setFocus();
+                        ClickCell(grid, row, c.col);
+                        PressKey(grid, Qt::Key_Escape);
+                        PressKey(grid, Qt::Key_Delete);
+                    }
+                }
+                Click(w.cmdOK);
+                if (*r.refusal) {
+                    EXPECT_TRUE(w.isVisible());
+                    Click(w.cmdCancel);
+                }
+                EXPECT_FALSE(w.isVisible());
+            });
+            Click(d.cmdAreaLim);
+        });
+        if (*r.refusal) {
+            EXPECT_EQ(host.messages.lastPrompt(), r.refusal);
+        } else {
+            EXPECT_TRUE(shown().empty()) << Shown();
+        }
+        r.check();
+    }
+    SaveAndReopen();
+    rows[3].check();
+    rows[4].check();
 }
 
 }  // namespace
