@@ -3,6 +3,7 @@
 // breakpoints, Area Limits and the attribute values dialog. The model then
 // holds what was typed, and after a save and a reopen so does the database.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -279,6 +280,91 @@ TEST_F(TypedRunWindows, AreaLimits) {
     SaveAndReopen();
     rows[3].check();
     rows[4].check();
+}
+
+// The breakpoints as the group grid's second header row shows them.
+std::vector<std::string> IntervalCaptions(frmAreaLimit& w) {
+    std::vector<std::string> out;
+    for (int c = 2; c < w.vsfGroupLim->columnCount(); c += 2) out.push_back(w.vsfGroupLim->item(1, c)->text().toStdString());
+    return out;
+}
+
+enum class Answer { None, Yes, No };
+
+struct BreakpointEdit {
+    const char* name;
+    std::vector<const char*> boxes;   // typed into boxes 1, 2, ...; "" empties the box
+    Answer answer;
+    const char* warning;   // shown on leaving a box
+    std::vector<int> intervals;
+    std::vector<std::string> captions;
+    bool cancelAreaLimits = false;
+};
+
+TEST_F(TypedRunWindows, BreakpointsOfTheGroupLimits) {
+    const char* const erase = "Do you want to erase your existing transition group limits?";
+    const char* const order = "Time steps must be greater than Start Step and less than the End Step.";
+    const BreakpointEdit rows[] = {
+        {"OKWithoutEditsAsksNothing", {}, Answer::None, "", {1, 100}, {"1 - 100"}},
+        {"TwoBreakpoints", {"25", "50"}, Answer::Yes, "", {1, 25, 50, 100}, {"1 - 25", "26 - 50", "51 - 100"}},
+        {"OutOfOrderDropped", {"50", "25"}, Answer::Yes, order, {1, 50, 100}, {"1 - 50", "51 - 100"}},
+        {"NoKeepsTheIntervals", {"30"}, Answer::No, "", {1, 50, 100}, {"1 - 50", "51 - 100"}},
+        {"AreaLimitsCancelBringsThemBack", {"10", "20"}, Answer::Yes, "", {1, 50, 100}, {"1 - 10", "11 - 20", "21 - 100"},
+         true},
+        {"LettersAreNotTaken", {"2a0", ""}, Answer::Yes, "", {1, 20, 100}, {"1 - 20", "21 - 100"}},
+    };
+    for (const BreakpointEdit& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        InRunSettings([&](frmRunSettings& d) {
+            ClickTab(d.tabOptions, 2);
+            OnModal<frmAreaLimit>([&](frmAreaLimit& w) {
+                ClickTab(w.tabAreaLim, 1);
+                OnModal<frmTimeInts>([&](frmTimeInts& t) {
+                    EXPECT_EQ(t.EYear->text(), "100");
+                    for (std::size_t i = 0; i < r.boxes.size(); ++i)
+                        TypeIntoBox(t.YearInt[i + 1], QString::fromLatin1(r.boxes[i]),
+                                    *r.boxes[i] ? Qt::Key_Tab : Qt::Key_Backspace);
+                    if (*r.warning) {
+                        EXPECT_EQ(host.messages.lastPrompt(), r.warning);
+                    } else {
+                        EXPECT_TRUE(shown().empty()) << Shown();
+                    }
+                    host.messages.answers = {r.answer == Answer::No ? mb::No : mb::Yes};
+                    Click(t.OKBut);
+                    if (r.answer != Answer::None) {
+                        EXPECT_EQ(host.messages.lastPrompt(), erase);
+                    }
+                    if (r.answer == Answer::No) {
+                        EXPECT_TRUE(t.isVisible());
+                        Click(t.CancelBut);
+                    }
+                    EXPECT_FALSE(t.isVisible());
+                });
+                Click(w.cmdEditIntervals);
+                EXPECT_EQ(IntervalCaptions(w), r.captions);
+                // The old limits are gone once the intervals changed: a limit
+                // typed into the last interval is the group's only one.
+                const int row = RowOf(w.vsfGroupLim, "Fires");
+                const int cols = w.vsfGroupLim->columnCount();
+                TypeIntoCell(w.vsfGroupLim, row, cols - 2, "7");
+                TypeIntoCell(w.vsfGroupLim, row, cols - 1, "70");
+                Click(r.cancelAreaLimits ? w.cmdCancel : w.cmdOK);
+                EXPECT_FALSE(w.isVisible());
+            });
+            Click(d.cmdAreaLim);
+        });
+        EXPECT_EQ(IntervalsNow(), r.intervals);
+        const int last = static_cast<int>(r.intervals.size()) - 1;
+        EXPECT_EQ(GroupLimits("Fires", last), std::pair(7.0f, 70.0f));
+        if (last > 1) {
+            EXPECT_EQ(GroupLimits("Fires", 1), std::pair(-1.0f, -1.0f));
+        }
+    }
+    SaveAndReopen();
+    EXPECT_EQ(IntervalsNow(), (std::vector<int>{1, 20, 100}));
+    EXPECT_EQ(GroupLimits("Fires", 1), std::pair(-1.0f, -1.0f));
+    EXPECT_EQ(GroupLimits("Fires", 2), std::pair(7.0f, 70.0f));
 }
 
 }  // namespace
