@@ -2,6 +2,7 @@
 // worked with clicks and typed keys: Region Sequencing, the time-interval
 // breakpoints, Area Limits and the attribute values dialog. The model then
 // holds what was typed, and after a save and a reopen so does the database.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +16,12 @@
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
+#include "attributes/CAttrs.h"
 #include "core/CSession.h"
+#include "editors/attributes/ui/AttrGridView.h"
+#include "editors/attributes/ui/frmAttCalc2.h"
+#include "editors/attributes/ui/frmAttValue.h"
+#include "editors/attributes/ui/frmAttrCategorical.h"
 #include "editors/regions/ui/frmRegionSeq.h"
 #include "editors/transitions/ProbGrid.h"
 #include "editors/transitions/ui/TransitionGridView.h"
@@ -23,6 +29,7 @@
 #include "run/ui/frmRunSettings.h"
 #include "run/ui/frmTimeIntervals.h"
 #include "sim/ui/frmAreaLimit.h"
+#include "store/CProject.h"
 
 namespace {
 
@@ -365,6 +372,127 @@ TEST_F(TypedRunWindows, BreakpointsOfTheGroupLimits) {
     EXPECT_EQ(IntervalsNow(), (std::vector<int>{1, 20, 100}));
     EXPECT_EQ(GroupLimits("Fires", 1), std::pair(-1.0f, -1.0f));
     EXPECT_EQ(GroupLimits("Fires", 2), std::pair(7.0f, 70.0f));
+}
+
+// --- the attribute values dialog ---------------------------------------------------------------
+
+// Picks a list entry as a user does on a closed list: by typing its first letters.
+void TypeIntoList(QComboBox* list, const char* typed) {
+    Activate(list);
+    list->setFocus();
+    TypeKeys(list, QString::fromLatin1(typed));
+}
+
+// The values of the project's first attribute of the kind, in class order:
+// numbers, or the texts of a categorical one.
+std::vector<std::string> AttrValuesNow(bool categorical) {
+    const auto& set = categorical ? gProject()->AttrCategoricals() : gProject()->AttrNumerics();
+    std::vector<std::pair<int32_t, std::string>> byClass;
+    if (set && set->Count() > 0)
+        for (const auto& v : set->Item(1)->Values()) {
+            std::string text = categorical ? v->Text() : std::to_string(v->value());
+            if (!categorical) text.erase(text.find_last_not_of('0') + 1);
+            byClass.emplace_back(v->StateClassID(), text);
+        }
+    std::sort(byClass.begin(), byClass.end());
+    std::vector<std::string> out;
+    for (const auto& [cls, text] : byClass) out.push_back(text);
+    return out;
+}
+
+struct ValuesEdit {
+    const char* name;
+    bool categorical;
+    int button;   // 0 New..., 1 Delete...
+    // First letters typed on the attribute, cover type and stage lists.
+    const char *attribute, *cover, *stage;
+    const char* value;   // typed into the value box
+    bool overwrite;
+    const char* refusal;
+    std::vector<std::string> values;   // the attribute's values afterwards, by class
+};
+
+TEST_F(TypedRunWindows, AttributeValuesDialog) {
+    const ValuesEdit rows[] = {
+        {"NumberForEveryClass", false, 0, "H", "[", "[", "1.2.3", false, "", {"1.2", "1.2"}},
+        {"NoNumberTyped", false, 0, "H", "[", "[", "", false, "'Value' must contain a numeric value.", {"1.2", "1.2"}},
+        {"MinusCannotBeTyped", false, 0, "H", "F", "P", "-4", true, "", {"1.2", "4."}},
+        {"NotOverwritten", false, 0, "H", "F", "P", "9", false, "", {"1.2", "4."}},
+        {"DeletedForOneStage", false, 1, "H", "F", "S", "", false, "", {"4."}},
+        {"TextForEveryClass", true, 0, "O", "[", "[", "Public", false, "", {"Public", "Public"}},
+        {"NoTextTyped", true, 0, "O", "[", "[", "", false, "'Value' must contain a value.", {"Public", "Public"}},
+        {"TextForOneClass", true, 0, "O", "F", "S", "Leased", true, "", {"Leased", "Public"}},
+    };
+    // A numeric attribute Height and a categorical one Owner, made in their
+    // editors; Owner's values are typed texts.
+    InRunSettings([&](frmRunSettings& d) {
+        ClickTab(d.tabOptions, 2);
+        OnModal<frmAttrNumeric>([](frmAttrNumeric& w) {
+            Click(w.cmdDefinitionsNew);
+            TypeIntoCell(w.vsfDefinitions, w.vsfDefinitions->rowCount() - 1, 0, "Height");
+            Click(w.cmdOK);
+        });
+        Click(d.cmdNumericalAttr);
+        OnModal<frmAttrCategorical>([](frmAttrCategorical& w) {
+            Click(w.cmdDefNew);
+            TypeIntoCell(w.vsfDefinitions, w.vsfDefinitions->rowCount() - 1, 0, "Owner");
+            Click(w.cmdOK);
+        });
+        Click(d.cmdCategoricalAttr);
+    });
+    ASSERT_EQ(Complaints(), "");
+
+    for (const ValuesEdit& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        auto work = [&](QTabWidget* tabs, QPushButton* const buttons[2], QPushButton* ok) {
+            ClickTab(tabs, 1);
+            OnModal<frmAttValue>([&](frmAttValue& v) {
+                TypeIntoList(v.cboAttribute, r.attribute);
+                TypeIntoList(v.cboCoverType, r.cover);
+                TypeIntoList(v.cboStructuralStage, r.stage);
+                if (r.button == 0) {
+                    if (r.categorical) {
+                        TypeIntoList(v.cboTextValue, r.value);
+                    } else {
+                        TypeIntoBox(v.txtValue, QString::fromLatin1(r.value), Qt::Key_unknown);
+                    }
+                }
+                if (r.overwrite) Click(v.chkOverwrite);
+                Click(v.cmdOK);
+                if (*r.refusal) {
+                    EXPECT_TRUE(v.isVisible());
+                    EXPECT_EQ(host.messages.lastPrompt(), r.refusal);
+                    Click(v.cmdCancel);
+                }
+                EXPECT_FALSE(v.isVisible());
+            });
+            Click(buttons[r.button]);
+            Click(ok);
+        };
+        InRunSettings([&](frmRunSettings& d) {
+            ClickTab(d.tabOptions, 2);
+            if (r.categorical) {
+                OnModal<frmAttrCategorical>(
+                    [&](frmAttrCategorical& w) { work(w.tabAttCalc, w.cmdValuesAddDel, w.cmdOK); });
+                Click(d.cmdCategoricalAttr);
+            } else {
+                OnModal<frmAttrNumeric>([&](frmAttrNumeric& w) { work(w.tabAttCalc, w.cmdValuesAddDel, w.cmdOK); });
+                Click(d.cmdNumericalAttr);
+            }
+        });
+        if (!*r.refusal) {
+            EXPECT_EQ(Complaints(), "");
+        }
+        EXPECT_EQ(AttrValuesNow(r.categorical), r.values);
+    }
+    // Numeric and categorical attributes are kept in the project's attribute file.
+    host.files.answers.push_back((dir / "Runs.ATT").string());
+    SaveAndReopen();
+    // The file holds a number for every class: B's is the 4 typed for Pole.
+    ASSERT_FALSE(AttrValuesNow(false).empty());
+    EXPECT_EQ(AttrValuesNow(false).back(), "4.");
+    EXPECT_EQ(AttrValuesNow(true), (std::vector<std::string>{"Leased", "Public"}));
 }
 
 }  // namespace
