@@ -4,6 +4,7 @@
 // holds what was typed, and after a save and a reopen so does the database.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <tuple>
 
 #include "app_fixture.h"
 #include "core/StatusStrip.h"
@@ -251,7 +253,10 @@ TEST_F(TypedRunWindows, AreaLimits) {
                 QTableWidget* grid = r.groups ? w.vsfGroupLim : w.vsfTypeLim;
                 for (const LimitCell& c : r.cells) {
                     const int row = RowOf(grid, c.row);
-                    ASSERT_GE(row, 0) << c.row;
+                    if (row < 0) {
+                        ADD_FAILURE() << "no row " << c.row;
+                        continue;
+                    }
                     if (r.lastLeftOpen && &c == &r.cells.back()) {
                         Activate(grid);
                         grid->setFocus();
@@ -493,6 +498,130 @@ TEST_F(TypedRunWindows, AttributeValuesDialog) {
     ASSERT_FALSE(AttrValuesNow(false).empty());
     EXPECT_EQ(AttrValuesNow(false).back(), "4.");
     EXPECT_EQ(AttrValuesNow(true), (std::vector<std::string>{"Leased", "Public"}));
+}
+
+// --- the calculated attributes: values by transition type, and breakpoints of their limits ---------
+
+// (min, max, first and last timestep) of each limit of the project's first
+// calculated attribute; and its values.
+using Limit = std::tuple<double, double, int, int>;
+std::vector<Limit> CalcLimitsNow() {
+    std::vector<Limit> out;
+    const auto& set = gProject()->AttCalcs();
+    if (set && set->Count() > 0)
+        for (const auto& l : set->Item(1)->Limits()) out.emplace_back(l->Minimum(), l->Maximum(), l->StepStart(), l->StepEnd());
+    std::sort(out.begin(), out.end(), [](const Limit& a, const Limit& b) { return std::get<2>(a) < std::get<2>(b); });
+    return out;
+}
+std::vector<double> CalcValuesNow() {
+    std::vector<double> out;
+    const auto& set = gProject()->AttCalcs();
+    if (set && set->Count() > 0)
+        for (const auto& v : set->Item(1)->Values()) out.push_back(v->value());
+    return out;
+}
+
+// A fire pathway and a calculated attribute's windows.
+class CalculatedAttributes : public TypedRunWindows {
+protected:
+    // The Values tab's New... or Delete... in the calculated editor.
+    void CalcValues(frmAttCalc2& w, int button, const char* type, const char* value,
+                    const char* refusal = "") {
+        ClickTab(w.tabAttCalc, 1);
+        OnModal<frmAttValue>([&](frmAttValue& v) {
+            EXPECT_TRUE(v.fraTransitionType->isVisible());
+            TypeIntoList(v.cboAttribute, "C");
+            TypeIntoList(v.cboCoverType, "[");
+            TypeIntoList(v.cboStructuralStage, "[");
+            if (*type) TypeIntoList(v.cboTransitionType, type);
+            if (button == 0) TypeIntoBox(v.txtValue, QString::fromLatin1(value), Qt::Key_unknown);
+            Click(v.cmdOK);
+            if (*refusal) {
+                EXPECT_EQ(host.messages.lastPrompt(), refusal);
+                Click(v.cmdCancel);
+            }
+            EXPECT_FALSE(v.isVisible());
+        });
+        Click(w.cmdValuesAddDel[button]);
+    }
+
+    // The Limits tab's Breakpoints..., a break point typed into the first box.
+    void CalcBreakpoint(frmAttCalc2& w, const char* typed, int answer) {
+        ClickTab(w.tabAttCalc, 2);
+        OnModal<frmTimeInts>([&](frmTimeInts& t) {
+            TypeIntoBox(t.YearInt[1], QString::fromLatin1(typed));
+            host.messages.answers = {answer};
+            Click(t.OKBut);
+            EXPECT_EQ(host.messages.lastPrompt(), "Do you want to erase your existing attribute limits?");
+            EXPECT_FALSE(t.isVisible());
+        });
+        Click(w.cmdEditIntervals);
+    }
+};
+
+struct CalcEdit {
+    const char* name;
+    std::function<void(frmAttCalc2&)> act;
+    Check check;
+};
+
+TEST_F(CalculatedAttributes, ValuesAndBreakpoints) {
+    MakeFirePathway();
+    const CalcEdit rows[] = {
+        {"ValueForFire",
+         [this](frmAttCalc2& w) {
+             Click(w.cmdDefinitionsNew);
+             TypeIntoCell(w.vsfDefinitions, w.vsfDefinitions->rowCount() - 1, 0, "Carbon");
+             CalcValues(w, 0, "F", "2.5");
+         },
+         [] { EXPECT_EQ(CalcValuesNow(), std::vector<double>{2.5}); }},
+        {"TypeNotChosen",
+         [this](frmAttCalc2& w) { CalcValues(w, 0, "", "7", "Please select a Transition Type."); },
+         [] { EXPECT_EQ(CalcValuesNow(), std::vector<double>{2.5}); }},
+        {"DeletedForAllTypes", [this](frmAttCalc2& w) { CalcValues(w, 1, "[", ""); },
+         [] { EXPECT_TRUE(CalcValuesNow().empty()); }},
+        {"BreakpointAndLimits",
+         [this](frmAttCalc2& w) {
+             CalcValues(w, 0, "[", "3");
+             CalcBreakpoint(w, "40", mb::Yes);
+             ASSERT_EQ(w.logic().IntervalLabels(), (std::vector<std::string>{"1 - 40", "41 - 100"}));
+             // Carbon has its limits row since it was made; its cells were emptied.
+             ASSERT_EQ(w.logic().limits.rows.size(), 1u);
+             const int row = w.vsfLimits->rowCount() - 1;
+             const char* typed[] = {"1", "5", "2", "8"};
+             for (int c = 1; c <= 4; ++c) TypeIntoCell(w.vsfLimits, row, c, typed[c - 1], Qt::Key_Tab);
+         },
+         [] {
+             EXPECT_EQ(CalcValuesNow(), std::vector<double>{3});
+             EXPECT_EQ(CalcLimitsNow(), (std::vector<Limit>{{1, 5, 1, 40}, {2, 8, 41, 100}}));
+         }},
+        {"BreakpointAnsweredNo",
+         [this](frmAttCalc2& w) {
+             CalcBreakpoint(w, "60", mb::No);
+             EXPECT_EQ(w.logic().IntervalLabels(), (std::vector<std::string>{"1 - 40", "41 - 100"}));
+         },
+         [] { EXPECT_EQ(CalcLimitsNow(), (std::vector<Limit>{{1, 5, 1, 40}, {2, 8, 41, 100}})); }},
+    };
+    for (const CalcEdit& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        InRunSettings([&](frmRunSettings& d) {
+            ClickTab(d.tabOptions, 2);
+            OnModal<frmAttCalc2>([&](frmAttCalc2& w) {
+                r.act(w);
+                Click(w.cmdOK);
+                if (w.isVisible()) {
+                    ADD_FAILURE() << "OK refused: " << Shown();
+                    host.messages.answers = {mb::No};   // leave without saving
+                    Click(w.cmdCancel);
+                }
+            });
+            Click(d.cmdCalculated);
+        });
+        r.check();
+    }
+    SaveAndReopen();
+    rows[3].check();
 }
 
 }  // namespace
