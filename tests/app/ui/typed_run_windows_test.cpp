@@ -15,11 +15,11 @@
 #include <tuple>
 
 #include "app_fixture.h"
+#include "attributes/CAttrs.h"
+#include "core/CSession.h"
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
-#include "attributes/CAttrs.h"
-#include "core/CSession.h"
 #include "editors/attributes/ui/AttrGridView.h"
 #include "editors/attributes/ui/frmAttCalc2.h"
 #include "editors/attributes/ui/frmAttValue.h"
@@ -139,7 +139,7 @@ TEST_F(TypedRunWindows, RegionSequencing) {
             OnModal<frmRegionSeq>([&](frmRegionSeq& w) {
                 QTableWidget* grid = w.vsFlex;
                 // Every row there was goes, by its Delete button.
-                while (grid->rowCount() > 0) {
+                for (int n = grid->rowCount(); n > 0; --n) {
                     ClickCell(grid, 0, 1);
                     Click(w.cmdDelete);
                 }
@@ -158,7 +158,10 @@ TEST_F(TypedRunWindows, RegionSequencing) {
                     PressKey(grid, Qt::Key_Escape);
                     break;
                 }
-                EXPECT_FALSE(w.isVisible());
+                if (w.isVisible()) {
+                    ADD_FAILURE() << "the window stayed open: " << Shown();
+                    Click(w.cmdCancel);
+                }
             });
             Click(d.cmdRegSequencing);
             EXPECT_EQ(d.optReg[1]->isChecked(), r.entries.size() > 1);
