@@ -128,8 +128,10 @@ void frmRegionSeq::MakeRegionSeqGrid() {
     vsFlex->horizontalHeader()->setFont(f);
     vsFlex->verticalHeader()->hide();
     vsFlex->setItemDelegate(new SeqDelegate(this));
-    vsFlex->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // No delayed edit on a click into a selected cell: while one is pending
+    // the view refuses to open an editor, so keys typed at once were lost.
+    vsFlex->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
     vsFlex->setColumnWidth(ColTimestep, 380 / 3);
     vsFlex->horizontalHeader()->setStretchLastSection(true);
 }
