@@ -1,0 +1,244 @@
+// The landscape and transition-type multiplier windows opened through their
+// menus and buttons, worked with clicks and typed keys and closed with OK;
+// the model then holds what was typed, and after a save and a reopen so
+// does the database or the window's own file.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "app_fixture.h"
+#include "core/model/Model.h"
+#include "core/model/RunSettings.h"
+#include "editors/attributes/ui/AttrGridView.h"
+#include "editors/attributes/ui/frmAttCalc2.h"
+#include "editors/transitions/ProbGrid.h"
+#include "editors/transitions/ui/TransitionGridView.h"
+#include "editors/transitions/ui/TransitionWindows.h"
+#include "multipliers/landscape/ui/frmLCFDist.h"
+#include "multipliers/landscape/ui/frmLCFVars.h"
+#include "multipliers/landscape/ui/frmLandMult.h"
+#include "multipliers/landscape/ui/frmTSDGroups.h"
+#include "multipliers/landscape/ui/frmTransMult.h"
+#include "multipliers/landscape/ui/frmTrend.h"
+#include "run/ui/frmRunSettings.h"
+
+namespace {
+
+using Check = std::function<void()>;
+
+// The index of the transition type named.
+int TypeIndex(const std::string& name) {
+    for (int t = 1; t <= model().gNumTransTypes; ++t)
+        if (model().gTransTypeNames(t) == name) return t;
+    ADD_FAILURE() << "no type " << name;
+    return 0;
+}
+int Fire() { return TypeIndex("Fire"); }
+int Wind() { return TypeIndex("Wind"); }
+
+void ClickTab(QTabWidget* tabs, int index) {
+    QTabBar* bar = tabs->findChild<QTabBar*>();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+// A check box is clicked on its box, not somewhere in its stretched width.
+void ClickBox(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+// The first row whose cell in column col reads text; -1 when none.
+int RowOf(QTableWidget* grid, int col, const QString& text) {
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, col) && grid->item(r, col)->text().trimmed() == text) return r;
+    return -1;
+}
+
+// Moves into a list box (as Tab would) and picks an entry by typing its first letters.
+void TypeIntoCombo(QComboBox* combo, const QString& text) {
+    Activate(combo);
+    combo->setFocus();
+    TypeKeys(combo, text);
+}
+
+// An entry of the window's own menu bar, clicked by its caption.
+void WindowMenu(QWidget* window, const QString& menu, const QString& entry) {
+    QMenuBar* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    for (QAction* top : bar->actions()) {
+        if (top->text().remove('&') != menu) continue;
+        for (QAction* a : top->menu()->actions())
+            if (a->text().remove('&') == entry) {
+                a->trigger();
+                QApplication::processEvents();
+                return;
+            }
+    }
+    FAIL() << "no menu entry " << menu.toStdString() << " > " << entry.toStdString();
+}
+
+class LandscapeWindows : public KelvoApp {
+protected:
+    LandscapeWindows() {
+        NewProject({"North", "South"});
+        NewClass("FOR", "Seed");
+        NewClass("FOR", "Pole");
+        // A fire pathway of A puts fire in use; wind stays unused.
+        OnModal<frmProbabilistic>([](frmProbabilistic& w) {
+            Click(w.cmdNewDist);
+            const int row = w.grid->rowCount() - model().gNumRegions;
+            for (const auto& [col, text] : {std::pair{pcFromBox, "A"}, {pcType, "F"}, {pcProb, "0.1"}, {pcToBox, "B"}})
+                TypeIntoCell(w.grid, row, col, QString::fromLatin1(text), Qt::Key_Tab);
+            Click(w.cmdOK);
+        });
+        Menu("MenuDiagramEditPathwaysProb");
+        EXPECT_EQ(model().gTransTypeInUse(Fire()), 1) << Shown();
+        SaveAs("Landscape");
+        host.messages.shown.clear();
+    }
+
+    // Run Settings > Options: ticks the option's box when it is not yet
+    // ticked, works the window its button opens, then OK.
+    template <class W>
+    void FromRunSettings(std::function<QCheckBox*(frmRunSettings&)> box,
+                         std::function<QPushButton*(frmRunSettings&)> button, std::function<void(W&)> act) {
+        OnModal<frmRunSettings>([&](frmRunSettings& d) {
+            ClickTab(d.tabOptions, 2);
+            if (!box(d)->isChecked()) ClickBox(box(d));
+            ASSERT_TRUE(button(d)->isEnabled());
+            OnModal<W>(act);
+            Click(button(d));
+            Click(d.cmdOK);
+        });
+        Menu("MenuRunSettings");
+        EXPECT_EQ(Showing<frmRunSettings>(), nullptr);
+    }
+
+    void CheckAfterReopen(const std::vector<Check>& checks) {
+        Save();
+        Reopen();
+        ASSERT_EQ(model().gProjectName, projectName.toStdString()) << Shown();
+        for (const Check& c : checks) c();
+    }
+};
+
+// --- TSD groups ----------------------------------------------------------------------------------
+
+// The group of type index t.
+int TSDGroupOf(int t) {
+    const auto& dict = model().gTSDGroupDict;
+    const auto it = dict.find(model().gTypeCodeByIndex(t));
+    return it == dict.end() ? 0 : it->second;
+}
+
+TEST_F(LandscapeWindows, TSDGroups) {
+    enum Close { OK, EscapeSaving, EscapeNotSaving };
+    struct Row {
+        const char* name;
+        std::function<void(frmTSDGroups&)> work;
+        Close close;
+        int fire, wind;   // the groups after
+    } const rows[] = {
+        {"FireToWinds",
+         [](frmTSDGroups& w) {
+             auto* combo = qobject_cast<QComboBox*>(w.vsFlex->cellWidget(RowOf(w.vsFlex, 2, "Fire"), 3));
+             ASSERT_NE(combo, nullptr);
+             TypeIntoCombo(combo, "W");
+         },
+         OK, 2, 0},
+        {"LeftWithoutSaving",
+         [](frmTSDGroups& w) {
+             TypeIntoCombo(qobject_cast<QComboBox*>(w.vsFlex->cellWidget(RowOf(w.vsFlex, 2, "Fire"), 3)), "F");
+         },
+         EscapeNotSaving, 2, 0},
+        {"LeftSaving",
+         [](frmTSDGroups& w) {
+             TypeIntoCombo(qobject_cast<QComboBox*>(w.vsFlex->cellWidget(RowOf(w.vsFlex, 2, "Fire"), 3)), "F");
+         },
+         EscapeSaving, 1, 0},
+        {"EveryTypeToWinds",
+         [](frmTSDGroups& w) {
+             TypeIntoCombo(w.cboTSDGroup, "W");
+             Click(w.cmdBulkSet);
+         },
+         OK, 2, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        FromRunSettings<frmTSDGroups>([](frmRunSettings& d) { return d.chkUseTSD; },
+                                      [](frmRunSettings& d) { return d.cmdSelectTSD; },
+                                      [&](frmTSDGroups& w) {
+                                          r.work(w);
+                                          if (r.close == OK) {
+                                              Click(w.cmdOK);
+                                              return;
+                                          }
+                                          host.messages.answers = {r.close == EscapeSaving ? mb::Yes : mb::No};
+                                          PressKey(w.vsFlex, Qt::Key_Escape);
+                                          EXPECT_EQ(host.messages.lastPrompt(), "Do you want to save the changes?");
+                                      });
+        EXPECT_EQ(Complaints(), r.close == OK ? "" : "[Do you want to save the changes?] ");
+        EXPECT_EQ(TSDGroupOf(Fire()), r.fire);
+        EXPECT_EQ(TSDGroupOf(Wind()), r.wind);
+    }
+    CheckAfterReopen({[] {
+        EXPECT_EQ(TSDGroupOf(Fire()), 2);
+        EXPECT_EQ(TSDGroupOf(Wind()), 2);
+        EXPECT_TRUE(runSettings().gUseTSD);
+    }});
+}
+
+// --- transition multipliers ---------------------------------------------------------------------
+
+TEST_F(LandscapeWindows, TransitionMultipliers) {
+    struct Row {
+        const char* name;
+        const char* region;   // the row typed into; "" for the bulk change
+        const char* typed;
+        bool ok;
+        float north, south;   // fire's multipliers after
+    } const rows[] = {
+        {"North", "North", "1.5", true, 1.5f, 1.0f},
+        {"LettersAreNotTaken", "South", "0.x5", true, 1.5f, 0.5f},
+        {"FourDigitsAtMost", "North", "12345", true, 1234.0f, 0.5f},
+        {"Cancelled", "South", "3", false, 1234.0f, 0.5f},
+        {"EveryRegion", "", "2.25", true, 2.25f, 2.25f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        FromRunSettings<frmTransMult>([](frmRunSettings& d) { return d.chkMult[0]; },
+                                      [](frmRunSettings& d) { return d.cmdTransMult; },
+                                      [&](frmTransMult& w) {
+                                          if (*r.region) {
+                                              int row = -1;
+                                              for (int i = 0; i < w.vsfTransMult->rowCount(); ++i)
+                                                  if (w.vsfTransMult->item(i, 0)->text() == r.region &&
+                                                      w.vsfTransMult->item(i, 4)->text() == "Fire")
+                                                      row = i;
+                                              ASSERT_GE(row, 0);
+                                              TypeIntoCell(w.vsfTransMult, row, 5, QString::fromLatin1(r.typed));
+                                          } else {
+                                              TypeIntoBox(w.txtBulkSet, QString::fromLatin1(r.typed));
+                                              Click(w.cmdBulkSet);
+                                          }
+                                          Click(r.ok ? w.cmdOK : w.cmdCancel);
+                                      });
+        EXPECT_EQ(Complaints(), "");
+        EXPECT_FLOAT_EQ(model().gProbMult(1, Fire()), r.north);
+        EXPECT_FLOAT_EQ(model().gProbMult(2, Fire()), r.south);
+        EXPECT_FLOAT_EQ(model().gProbMult(1, Wind()), 1.0f);
+    }
+    CheckAfterReopen({[] {
+        EXPECT_FLOAT_EQ(model().gProbMult(1, Fire()), 2.25f);
+        EXPECT_FLOAT_EQ(model().gProbMult(2, Fire()), 2.25f);
+        EXPECT_FLOAT_EQ(model().gProbMult(1, Wind()), 1.0f);
+    }});
+}
+
+}  // namespace
