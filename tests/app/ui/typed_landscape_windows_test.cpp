@@ -241,4 +241,81 @@ TEST_F(LandscapeWindows, TransitionMultipliers) {
     }});
 }
 
+// --- trend ------------------------------------------------------------------------------------------
+
+// The trend points of type t: (timestep, value text) in the order stored.
+std::vector<std::pair<int, std::string>> TrendOf(int t) {
+    std::vector<std::pair<int, std::string>> points;
+    const Model& m = model();
+    for (int k = 1; k <= m.gTrendValues.UBound(2); ++k)
+        if (!m.gTrendValues(t, k).isEmpty()) points.emplace_back(m.gTrendSteps(t, k), m.gTrendValues(t, k).toText());
+    return points;
+}
+
+TEST_F(LandscapeWindows, Trend) {
+    using Points = std::vector<std::pair<int, std::string>>;
+    struct Row {
+        const char* name;
+        int step;
+        const char* typed;
+        int answer;   // to the question on a value that is not a number
+        Points after;
+    } const rows[] = {
+        {"Start", 0, "1", 0, {{0, "1"}}},
+        {"End", 20, "2.5", 0, {{0, "1"}, {20, "2.5"}}},
+        {"Middle", 10, "1.5", 0, {{0, "1"}, {10, "1.5"}, {20, "2.5"}}},
+        {"NumberItStartsWith", 10, "3x", mb::Yes, {{0, "1"}, {10, "3"}, {20, "2.5"}}},
+        {"NotANumberRefused", 10, "abc", mb::No, {{0, "1"}, {10, "3"}, {20, "2.5"}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        Menu("MenuVarTrendEdit");
+        frmTrend* w = Showing<frmTrend>();
+        ASSERT_NE(w, nullptr);
+        // A new project starts with the trend multipliers turned off.
+        if (w->MenuMultOff->isChecked()) WindowMenu(w, "Multipliers", "Trend Multipliers OFF");
+        ClickCell(w->gridDist, RowOf(w->gridDist, 1, "Fire"), 1);
+        // The grid of the years and interval typed, with the values stored before.
+        TypeIntoBox(w->txtYears, "20");
+        TypeIntoBox(w->txtStep, "10");
+        Click(w->cmdApply);
+        ASSERT_TRUE(w->gridMult->isVisible()) << Shown();
+        ASSERT_EQ(w->gridMult->rowCount(), 21);
+        const int row = r.step;
+        ASSERT_FALSE(w->gridMult->isRowHidden(row));
+        if (r.answer) host.messages.answers = {r.answer};
+        TypeIntoCell(w->gridMult, row, 1, QString::fromLatin1(r.typed));
+        if (r.answer) {
+            EXPECT_EQ(host.messages.lastPrompt(), std::string("The value you entered was not a number. \nIt will be "
+                                                              "replaced with the value:     ") +
+                                                      (r.answer == mb::Yes ? "3" : "0") + "\nContinue?");
+        }
+        if (r.answer == mb::No) {
+            // The refused text stays in its cell's editor until Escape.
+            QApplication::processEvents();
+            auto* editor = qobject_cast<QLineEdit*>(Focused(w->gridMult));
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), "abc");
+            PressKey(w->gridMult, Qt::Key_Escape);
+        }
+        for (const auto& [step, value] : r.after)
+            EXPECT_EQ(w->gridMult->item(step, 1)->text().toStdString(), value);
+        Click(w->cmdOK);
+        QApplication::processEvents();
+        EXPECT_EQ(Showing<frmTrend>(), nullptr);
+        EXPECT_EQ(TrendOf(Fire()), r.after) << Shown();
+        EXPECT_TRUE(runSettings().gDoTrend);
+    }
+    // The window's File > Save writes the trend file the project names.
+    host.messages.shown.clear();
+    Menu("MenuVarTrendEdit");
+    host.files.answers.push_back((dir / "Landscape.TRD").string());
+    WindowMenu(Showing<frmTrend>(), "File", "Save");
+    Click(Showing<frmTrend>()->cmdCancel);
+    EXPECT_EQ(Complaints(), "");
+    EXPECT_EQ(ReadFileBytes(dir / "Landscape.TRD").substr(0, 4), "FIRE") << ReadFileBytes(dir / "Landscape.TRD");
+    CheckAfterReopen({[&] { EXPECT_EQ(TrendOf(Fire()), rows[4].after); }});
+}
+
 }  // namespace
