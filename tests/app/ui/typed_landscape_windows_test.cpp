@@ -4,6 +4,7 @@
 // does the database or the window's own file.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -65,6 +66,14 @@ void TypeIntoCombo(QComboBox* combo, const QString& text) {
     TypeKeys(combo, text);
 }
 
+// As a mouse sends a double-click: the second press comes as the double-click.
+void DoubleClick(QWidget* w, QPoint at) {
+    QTest::mousePress(w, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+}
+
 // An entry of the window's own menu bar, clicked by its caption.
 void WindowMenu(QWidget* window, const QString& menu, const QString& entry) {
     QMenuBar* bar = window->findChild<QMenuBar*>();
@@ -117,6 +126,23 @@ protected:
         Menu("MenuRunSettings");
         EXPECT_EQ(Showing<frmRunSettings>(), nullptr);
     }
+
+    // A numeric attribute named in its editor, opened from Run Settings.
+    void NewNumericAttribute(const QString& name) {
+        OnModal<frmRunSettings>([&](frmRunSettings& d) {
+            ClickTab(d.tabOptions, 2);
+            OnModal<frmAttCalc2>([&](frmAttCalc2& a) {
+                Click(a.cmdDefinitionsNew);
+                TypeIntoCell(a.vsfDefinitions, a.vsfDefinitions->rowCount() - 1, 0, name);
+                Click(a.cmdOK);
+            });
+            Click(d.cmdNumericalAttr);
+            Click(d.cmdOK);
+        });
+        Menu("MenuRunSettings");
+    }
+
+    std::string LastShown() const { return shown().empty() ? "" : shown().back().prompt; }
 
     void CheckAfterReopen(const std::vector<Check>& checks) {
         Save();
@@ -180,7 +206,7 @@ TEST_F(LandscapeWindows, TSDGroups) {
                                           }
                                           host.messages.answers = {r.close == EscapeSaving ? mb::Yes : mb::No};
                                           PressKey(w.vsFlex, Qt::Key_Escape);
-                                          EXPECT_EQ(host.messages.lastPrompt(), "Do you want to save the changes?");
+                                          EXPECT_EQ(LastShown(), "Do you want to save the changes?");
                                       });
         EXPECT_EQ(Complaints(), r.close == OK ? "" : "[Do you want to save the changes?] ");
         EXPECT_EQ(TSDGroupOf(Fire()), r.fire);
@@ -287,7 +313,7 @@ TEST_F(LandscapeWindows, Trend) {
         if (r.answer) host.messages.answers = {r.answer};
         TypeIntoCell(w->gridMult, row, 1, QString::fromLatin1(r.typed));
         if (r.answer) {
-            EXPECT_EQ(host.messages.lastPrompt(), std::string("The value you entered was not a number. \nIt will be "
+            EXPECT_EQ(LastShown(), std::string("The value you entered was not a number. \nIt will be "
                                                               "replaced with the value:     ") +
                                                       (r.answer == mb::Yes ? "3" : "0") + "\nContinue?");
         }
@@ -316,6 +342,124 @@ TEST_F(LandscapeWindows, Trend) {
     EXPECT_EQ(Complaints(), "");
     EXPECT_EQ(ReadFileBytes(dir / "Landscape.TRD").substr(0, 4), "FIRE") << ReadFileBytes(dir / "Landscape.TRD");
     CheckAfterReopen({[&] { EXPECT_EQ(TrendOf(Fire()), rows[4].after); }});
+}
+
+// --- landscape feedback variables ---------------------------------------------------------------
+
+// The first feedback variable as the model holds it: fields 1..8.
+std::vector<std::string> FirstVariable() {
+    std::vector<std::string> fields;
+    const Model& m = model();
+    for (int f = 1; f <= 8 && m.gLCFDefs.InRange(1, f); ++f) fields.push_back(m.gLCFDefs(1, f).toText());
+    return fields;
+}
+
+TEST_F(LandscapeWindows, FeedbackVariables) {
+    // Without a numeric attribute the window only says so.
+    Menu("MenuVarLCFDef");
+    QApplication::processEvents();
+    EXPECT_EQ(Showing<frmLCFVars>(), nullptr);
+    EXPECT_EQ(Complaints(), "[You have no numerical attributes defined.] ");
+    NewNumericAttribute("Height");
+    ASSERT_EQ(Complaints(), "[You have no numerical attributes defined.] ");
+
+    using Fields = std::vector<std::string>;
+    const Fields typed = {"Cover", "0", "1", "10", "30", "60", "90", "1"};
+    const char* const breaksRefused =
+        "All breakpoints values must be between 0 and 100, and you must have a value in at least the first one. "
+        "The problem is in row 1.";
+    struct Row {
+        const char* name;
+        bool first;            // a fresh project's window has one empty row
+        bool addRow;
+        std::vector<std::pair<int, const char*>> cells;   // column, typed text (row 1)
+        int answer;            // to a question OK asks
+        const char* message;   // what OK shows
+        bool closes;
+        Fields after;
+    } const rows[] = {
+        {"NewVariable", true, false, {{1, "Cover"}, {3, "1"}, {4, "10"}, {5, "30"}, {6, "60"}, {7, "90"}}, 0, "", true,
+         typed},
+        {"Proportion", false, false, {{3, "0.5"}}, 0, "", true, {"Cover", "0", "0.5", "10", "30", "60", "90", "1"}},
+        {"ProportionOverOneTakenAsOne", false, false, {{3, "2"}}, mb::No,
+         "You must have a value between 0 and 1 in the proportion area column in row 1. The value will default to 1. "
+         "Do you want to change this value?",
+         true, typed},
+        {"FirstBreakZero", false, false, {{4, "0"}}, 0, breaksRefused, false, typed},
+        {"BreakOverHundred", false, false, {{7, "101"}}, 0, breaksRefused, false, typed},
+        {"NoNameAsked", false, false, {{1, ""}}, mb::No,
+         "You have not entered a name in row 1. Are you trying to delete this row?", false, typed},
+        {"AddedRowLeftEmpty", false, true, {}, mb::Yes,
+         "You have not entered a name in row 2. Are you trying to delete this row?", true, typed},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        Menu("MenuVarLCFDef");
+        frmLCFVars* w = Showing<frmLCFVars>();
+        ASSERT_NE(w, nullptr) << Shown();
+        if (r.first) {
+            ASSERT_EQ(w->gridDef->rowCount(), 1);
+            TypeIntoCombo(qobject_cast<QComboBox*>(w->gridDef->cellWidget(0, 2)), "H");
+        }
+        if (r.addRow) Click(w->cmdAdd);
+        for (const auto& [col, text] : r.cells) {
+            if (*text) {
+                TypeIntoCell(w->gridDef, 0, col, QString::fromLatin1(text), Qt::Key_Tab);
+                continue;
+            }
+            // Emptied: F2 opens the editor with its text selected, Backspace clears it.
+            ClickCell(w->gridDef, 0, col);
+            PressKey(w->gridDef, Qt::Key_F2);
+            PressKey(w->gridDef, Qt::Key_Backspace);
+            PressKey(w->gridDef, Qt::Key_Tab);
+        }
+        if (r.first) {
+            // A double-click on the Dists cell links fire through the disturbance dialog.
+            OnModal<frmLCFDist>([](frmLCFDist& d) {
+                QTreeWidget* tree = d.gridDist();
+                QTreeWidgetItem* fires = tree->topLevelItem(0);
+                ASSERT_NE(fires, nullptr);
+                EXPECT_EQ(fires->text(0), "Fires");
+                DoubleClick(tree->viewport(), tree->visualItemRect(fires).center());
+                ASSERT_EQ(d.lstDist()->count(), 1);
+                EXPECT_EQ(d.lstDist()->item(0)->text(), "Fire");
+                Click(d.findChild<QPushButton*>("cmdOK"));
+            });
+            DoubleClick(w->gridDef->viewport(), w->gridDef->visualRect(w->gridDef->model()->index(0, 8)).center());
+            EXPECT_EQ(w->gridDef->item(0, 8)->text(), "1");
+        }
+        if (r.answer) host.messages.answers = {r.answer};
+        Click(w->cmdOK);
+        QApplication::processEvents();
+        if (*r.message) {
+            EXPECT_EQ(LastShown(), r.message);
+        } else {
+            EXPECT_EQ(Complaints(), "");
+        }
+        EXPECT_EQ(Showing<frmLCFVars>() == nullptr, r.closes);
+        if (Showing<frmLCFVars>()) Click(w->cmdCancel);
+        QApplication::processEvents();
+        EXPECT_EQ(FirstVariable(), r.after);
+        EXPECT_EQ(model().gLCFLinkTable(1, 0), 1);
+        EXPECT_EQ(model().gLCFLinkTable(1, 1), Fire());
+        EXPECT_EQ(model().gTypeLCF(Fire()), 1);
+    }
+    // The window's File > Save writes the feedback file the project names.
+    host.messages.shown.clear();
+    Menu("MenuVarLCFDef");
+    host.files.answers.push_back((dir / "Landscape.LCF").string());
+    WindowMenu(Showing<frmLCFVars>(), "File", "Save");
+    Click(Showing<frmLCFVars>()->cmdCancel);
+    EXPECT_EQ(Complaints(), "");
+    EXPECT_NE(ReadFileBytes(dir / "Landscape.LCF").find("\"Cover\",\"Height\",1,10,30,60,90,1\r\nFIRE\r\n"),
+              std::string::npos)
+        << ReadFileBytes(dir / "Landscape.LCF");
+    host.files.answers.push_back((dir / "Landscape.ATT").string());
+    CheckAfterReopen({[&] {
+        EXPECT_EQ(FirstVariable(), typed);
+        EXPECT_EQ(model().gTypeLCF(Fire()), 1);
+    }});
 }
 
 }  // namespace
