@@ -4,6 +4,7 @@
 // does the database or the window's own file.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -140,6 +141,45 @@ protected:
             Click(d.cmdOK);
         });
         Menu("MenuRunSettings");
+    }
+
+    // A double-click on the first variable's Dists cell links fire through
+    // the disturbance dialog.
+    void LinkFire(frmLCFVars* w) {
+        OnModal<frmLCFDist>([](frmLCFDist& d) {
+            QTreeWidget* tree = d.gridDist();
+            QTreeWidgetItem* fires = tree->topLevelItem(0);
+            ASSERT_NE(fires, nullptr);
+            EXPECT_EQ(fires->text(0), "Fires");
+            DoubleClick(tree->viewport(), tree->visualItemRect(fires).center());
+            ASSERT_EQ(d.lstDist()->count(), 1);
+            EXPECT_EQ(d.lstDist()->item(0)->text(), "Fire");
+            Click(d.findChild<QPushButton*>("cmdOK"));
+        });
+        DoubleClick(w->gridDef->viewport(), w->gridDef->visualRect(w->gridDef->model()->index(0, 8)).center());
+    }
+
+    void WorkMultiplierWindow(const char* menu, int row, const struct MultiplierEdit& r);
+    void WorkMultiplierRows(const char* menu, int row, const std::vector<struct MultiplierEdit>& rows,
+                            const MArray<Variant, 2>& table, const bool& on);
+    void SaveMultiplierFile(const char* menu, const std::filesystem::path& file);
+
+    // Types a value into a cell. A text that is not a number brings the
+    // question naming the number it starts with, answered with `answer`; a
+    // refused text stays in the cell's editor, as typed, until Escape.
+    void TypeValue(QTableWidget* grid, int row, int col, const char* typed, int answer, const char* startsWith) {
+        if (answer) host.messages.answers = {answer};
+        TypeIntoCell(grid, row, col, QString::fromLatin1(typed));
+        if (!answer) return;
+        EXPECT_EQ(LastShown(), std::string("The value you entered was not a number. \nIt will be replaced with the "
+                                           "value:     ") +
+                                   (answer == mb::Yes ? startsWith : "0") + "\nContinue?");
+        if (answer != mb::No) return;
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(Focused(grid));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(typed));
+        PressKey(grid, Qt::Key_Escape);
     }
 
     std::string LastShown() const { return shown().empty() ? "" : shown().back().prompt; }
@@ -310,21 +350,7 @@ TEST_F(LandscapeWindows, Trend) {
         ASSERT_EQ(w->gridMult->rowCount(), 21);
         const int row = r.step;
         ASSERT_FALSE(w->gridMult->isRowHidden(row));
-        if (r.answer) host.messages.answers = {r.answer};
-        TypeIntoCell(w->gridMult, row, 1, QString::fromLatin1(r.typed));
-        if (r.answer) {
-            EXPECT_EQ(LastShown(), std::string("The value you entered was not a number. \nIt will be "
-                                                              "replaced with the value:     ") +
-                                                      (r.answer == mb::Yes ? "3" : "0") + "\nContinue?");
-        }
-        if (r.answer == mb::No) {
-            // The refused text stays in its cell's editor until Escape.
-            QApplication::processEvents();
-            auto* editor = qobject_cast<QLineEdit*>(Focused(w->gridMult));
-            ASSERT_NE(editor, nullptr);
-            EXPECT_EQ(editor->text(), "abc");
-            PressKey(w->gridMult, Qt::Key_Escape);
-        }
+        TypeValue(w->gridMult, row, 1, r.typed, r.answer, "3");
         for (const auto& [step, value] : r.after)
             EXPECT_EQ(w->gridMult->item(step, 1)->text().toStdString(), value);
         Click(w->cmdOK);
@@ -415,18 +441,7 @@ TEST_F(LandscapeWindows, FeedbackVariables) {
             PressKey(w->gridDef, Qt::Key_Tab);
         }
         if (r.first) {
-            // A double-click on the Dists cell links fire through the disturbance dialog.
-            OnModal<frmLCFDist>([](frmLCFDist& d) {
-                QTreeWidget* tree = d.gridDist();
-                QTreeWidgetItem* fires = tree->topLevelItem(0);
-                ASSERT_NE(fires, nullptr);
-                EXPECT_EQ(fires->text(0), "Fires");
-                DoubleClick(tree->viewport(), tree->visualItemRect(fires).center());
-                ASSERT_EQ(d.lstDist()->count(), 1);
-                EXPECT_EQ(d.lstDist()->item(0)->text(), "Fire");
-                Click(d.findChild<QPushButton*>("cmdOK"));
-            });
-            DoubleClick(w->gridDef->viewport(), w->gridDef->visualRect(w->gridDef->model()->index(0, 8)).center());
+            LinkFire(w);
             EXPECT_EQ(w->gridDef->item(0, 8)->text(), "1");
         }
         if (r.answer) host.messages.answers = {r.answer};
@@ -459,6 +474,125 @@ TEST_F(LandscapeWindows, FeedbackVariables) {
     CheckAfterReopen({[&] {
         EXPECT_EQ(FirstVariable(), typed);
         EXPECT_EQ(model().gTypeLCF(Fire()), 1);
+    }});
+}
+
+// --- landscape and feedback multipliers ------------------------------------------------------------
+
+// Fire's six multipliers of a table (type, 1..6); -1 for none.
+std::vector<double> FireMultipliers(const MArray<Variant, 2>& table) {
+    std::vector<double> values;
+    for (int k = 1; k <= 6; ++k) {
+        const bool held = table.InRange(Fire(), k) && !table(Fire(), k).isEmpty();
+        values.push_back(held ? table(Fire(), k).toNumber() : -1);
+    }
+    return values;
+}
+
+struct MultiplierEdit {
+    const char* name;
+    int col;
+    const char* typed;
+    int answer;   // to the question on a value that is not a number
+    bool ok;
+    std::vector<double> after;
+};
+
+// Types one value into row `row` of the window its menu opens, then OK or Cancel.
+void LandscapeWindows::WorkMultiplierWindow(const char* menu, int row, const MultiplierEdit& r) {
+    host.messages.shown.clear();
+    Menu(menu);
+    frmLandMult* w = Showing<frmLandMult>();
+    ASSERT_NE(w, nullptr);
+    // A new project starts with these multipliers turned off.
+    if (w->action("MenuMultOff")->isChecked()) WindowMenu(w, "Multipliers", "Turn off multipliers");
+    QTableWidget* grid = w->gridDist();
+    if (grid->isRowHidden(row)) WindowMenu(w, "Multipliers", "Show all");
+    TypeValue(grid, row, r.col, r.typed, r.answer, "1.5");
+    Click(w->findChild<QPushButton*>(r.ok ? "OKButton" : "CancelButton"));
+    QApplication::processEvents();
+    EXPECT_EQ(Showing<frmLandMult>(), nullptr);
+}
+
+// Each edit in turn, then fire's multipliers in `table` and the switch `on`
+// that OK sets.
+void LandscapeWindows::WorkMultiplierRows(const char* menu, int row, const std::vector<MultiplierEdit>& rows,
+                                          const MArray<Variant, 2>& table, const bool& on) {
+    for (const MultiplierEdit& r : rows) {
+        SCOPED_TRACE(r.name);
+        WorkMultiplierWindow(menu, row, r);
+        EXPECT_EQ(FireMultipliers(table), r.after) << Shown();
+        EXPECT_TRUE(on);
+    }
+}
+
+// The window's File > Save: the file chosen holds fire's line.
+void LandscapeWindows::SaveMultiplierFile(const char* menu, const std::filesystem::path& file) {
+    host.messages.shown.clear();
+    Menu(menu);
+    host.files.answers.push_back(file.string());
+    WindowMenu(Showing<frmLandMult>(), "File", "Save");
+    Click(Showing<frmLandMult>()->findChild<QPushButton*>("CancelButton"));
+    EXPECT_EQ(Complaints(), "");
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 4), "FIRE") << ReadFileBytes(file);
+}
+
+TEST_F(LandscapeWindows, LandscapeMultipliers) {
+    // Typed into the group's row (the only one shown): the value goes to each of its types.
+    const std::vector<MultiplierEdit> rows = {
+        // A row's last value holds on to 100 percent.
+        {"AtZero", 3, "0.5", 0, true, {0.5, -1, -1, -1, -1, 0.5}},
+        {"AtHundred", 8, "2", 0, true, {0.5, -1, -1, -1, -1, 2}},
+        {"NumberItStartsWith", 5, "1.5x", mb::Yes, true, {0.5, -1, 1.5, -1, -1, 2}},
+        {"NotANumberRefused", 6, "abc", mb::No, false, {0.5, -1, 1.5, -1, -1, 2}},
+        {"Cancelled", 4, "3", 0, false, {0.5, -1, 1.5, -1, -1, 2}},
+    };
+    WorkMultiplierRows("MenuVarLandscapeEdit", 0, rows, model().gLandscapeMults, runSettings().gDoLandscape);
+    SaveMultiplierFile("MenuVarLandscapeEdit", dir / "Landscape.LCM");
+    // The project keeps the switch but not the file's name: the file is opened again.
+    CheckAfterReopen({[] { EXPECT_TRUE(runSettings().gDoLandscape); }});
+    host.files.answers.push_back((dir / "Landscape.LCM").string());
+    Menu("MenuVarLandscapeOpen");
+    EXPECT_EQ(Complaints(), "");
+    EXPECT_EQ(FireMultipliers(model().gLandscapeMults), rows[4].after);
+}
+
+TEST_F(LandscapeWindows, FeedbackMultipliers) {
+    // Without a feedback variable the window only says so.
+    Menu("MenuVarLCFEdit");
+    QApplication::processEvents();
+    EXPECT_EQ(Showing<frmLandMult>(), nullptr);
+    EXPECT_NE(Complaints().find("No landscape feedback groups have been defined."), std::string::npos) << Shown();
+
+    // Variable Cover of attribute Height, fire linked to it, kept in its file.
+    NewNumericAttribute("Height");
+    Menu("MenuVarLCFDef");
+    frmLCFVars* vars = Showing<frmLCFVars>();
+    ASSERT_NE(vars, nullptr);
+    TypeIntoCombo(qobject_cast<QComboBox*>(vars->gridDef->cellWidget(0, 2)), "H");
+    for (const auto& [col, text] : {std::pair{1, "Cover"}, {3, "1"}, {4, "50"}})
+        TypeIntoCell(vars->gridDef, 0, col, QString::fromLatin1(text), Qt::Key_Tab);
+    LinkFire(vars);
+    host.files.answers.push_back((dir / "Landscape.LCF").string());
+    WindowMenu(vars, "File", "Save");
+    Click(vars->cmdOK);
+    QApplication::processEvents();
+    ASSERT_EQ(Showing<frmLCFVars>(), nullptr) << Shown();
+
+    // Typed into fire's row below the variable's: columns 2..7, 0 to 100 percent.
+    const std::vector<MultiplierEdit> rows = {
+        {"AtZero", 2, "0.8", 0, true, {0.8, -1, -1, -1, -1, 0.8}},
+        {"AtHundred", 7, "2", 0, true, {0.8, -1, -1, -1, -1, 2}},
+        {"NumberItStartsWith", 3, "1.5x", mb::Yes, true, {0.8, 1.5, -1, -1, -1, 2}},
+        {"NotANumberRefused", 4, "abc", mb::No, false, {0.8, 1.5, -1, -1, -1, 2}},
+        {"Cancelled", 5, "3", 0, false, {0.8, 1.5, -1, -1, -1, 2}},
+    };
+    WorkMultiplierRows("MenuVarLCFEdit", 1, rows, model().gLFMults, runSettings().gDoLCF);
+    SaveMultiplierFile("MenuVarLCFEdit", dir / "Landscape.LFM");
+    host.files.answers.push_back((dir / "Landscape.ATT").string());
+    CheckAfterReopen({[&] {
+        EXPECT_TRUE(runSettings().gDoLCF);
+        EXPECT_EQ(FireMultipliers(model().gLFMults), rows[4].after);
     }});
 }
 
