@@ -91,6 +91,9 @@ void WindowMenu(QWidget* window, const QString& menu, const QString& entry) {
     FAIL() << "no menu entry " << menu.toStdString() << " > " << entry.toStdString();
 }
 
+// One typed edit of a multiplier window.
+struct MultiplierEdit;
+
 class LandscapeWindows : public KelvoApp {
 protected:
     LandscapeWindows() {
@@ -159,8 +162,8 @@ protected:
         DoubleClick(w->gridDef->viewport(), w->gridDef->visualRect(w->gridDef->model()->index(0, 8)).center());
     }
 
-    void WorkMultiplierWindow(const char* menu, int row, const struct MultiplierEdit& r);
-    void WorkMultiplierRows(const char* menu, int row, const std::vector<struct MultiplierEdit>& rows,
+    void WorkMultiplierWindow(const char* menu, int row, const MultiplierEdit& r);
+    void WorkMultiplierRows(const char* menu, int row, const std::vector<MultiplierEdit>& rows,
                             const MArray<Variant, 2>& table, const bool& on);
     void SaveMultiplierFile(const char* menu, const std::filesystem::path& file);
 
