@@ -199,7 +199,9 @@ void YtmEditor::SaveMults(int g) {
 
 bool YtmEditor::OK() {
     Model& m = model();
-    m.gYearTypeMults.Redim(kNumYearTypes, m.gNumTransTypes);
+    // Built aside, so that a value the table cannot hold leaves it as it was.
+    decltype(m.gYearTypeMults) mults;
+    mults.Redim(kNumYearTypes, m.gNumTransTypes);
     try {
         for (int i = 1; i <= ListedCount(); ++i) SaveMults(GroupOrder(i));
         for (int i = 1; i <= ListedCount(); ++i) {
@@ -210,10 +212,11 @@ bool YtmEditor::OK() {
                     const double v = VarValue(TypeMults(k, t));
                     if (std::abs(v) > 3.4028234663852886e38)
                         throw KelvoError{kelvo_err::Overflow, "frmYTMult", "Overflow"};
-                    m.gYearTypeMults(k, t) = static_cast<float>(v);
+                    mults(k, t) = static_cast<float>(v);
                 }
             }
         }
+        m.gYearTypeMults = std::move(mults);
     } catch (const KelvoError&) {
         return MsgBox("Error occurred while saving the information. Do you wish try again?", mb::YesNo,
                       "ERROR") != mb::Yes;
