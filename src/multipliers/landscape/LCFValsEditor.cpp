@@ -31,7 +31,9 @@ void CLCFValsEditor::Form_Load() {
     const int vars = m.gLCFDefs.UBound(1);
     for (int v = 1; v <= vars; ++v) {
         std::vector<int> members;
-        const int n = m.gLCFDefs.UBound(2) >= 8 ? static_cast<int>(m.gLCFDefs(v, 8).number()) : 0;
+        // The count is a number when read from a file, the typed text when
+        // committed by the variables window.
+        const int n = m.gLCFDefs.UBound(2) >= 8 ? static_cast<int>(textio::Val(m.gLCFDefs(v, 8).toText())) : 0;
         for (int j = 1; j <= n && v <= m.gLCFLinkTable.UBound(1) && j <= m.gLCFLinkTable.UBound(2); ++j)
             members.push_back(m.gLCFLinkTable(v, j));
         const auto fillGroup = [&](int gr) {

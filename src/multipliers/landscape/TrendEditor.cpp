@@ -112,6 +112,14 @@ void TrendEditor::GridDistClick(int i) {
         cmdApply_Click();
         return;
     }
+    // The first type shown since the window opened has no step grid yet: without
+    // one its stored values would not show, and OK would store the empty grid
+    // over them.
+    if (steps.empty()) {
+        bool stored = false;
+        for (int y = 0; y <= MaxTimesteps && !stored; ++y) stored = !work.at(row.type, y).isEmpty();
+        if (stored && !cmdApply_Click()) return;
+    }
     bool any = false;
     for (TrendStepRow& s : steps) {
         s.value = work.at(row.type, s.step).toText();

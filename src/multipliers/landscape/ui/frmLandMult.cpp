@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
@@ -188,12 +189,17 @@ void frmLandMult::ItemChanged(QTableWidgetItem* item) {
     if (filling_) return;
     const int row = item->row() + 1, col = item->column();
     const QString before = Q(ed_->grid.Cell(row, col));
-    if (!EnterCell(row, col, item->text())) {
+    const QString typed = item->text();
+    if (!EnterCell(row, col, typed)) {
         filling_ = true;
         item->setText(before);
         filling_ = false;
-        // The refused entry stays in editing.
-        QTimer::singleShot(0, this, [this, item] { grid_->editItem(item); });
+        // The refused entry stays in editing, as typed.
+        QTimer::singleShot(0, this, [this, item, typed] {
+            grid_->editItem(item);
+            const QModelIndex cell = grid_->model()->index(item->row(), item->column());
+            if (auto* editor = qobject_cast<QLineEdit*>(grid_->indexWidget(cell))) editor->setText(typed);
+        });
     }
 }
 

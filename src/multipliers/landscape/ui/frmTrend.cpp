@@ -13,6 +13,7 @@
 #include <QScatterSeries>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using landscape::TrendStepRow;
@@ -27,7 +28,19 @@ public:
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line) return;
         std::string text = line->text().toStdString();
-        if (!ed_.ValidateEdit(text)) return;
+        if (!ed_.ValidateEdit(text)) {
+            // The view closes the editor after this; the cell opens again at
+            // once with the refused text.
+            auto* view = qobject_cast<QAbstractItemView*>(parent());
+            const QPersistentModelIndex cell(index);
+            const QString typed = line->text();
+            if (view) QTimer::singleShot(0, view, [view, cell, typed] {
+                if (!cell.isValid()) return;
+                view->edit(cell);
+                if (auto* reopened = qobject_cast<QLineEdit*>(view->indexWidget(cell))) reopened->setText(typed);
+            });
+            return;
+        }
         model->setData(index, QString::fromStdString(text));
     }
 
