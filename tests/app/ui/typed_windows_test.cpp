@@ -279,6 +279,27 @@ TEST_F(TypedWindows, AttributeEditors) {
 // One pathway of class A (p = 1, region 1).
 double ProbOfA(int n) { return model().gPathProb(1, 1, 1, n).toNumber(); }
 
+// Fails the test when Qt warns that a cell editor was committed or closed
+// through a view that no longer holds it: the typed edit may be lost.
+class ForeignEditorGuard {
+public:
+    ForeignEditorGuard() { previous_ = qInstallMessageHandler(&Record); }
+    ~ForeignEditorGuard() {
+        qInstallMessageHandler(previous_);
+        EXPECT_EQ(seen_, "");
+        seen_.clear();
+    }
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtWarningMsg && message.contains(QLatin1String("does not belong to this view")))
+            seen_ += message.toStdString() + "\n";
+        if (previous_) previous_(type, context, message);
+    }
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::string seen_;
+};
+
 // A new pathway has a row for each region; its first region's row.
 int NewPathwayRow(TransitionGridView* grid) { return grid->rowCount() - model().gNumRegions; }
 
@@ -317,6 +338,7 @@ void WorkTransitionWindow(ScriptedHost& host, TransitionsWindow& w, const Transi
 }
 
 TEST_F(TypedWindows, ProbabilisticTransitions) {
+    const ForeignEditorGuard guard;
     // The type is chosen by typing its first letter on the list cell.
     const TransitionEdit rows[] = {
         {"NewFire", true, {{pcFromBox, "A"}, {pcType, "F"}, {pcProb, "0.1"}, {pcToBox, "B"}}, "",
@@ -348,6 +370,7 @@ TEST_F(TypedWindows, ProbabilisticTransitions) {
 }
 
 TEST_F(TypedWindows, DeterministicTransitions) {
+    const ForeignEditorGuard guard;
     const TransitionEdit rows[] = {
         {"SuccessorTyped", false, {{dcToBox, "b"}}, "", [] { EXPECT_EQ(model().gDetSuccessor(1), 2); }},
         {"NoSuchClass", false, {{dcToBox, "Q"}}, "Class Q does not exist.\nPlease enter a different letter",
@@ -369,6 +392,7 @@ TEST_F(TypedWindows, DeterministicTransitions) {
 }
 
 TEST_F(TypedWindows, ClassProperties) {
+    const ForeignEditorGuard guard;
     // A fire pathway of A to edit, made in the Probabilistic Transitions window.
     const TransitionEdit fire = {"Fire", true, {{pcFromBox, "A"}, {pcType, "F"}, {pcProb, "0.1"}, {pcToBox, "B"}}, "", {}};
     OnModal<frmProbabilistic>([&](frmProbabilistic& w) { WorkTransitionWindow(host, w, fire, w.cmdNewDist); });
@@ -378,12 +402,19 @@ TEST_F(TypedWindows, ClassProperties) {
     struct Row {
         const char* name;
         bool determ;
+        bool newRow;   // typed into the pathway that New adds
         std::vector<CellEdit> cells;
         Check check;
     } const rows[] = {
-        {"Successor", true, {{dcToBox, "B"}}, [] { EXPECT_EQ(model().gDetSuccessor(1), 2); }},
-        {"Probability", false, {{pcProb, "0.3"}}, [] { EXPECT_DOUBLE_EQ(ProbOfA(1), 0.3); }},
-        {"LettersAreNotTaken", false, {{pcProb, "0.0x5"}}, [] { EXPECT_DOUBLE_EQ(ProbOfA(1), 0.05); }},
+        {"Successor", true, false, {{dcToBox, "B"}}, [] { EXPECT_EQ(model().gDetSuccessor(1), 2); }},
+        {"Probability", false, false, {{pcProb, "0.3"}}, [] { EXPECT_DOUBLE_EQ(ProbOfA(1), 0.3); }},
+        {"LettersAreNotTaken", false, false, {{pcProb, "0.0x5"}}, [] { EXPECT_DOUBLE_EQ(ProbOfA(1), 0.05); }},
+        {"NewPathway", false, true, {{pcType, "W"}, {pcProb, "0.2"}, {pcToBox, "A"}},
+         [] {
+             ASSERT_EQ(model().gClassPathCount(1, 1), 2);
+             EXPECT_DOUBLE_EQ(ProbOfA(2), 0.2);
+             EXPECT_EQ(model().gPathToStage(1, 1, 2), 1);
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -392,14 +423,15 @@ TEST_F(TypedWindows, ClassProperties) {
         Menu("MenuChange");
         SourceFrm* w = Showing<SourceFrm>();
         ASSERT_NE(w, nullptr) << Shown();
-        TypeCells(r.determ ? w->gridDeterm : w->gridProb, 0, r.cells);
+        if (r.newRow) Click(w->cmdNewDist);
+        TypeCells(r.determ ? w->gridDeterm : w->gridProb, r.newRow ? NewPathwayRow(w->gridProb) : 0, r.cells);
         Click(w->cmdOK);
         QApplication::processEvents();
         EXPECT_EQ(Showing<SourceFrm>(), nullptr);
         EXPECT_EQ(Complaints(), "");
         r.check();
     }
-    CheckAfterReopen({rows[0].check, rows[2].check});
+    CheckAfterReopen({rows[0].check, rows[2].check, rows[3].check});
 }
 
 }  // namespace

@@ -101,12 +101,15 @@ QWidget* TransitionCellDelegate::createEditor(QWidget* parent, const QStyleOptio
         // A key typed on the cell both opens the list and chooses from it:
         // the choice is committed once the view has finished opening the
         // editor, or the view would stay in its editing state.
-        connect(combo, &QComboBox::activated, this, [this, combo] {
+        const QPersistentModelIndex cell(index);
+        connect(combo, &QComboBox::activated, this, [this, combo, cell] {
             if (grid_->editChanged) grid_->editChanged();
             QMetaObject::invokeMethod(
                 combo,
-                [this, combo] {
-                    if (!combo->isVisible()) return;   // Enter or Tab closed it first
+                [this, combo, cell] {
+                    // Enter or Tab closed it first: the view has let go of
+                    // it and runs this call while it takes it down.
+                    if (grid_->indexWidget(cell) != combo) return;
                     emit const_cast<TransitionCellDelegate*>(this)->commitData(combo);
                     emit const_cast<TransitionCellDelegate*>(this)->closeEditor(combo);
                 },
@@ -179,6 +182,15 @@ TransitionGridView::TransitionGridView(QWidget* parent) : QTableWidget(parent), 
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setItemDelegate(new TransitionCellDelegate(this));
     connect(header_, &QHeaderView::sectionResized, this, &TransitionGridView::ColumnResized);
+}
+
+bool TransitionGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // A click on the current cell opens its editor at once. The view would
+    // wait for a double click first and, while it waits, drop the keys
+    // typed into the cell: New leaves its first cell current, and a quick
+    // click and type there lost the typed text.
+    if (trigger == SelectedClicked) trigger = EditKeyPressed;
+    return QTableWidget::edit(index, trigger, event);
 }
 
 void TransitionGridView::SetColumns(std::vector<GridColumn> columnList) {

@@ -63,6 +63,7 @@ public:
     // The data row holding the current cell; -1 when none.
     int CurrentDataRow() const;
     void MakeCurrent(int row, int col);
+    using QTableWidget::edit;
 
     // Widths in twips of every column (hidden ones as last set).
     std::vector<int> WidthsTwips() const { return widths_; }
@@ -83,6 +84,9 @@ public:
     // A refused text to put back into the editor when it opens again.
     QString pendingText;
     bool hasPending = false;
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     void ColumnResized(int col, int oldSize, int newSize);
