@@ -1,9 +1,13 @@
 // The cost of "ClassesDetailed.csv": one run of 50,000 cells over 100
 // timesteps (one simulation), once without output and once writing a row per
 // cell and timestep (full layout with three named TSD groups, and the short
-// layout). The difference between them is the price of the file; against
-// it, a plain sequential write of as many bytes into the same folder in
-// 1 MB blocks (what dd does) gives the ratio of the writer to the disk.
+// layout). The difference between them is the price of the file. Against it
+// stands what `dd if=/dev/zero of=F bs=1M` does for as many bytes: a new
+// file in the same folder opened as dd and the writer open it (write only,
+// created, truncated, mode 0666 less the umask), written in 1 MB blocks from
+// a buffer and closed; dd also reads each block from /dev/zero first, so
+// this reference is a little faster than dd itself and the ratio
+// writer_over_dd a little lower than against dd.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -63,14 +67,14 @@ void Model50k() {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Seconds to write `bytes` to a new file in `dir`, 1 MB per call.
-double PlainWrite(const fs::path& dir, uintmax_t bytes) {
+// Seconds to write `bytes` to a new file in `dir` as dd does, 1 MB per call.
+double WriteAsDd(const fs::path& dir, uintmax_t bytes) {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    const std::string path = (dir / "plain.bin").string();
-    const std::vector<char> block(1 << 20, 'x');
+    const std::string path = (dir / "dd.bin").string();
+    const std::vector<char> block(1 << 20, '\0');
     const auto t0 = std::chrono::steady_clock::now();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) return 0.0;
     for (uintmax_t left = bytes; left > 0;) {
         const size_t n = size_t(std::min<uintmax_t>(left, block.size()));
@@ -93,7 +97,7 @@ void RunOnce(benchmark::State& state, CDetailedOutput* out) {
 }
 
 // state.range(0): 0 full layout, 1 short layout. Each iteration runs the
-// model without output, with output, and writes as many bytes plainly.
+// model without output, with output, and writes as many bytes as dd does.
 void BM_RunWritingClassesDetailed(benchmark::State& state) {
     ScriptedHost host;
     std::error_code ec;
@@ -103,7 +107,7 @@ void BM_RunWritingClassesDetailed(benchmark::State& state) {
     out.Enabled(dofClassesDetailed, true);
     out.Minimized(dofClassesDetailed, state.range(0) == 1);
     uintmax_t bytes = 0;
-    double without = 0.0, with = 0.0, plain = 0.0;
+    double without = 0.0, with = 0.0, dd = 0.0;
     for (auto _ : state) {
         Model50k();
         auto t0 = std::chrono::steady_clock::now();
@@ -115,15 +119,15 @@ void BM_RunWritingClassesDetailed(benchmark::State& state) {
         with += Seconds(std::chrono::steady_clock::now() - t0);
         bytes = fs::file_size(fs::path(out.filename(dofClassesDetailed)), ec);
         fs::remove_all(dir, ec);
-        plain += PlainWrite(dir, bytes);
+        dd += WriteAsDd(dir, bytes);
         fs::remove_all(dir, ec);
     }
     CDetailedOutput::SetProgramFolder({});
     const double n = double(state.iterations()), mb = double(bytes) / 1e6;
     state.counters["MB_per_run"] = mb;
     state.counters["writer_MB_s"] = mb * n / (with - without);
-    state.counters["plain_write_MB_s"] = mb * n / plain;
-    state.counters["writer_over_plain"] = plain / (with - without);
+    state.counters["dd_MB_s"] = mb * n / dd;
+    state.counters["writer_over_dd"] = dd / (with - without);
 }
 BENCHMARK(BM_RunWritingClassesDetailed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -161,7 +161,7 @@ void SaveGeneralTab(GeneralTab& tab) {
     const std::string name = m.gRegionNames.InRange(m.gCurRegion) ? m.gRegionNames(m.gCurRegion) : "";
     statusStrip().SetREGLabel("Region: " + name);
 
-    RedimTemporalMultipliers(rs.gNumberMC, rs.gYears, m.gNumTransTypes, 2);
+    GrowTemporalMultipliers(rs.gNumberMC, rs.gYears, m.gNumTransTypes);
 }
 
 void SelectSingleRegion() {

@@ -117,7 +117,7 @@ void AnnualMultipliers::Load(Model& m, const RunSettings& rs, SimState& st, int1
     case 3:
         for (int y = 0; y <= years; ++y)
             for (int t = 0; t <= m.gNumTransTypes; ++t)
-                m.gAnnualMults.at(y, t) = float(m.gTemporalMults.at(s, y, t));
+                m.gAnnualMults.at(y, t) = float(TemporalMultiplier(m, s, y, t));
         CopyYears(m, st, years);
         break;
     default:

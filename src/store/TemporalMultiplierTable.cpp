@@ -1,6 +1,7 @@
 #include "store/TemporalMultiplierTable.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/model/CodeLookups.h"
 #include "core/model/DbLookups.h"
@@ -17,17 +18,37 @@ void AllOnes(MArray<F64, 3>& a) {
             for (int t = 1; t <= a.UBound(3); ++t) a(s, y, t) = 1.0;
 }
 
+// The bounds the table has or, without elements, would take. Types added
+// since the bounds were set (the definitions editor re-lays the table by
+// type) are covered.
+std::array<int, 3> CurrentBounds(const Model& m) {
+    const auto& a = m.gTemporalMults;
+    if (a.Empty()) {
+        const auto& b = m.gTemporalMultBounds;
+        return {b[0], b[1], std::max<int>(b[2], m.gNumTransTypes)};
+    }
+    return {std::max(a.UBound(1), 0), std::max(a.UBound(2), 0), std::max(a.UBound(3), 0)};
+}
+
 }  // namespace
 
 void RedimTemporalMultipliers(int16_t simulations, int16_t timesteps, int16_t types, int32_t mode) {
-    auto& a = model().gTemporalMults;
-    const int S0 = std::max(a.UBound(1), 0), T0 = std::max(a.UBound(2), 0), N0 = std::max(a.UBound(3), 0);
+    Model& m = model();
+    auto& a = m.gTemporalMults;
     if (mode == 0) {
-        a.Redim(std::max<int>(simulations, 0), std::max<int>(timesteps, 0), std::max<int>(types, 0));
+        a = MArray<F64, 3>();
+        m.gTemporalMultBounds = {std::max<int>(simulations, 0), std::max<int>(timesteps, 0), std::max<int>(types, 0)};
+        return;
+    }
+    const auto [S0, T0, N0] = CurrentBounds(m);
+    const int S = std::max<int>(S0, simulations), T = std::max<int>(T0, timesteps), N = std::max<int>(N0, types);
+    m.gTemporalMultBounds = {S, T, N};
+    if (a.Empty()) {
+        // A table of ones: both modes give ones at the new bounds.
+        a.Redim(S, T, N);
         AllOnes(a);
         return;
     }
-    const int S = std::max<int>(S0, simulations), T = std::max<int>(T0, timesteps), N = std::max<int>(N0, types);
     const bool fresh = S > S0 || T > T0 || N > N0 || N0 == 0;
     if (mode == 2) {
         if (!fresh) return;
@@ -43,6 +64,16 @@ void RedimTemporalMultipliers(int16_t simulations, int16_t timesteps, int16_t ty
     }
     if (fresh) a.Redim(S, T, N);
     AllOnes(a);
+}
+
+void GrowTemporalMultipliers(int16_t simulations, int16_t timesteps, int16_t types) {
+    Model& m = model();
+    if (!m.gTemporalMults.Empty()) {
+        RedimTemporalMultipliers(simulations, timesteps, types, 2);
+        return;
+    }
+    auto& b = m.gTemporalMultBounds;
+    b = {std::max<int>(b[0], simulations), std::max<int>(b[1], timesteps), std::max<int>(b[2], types)};
 }
 
 void SaveTemporalMultipliers() {
@@ -76,10 +107,12 @@ void LoadTemporalMultipliers() {
         "   ON ml.ProbabilisticTransitionTypeID = pt.ProbabilisticTransitionTypeID"
         " WHERE pt.ProjectID = ?";
     int16_t simulations = 0, timesteps = 0;
+    bool stored = false;
     {
         Recordset top = DbQuery(std::string("SELECT Max(ml.Simulation), Max(ml.TimeStep)") + from, {m.gProjectID});
         // The highest numbers size the table: checked before it is sized.
         const std::string where = "The project's temporal multipliers";
+        stored = !top.Fields(0).IsNull();
         if (!top.Fields(0).IsNull())
             simulations = static_cast<int16_t>(
                 store_detail::Bounded(top.Fields(0), 0, store_detail::kMaxSimulations, where, "the highest Simulation"));
@@ -90,6 +123,8 @@ void LoadTemporalMultipliers() {
     simulations = std::max(simulations, rs.gNumberMC);
     timesteps = std::max(timesteps, rs.gYears);
     RedimTemporalMultipliers(simulations, timesteps, m.gNumTransTypes, 0);
+    if (!stored) return;
+    RedimTemporalMultipliers(simulations, timesteps, m.gNumTransTypes, 1);
 
     Recordset rows = DbQuery(
         std::string("SELECT pt.ProbabilisticTransitionType, ml.Simulation, ml.TimeStep, ml.Multiplier") + from,

@@ -154,7 +154,7 @@ TEST_F(Editor, ClearAllAsksAndOKResetsTheTable) {
     EXPECT_TRUE(w.cmdClearAll_Click());
     EXPECT_TRUE(w.rows.empty());
     w.cmdOK_Click();
-    EXPECT_EQ(Mult(1, 1, 3), 1.0);
+    EXPECT_EQ(TemporalMultiplier(model(), 1, 1, 3), 1.0);
     EXPECT_TRUE(statusStrip().Modified());
 }
 

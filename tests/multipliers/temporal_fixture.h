@@ -25,6 +25,8 @@ protected:
         runSettings().gNumberMC = 2;
         runSettings().gYears = 10;
         RedimTemporalMultipliers(2, 10, model().gNumTransTypes, 0);
+        // The tests set entries directly: the table gets its elements.
+        RedimTemporalMultipliers(0, 0, 0, 1);
     }
 
     static int AddType(const std::string& code, const std::string& name) {

@@ -160,8 +160,10 @@ TEST_F(GeneralTabTest, RegionSeedsTemporalTableAndStatusStrip) {
     EXPECT_EQ(m.gCurRegion, 2);
     EXPECT_EQ(statusStrip().REGLabel(), "Region: South");
     EXPECT_GE(m.gSimulationSeeds.UBound(), 5);
-    EXPECT_GE(m.gTemporalMults.UBound(1), 5);
-    EXPECT_GE(m.gTemporalMults.UBound(2), 40);
+    // No multiplier is set: the table keeps its bounds, not their memory.
+    EXPECT_TRUE(m.gTemporalMults.Empty());
+    EXPECT_GE(m.gTemporalMultBounds[0], 5);
+    EXPECT_GE(m.gTemporalMultBounds[1], 40);
 
     SelectSingleRegion();
     EXPECT_EQ(m.gRegionSequence(1, 1), 2);

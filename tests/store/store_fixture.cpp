@@ -216,6 +216,7 @@ void StoreTest::BuildSample() {
     rs.gNumberMC = 2;
     rs.gYears = 5;
     RedimTemporalMultipliers(2, 5, m.gNumTransTypes, 0);
+    RedimTemporalMultipliers(2, 5, m.gNumTransTypes, 1);
     m.gTemporalMults(1, 3, fire) = 2.0;
     m.gTemporalMults(2, 5, fire) = 0.0;
     m.gTemporalMults(2, 1, harvest) = 0.125;

@@ -303,8 +303,12 @@ TEST_F(StoreTest, TemporalMultipliersBeyondTheRunSettingsSizeTheTable) {
 TEST(RedimTemporalMultipliersTest, Modes) {
     ResetModel();
     auto& a = model().gTemporalMults;
-    RedimTemporalMultipliers(2, 3, 1, 0);
-    EXPECT_EQ(a.UBound(1), 2);
+    const auto& bounds = model().gTemporalMultBounds;
+    RedimTemporalMultipliers(2, 3, 1, 0);  // ones: bounds only
+    EXPECT_TRUE(a.Empty());
+    EXPECT_EQ(bounds, (std::array<int, 3>{2, 3, 1}));
+    RedimTemporalMultipliers(0, 0, 0, 1);  // about to be written: ones at the bounds
+    ASSERT_EQ(a.UBound(1), 2);
     EXPECT_EQ(a(2, 3, 1), 1.0);
     EXPECT_EQ(a(0, 3, 1), 0.0);
     a(2, 3, 1) = 5.0;
@@ -319,7 +323,12 @@ TEST(RedimTemporalMultipliersTest, Modes) {
     EXPECT_EQ(a.UBound(1), 4);
     EXPECT_EQ(a(2, 3, 1), 1.0);
     RedimTemporalMultipliers(1, 1, 1, 0);
+    EXPECT_TRUE(a.Empty());
+    EXPECT_EQ(bounds, (std::array<int, 3>{1, 1, 1}));
+    RedimTemporalMultipliers(1, 2, 1, 2);  // a write into ones: grown from the kept bounds
     EXPECT_EQ(a.UBound(1), 1);
+    EXPECT_EQ(a.UBound(2), 2);
+    EXPECT_EQ(a(1, 2, 1), 1.0);
 }
 
 // ---- detailed-output settings ------------------------------------------------------------------

@@ -51,7 +51,6 @@ Model::Model() {
     gIntervalStarts.Redim(0);
     gTypeYSG.Redim(0);
     gYearTypeMults.Redim(5, 0);
-    gTemporalMults.Redim(0, 0, 0);
     gLandscapeMults.Redim(0, 7);
     gLFMults.Redim(0, 6);
     gTypeLCF.Redim(0);
@@ -77,6 +76,12 @@ Model& model() {
 }
 
 void ResetModel() { model() = Model(); }
+
+F64 TemporalMultiplier(const Model& m, int s, int y, int t) {
+    const auto& a = m.gTemporalMults;
+    if (!a.Empty()) return a.at(s, y, t);
+    return s > 0 && y > 0 && t > 0 ? 1.0 : 0.0;
+}
 
 int MakeCurrentSetFirst() {
     Model& m = model();

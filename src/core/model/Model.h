@@ -19,6 +19,7 @@
 //   y  timestep 0..MaxTimesteps (0 = initial state)
 //
 // Every array is an MArray: one contiguous block, a(i, j, ...) inline.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -191,7 +192,11 @@ struct Model {
     // ---- annual, landscape, feedback and trend multipliers --------------
     MArray<I16, 1> gTypeYSG;          // (t)
     MArray<F32, 2> gYearTypeMults;    // (year type 0..5, t)
-    MArray<F64, 3> gTemporalMults;    // (simulation, timestep, t)
+    // (simulation, timestep, t). Without elements while every multiplier is 1
+    // (no project's table takes memory until one is set); the bounds it then
+    // takes are kept in gTemporalMultBounds.
+    MArray<F64, 3> gTemporalMults;
+    std::array<int, 3> gTemporalMultBounds{};
     MArray<Var, 2> gLandscapeMults;   // (t, 0..7)
     MArray<I16, 1> gLandscapeBreaks;  // (0..6)
     MArray<Var, 2> gLFMults;          // (t, 0..6)
@@ -247,5 +252,10 @@ struct Model {
 };
 
 Model& model();
+
+// The temporal multiplier of (simulation s, timestep y, type index t): the
+// table's entry (checked), or, while the table has no elements, what a
+// table of ones holds there (1, and 0 at index 0).
+F64 TemporalMultiplier(const Model& m, int s, int y, int t);
 // A fresh model as at start-up, for tests and for a clean program state.
 void ResetModel();

@@ -206,6 +206,7 @@ void CTemporalMults::LoadFile(const std::string& path) {
     rows.clear();
     // The table is the work area of the load; it always gets its content back.
     MArray<double, 3> kept = m.gTemporalMults;
+    const auto keptBounds = m.gTemporalMultBounds;
     try {
         RedimTemporalMultipliers(rs.gNumberMC, rs.gYears, m.gNumTransTypes, 0);
         textio::TextReader file = textio::TextReader::FromFile(path);
@@ -224,6 +225,7 @@ void CTemporalMults::LoadFile(const std::string& path) {
         MsgBox(e.what(), mb::Exclamation, "Load Temporal Multipliers Error");
     }
     m.gTemporalMults.swap(kept);
+    m.gTemporalMultBounds = keptBounds;
     RefreshList();
 }
 

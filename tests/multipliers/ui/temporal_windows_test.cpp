@@ -43,7 +43,7 @@ TEST_F(TemporalWindows, ListChoosesTheRowsShown) {
     EXPECT_EQ(w.lstTransTypes->count(), 0);
     EXPECT_EQ(w.vsfTempMults->model()->rowCount(), 0);
     w.cmdOK->click();
-    EXPECT_EQ(Mult(1, 3, 1), 1.0);
+    EXPECT_EQ(TemporalMultiplier(model(), 1, 3, 1), 1.0);
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
