@@ -29,6 +29,9 @@ void LoadDiagram() {
     Model& m = model();
     if (d.FormLoaded) return;
     d.FormLoaded = true;
+    // The window is loaded for a model read afresh: a drawing that failed
+    // for an earlier model (an import given up half-way) must not hide it.
+    m.gDiagramDrawFailed = 0;
     d.window = MakeDiagramWindow();
     d.mDiagramReady = 0;
     if (d.Window.WindowState == FormWindowState::Maximized) d.Window.WindowState = FormWindowState::Normal;

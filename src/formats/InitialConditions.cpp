@@ -7,6 +7,7 @@
 
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
+#include "core/StatusPanels.h"
 #include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
@@ -337,6 +338,10 @@ void MenuFileImportIC_Click() {
         // A failed read leaves the region as it was.
         if (!ReadInitialConditions(ic)) return;
         ApplyInitialConditions(ic);
+        // Marked as set up, as a project file's conditions are: the project
+        // save stores only conditions that are set up.
+        runStatusBar().SetPanelEnabled(RunStatusBar::InitConds, true);
+        model().gICSetUp = true;
         textFileHooks().SetProjectModified(true);
     } catch (const KelvoError& e) {
         ShowCommandFailure(e);

@@ -29,6 +29,7 @@
 #include "core/SelectDatabase.h"
 #include "core/StatusStrip.h"
 #include "core/clsDBEngine.h"
+#include "core/model/DbLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 #include "core/ui/MainForm.h"
@@ -122,6 +123,19 @@ protected:
         Trigger("MenuFileImportPVT");
         host.files.answers = {(kExamples / "savanna.ic").string()};
         Trigger("MenuFileImportIC");
+    }
+
+    // File > Save As, the name typed into the dialog.
+    void SaveAs(const QString& name) {
+        WhenShown<frmSaveAs>([name](frmSaveAs* dialog) {
+            dialog->cboName->setFocus();
+            QLineEdit* edit = dialog->cboName->lineEdit();
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            QTest::keyClicks(edit, name);
+            Click(dialog->cmdOK);
+        });
+        Trigger("MenuSaveAs");
     }
 
     QWidget* StatusWindow() const { return form->statusWindow()->window(); }
@@ -240,15 +254,7 @@ TEST_F(WholeProgram, TheExampleRunsWithHelpAtHandAndTheWholeProgressText) {
 TEST_F(WholeProgram, TheStatusWindowComesBackWithAnOpenedProject) {
     StartOnACopy();
     NewProject();
-    WhenShown<frmSaveAs>([](frmSaveAs* dialog) {
-        dialog->cboName->setFocus();
-        QLineEdit* edit = dialog->cboName->lineEdit();
-        ASSERT_NE(edit, nullptr);
-        edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("Savanna"));
-        Click(dialog->cmdOK);
-    });
-    Trigger("MenuSaveAs");
+    SaveAs(QStringLiteral("Savanna"));
     ASSERT_GT(model().gProjectID, 0) << Prompts();
 
     Trigger("MenuFileCloseProject");
@@ -273,4 +279,58 @@ TEST_F(WholeProgram, TheStatusWindowComesBackWithAnOpenedProject) {
     for (QAction* a : windows->actions()) titles << a->text();
     EXPECT_TRUE(titles.contains(QStringLiteral("Status"))) << titles.join(u',').toStdString();
     EXPECT_TRUE(form->grab().save(Artefact("main_window_after_open.png")));
+}
+
+namespace {
+int VisibleBoxes() {
+    int shown = 0;
+    for (int i = 0; i <= model().gSlotClass.UBound(); ++i) shown += Box(i).Visible ? 1 : 0;
+    return shown;
+}
+}  // namespace
+
+// The first model's steps as a user takes them, run settings untouched:
+// the imported initial conditions are saved with the project.
+TEST_F(WholeProgram, TheExampleSavedAfterItsImportsKeepsItsInitialConditions) {
+    StartOnACopy();
+    NewProject();
+    ImportExampleModel();
+    ASSERT_EQ(VisibleBoxes(), 4) << Prompts();
+    SaveAs(QStringLiteral("Savanna"));
+    Trigger("MenuFileCloseProject");
+    WhenShown<frmOpenProject>([](frmOpenProject* list) { Click(list->cmdOpen); });
+    Trigger("MenuFileOpenProject");
+    ASSERT_EQ(model().gProjectName, "Savanna") << Prompts();
+
+    const Model& m = model();
+    EXPECT_EQ(m.gRegionArea(1), 1000.0f);
+    float share = 0;
+    for (int c = 1; c <= m.gNumClasses; ++c)
+        for (int k = 1; k <= m.gICCount(1, c); ++k) share += m.gICProportion(1, c, k);
+    EXPECT_NEAR(share, 1.0f, 1e-4f) << Prompts();
+    EXPECT_EQ(DbQuery("SELECT COUNT(*) FROM InitialConditionsDetails d JOIN InitialConditions ic"
+                      " ON ic.InitialConditionsID = d.InitialConditionsID WHERE ic.ProjectID = ?",
+                      {m.gProjectID})
+                  .Fields(0)
+                  .AsLong(),
+              4);
+}
+
+// A pathway import given up at its scenario file, then a new project made
+// from the example: the new project's classes are drawn.
+TEST_F(WholeProgram, ANewProjectAfterAnAbandonedImportDrawsItsClasses) {
+    StartOnACopy();
+    NewProject();
+    ImportExampleModel();
+    ASSERT_EQ(VisibleBoxes(), 4) << Prompts();
+    host.files.answers = {(kExamples / "savanna.PVT").string(), ""};
+    Trigger("MenuFileImportPVT");
+
+    host.messages.answers = {mb::No};   // the changes of the abandoned import
+    NewProject();
+    ImportExampleModel();
+    EXPECT_EQ(model().gNumClasses, 4) << Prompts();
+    EXPECT_EQ(VisibleBoxes(), 4) << Prompts();
+    Trigger("MenuRunStartModel");
+    EXPECT_EQ(VisibleBoxes(), 4) << Prompts();
 }
