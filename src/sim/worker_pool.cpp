@@ -1,6 +1,35 @@
 #include "sim/worker_pool.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace sim {
+
+namespace {
+
+// About 20 to 100 microseconds of watching: longer than the gap between two
+// timesteps, short enough not to matter when the machine is busy.
+constexpr int kSpins = 4000;
+
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+template <class Ready>
+bool SpinFor(Ready ready) {
+    for (int k = 0; k < kSpins; ++k) {
+        if (ready()) return true;
+        Pause();
+    }
+    return false;
+}
+
+}  // namespace
 
 WorkerPool::WorkerPool(int jobs) {
     for (int k = 1; k < jobs; ++k) threads_.emplace_back([this, k] { Work(k); });
@@ -9,7 +38,7 @@ WorkerPool::WorkerPool(int jobs) {
 WorkerPool::~WorkerPool() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
+        stop_.store(true);
     }
     start_.notify_all();
     for (auto& t : threads_) t.join();
@@ -21,35 +50,42 @@ int WorkerPool::MachineThreads() {
 }
 
 void WorkerPool::Run(const std::function<void(int)>& job) {
-    if (!threads_.empty()) {
+    if (threads_.empty()) {
+        job(0);
+        return;
+    }
+    {
         std::lock_guard<std::mutex> lock(mutex_);
-        job_ = &job;
-        pending_ = int(threads_.size());
-        ++generation_;
+        job_.store(&job, std::memory_order_relaxed);
+        pending_.store(int(threads_.size()), std::memory_order_relaxed);
+        generation_.fetch_add(1, std::memory_order_release);
     }
     start_.notify_all();
     job(0);
-    if (threads_.empty()) return;
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return pending_ == 0; });
-    job_ = nullptr;
+    if (!SpinFor([this] { return pending_.load(std::memory_order_acquire) == 0; })) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return pending_.load(std::memory_order_acquire) == 0; });
+    }
+    job_.store(nullptr, std::memory_order_relaxed);
 }
 
 void WorkerPool::Work(int index) {
     uint64_t seen = 0;
     for (;;) {
-        const std::function<void(int)>* job;
-        {
+        const auto next = [&] {
+            return stop_.load(std::memory_order_acquire) || generation_.load(std::memory_order_acquire) != seen;
+        };
+        if (!SpinFor(next)) {
             std::unique_lock<std::mutex> lock(mutex_);
-            start_.wait(lock, [&] { return stop_ || generation_ != seen; });
-            if (stop_) return;
-            seen = generation_;
-            job = job_;
+            start_.wait(lock, next);
         }
-        (*job)(index);
-        {
+        if (stop_.load(std::memory_order_acquire)) return;
+        seen = generation_.load(std::memory_order_acquire);
+        (*job_.load(std::memory_order_relaxed))(index);
+        // The lock orders this wake-up after the caller's check of the count.
+        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (--pending_ == 0) done_.notify_one();
+            done_.notify_one();
         }
     }
 }

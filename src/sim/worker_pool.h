@@ -1,7 +1,10 @@
 #pragma once
 // A fixed set of threads that run the numbered jobs of one call together;
 // the calling thread takes job 0. Kept for a whole run, so a timestep pays
-// for a wake-up, not for starting threads.
+// for a wake-up, not for starting threads. A timestep's jobs last tens of
+// microseconds, so the threads first watch for the next call for a short
+// while before they sleep.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -33,10 +36,10 @@ private:
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable start_, done_;
-    const std::function<void(int)>* job_ = nullptr;
-    uint64_t generation_ = 0;
-    int pending_ = 0;
-    bool stop_ = false;
+    std::atomic<const std::function<void(int)>*> job_{nullptr};
+    std::atomic<uint64_t> generation_{0};
+    std::atomic<int> pending_{0};
+    std::atomic<bool> stop_{false};
 };
 
 }  // namespace sim
