@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -68,4 +70,10 @@ inline void TypeIntoBox(QLineEdit* box, const QString& text, Qt::Key commit = Qt
     box->selectAll();
     TypeKeys(box, text);
     if (commit != Qt::Key_unknown) PressKey(box, commit);
+}
+
+// Clicks the tab of the page at index.
+inline void ClickTab(QTabWidget* tabs, int index) {
+    QTabBar* bar = tabs->findChild<QTabBar*>();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }

@@ -17,6 +17,8 @@
 #include "diagram/ClassCommands.h"
 #include "diagram/DiagramState.h"
 #include "diagram/ui/NewBox.h"
+#include "editors/transitions/ui/TransitionGridView.h"
+#include "editors/transitions/ui/TransitionWindows.h"
 #include "graphs/IntervalMeans.h"
 #include "sim/landscape_multipliers.h"
 #include "sim/sim_state.h"
@@ -119,6 +121,19 @@ void KelvoApp::NewClass(const QString& cover, const QString& stage) {
         Click(box.OKBut);
     });
     Menu("MenuDAdd");
+}
+
+void KelvoApp::TypeFirePathway() {
+    OnModal<frmProbabilistic>([](frmProbabilistic& w) {
+        Click(w.cmdNewDist);
+        const int row = w.grid->rowCount() - model().gNumRegions;
+        for (const auto& [col, text] : std::vector<std::pair<int, const char*>>{
+                 {pcFromBox, "A"}, {pcType, "F"}, {pcProb, "0.1"}, {pcToBox, "B"}})
+            TypeIntoCell(w.grid, row, col, QString::fromLatin1(text), Qt::Key_Tab);
+        Click(w.cmdOK);
+    });
+    Menu("MenuDiagramEditPathwaysProb");
+    ASSERT_EQ(model().gClassPathCount(1, 1), 1) << Shown();
 }
 
 void KelvoApp::SaveAs(const QString& name) {

@@ -50,6 +50,9 @@ protected:
     void NewProject(const std::vector<std::string>& regions = {"North"});
     // Diagram > New Class, choosing the cover type and stage by their text.
     void NewClass(const QString& cover, const QString& stage);
+    // Probabilistic Transitions: a fire pathway from class A to class B
+    // (probability 0.1) typed into a new row; fire is then in use.
+    void TypeFirePathway();
     // File > Save As under name (the name typed into the dialog).
     void SaveAs(const QString& name);
     // File > Save.

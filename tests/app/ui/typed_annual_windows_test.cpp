@@ -98,25 +98,10 @@ protected:
         NewProject({"North"});
         NewClass("FOR", "Seed");
         NewClass("FOR", "Pole");
-        AddFirePathway();
+        TypeFirePathway();
         SaveAs("Annual");
         fire = TypeIndex("Fire");
         host.messages.shown.clear();
-    }
-
-    // A fire pathway from A to B puts the fire type in use, so the windows
-    // offer it.
-    void AddFirePathway() {
-        OnModal<frmProbabilistic>([](frmProbabilistic& w) {
-            Click(w.cmdNewDist);
-            const int row = w.grid->rowCount() - model().gNumRegions;
-            for (const auto& [col, text] : std::vector<std::pair<int, const char*>>{
-                     {pcFromBox, "A"}, {pcType, "F"}, {pcProb, "0.1"}, {pcToBox, "B"}})
-                TypeIntoCell(w.grid, row, col, QString::fromLatin1(text), Qt::Key_Tab);
-            Click(w.cmdOK);
-        });
-        Menu("MenuDiagramEditPathwaysProb");
-        ASSERT_EQ(model().gClassPathCount(1, 1), 1) << Shown();
     }
 
     // Variation > Define YSG, worked by act.

@@ -43,11 +43,6 @@ int TypeIndex(const std::string& name) {
 int Fire() { return TypeIndex("Fire"); }
 int Wind() { return TypeIndex("Wind"); }
 
-void ClickTab(QTabWidget* tabs, int index) {
-    QTabBar* bar = tabs->findChild<QTabBar*>();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
-
 // A check box is clicked on its box, not somewhere in its stretched width.
 void ClickBox(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
@@ -101,14 +96,7 @@ protected:
         NewClass("FOR", "Seed");
         NewClass("FOR", "Pole");
         // A fire pathway of A puts fire in use; wind stays unused.
-        OnModal<frmProbabilistic>([](frmProbabilistic& w) {
-            Click(w.cmdNewDist);
-            const int row = w.grid->rowCount() - model().gNumRegions;
-            for (const auto& [col, text] : {std::pair{pcFromBox, "A"}, {pcType, "F"}, {pcProb, "0.1"}, {pcToBox, "B"}})
-                TypeIntoCell(w.grid, row, col, QString::fromLatin1(text), Qt::Key_Tab);
-            Click(w.cmdOK);
-        });
-        Menu("MenuDiagramEditPathwaysProb");
+        TypeFirePathway();
         EXPECT_EQ(model().gTransTypeInUse(Fire()), 1) << Shown();
         SaveAs("Landscape");
         host.messages.shown.clear();

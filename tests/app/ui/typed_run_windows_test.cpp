@@ -35,11 +35,6 @@
 
 namespace {
 
-void ClickTab(QTabWidget* tabs, int index) {
-    QTabBar* bar = tabs->findChild<QTabBar*>();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
-
 using Check = std::function<void()>;
 
 // A project of two regions, North and South, and two classes, run for 100
@@ -67,15 +62,7 @@ protected:
     // A fire pathway from A to B, typed into Probabilistic Transitions:
     // the fire type is then in use.
     void MakeFirePathway() {
-        OnModal<frmProbabilistic>([](frmProbabilistic& w) {
-            Click(w.cmdNewDist);
-            const int row = w.grid->rowCount() - model().gNumRegions;
-            for (const auto& [col, text] : {std::pair{pcFromBox, "A"}, {pcType, "F"}, {pcProb, "0.1"}, {pcToBox, "B"}})
-                TypeIntoCell(w.grid, row, col, QString::fromLatin1(text), Qt::Key_Tab);
-            Click(w.cmdOK);
-        });
-        Menu("MenuDiagramEditPathwaysProb");
-        ASSERT_EQ(model().gClassPathCount(1, 1), 1) << Shown();
+        TypeFirePathway();
         host.messages.shown.clear();
     }
     // Run Settings opened from its menu, worked by act, closed with OK.

@@ -32,11 +32,6 @@
 
 namespace {
 
-void ClickTab(QTabWidget* tabs, int index) {
-    QTabBar* bar = tabs->findChild<QTabBar*>();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
-
 // A check on the model, run after OK and again after the reopen.
 using Check = std::function<void()>;
 

@@ -44,11 +44,6 @@ namespace {
 
 const std::filesystem::path kExamples = std::filesystem::path(KELVO_BIN_DIR) / "examples";
 
-void ClickTab(QTabWidget* tabs, int index) {
-    QTabBar* bar = tabs->findChild<QTabBar*>();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
-
 // A check box stretched across its page takes clicks on its box and
 // caption only: the click goes to the box.
 void Tick(QCheckBox* box) {
