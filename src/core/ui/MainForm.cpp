@@ -70,6 +70,9 @@ MainForm::MainForm(SingleInstance* instance, QWidget* parent)
 }
 
 MainForm::~MainForm() {
+    // Child windows reach back into this window as they go: close them
+    // while it is still whole.
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) delete sub;
     dbSelection().changed = nullptr;
     SetModelWindows(nullptr);
 }

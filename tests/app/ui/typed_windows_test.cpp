@@ -430,3 +430,14 @@ TEST_F(TypedWindows, ClassProperties) {
 }
 
 }  // namespace
+
+// The program closes with a Class Properties window still open: the window
+// takes itself off the main window's list while that window is whole.
+TEST_F(TypedWindows, ClassWindowOpenWhenTheProgramCloses) {
+    host.messages.inputs = {std::string("A")};
+    Menu("MenuChange");
+    ASSERT_NE(Showing<SourceFrm>(), nullptr) << Shown();
+    form.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(Showing<SourceFrm>(), nullptr);
+}
