@@ -658,16 +658,48 @@ void CDetailedOutput::WriteDetStateClass(int16_t mc, int16_t timestep, int16_t l
     if (h == 0) return;
     const Layout layout = LayoutOf(dofClassesDetailed);
     const ClassTexts& c = ClassText(stateClass);
+    const std::string& cls = layout == Layout::Full ? c.full : c.code;
+    const std::vector<int>& groups = NamedGroups();
     std::string& l = BeginLine(h, mc, timestep);
-    if (layout != Layout::Short) {
-        Num(l, pixel);
+    // One row per cell and timestep: the rest of it is put together in one
+    // piece and appended once.
+    char buf[512];
+    const std::size_t tsd = layout == Layout::Full ? groups.size() : 0;
+    if (12 + cls.size() + 1 + 7 + textio::kNumberTextMax + 1 + 7 * tsd + 2 > sizeof buf) {
+        if (layout != Layout::Short) {
+            Num(l, pixel);
+            l += ',';
+        }
+        l += cls;
         l += ',';
+        Num(l, age);
+        l += ',';
+        Area(l, area);
+        if (layout == Layout::Full) TSDColumns(l, groups, cellTSD);
+        EndLine(h);
+        return;
     }
-    l += layout == Layout::Full ? c.full : c.code;
-    l += ',';
-    Num(l, age);
-    l += ',';
-    Area(l, area);
-    if (layout == Layout::Full) TSDColumns(l, NamedGroups(), cellTSD);
-    EndLine(h);
+    char* p = buf;
+    if (layout != Layout::Short) {
+        p = IntDigits(p, pixel);
+        *p++ = ',';
+    }
+    std::memcpy(p, cls.data(), cls.size());
+    p += cls.size();
+    *p++ = ',';
+    p = IntDigits(p, age);
+    *p++ = ',';
+    p = textio::SingleToChars(p, area);
+    if (layout == Layout::Full) {
+        // The full layout has the comma after the area even without groups.
+        *p++ = ',';
+        for (std::size_t k = 0; k < tsd; ++k) {
+            if (k) *p++ = ',';
+            p = IntDigits(p, cellTSD ? cellTSD[groups[k]] : 0);
+        }
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+    l.append(buf, p);
+    if (!tRedirect) outputFiles().LineDone(h);
 }
