@@ -1,5 +1,7 @@
 #include "sim/worker_pool.h"
 
+#include <chrono>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -8,9 +10,9 @@ namespace sim {
 
 namespace {
 
-// About 20 to 100 microseconds of watching: longer than the gap between two
-// timesteps, short enough not to matter when the machine is busy.
-constexpr int kSpins = 4000;
+// Longer than the gap between two timesteps of a large landscape, short
+// enough not to matter when the machine is busy.
+constexpr auto kWatch = std::chrono::microseconds(150);
 
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -22,11 +24,14 @@ inline void Pause() {
 
 template <class Ready>
 bool SpinFor(Ready ready) {
-    for (int k = 0; k < kSpins; ++k) {
-        if (ready()) return true;
-        Pause();
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    for (;;) {
+        for (int k = 0; k < 64; ++k) {
+            if (ready()) return true;
+            Pause();
+        }
+        if (std::chrono::steady_clock::now() >= until) return ready();
     }
-    return false;
 }
 
 }  // namespace
