@@ -347,6 +347,15 @@ void Simulator::RunTimestep(int16_t s, int16_t t) {
                                 ProgressText(s, rt_.numberMC, t, rt_.years));
 }
 
+// Each chunk clears its own tallies on its thread, not the caller
+// between timesteps.
+void Simulator::ClearChunk(Chunk& ch) {
+    std::fill(ch.classDelta.begin(), ch.classDelta.end(), 0);
+    std::fill(ch.transCount.begin(), ch.transCount.end(), 0);
+    ch.tbc.clear();
+    ch.calc.clear();
+}
+
 void Simulator::StepCells(int16_t s, int16_t t) {
     const int32_t N = rt_.numCells;
     // A chunk of fewer cells costs more to hand over than to step.
@@ -379,10 +388,6 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         r.u = st_.cellDraw;
         r.chunk = &ch;
         r.recordFinal = finalStep && jobs == 1;
-        std::fill(ch.classDelta.begin(), ch.classDelta.end(), 0);
-        std::fill(ch.transCount.begin(), ch.transCount.end(), 0);
-        ch.tbc.clear();
-        ch.calc.clear();
         if (k + 1 < jobs) {
             uint64_t draws = 0;
             if (drawsKnown)
@@ -394,6 +399,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     }
     const bool redirect = (q2_ || q3_) && jobs > 1;
     if (jobs == 1) {
+        ClearChunk(chunks_[0]);
         StepRange(s, t, ranges[0]);
     } else {
         std::vector<std::exception_ptr> errors(static_cast<size_t>(jobs));
@@ -404,6 +410,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
                 if (redirect) detailedOutput->RedirectRows(&ch.rows);
                 try {
                     CellRange& r = ranges[size_t(k)];
+                    ClearChunk(ch);
                     const uint64_t start = r.pos;
                     StepRange(s, t, r);
                     // The draws of these cells in the next timestep: this

@@ -104,6 +104,7 @@ private:
         int16_t s = 0, t = 0;
     };
     void StepCells(int16_t s, int16_t t);
+    static void ClearChunk(Chunk& ch);
     void StepRange(int16_t s, int16_t t, CellRange& r);
     template <bool Extras, int Lanes>
     void StepRangeT(int16_t s, int16_t t, CellRange& r);
