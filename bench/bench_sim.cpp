@@ -10,6 +10,7 @@
 // per cell-step of each and their ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -109,29 +110,37 @@ void BM_CellStepFire(benchmark::State& state) {
 }
 BENCHMARK(BM_CellStepFire)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The largest run's shape, 50,000 cells x 1,000 timesteps, on 3 of its 300
-// simulations (the time per simulation does not change with their number),
-// on one thread and on every core; the counter gives the whole run's
-// seconds at this pace.
+// The largest run's shape, 50,000 cells x 1,000 timesteps, on one thread
+// and on every core. Each iteration runs 2 and then 10 simulations: the
+// difference is the time of 8 simulations, the rest of the shorter run the
+// run's fixed cost (tables, result arrays); the counter gives the whole
+// run's seconds, that cost once and 300 simulations at the measured pace.
 void BM_LargestRunPace(benchmark::State& state) {
     ScriptedHost host;
-    const ModelSize size{50000, 1000, 3};
-    double seconds = 0.0;
-    for (auto _ : state) {
-        RealisticModel(size);
+    const auto timed = [&](int sims) {
+        RealisticModel({50000, 1000, sims});
         sim::RunContext ctx;
         ctx.threads = int(state.range(0));
         const auto t0 = std::chrono::steady_clock::now();
         sim::RunModel(ctx);
-        seconds += Seconds(std::chrono::steady_clock::now() - t0);
-        if (!model().gResultsValid) {
+        const double s = Seconds(std::chrono::steady_clock::now() - t0);
+        return model().gResultsValid ? s : -1.0;
+    };
+    double few = 0.0, many = 0.0;
+    for (auto _ : state) {
+        const double a = timed(2), b = timed(10);
+        if (a < 0.0 || b < 0.0) {
             state.SkipWithError("run failed");
             return;
         }
+        few += a;
+        many += b;
     }
-    const double steps = double(size.cells) * size.years * size.sims * double(state.iterations());
-    state.counters["cell_step_ns"] = seconds / steps * 1e9;
-    state.counters["run_300_s"] = seconds / steps * 50000.0 * 1000.0 * 300.0;
+    const double n = double(state.iterations());
+    const double perSim = (many - few) / 8.0 / n, fixed = std::max(0.0, few / n - 2.0 * perSim);
+    state.counters["cell_step_ns"] = perSim / (50000.0 * 1000.0) * 1e9;
+    state.counters["fixed_s"] = fixed;
+    state.counters["run_300_s"] = fixed + 300.0 * perSim;
 }
 // 1: one thread; 0: the machine's core count.
 BENCHMARK(BM_LargestRunPace)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -161,10 +161,19 @@ void Simulator::StartRun() {
     // More chunks than threads: a thread the machine leaves waiting takes
     // fewer of them.
     chunks_.assign(size_t(jobs > 1 ? jobs * kChunksPerThread : 1), {});
+    claimed_ = std::make_unique<std::atomic<bool>[]>(chunks_.size());
     drawsReady_ = 0;
     drawsOfClass_.assign(kMaxClassSlots + 1, 0);
     for (int c = 0; c <= kMaxClassSlots; ++c)
         drawsOfClass_[size_t(c)] = 1u + uint32_t(std::max<int16_t>(rt_.classes[size_t(c)].pathCount, 0));
+    // A cell holds its initial class, a pathway's destination or a
+    // successor: the per-chunk class tallies need go no higher.
+    int top = 0;
+    for (const int16_t c : st_.gCellInitClass) top = std::max<int>(top, c);
+    for (const auto& region : rt_.paths)
+        for (const PathEntry& pe : region) top = std::max<int>(top, pe.toClass);
+    for (const ClassInfo& ci : rt_.classes) top = std::max<int>(top, ci.successor);
+    classTop_ = std::min(top, kMaxClassSlots);
     for (Chunk& ch : chunks_) {
         ch.classDelta.assign(classCount_.size(), 0);
         ch.transCount.assign(transCount_.size(), 0);
@@ -349,8 +358,8 @@ void Simulator::RunTimestep(int16_t s, int16_t t) {
 
 // Each chunk clears its own tallies on its thread, not the caller
 // between timesteps.
-void Simulator::ClearChunk(Chunk& ch) {
-    std::fill(ch.classDelta.begin(), ch.classDelta.end(), 0);
+void Simulator::ClearChunk(Chunk& ch) const {
+    std::fill_n(ch.classDelta.begin(), classTop_ + 1, 0);
     std::fill(ch.transCount.begin(), ch.transCount.end(), 0);
     ch.tbc.clear();
     ch.calc.clear();
@@ -403,9 +412,18 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         StepRange(s, t, ranges[0]);
     } else {
         std::vector<std::exception_ptr> errors(static_cast<size_t>(jobs));
-        std::atomic<int> next{0};
-        workers_->Run([&](int) {
-            for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < jobs;) {
+        for (int k = 0; k < jobs; ++k) claimed_[size_t(k)].store(false, std::memory_order_relaxed);
+        const int threads = workers_->jobs();
+        workers_->Run([&](int w) {
+            // A thread steps the same cells every timestep, so that they stay
+            // in its core's cache; once its own are done it takes what is
+            // left of the others', the last first.
+            const int own = int(int64_t(jobs) * w / threads), ownEnd = int(int64_t(jobs) * (w + 1) / threads);
+            for (int n = 0; n < jobs; ++n) {
+                const int k = n < ownEnd - own ? own + n : (own - 1 - (n - (ownEnd - own)) + jobs) % jobs;
+                if (claimed_[size_t(k)].load(std::memory_order_relaxed) ||
+                    claimed_[size_t(k)].exchange(true, std::memory_order_relaxed))
+                    continue;
                 Chunk& ch = chunks_[size_t(k)];
                 if (redirect) detailedOutput->RedirectRows(&ch.rows);
                 try {
@@ -416,7 +434,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
                     // The draws of these cells in the next timestep: this
                     // step's, changed where a cell changed its class.
                     int64_t draws = int64_t(r.pos - start);
-                    for (size_t c = 0; c < ch.classDelta.size(); ++c)
+                    for (size_t c = 0; c <= size_t(classTop_); ++c)
                         draws += int64_t(ch.classDelta[c]) * int64_t(drawsOfClass_[c]);
                     ch.nextDraws = uint64_t(draws);
                 } catch (...) {
@@ -435,7 +453,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     }
 
     // Everything summed or written in cell order: chunk by chunk.
-    const size_t C1 = classCount_.size(), T1 = transCount_.size();
+    const size_t C1 = size_t(classTop_) + 1, T1 = transCount_.size();
     for (int k = 0; k < jobs; ++k) {
         Chunk& ch = chunks_[size_t(k)];
         for (size_t c = 0; c < C1; ++c) classCount_[c] += ch.classDelta[c];

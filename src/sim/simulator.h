@@ -1,6 +1,7 @@
 #pragma once
 // The Monte Carlo and timestep loops of a run, the cell step and the
 // tallies of each timestep.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -104,7 +105,7 @@ private:
         int16_t s = 0, t = 0;
     };
     void StepCells(int16_t s, int16_t t);
-    static void ClearChunk(Chunk& ch);
+    void ClearChunk(Chunk& ch) const;
     void StepRange(int16_t s, int16_t t, CellRange& r);
     template <bool Extras, int Lanes>
     void StepRangeT(int16_t s, int16_t t, CellRange& r);
@@ -144,9 +145,11 @@ private:
     std::vector<int32_t> transCount_;
     std::unique_ptr<WorkerPool> workers_;
     std::vector<Chunk> chunks_;
+    std::unique_ptr<std::atomic<bool>[]> claimed_;   // per chunk: taken this timestep
     static constexpr int kChunksPerThread = 4;
     int drawsReady_ = 0;                  // chunks whose nextDraws hold (0 none)
     std::vector<uint32_t> drawsOfClass_;  // per class: 1 + its pathways
+    int classTop_ = kMaxClassSlots;       // the highest class a cell can hold
     bool concurrentRows_ = false;         // the writer formats rows on any thread
 
     // Transitions by class: keys in order of first entry.
