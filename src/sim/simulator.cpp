@@ -257,7 +257,9 @@ void Simulator::Simulate() {
 
 void Simulator::InitSimulation(int16_t s) {
     const int32_t N = rt_.numCells;
-    st_.gCellTSD.assign((size_t(N) + 1) * size_t(st_.tsdStride), 0);
+    // Every cell's row is written whole below; only a new table starts at 0.
+    const size_t rows = (size_t(N) + 1) * size_t(st_.tsdStride);
+    if (st_.gCellTSD.size() != rows) st_.gCellTSD.assign(rows, 0);
     drawsReady_ = 0;
     std::fill(classCount_.begin(), classCount_.end(), 0);
     if (multipliers) multipliers->SimulationClear(*this, s);
@@ -281,6 +283,7 @@ void Simulator::InitSimulation(int16_t s) {
         st_.gCellAge[i] = int16_t(age);
 
         int16_t* row = &st_.CellTSD(0, i);
+        std::fill_n(row, st_.tsdStride, int16_t(0));
         if (rt_.icHasMaxTSD) {
             // RandomizeInitialTSD: every group draws, kept or not.
             for (int g = 1; g <= G_; ++g) {
