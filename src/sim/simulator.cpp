@@ -743,7 +743,7 @@ void Simulator::StepPlain(CellRange& r) {
     // A block of cells at a time: first where each cell's draws start (its
     // class gives how many it takes), then all their cell draws at once,
     // then the steps.
-    constexpr int kBlock = 64;
+    constexpr int kBlock = 256;
     uint64_t starts[kBlock];
     uint32_t draws[kBlock];
     uint64_t pos = r.pos, at = 0;
