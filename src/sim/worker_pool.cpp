@@ -59,17 +59,22 @@ void WorkerPool::Run(const std::function<void(int)>& job) {
         job(0);
         return;
     }
+    uint64_t call;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         job_.store(&job, std::memory_order_relaxed);
-        pending_.store(int(threads_.size()), std::memory_order_relaxed);
-        generation_.fetch_add(1, std::memory_order_release);
+        call = generation_.fetch_add(1, std::memory_order_release) + 1;
     }
     start_.notify_all();
     job(0);
-    if (!SpinFor([this] { return pending_.load(std::memory_order_acquire) == 0; })) {
+    // The call is over for a thread that has not begun it yet: one the
+    // machine left waiting must not hold up the next timestep. Those that
+    // have begun are waited for.
+    closed_.store(call, std::memory_order_seq_cst);
+    const auto idle = [this] { return active_.load(std::memory_order_seq_cst) == 0; };
+    if (!SpinFor(idle)) {
         std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return pending_.load(std::memory_order_acquire) == 0; });
+        done_.wait(lock, idle);
     }
     job_.store(nullptr, std::memory_order_relaxed);
 }
@@ -86,9 +91,13 @@ void WorkerPool::Work(int index) {
         }
         if (stop_.load(std::memory_order_acquire)) return;
         seen = generation_.load(std::memory_order_acquire);
-        (*job_.load(std::memory_order_relaxed))(index);
+        // Counted in before looking whether the call is still open, so that
+        // the caller either sees this thread inside or this thread sees the
+        // call closed.
+        active_.fetch_add(1, std::memory_order_seq_cst);
+        if (closed_.load(std::memory_order_seq_cst) < seen) (*job_.load(std::memory_order_relaxed))(index);
         // The lock orders this wake-up after the caller's check of the count.
-        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        if (active_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             std::lock_guard<std::mutex> lock(mutex_);
             done_.notify_one();
         }
