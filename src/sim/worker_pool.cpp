@@ -2,6 +2,10 @@
 
 #include <chrono>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -50,6 +54,12 @@ WorkerPool::~WorkerPool() {
 }
 
 int WorkerPool::MachineThreads() {
+#if defined(__linux__)
+    // The cores this process may run on (taskset, a container's share),
+    // not every core of the machine: more threads than that only wait.
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
     const unsigned n = std::thread::hardware_concurrency();
     return n ? int(n) : 1;
 }

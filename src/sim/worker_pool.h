@@ -29,7 +29,7 @@ public:
     // them run (threads take their parts from a shared list).
     void Run(const std::function<void(int)>& job);
 
-    // The machine's core count (at least 1).
+    // The cores this process may run on (at least 1).
     static int MachineThreads();
 
 private:

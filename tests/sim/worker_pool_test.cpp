@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 #include "sim/worker_pool.h"
 
@@ -32,5 +38,21 @@ TEST(WorkerPoolTest, EveryPartOnceBeforeTheCallReturns) {
         EXPECT_FALSE(badIndex);
     }
 }
+
+#if defined(__linux__)
+// A run started under taskset, or in a container with a share of the
+// cores, takes as many threads as it has cores.
+TEST(WorkerPoolTest, ThreadsFollowTheCoresThisProcessMayUse) {
+    int seen = 0;
+    std::thread probe([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0) seen = sim::WorkerPool::MachineThreads();
+    });
+    probe.join();
+    EXPECT_EQ(seen, 1);
+}
+#endif
 
 }  // namespace
