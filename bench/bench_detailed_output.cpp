@@ -90,14 +90,16 @@ double WriteAsDd(const fs::path& dir, uintmax_t bytes) {
 void RunOnce(benchmark::State& state, CDetailedOutput* out) {
     sim::RunContext ctx;
     ctx.detailedOutput = out;
+    ctx.threads = int(state.range(1));
     if (out) out->WriteAllHdrs();
     sim::RunModel(ctx);
     if (out) out->CloseFiles();
     if (!model().gResultsValid) state.SkipWithError("run failed");
 }
 
-// state.range(0): 0 full layout, 1 short layout. Each iteration runs the
-// model without output, with output, and writes as many bytes as dd does.
+// state.range(0): 0 full layout, 1 short layout; state.range(1): threads,
+// 0 every core. Each iteration runs the model without output, with output,
+// and writes as many bytes as dd does.
 void BM_RunWritingClassesDetailed(benchmark::State& state) {
     ScriptedHost host;
     std::error_code ec;
@@ -128,7 +130,10 @@ void BM_RunWritingClassesDetailed(benchmark::State& state) {
     state.counters["writer_MB_s"] = mb * n / (with - without);
     state.counters["dd_MB_s"] = mb * n / dd;
     state.counters["writer_over_dd"] = dd / (with - without);
+    state.counters["run_ms"] = 1e3 * without / n;
+    state.counters["output_ms"] = 1e3 * (with - without) / n;
+    state.counters["dd_ms"] = 1e3 * dd / n;
 }
-BENCHMARK(BM_RunWritingClassesDetailed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunWritingClassesDetailed)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

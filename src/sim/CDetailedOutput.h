@@ -38,7 +38,10 @@ public:
     void fileHandles(const Handles& v);
 
     bool SingleFileBatch() const { return singleFileBatch_; }
-    void SingleFileBatch(bool v) { singleFileBatch_ = v; }
+    void SingleFileBatch(bool v) {
+        singleFileBatch_ = v;
+        projectReady_ = false;
+    }
     bool SFBatchVerbose() const { return sfBatchVerbose_; }
     void SFBatchVerbose(bool v) { sfBatchVerbose_ = v; }
     const std::string& SFBatchOutputDir() const { return sfBatchOutputDir_; }
@@ -103,6 +106,7 @@ public:
     bool PrepareConcurrentRows(const std::vector<int16_t>& types) override;
     void RedirectRows(Rows* into) override;
     void AppendRows(Rows& rows) override;
+    void WriteQueued() override;
 
     // ---- header lines ----------------------------------------------------
     void WriteAllHdrs();
@@ -149,6 +153,9 @@ private:
     const ClassTexts& ClassText(int16_t slot);
     const TypeTexts& TypeText(int16_t transType);
     const std::vector<int>& NamedGroups();
+    // The quoted project field and its comma in a single-file batch, else
+    // "".
+    const std::string& ProjectField();
     // The start of a row of file `handle`: the project field in a
     // single-file batch, the simulation and the timestep, and a comma.
     std::string& BeginLine(int handle, int16_t mc, int16_t timestep);

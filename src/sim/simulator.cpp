@@ -415,6 +415,9 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         for (int k = 0; k < jobs; ++k) claimed_[size_t(k)].store(false, std::memory_order_relaxed);
         const int threads = workers_->jobs();
         workers_->Run([&](int w) {
+            // The calling thread first writes the rows of the timesteps
+            // before; the other threads take its cells meanwhile.
+            if (w == 0 && concurrentRows_) detailedOutput->WriteQueued();
             // A thread steps the same cells every timestep, so that they stay
             // in its core's cache; once its own are done it takes what is
             // left of the others', the last first.
