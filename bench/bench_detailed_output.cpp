@@ -110,7 +110,7 @@ void BM_RunWritingClassesDetailed(benchmark::State& state) {
     out.Minimized(dofClassesDetailed, state.range(0) == 1);
     uintmax_t bytes = 0;
     double without = 0.0, with = 0.0, dd = 0.0;
-    for (auto _ : state) {
+    const auto round = [&] {
         Model50k();
         auto t0 = std::chrono::steady_clock::now();
         RunOnce(state, nullptr);
@@ -123,7 +123,14 @@ void BM_RunWritingClassesDetailed(benchmark::State& state) {
         fs::remove_all(dir, ec);
         dd += WriteAsDd(dir, bytes);
         fs::remove_all(dir, ec);
-    }
+    };
+    // A first round, counted apart: the first run of a process that writes
+    // the file has been seen to take twice as long as the next ones in its
+    // writes alone, which the dd-like write does not show.
+    round();
+    const double firstOutput = with - without;
+    without = with = dd = 0.0;
+    for (auto _ : state) round();
     CDetailedOutput::SetProgramFolder({});
     const double n = double(state.iterations()), mb = double(bytes) / 1e6;
     state.counters["MB_per_run"] = mb;
@@ -133,6 +140,7 @@ void BM_RunWritingClassesDetailed(benchmark::State& state) {
     state.counters["run_ms"] = 1e3 * without / n;
     state.counters["output_ms"] = 1e3 * (with - without) / n;
     state.counters["dd_ms"] = 1e3 * dd / n;
+    state.counters["first_output_ms"] = 1e3 * firstOutput;
 }
 BENCHMARK(BM_RunWritingClassesDetailed)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -78,12 +78,15 @@ public:
             spare_.pop_back();
         }
         bytes_ += blocks_.back().text.size();
+        // Write, which may run on a thread that must not throw, then
+        // keeps every buffer without allocating.
+        if (spare_.capacity() < spare_.size() + blocks_.size()) spare_.reserve(2 * (spare_.size() + blocks_.size()));
         if (bytes_ >= kMaxQueued) Write();
     }
 
     // Writes every queued block; a file that does not take its block is
     // marked failed.
-    void Write() {
+    void Write() noexcept {
         std::size_t i = 0;
         while (i < blocks_.size()) {
             OutFile& f = *blocks_[i].file;
@@ -403,7 +406,9 @@ bool CDetailedOutput::IsOutputTimestep(int fileType, int16_t timestep, int16_t l
     if ((fileType == dofClassesSummary || fileType == dofClassesDetailed) &&
         (timestep == 0 || timestep == lastTimestep))
         return true;
-    return timestep % timestepInterval(fileType) == 0;
+    // Asked row after row: no division for the usual interval of 1.
+    const int16_t every = timestepInterval(fileType);
+    return every == 1 || timestep % every == 0;
 }
 
 int CDetailedOutput::GetQualifiedFileHandle(int fileType, int16_t timestep, int16_t lastTimestep) {
@@ -428,7 +433,7 @@ CDetailedOutput::Layout CDetailedOutput::LayoutOf(int fileType) const {
     return minimized_[fileType] ? Layout::Short : Layout::Full;
 }
 
-const CDetailedOutput::ClassTexts& CDetailedOutput::ClassText(int16_t c) {
+const CDetailedOutput::ClassTexts& CDetailedOutput::MakeClassText(int16_t c) {
     static thread_local ClassTexts outside;
     ClassTexts* t = &outside;
     if (c >= 0 && c <= MaxClassSlots) {
@@ -486,7 +491,7 @@ const CDetailedOutput::TypeTexts& CDetailedOutput::TypeText(int16_t n) {
     return *t;
 }
 
-const std::vector<int>& CDetailedOutput::NamedGroups() {
+const std::vector<int>& CDetailedOutput::MakeNamedGroups() {
     if (!groupsReady_) {
         namedGroups_.clear();
         const auto& names = model().gTransGroupNames;
@@ -572,7 +577,7 @@ void TSDColumns(std::string& out, const std::vector<int>& groups, const int16_t*
 
 }  // namespace
 
-const std::string& CDetailedOutput::ProjectField() {
+const std::string& CDetailedOutput::MakeProjectField() {
     if (!projectReady_) {
         projectField_.clear();
         if (singleFileBatch_) {
