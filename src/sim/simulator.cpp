@@ -20,8 +20,15 @@ inline int16_t Check16(int v) {
     return int16_t(v);
 }
 
-// Nearest integer, halves to the even neighbour.
-inline int RoundEven(double v) { return int(std::nearbyint(v)); }
+// Nearest integer, halves to the even neighbour. Adding and taking away
+// 2^52 rounds so in the default rounding mode without a library call;
+// larger values are whole numbers already.
+inline int RoundEven(double v) {
+    constexpr double kWhole = 4503599627370496.0;
+    const double m = std::fabs(v);
+    if (!(m < kWhole)) return int(v);
+    return int(std::copysign((m + kWhole) - kWhole, v));
+}
 
 inline float Percent(int32_t count, int32_t cells) {
     return float(double(count) / cells * 100.0);
@@ -57,6 +64,13 @@ inline void Age8(int16_t* row, Lanes8 m, Lanes8& over) {
     std::memcpy(row, &aged, sizeof aged);
 }
 
+// Age8 for a run whose counters cannot reach the limit.
+inline void Age8(int16_t* row, Lanes8 m) {
+    const Lanes8 v = Load8(row);
+    const Lanes8 aged = Lanes8(ULanes8(v) + ULanes8((v >= 0) & m));
+    std::memcpy(row, &aged, sizeof aged);
+}
+
 inline bool AnyLane(Lanes8 v) {
     uint64_t half[2];
     std::memcpy(half, &v, sizeof half);
@@ -72,6 +86,16 @@ inline bool AgeCounters(int16_t* row, const int16_t* mask, int n) {
     Lanes8 over = {};
     for (int g = 0; g < len; g += 8) Age8(row + g, Load8(mask + g), over);
     return !AnyLane(over);
+}
+
+// The top 24 bits of the draws at the given stream positions: the cell
+// draws of a block of cells, in vector registers where the machine has
+// 64-bit lane multiplies.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
+void CellDraws(uint64_t seed, const uint64_t* at, uint32_t* draws, int n) {
+    for (int j = 0; j < n; ++j) draws[j] = uint32_t(Rng::RawAt(seed, at[j]) >> 40);
 }
 
 }  // namespace
@@ -119,6 +143,14 @@ Simulator::Simulator(const RunTables& rt, SimState& st, RunStats& stats)
 // type resets, a pathway's TSD window or the final-condition report. The
 // counters above it only age and are never read, unless detailed output
 // shows them or a counter could reach the overflow limit within the run.
+// No counter starts above this: the initial values and their random
+// maximum.
+int Simulator::HighestTSD() const {
+    int highest = rt_.icHasMaxTSD ? rt_.icMaxTSD : 0;
+    for (const int16_t v : rt_.icTSD) highest = std::max<int>(highest, v);
+    return highest;
+}
+
 int Simulator::KeptTSDGroups() const {
     if (detailedOutput) return G_;
     int top = std::max<int>(st_.ReportTSDGroup, 0);
@@ -126,15 +158,20 @@ int Simulator::KeptTSDGroups() const {
         for (int j = 0; j < ty.nGroups; ++j) top = std::max<int>(top, ty.groups[j]);
     for (const auto& region : rt_.paths)
         for (const PathEntry& pe : region) top = std::max<int>(top, pe.tsdGroup);
-    int highest = rt_.icHasMaxTSD ? rt_.icMaxTSD : 0;
-    for (const int16_t v : rt_.icTSD) highest = std::max<int>(highest, v);
-    if (highest + int(rt_.years) >= 32766) return G_;
+    if (HighestTSD() + int(rt_.years) >= 32766) return G_;
     return std::min(top, G_);
 }
 
 void Simulator::StartRun() {
     G_ = rt_.maxDistGrps;
     keptGroups_ = KeptTSDGroups();
+    // A counter grows by one a timestep and a transition never sets it
+    // higher than it was unless a pathway adds to it: only then, or when
+    // the run is long enough, can one reach the limit.
+    watchLimit_ = HighestTSD() + int(rt_.years) >= 32766;
+    for (const auto& region : rt_.paths)
+        for (const PathEntry& pe : region)
+            if (pe.relTSD > 0) watchLimit_ = true;
     st_.tsdGroups = keptGroups_;
     st_.tsdStride = ((keptGroups_ + 1) + 7) / 8 * 8;
     incMask_.assign(size_t(st_.tsdStride), 0);
@@ -244,16 +281,17 @@ void Simulator::InitSimulation(int16_t s) {
         st_.gCellAge[i] = int16_t(age);
 
         int16_t* row = &st_.CellTSD(0, i);
-        for (int g = 1; g <= G_; ++g) {
-            int16_t v = rt_.icTSD[rec];
-            if (rt_.icHasMaxTSD) {
-                // RandomizeInitialTSD: every group draws, kept or not.
+        if (rt_.icHasMaxTSD) {
+            // RandomizeInitialTSD: every group draws, kept or not.
+            for (int g = 1; g <= G_; ++g) {
                 const float ut = st_.rng.Next();
                 int m = rt_.icMaxTSD;
                 if (m > st_.gCellAge[i]) m = st_.gCellAge[i];
-                v = Check16(RoundEven(double(ut) * m));
+                const int16_t v = Check16(RoundEven(double(ut) * m));
+                if (g <= keptGroups_) row[g] = v;
             }
-            if (g <= keptGroups_) row[g] = v;
+        } else {
+            std::fill(row + 1, row + 1 + keptGroups_, rt_.icTSD[rec]);
         }
         if (cellHook) multipliers->Cell(*this, 0, i, c, st_.gCellAge[i]);
     }
@@ -493,8 +531,9 @@ void Simulator::StepCells(int16_t s, int16_t t) {
 // tested, until the running sum of probabilities passes the cell draw u. Up
 // to 15 pathways the pool lives in the nibbles of one word. Kept out of the
 // cell loop: most cells never get here.
-[[gnu::always_inline]] inline int Simulator::ChoosePathway(const ClassInfo& ci, int16_t a, const int16_t* row, float u,
+[[gnu::always_inline]] inline int Simulator::ChoosePathway(int16_t c, int16_t a, const int16_t* row, float u,
                                                uint64_t start, int16_t* pool) const {
+    const ClassInfo& ci = rt_.classes[size_t(c)];
     const uint64_t seed = st_.rng.seedState();
     const PathEntry* const P = rt_.paths[region_].data();
     const double* const EP = effP_.data();
@@ -543,6 +582,8 @@ void Simulator::StepCells(int16_t s, int16_t t) {
 
 // Cell i of class c and age a takes pathway `chosen`: its new class and age,
 // its counters, the tallies and the transition rows.
+// Lanes: the TSD row's length when known at compile time, else -1.
+template <int Lanes>
 [[gnu::always_inline]] inline void Simulator::TakePathway(CellRange& r, int32_t i, int chosen, int16_t& c, int16_t& a,
                                                           int16_t* row) {
     int32_t* const transCount = r.chunk->transCount.data();
@@ -551,7 +592,8 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     if (pe.err == kErrAtChosen) Raise(pe.errNumber);
     const int16_t to = pe.toClass;
     const ClassInfo& ti = C[to];
-    int na = (to == c || pe.keepRelAge) ? Check16(int(a) + pe.relAge) : Check16(int(ti.startAge) + pe.relAge);
+    const int from = ((to == c) | pe.keepRelAge) ? int(a) : int(ti.startAge);
+    int na = Check16(from + pe.relAge);
     if (na < ti.startAge) na = ti.startAge;
     if (na > ti.endAge) na = Check16(int(ti.endAge) - 1);
 
@@ -567,7 +609,8 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         // row back from one store.
         const int16_t* const mask = incMask_.data();
         const Lanes8 iota = {0, 1, 2, 3, 4, 5, 6, 7};
-        for (int g0 = 0; g0 < st_.tsdStride; g0 += 8) {
+        const int lanes = Lanes >= 0 ? Lanes : st_.tsdStride;
+        for (int g0 = 0; g0 < lanes; g0 += 8) {
             Lanes8 v = Load8(row + g0);
             v &= ~((v < 0) & (Load8(mask + g0) != 0));
             const Lanes8 lane = iota + int16_t(g0);
@@ -605,10 +648,10 @@ void Simulator::StepCells(int16_t s, int16_t t) {
 // bits 0-15.
 [[gnu::noinline]] uint64_t Simulator::TryPathways(CellRange& r, int32_t i, int16_t c, int16_t a, int16_t* row,
                                                   uint32_t draw, uint64_t start) {
-    const int chosen = ChoosePathway(rt_.classes[size_t(c)], a, row, float(draw) * (1.0f / 16777216.0f), start,
+    const int chosen = ChoosePathway(c, a, row, float(draw) * (1.0f / 16777216.0f), start,
                                      r.chunk->pool.data());
     if (!chosen) return 0;
-    TakePathway(r, i, chosen, c, a, row);
+    TakePathway<-1>(r, i, chosen, c, a, row);
     return (uint64_t(1) << 32) | (uint64_t(uint16_t(c)) << 16) | uint64_t(uint16_t(a));
 }
 
@@ -624,9 +667,9 @@ void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
         return;
     }
     switch (lanes) {
-        case 0: StepPlain<0>(r); break;
-        case 8: StepPlain<8>(r); break;
-        case 16: StepPlain<16>(r); break;
+        case 0: StepPlain<0, false>(r); break;
+        case 8: watchLimit_ ? StepPlain<8, true>(r) : StepPlain<8, false>(r); break;
+        case 16: StepPlain<16, true>(r); break;
         default: StepRangeT<false, -1>(s, t, r); break;
     }
 }
@@ -634,17 +677,18 @@ void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
 // The rest of the step of a cell whose draw may choose a pathway: choice,
 // transition, succession or ageing, its counters. Returns the cell's new
 // class (bits 16-31) and age (bits 0-15).
+template <int Lanes>
 [[gnu::noinline]] uint32_t Simulator::StepDrawnCell(CellRange& r, int32_t i, int16_t c, int16_t a, uint32_t draw,
                                                      uint64_t at) {
     const ClassInfo* const C = rt_.classes.data();
-    int16_t* const row = st_.gCellTSD.data() + size_t(i) * size_t(st_.tsdStride);
+    // Counters that do not age are still read by the TSD windows.
+    int16_t* const row = st_.gCellTSD.data() + size_t(i) * size_t(Lanes > 0 ? Lanes : st_.tsdStride);
     const bool ageAfter = rt_.ageAfterTransition;
     bool takesSuccession = a >= C[c].endAge;
     bool ageing = true;
-    const uint64_t taken = TryPathways(r, i, c, a, row, draw, at);
-    if (taken) {
-        c = int16_t(taken >> 16);
-        a = int16_t(taken);
+    const int chosen = ChoosePathway(c, a, row, float(draw) * (1.0f / 16777216.0f), at, r.chunk->pool.data());
+    if (chosen) {
+        TakePathway<Lanes>(r, i, chosen, c, a, row);
         takesSuccession = ageAfter && a >= C[c].endAge;
         ageing = ageAfter;
     }
@@ -655,7 +699,8 @@ void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
     } else if (ageing) {
         ++a;
     }
-    if (rt_.usingTSDGroups && !AgeCounters<0>(row, incMask_.data(), st_.tsdStride)) Raise(kelvo_err::Overflow);
+    if constexpr (Lanes > 0)
+        if (!AgeCounters<Lanes>(row, incMask_.data(), Lanes) && watchLimit_) Raise(kelvo_err::Overflow);
     return (uint32_t(uint16_t(c)) << 16) | uint16_t(a);
 }
 
@@ -674,7 +719,8 @@ void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
 // The cell loop of a timestep without per-cell extras, kept small so that
 // everything it carries stays in registers; the rare steps are calls.
 // Lanes: the TSD row's length when the counters age, 0 when they do not.
-template <int Lanes>
+// Watch: a counter may reach the limit of its type within the run.
+template <int Lanes, bool Watch>
 void Simulator::StepPlain(CellRange& r) {
     int16_t* const cellClass = st_.gCellClass.data();
     int16_t* const cellAge = st_.gCellAge.data();
@@ -685,35 +731,51 @@ void Simulator::StepPlain(CellRange& r) {
     Lanes8 mask = {};
     if constexpr (Lanes > 0) mask = Load8(incMask_.data());
 
+    // A block of cells at a time: first where each cell's draws start (its
+    // class gives how many it takes), then all their cell draws at once,
+    // then the steps.
+    constexpr int kBlock = 64;
+    uint64_t starts[kBlock];
+    uint32_t draws[kBlock];
     uint64_t pos = r.pos, at = 0;
     const int32_t first = r.first, last = r.last;
-    for (int32_t i = first; i <= last; ++i, row += Lanes) {
-        const int16_t c = cellClass[i];
-        const int16_t a = cellAge[i];
-        const HotClass h = hot[c];
-        at = pos + 1;
-        const uint32_t draw = uint32_t(Rng::RawAt(seed, at) >> 40);
-        pos = at + uint32_t(h.paths);
-        if (draw < h.below) [[unlikely]] {
-            const uint32_t next = StepDrawnCell(r, i, c, a, draw, at);
-            cellClass[i] = int16_t(next >> 16);
-            cellAge[i] = int16_t(next);
-            continue;
+    for (int32_t i0 = first; i0 <= last; i0 += kBlock) {
+        const int n = int(std::min<int64_t>(kBlock, int64_t(last) - i0 + 1));
+        for (int j = 0; j < n; ++j) {
+            starts[j] = pos + 1;
+            pos = starts[j] + uint32_t(hot[cellClass[i0 + j]].paths);
         }
-        if (a >= h.endAge) [[unlikely]] {
-            const uint32_t next = Succession(r, c);
-            cellClass[i] = int16_t(next >> 16);
-            cellAge[i] = int16_t(next);
-        } else {
-            // Below the class's end age, so below the limit of an age.
-            cellAge[i] = int16_t(a + 1);
-        }
-        if constexpr (Lanes == 8) {
-            Lanes8 over = {};
-            Age8(row, mask, over);
-            if (AnyLane(over)) [[unlikely]] Raise(kelvo_err::Overflow);
-        } else if constexpr (Lanes > 0) {
-            if (!AgeCounters<Lanes>(row, incMask_.data(), Lanes)) [[unlikely]] Raise(kelvo_err::Overflow);
+        CellDraws(seed, starts, draws, n);
+        at = starts[n - 1];
+        for (int j = 0; j < n; ++j, row += Lanes) {
+            const int32_t i = i0 + j;
+            const int16_t c = cellClass[i];
+            const int16_t a = cellAge[i];
+            const HotClass h = hot[c];
+            const uint32_t draw = draws[j];
+            if (draw < h.below) [[unlikely]] {
+                const uint32_t next = StepDrawnCell<Lanes>(r, i, c, a, draw, starts[j]);
+                cellClass[i] = int16_t(next >> 16);
+                cellAge[i] = int16_t(next);
+                continue;
+            }
+            if (a >= h.endAge) [[unlikely]] {
+                const uint32_t next = Succession(r, c);
+                cellClass[i] = int16_t(next >> 16);
+                cellAge[i] = int16_t(next);
+            } else {
+                // Below the class's end age, so below the limit of an age.
+                cellAge[i] = int16_t(a + 1);
+            }
+            if constexpr (Lanes == 8 && !Watch) {
+                Age8(row, mask);
+            } else if constexpr (Lanes == 8) {
+                Lanes8 over = {};
+                Age8(row, mask, over);
+                if (AnyLane(over)) [[unlikely]] Raise(kelvo_err::Overflow);
+            } else if constexpr (Lanes > 0) {
+                if (!AgeCounters<Lanes>(row, incMask_.data(), Lanes)) [[unlikely]] Raise(kelvo_err::Overflow);
+            }
         }
     }
     r.pos = pos;

@@ -109,14 +109,16 @@ private:
     void StepRange(int16_t s, int16_t t, CellRange& r);
     template <bool Extras, int Lanes>
     void StepRangeT(int16_t s, int16_t t, CellRange& r);
-    template <int Lanes>
+    template <int Lanes, bool Watch>
     void StepPlain(CellRange& r);
+    template <int Lanes>
     uint32_t StepDrawnCell(CellRange& r, int32_t i, int16_t c, int16_t a, uint32_t draw, uint64_t at);
     uint32_t Succession(CellRange& r, int16_t c);
     uint64_t TryPathways(CellRange& r, int32_t i, int16_t c, int16_t a, int16_t* row, uint32_t draw,
                          uint64_t start);
-    int ChoosePathway(const ClassInfo& ci, int16_t a, const int16_t* row, float u, uint64_t start,
+    int ChoosePathway(int16_t c, int16_t a, const int16_t* row, float u, uint64_t start,
                       int16_t* pool) const;
+    template <int Lanes>
     void TakePathway(CellRange& r, int32_t i, int chosen, int16_t& c, int16_t& a, int16_t* row);
     void TimestepStatistics(int16_t s, int16_t t);
     void FileAttributeTally(int t, bool first);
@@ -124,6 +126,7 @@ private:
     void PrepareAttributes();
     void RecordFinalCondition(int32_t cell, int16_t cls, int16_t age);
     int KeptTSDGroups() const;
+    int HighestTSD() const;
 
     const RunTables& rt_;
     SimState& st_;
@@ -131,6 +134,7 @@ private:
 
     int G_ = 0;
     int keptGroups_ = 0;                  // groups 1..keptGroups_ have counters
+    bool watchLimit_ = true;              // a counter may reach the limit within the run
     std::vector<int16_t> incMask_;        // per TSD lane: 1 for groups 1..G
     std::vector<double> effP_;            // effective probabilities in the current region
     // Per class, what the cell loop reads for every cell: the cell draws

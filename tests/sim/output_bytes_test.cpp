@@ -36,7 +36,7 @@ std::string Hex(uint64_t v) {
     return buf;
 }
 
-enum class Kind { Realistic, Varied, Fire, Multipliers, Calculated };
+enum class Kind { Realistic, Varied, Fire, Multipliers, Calculated, RandomTSD };
 
 struct PinCase {
     const char* name;
@@ -72,6 +72,12 @@ TEST_P(OutputBytesTest, SameBytesAsBefore) {
             case Kind::Calculated:
                 RealisticModel(size, 11.0f, true);
                 attrs = CalcAttributeSettings();
+                break;
+            case Kind::RandomTSD:
+                // Each cell starts with counters of its own.
+                RealisticModel(size, 13.0f, true);
+                model().gICHasMaxTSD(1) = true;
+                model().gICMaxTSD(1) = 12;
                 break;
         }
         if (pc.kind == Kind::Fire)
@@ -198,7 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
         PinCase{"calculated", Kind::Calculated, true, false,
                 {"d4d01b3324e26ece", "690d2654aa5f66f8", "93ff94e14dcc2be1", "8be1194a4c997b45", "3e22ae085a9fc5c2", "f805a834c0d2d427"}},
         PinCase{"calculated_no_output", Kind::Calculated, false, false,
-                {"", "", "", "", "", "f805a834c0d2d427"}}),
+                {"", "", "", "", "", "f805a834c0d2d427"}},
+        PinCase{"random_tsd", Kind::RandomTSD, true, false,
+                {"92c2324a16360650", "dadcc6813746158f", "036742fb2848c010", "2ee5169379392420", "fe0484da178b204d", "143e86e0f399710d"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -347,6 +347,28 @@ TEST_F(SimRunTest, CounterOfAGroupNoTypeUsesStillOverflows) {
         }
 }
 
+TEST_F(SimRunTest, CounterRaisedByAPathwayOverflowsWhereItAges) {
+    // No counter starts near the limit; a rare pathway open only to low
+    // counters adds 32,700 to its group, and the counter then ages, mostly
+    // in steps where the cell draws no pathway, to the limit 67 timesteps
+    // later.
+    FreshModel(1);
+    SetTypeGroups(1, 1);
+    model().gTSDGroupDict[TypeNumber(1)] = 1;
+    runSettings().gUseTSD = true;
+    AddClass(1, 1, 1, 0, 1000, 1);
+    AddPath(1, {.typeIdx = 1, .to = 1, .prob = 0.01, .maxTSD = 10, .relTSD = 32700});
+    AddIC(1, 1, 1.0f, 0, 0, 0);
+    for (const int years : {67, 90}) {
+        SetRun(years, 1, 2000, 1.0f);
+        Run();
+        EXPECT_EQ(model().gResultsValid, years == 67) << years;
+        if (years == 90) {
+            EXPECT_NE(host_.messages.lastPrompt().find("Overflow"), std::string::npos);
+        }
+    }
+}
+
 // ---- pre-run checks and mended faults ---------------------------------------
 
 TEST_F(SimRunTest, RefusesWithoutARegion) {
