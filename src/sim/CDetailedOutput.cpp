@@ -169,6 +169,7 @@ public:
         if (f.lines.size() < kBlock) return;
         Hand(f, f.lines);
         queue_.Write();
+        RaiseIfFailed(f);
     }
     // Rows of file h after those already there, queued for WriteQueued;
     // `text` is left empty.
@@ -218,12 +219,13 @@ public:
     }
 
 private:
+    static void RaiseIfFailed(OutFile& f) {
+        if (!f.failed || f.reported) return;
+        f.reported = true;
+        RaiseAccess();
+    }
     void Hand(OutFile& f, std::string& text) {
-        if (f.failed && !f.reported) {
-            f.reported = true;
-            text.clear();
-            RaiseAccess();
-        }
+        RaiseIfFailed(f);
         queue_.Hand(f, text);
     }
 

@@ -45,8 +45,9 @@ public:
     virtual void AppendRows(Rows& /*rows*/) {}
     // Writes the rows appended so far. Called on one thread while the
     // others format rows into their own Rows, so that a timestep's cells
-    // are stepped while the rows of the one before are written; a write
-    // that fails is raised by a later call of the writer.
+    // are stepped while the rows of the one before are written. Never
+    // throws: a write that fails is raised when rows are next appended or
+    // the file is closed.
     virtual void WriteQueued() {}
 
     // Non-zero when the file is enabled and t is one of its output timesteps.
