@@ -257,7 +257,9 @@ void Simulator::Simulate() {
 
 void Simulator::InitSimulation(int16_t s) {
     const int32_t N = rt_.numCells;
-    st_.gCellTSD.assign((size_t(N) + 1) * size_t(st_.tsdStride), 0);
+    // Every cell's row is written whole below; only a new table starts at 0.
+    const size_t rows = (size_t(N) + 1) * size_t(st_.tsdStride);
+    if (st_.gCellTSD.size() != rows) st_.gCellTSD.assign(rows, 0);
     drawsReady_ = 0;
     std::fill(classCount_.begin(), classCount_.end(), 0);
     if (multipliers) multipliers->SimulationClear(*this, s);
@@ -281,6 +283,7 @@ void Simulator::InitSimulation(int16_t s) {
         st_.gCellAge[i] = int16_t(age);
 
         int16_t* row = &st_.CellTSD(0, i);
+        std::fill_n(row, st_.tsdStride, int16_t(0));
         if (rt_.icHasMaxTSD) {
             // RandomizeInitialTSD: every group draws, kept or not.
             for (int g = 1; g <= G_; ++g) {
@@ -542,12 +545,24 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     uint64_t packed = 0xFEDCBA987654321ull;
     if (cnt > 15)
         for (int j = 1; j <= cnt; ++j) pool[j] = int16_t(j);
+    // The picks of a short list, each from its own draw, are worked out
+    // before the tests that branch on them: a wrong guess there then does
+    // not throw the draws away.
+    uint8_t picks[16];
+    if (cnt <= 15)
+        for (int j = 1; j < cnt; ++j) {
+            const int left = cnt - j + 1;
+            const int k = int(float(left) * Rng::UniformAt(seed, start + uint64_t(j))) + 1;
+            picks[j] = uint8_t(k > left ? left : k);
+        }
     int m = cnt;
     double sum = 0.0;
     for (int j = 1; j <= cnt; ++j) {
         // The last pathway left is taken whatever its draw.
         int k = 1;
-        if (m > 1) {
+        if (cnt <= 15) {
+            if (m > 1) k = picks[j];
+        } else if (m > 1) {
             k = int(float(m) * Rng::UniformAt(seed, start + uint64_t(j))) + 1;
             if (k > m) k = m;
         }
@@ -584,16 +599,19 @@ void Simulator::StepCells(int16_t s, int16_t t) {
 // its counters, the tallies and the transition rows.
 // Lanes: the TSD row's length when known at compile time, else -1.
 template <int Lanes>
-[[gnu::always_inline]] inline void Simulator::TakePathway(CellRange& r, int32_t i, int chosen, int16_t& c, int16_t& a,
-                                                          int16_t* row) {
+// Returns the new class (bits 16-31) and age (bits 0-15).
+[[gnu::always_inline]] inline uint32_t Simulator::TakePathway(CellRange& r, int32_t i, int chosen, int16_t c,
+                                                              int16_t a, int16_t* row) {
     int32_t* const transCount = r.chunk->transCount.data();
     const ClassInfo* const C = rt_.classes.data();
     const PathEntry& pe = rt_.paths[region_][size_t(C[c].first) + size_t(chosen) - 1];
     if (pe.err == kErrAtChosen) Raise(pe.errNumber);
     const int16_t to = pe.toClass;
     const ClassInfo& ti = C[to];
-    const int from = ((to == c) | pe.keepRelAge) ? int(a) : int(ti.startAge);
-    int na = Check16(from + pe.relAge);
+    // From the cell's age or the class's start age, chosen without a
+    // branch: which one it is depends on the random pathway.
+    const int own = -int((to == c) | pe.keepRelAge);
+    int na = Check16(((int(a) & own) | (int(ti.startAge) & ~own)) + pe.relAge);
     if (na < ti.startAge) na = ti.startAge;
     if (na > ti.endAge) na = Check16(int(ti.endAge) - 1);
 
@@ -638,8 +656,7 @@ template <int Lanes>
     }
     --r.chunk->classDelta[size_t(c)];
     ++r.chunk->classDelta[size_t(to)];
-    c = to;
-    a = int16_t(na);
+    return (uint32_t(uint16_t(to)) << 16) | uint16_t(na);
 }
 
 // Choice and transition in one call out of the cell loop, so that the
@@ -651,8 +668,7 @@ template <int Lanes>
     const int chosen = ChoosePathway(c, a, row, float(draw) * (1.0f / 16777216.0f), start,
                                      r.chunk->pool.data());
     if (!chosen) return 0;
-    TakePathway<-1>(r, i, chosen, c, a, row);
-    return (uint64_t(1) << 32) | (uint64_t(uint16_t(c)) << 16) | uint64_t(uint16_t(a));
+    return (uint64_t(1) << 32) | TakePathway<-1>(r, i, chosen, c, a, row);
 }
 
 void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
@@ -683,25 +699,21 @@ template <int Lanes>
     const ClassInfo* const C = rt_.classes.data();
     // Counters that do not age are still read by the TSD windows.
     int16_t* const row = st_.gCellTSD.data() + size_t(i) * size_t(Lanes > 0 ? Lanes : st_.tsdStride);
-    const bool ageAfter = rt_.ageAfterTransition;
-    bool takesSuccession = a >= C[c].endAge;
-    bool ageing = true;
+    uint32_t next;
     const int chosen = ChoosePathway(c, a, row, float(draw) * (1.0f / 16777216.0f), at, r.chunk->pool.data());
     if (chosen) {
-        TakePathway<Lanes>(r, i, chosen, c, a, row);
-        takesSuccession = ageAfter && a >= C[c].endAge;
-        ageing = ageAfter;
-    }
-    if (takesSuccession) {
-        const uint32_t next = Succession(r, c);
-        c = int16_t(next >> 16);
-        a = int16_t(next);
-    } else if (ageing) {
-        ++a;
+        next = TakePathway<Lanes>(r, i, chosen, c, a, row);
+        if (rt_.ageAfterTransition) {
+            const int16_t nc = int16_t(next >> 16), na = int16_t(next);
+            next = na >= C[nc].endAge ? Succession(r, nc) : (next & 0xFFFF0000u) | uint16_t(na + 1);
+        }
+    } else {
+        // Below the class's end age, so below the limit of an age.
+        next = a >= C[c].endAge ? Succession(r, c) : (uint32_t(uint16_t(c)) << 16) | uint16_t(a + 1);
     }
     if constexpr (Lanes > 0)
         if (!AgeCounters<Lanes>(row, incMask_.data(), Lanes) && watchLimit_) Raise(kelvo_err::Overflow);
-    return (uint32_t(uint16_t(c)) << 16) | uint16_t(a);
+    return next;
 }
 
 // A cell of class c at its end age moves to the class's successor: returns

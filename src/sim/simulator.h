@@ -119,7 +119,7 @@ private:
     int ChoosePathway(int16_t c, int16_t a, const int16_t* row, float u, uint64_t start,
                       int16_t* pool) const;
     template <int Lanes>
-    void TakePathway(CellRange& r, int32_t i, int chosen, int16_t& c, int16_t& a, int16_t* row);
+    uint32_t TakePathway(CellRange& r, int32_t i, int chosen, int16_t c, int16_t a, int16_t* row);
     void TimestepStatistics(int16_t s, int16_t t);
     void FileAttributeTally(int t, bool first);
     void CalcAttributeTally(int t, bool first, float area);
