@@ -124,9 +124,10 @@ void BM_RunWritingClassesDetailed(benchmark::State& state) {
         dd += WriteAsDd(dir, bytes);
         fs::remove_all(dir, ec);
     };
-    // A first round, counted apart: the first run of a process that writes
-    // the file has been seen to take twice as long as the next ones in its
-    // writes alone, which the dd-like write does not show.
+    // A first round, counted apart as first_output_ms: the first run of a
+    // process that writes the file has been seen to take up to twice as
+    // long as the runs after it, in its writes, which the dd-like write does
+    // not show. The ratio stands for the runs after it.
     round();
     const double firstOutput = with - without;
     without = with = dd = 0.0;
@@ -142,6 +143,6 @@ void BM_RunWritingClassesDetailed(benchmark::State& state) {
     state.counters["dd_ms"] = 1e3 * dd / n;
     state.counters["first_output_ms"] = 1e3 * firstOutput;
 }
-BENCHMARK(BM_RunWritingClassesDetailed)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunWritingClassesDetailed)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
