@@ -139,10 +139,6 @@ Simulator::Simulator(const RunTables& rt, SimState& st, RunStats& stats)
     st_.TrendFactor.assign(types, 1.0);
 }
 
-// The highest group whose counter the run can read: a group a transition
-// type resets, a pathway's TSD window or the final-condition report. The
-// counters above it only age and are never read, unless detailed output
-// shows them or a counter could reach the overflow limit within the run.
 // No counter starts above this: the initial values and their random
 // maximum.
 int Simulator::HighestTSD() const {
@@ -151,6 +147,10 @@ int Simulator::HighestTSD() const {
     return highest;
 }
 
+// The highest group whose counter the run can read: a group a transition
+// type resets, a pathway's TSD window or the final-condition report. The
+// counters above it only age and are never read, unless detailed output
+// shows them or a counter could reach the overflow limit within the run.
 int Simulator::KeptTSDGroups() const {
     if (detailedOutput) return G_;
     int top = std::max<int>(st_.ReportTSDGroup, 0);
@@ -597,9 +597,9 @@ void Simulator::StepCells(int16_t s, int16_t t) {
 
 // Cell i of class c and age a takes pathway `chosen`: its new class and age,
 // its counters, the tallies and the transition rows.
-// Lanes: the TSD row's length when known at compile time, else -1.
+// Returns the new class (bits 16-31) and age (bits 0-15). Lanes: the TSD
+// row's length when known at compile time, else -1.
 template <int Lanes>
-// Returns the new class (bits 16-31) and age (bits 0-15).
 [[gnu::always_inline]] inline uint32_t Simulator::TakePathway(CellRange& r, int32_t i, int chosen, int16_t c,
                                                               int16_t a, int16_t* row) {
     int32_t* const transCount = r.chunk->transCount.data();
@@ -708,7 +708,7 @@ template <int Lanes>
             next = na >= C[nc].endAge ? Succession(r, nc) : (next & 0xFFFF0000u) | uint16_t(na + 1);
         }
     } else {
-        // Below the class's end age, so below the limit of an age.
+        // An age below its class's end age grows without reaching the limit.
         next = a >= C[c].endAge ? Succession(r, c) : (uint32_t(uint16_t(c)) << 16) | uint16_t(a + 1);
     }
     if constexpr (Lanes > 0)
@@ -746,7 +746,7 @@ void Simulator::StepPlain(CellRange& r) {
     // A block of cells at a time: first where each cell's draws start (its
     // class gives how many it takes), then all their cell draws at once,
     // then the steps.
-    constexpr int kBlock = 64;
+    constexpr int kBlock = 256;
     uint64_t starts[kBlock];
     uint32_t draws[kBlock];
     uint64_t pos = r.pos, at = 0;

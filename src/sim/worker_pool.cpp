@@ -2,6 +2,10 @@
 
 #include <chrono>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -50,6 +54,12 @@ WorkerPool::~WorkerPool() {
 }
 
 int WorkerPool::MachineThreads() {
+#if defined(__linux__)
+    // The cores this process may run on (taskset, a container's share),
+    // not every core of the machine: more threads than that only wait.
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
     const unsigned n = std::thread::hardware_concurrency();
     return n ? int(n) : 1;
 }
@@ -59,17 +69,22 @@ void WorkerPool::Run(const std::function<void(int)>& job) {
         job(0);
         return;
     }
+    uint64_t call;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         job_.store(&job, std::memory_order_relaxed);
-        pending_.store(int(threads_.size()), std::memory_order_relaxed);
-        generation_.fetch_add(1, std::memory_order_release);
+        call = generation_.fetch_add(1, std::memory_order_release) + 1;
     }
     start_.notify_all();
     job(0);
-    if (!SpinFor([this] { return pending_.load(std::memory_order_acquire) == 0; })) {
+    // The call is over for a thread that has not begun it yet: one the
+    // machine left waiting must not hold up the next timestep. Those that
+    // have begun are waited for.
+    closed_.store(call, std::memory_order_seq_cst);
+    const auto idle = [this] { return active_.load(std::memory_order_seq_cst) == 0; };
+    if (!SpinFor(idle)) {
         std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return pending_.load(std::memory_order_acquire) == 0; });
+        done_.wait(lock, idle);
     }
     job_.store(nullptr, std::memory_order_relaxed);
 }
@@ -86,9 +101,13 @@ void WorkerPool::Work(int index) {
         }
         if (stop_.load(std::memory_order_acquire)) return;
         seen = generation_.load(std::memory_order_acquire);
-        (*job_.load(std::memory_order_relaxed))(index);
+        // Counted in before looking whether the call is still open, so that
+        // the caller either sees this thread inside or this thread sees the
+        // call closed.
+        active_.fetch_add(1, std::memory_order_seq_cst);
+        if (closed_.load(std::memory_order_seq_cst) < seen) (*job_.load(std::memory_order_relaxed))(index);
         // The lock orders this wake-up after the caller's check of the count.
-        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        if (active_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             std::lock_guard<std::mutex> lock(mutex_);
             done_.notify_one();
         }

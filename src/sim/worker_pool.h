@@ -23,11 +23,13 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     int jobs() const { return int(threads_.size()) + 1; }
-    // Runs job(0) .. job(jobs() - 1) and returns when all are done. A job
-    // must not throw.
+    // Runs job(0) on the caller and job(k) on each thread k that starts
+    // before job(0) is done; returns when all that started are done. A job
+    // must not throw, and must finish the work of the call whichever of
+    // them run (threads take their parts from a shared list).
     void Run(const std::function<void(int)>& job);
 
-    // The machine's core count (at least 1).
+    // The cores this process may run on (at least 1).
     static int MachineThreads();
 
 private:
@@ -38,7 +40,8 @@ private:
     std::condition_variable start_, done_;
     std::atomic<const std::function<void(int)>*> job_{nullptr};
     std::atomic<uint64_t> generation_{0};
-    std::atomic<int> pending_{0};
+    std::atomic<uint64_t> closed_{0};    // the last call no thread may begin
+    std::atomic<int> active_{0};         // threads inside a call
     std::atomic<bool> stop_{false};
 };
 
