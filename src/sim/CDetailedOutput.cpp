@@ -4,21 +4,11 @@
 
 #include <fcntl.h>
 #include <sys/uio.h>
-#include <fcntl.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
-
-#include <algorithm>
-#include <atomic>
-#include <climits>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
