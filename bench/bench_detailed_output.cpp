@@ -90,14 +90,16 @@ double WriteAsDd(const fs::path& dir, uintmax_t bytes) {
 void RunOnce(benchmark::State& state, CDetailedOutput* out) {
     sim::RunContext ctx;
     ctx.detailedOutput = out;
+    ctx.threads = int(state.range(1));
     if (out) out->WriteAllHdrs();
     sim::RunModel(ctx);
     if (out) out->CloseFiles();
     if (!model().gResultsValid) state.SkipWithError("run failed");
 }
 
-// state.range(0): 0 full layout, 1 short layout. Each iteration runs the
-// model without output, with output, and writes as many bytes as dd does.
+// state.range(0): 0 full layout, 1 short layout; state.range(1): threads,
+// 0 every core. Each iteration runs the model without output, with output,
+// and writes as many bytes as dd does.
 void BM_RunWritingClassesDetailed(benchmark::State& state) {
     ScriptedHost host;
     std::error_code ec;
@@ -108,7 +110,7 @@ void BM_RunWritingClassesDetailed(benchmark::State& state) {
     out.Minimized(dofClassesDetailed, state.range(0) == 1);
     uintmax_t bytes = 0;
     double without = 0.0, with = 0.0, dd = 0.0;
-    for (auto _ : state) {
+    const auto round = [&] {
         Model50k();
         auto t0 = std::chrono::steady_clock::now();
         RunOnce(state, nullptr);
@@ -121,14 +123,26 @@ void BM_RunWritingClassesDetailed(benchmark::State& state) {
         fs::remove_all(dir, ec);
         dd += WriteAsDd(dir, bytes);
         fs::remove_all(dir, ec);
-    }
+    };
+    // A first round, counted apart as first_output_ms: the first run of a
+    // process that writes the file has been seen to take up to twice as
+    // long as the runs after it, in its writes, which the dd-like write does
+    // not show. The ratio stands for the runs after it.
+    round();
+    const double firstOutput = with - without;
+    without = with = dd = 0.0;
+    for (auto _ : state) round();
     CDetailedOutput::SetProgramFolder({});
     const double n = double(state.iterations()), mb = double(bytes) / 1e6;
     state.counters["MB_per_run"] = mb;
     state.counters["writer_MB_s"] = mb * n / (with - without);
     state.counters["dd_MB_s"] = mb * n / dd;
     state.counters["writer_over_dd"] = dd / (with - without);
+    state.counters["run_ms"] = 1e3 * without / n;
+    state.counters["output_ms"] = 1e3 * (with - without) / n;
+    state.counters["dd_ms"] = 1e3 * dd / n;
+    state.counters["first_output_ms"] = 1e3 * firstOutput;
 }
-BENCHMARK(BM_RunWritingClassesDetailed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunWritingClassesDetailed)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include "core/Startup.h"
 
+#include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -28,22 +32,149 @@ const char* const kFileNames[CDetailedOutput::kSlots] = {
     "ClassesSummary.csv", "TransitionsSummary.csv", "ClassesDetailed.csv", "TransitionsDetailed.csv",
     "TransitionsByClassesSummary.csv", ""};
 
+constexpr std::size_t kBlock = 1 << 20;
+
+[[noreturn]] void RaiseAccess() { throw KelvoError(kelvo_err::PathFileAccess, "Kelvo", "Path/File access error"); }
+
+// An open output file. Rows gather in `lines`, a block of whole lines, and
+// are queued a block at a time.
+struct OutFile {
+    int fd = -1;
+    std::string lines;
+    // A write failed; later blocks of the file are dropped.
+    bool failed = false;
+    // The failure has been raised; it is not raised again.
+    bool reported = false;
+    ~OutFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Blocks handed over for writing, in the order they reach the files. A
+// block is handed over by swapping buffers, and written buffers are kept for
+// the next: a run in its stride allocates nothing here. The queue is
+// written when it holds kMaxQueued bytes, when a file closes, or by
+// WriteQueued, which a run calls on one thread while its other threads
+// step cells.
+class BlockQueue {
+public:
+    // Queues `text` for f and leaves an empty buffer in its place.
+    void Hand(OutFile& f, std::string& text) {
+        if (text.empty()) return;
+        blocks_.push_back({&f, {}});
+        blocks_.back().text.swap(text);
+        if (!spare_.empty()) {
+            text.swap(spare_.back());
+            spare_.pop_back();
+        }
+        bytes_ += blocks_.back().text.size();
+        // Write, which may run on a thread that must not throw, then
+        // keeps every buffer without allocating.
+        if (spare_.capacity() < spare_.size() + blocks_.size()) spare_.reserve(2 * (spare_.size() + blocks_.size()));
+        if (bytes_ >= kMaxQueued) Write();
+    }
+
+    // Writes every queued block; a file that does not take its block is
+    // marked failed.
+    void Write() noexcept {
+        std::size_t i = 0;
+        while (i < blocks_.size()) {
+            OutFile& f = *blocks_[i].file;
+            int n = 0;
+            while (i + std::size_t(n) < blocks_.size() && n < kMaxIov && blocks_[i + std::size_t(n)].file == &f) {
+                const std::string& t = blocks_[i + std::size_t(n)].text;
+                iov_[std::size_t(n)] = {const_cast<char*>(t.data()), t.size()};
+                ++n;
+            }
+            if (!f.failed && !WriteAll(f.fd, iov_.data(), n)) f.failed = true;
+            i += std::size_t(n);
+        }
+        for (Block& b : blocks_) {
+            b.text.clear();
+            spare_.push_back(std::move(b.text));
+        }
+        blocks_.clear();
+        bytes_ = 0;
+    }
+
+    // Lets the kept buffers go.
+    void Release() {
+        Write();
+        std::vector<Block>().swap(blocks_);
+        std::vector<std::string>().swap(spare_);
+    }
+
+private:
+    static constexpr std::size_t kMaxQueued = 16 * kBlock;
+    static constexpr int kMaxIov = 256;
+    static_assert(kMaxIov <= IOV_MAX);
+    struct Block {
+        OutFile* file;
+        std::string text;
+    };
+
+    // Every byte of iov[0..n), as long as the file takes it.
+    static bool WriteAll(int fd, iovec* iov, int n) {
+        while (n > 0) {
+            const ssize_t w = ::writev(fd, iov, n);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            std::size_t left = std::size_t(w);
+            while (n > 0 && left >= iov->iov_len) {
+                left -= iov->iov_len;
+                ++iov;
+                --n;
+            }
+            if (n > 0) {
+                iov->iov_base = static_cast<char*>(iov->iov_base) + left;
+                iov->iov_len -= left;
+            }
+        }
+        return true;
+    }
+
+    std::vector<Block> blocks_;
+    std::vector<std::string> spare_;
+    std::size_t bytes_ = 0;
+    std::array<iovec, kMaxIov> iov_{};
+};
+
 // The open output files by number, shared by every CDetailedOutput object.
-// Rows gather in a block of whole lines per file and go to the file's writer
-// a block at a time.
+// A write that failed is raised when the next block of the file is handed
+// over, or at the latest when the file is closed.
 class OutputFiles {
 public:
     static constexpr int kMaxNumber = 511;
-    static constexpr std::size_t kBlock = 1 << 20;
+    // Texts shorter than this are copied into the file's block rather than
+    // queued on their own.
+    static constexpr std::size_t kOwnBlock = 16 * 1024;
 
     bool IsOpen(int h) const { return h > 0 && h <= kMaxNumber && files_[h] != nullptr; }
     // The block that the next line of file h is appended to.
     std::string& Lines(int h) { return files_[h]->lines; }
-    // A line (with its CR LF) was appended to Lines(h).
+    // A line (with its CR LF) was appended to Lines(h). A full block is
+    // written at once, while it is still in the cache.
     void LineDone(int h) {
-        File& f = *files_[h];
-        if (f.lines.size() >= kBlock) Hand(f);
+        OutFile& f = *files_[h];
+        if (f.lines.size() < kBlock) return;
+        Hand(f, f.lines);
+        queue_.Write();
+        RaiseIfFailed(f);
     }
+    // Rows of file h after those already there, queued for WriteQueued;
+    // `text` is left empty.
+    void Append(int h, std::string& text) {
+        OutFile& f = *files_[h];
+        if (text.size() < kOwnBlock) {
+            f.lines += text;
+            text.clear();
+            if (f.lines.size() >= kBlock) Hand(f, f.lines);
+            return;
+        }
+        Hand(f, f.lines);
+        Hand(f, text);
+    }
+    void WriteQueued() { queue_.Write(); }
 
     int16_t FreeFile() const {
         for (int h = 1; h <= kMaxNumber; ++h)
@@ -51,49 +182,45 @@ public:
         throw KelvoError(67, "CDetailedOutput", "Too many files");
     }
     void Open(int16_t h, const fs::path& path) {
-        auto f = std::make_unique<File>();
-        f->file = std::fopen(path.c_str(), "wb");
-        if (!f->file) {
+        auto f = std::make_unique<OutFile>();
+        f->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (f->fd < 0) {
             std::error_code ec;
             const auto parent = path.parent_path();
             if (!parent.empty() && !fs::is_directory(parent, ec))
                 throw KelvoError(kelvo_err::PathNotFound, "Kelvo", "Path not found");
-            throw KelvoError(kelvo_err::PathFileAccess, "Kelvo", "Path/File access error");
+            RaiseAccess();
         }
-        // Blocks go straight from the lines to the file: no second copy.
-        std::setvbuf(f->file, nullptr, _IONBF, 0);
         f->lines.reserve(kBlock + 1024);
         files_[h] = std::move(f);
     }
     void Close(int h) {
         if (!IsOpen(h)) return;
-        std::unique_ptr<File> f = std::move(files_[h]);
-        bool ok = true;
-        try {
-            Hand(*f);
-        } catch (const KelvoError&) {
-            ok = false;
-        }
-        if (std::fclose(f->file) != 0) ok = false;
-        f->file = nullptr;
-        if (!ok) throw KelvoError(kelvo_err::PathFileAccess, "Kelvo", "Path/File access error");
+        OutFile& f = *files_[h];
+        queue_.Hand(f, f.lines);
+        queue_.Write();
+        const std::unique_ptr<OutFile> gone = std::move(files_[h]);
+        const bool failed = gone->failed && !gone->reported;
+        const bool closed = ::close(gone->fd) == 0;
+        gone->fd = -1;
+        if (std::none_of(files_.begin(), files_.end(), [](const auto& p) { return p != nullptr; }))
+            queue_.Release();
+        if (failed || !closed) RaiseAccess();
     }
 
 private:
-    struct File {
-        std::FILE* file = nullptr;
-        std::string lines;
-        ~File() {
-            if (file) std::fclose(file);
-        }
-    };
-    static void Hand(File& f) {
-        if (f.lines.empty()) return;
-        const bool ok = std::fwrite(f.lines.data(), 1, f.lines.size(), f.file) == f.lines.size();
-        f.lines.clear();
-        if (!ok) throw KelvoError(kelvo_err::PathFileAccess, "Kelvo", "Path/File access error");
+    static void RaiseIfFailed(OutFile& f) {
+        if (!f.failed || f.reported) return;
+        f.reported = true;
+        RaiseAccess();
     }
-    std::array<std::unique_ptr<File>, kMaxNumber + 1> files_{};
+    void Hand(OutFile& f, std::string& text) {
+        RaiseIfFailed(f);
+        queue_.Hand(f, text);
+    }
+
+    std::array<std::unique_ptr<OutFile>, kMaxNumber + 1> files_{};
+    BlockQueue queue_;
 };
 
 // Where the calling thread's rows go instead of the files (RedirectRows).
@@ -271,7 +398,9 @@ bool CDetailedOutput::IsOutputTimestep(int fileType, int16_t timestep, int16_t l
     if ((fileType == dofClassesSummary || fileType == dofClassesDetailed) &&
         (timestep == 0 || timestep == lastTimestep))
         return true;
-    return timestep % timestepInterval(fileType) == 0;
+    // Asked row after row: no division for the usual interval of 1.
+    const int16_t every = timestepInterval(fileType);
+    return every == 1 || timestep % every == 0;
 }
 
 int CDetailedOutput::GetQualifiedFileHandle(int fileType, int16_t timestep, int16_t lastTimestep) {
@@ -296,7 +425,7 @@ CDetailedOutput::Layout CDetailedOutput::LayoutOf(int fileType) const {
     return minimized_[fileType] ? Layout::Short : Layout::Full;
 }
 
-const CDetailedOutput::ClassTexts& CDetailedOutput::ClassText(int16_t c) {
+const CDetailedOutput::ClassTexts& CDetailedOutput::MakeClassText(int16_t c) {
     static thread_local ClassTexts outside;
     ClassTexts* t = &outside;
     if (c >= 0 && c <= MaxClassSlots) {
@@ -354,7 +483,7 @@ const CDetailedOutput::TypeTexts& CDetailedOutput::TypeText(int16_t n) {
     return *t;
 }
 
-const std::vector<int>& CDetailedOutput::NamedGroups() {
+const std::vector<int>& CDetailedOutput::MakeNamedGroups() {
     if (!groupsReady_) {
         namedGroups_.clear();
         const auto& names = model().gTransGroupNames;
@@ -370,19 +499,32 @@ const std::vector<int>& CDetailedOutput::NamedGroups() {
 
 namespace {
 
-// Decimal digits of v at p (room for 11 characters); the end.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+inline int DigitCount(uint32_t u) {
+    for (int n = 1;; n += 4) {
+        if (u < 10) return n;
+        if (u < 100) return n + 1;
+        if (u < 1000) return n + 2;
+        if (u < 10000) return n + 3;
+        u /= 10000;
+    }
+}
+
+// Decimal digits of v at p (room for 11 characters); the end. The digits
+// go straight to their place: read back from a scratch buffer, the pairs
+// just stored would stall the loads.
 inline char* IntDigits(char* p, int32_t v) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     uint32_t u = uint32_t(v);
     if (v < 0) {
         *p++ = '-';
         u = 0u - u;
     }
-    char tmp[10];
-    char* t = tmp + sizeof tmp;
+    char* const end = p + DigitCount(u);
+    char* t = end;
     while (u >= 100) {
         const uint32_t q = u / 100, r = u - q * 100;
         t -= 2;
@@ -395,9 +537,7 @@ inline char* IntDigits(char* p, int32_t v) {
     } else {
         *--t = char('0' + u);
     }
-    const size_t n = size_t(tmp + sizeof tmp - t);
-    std::memcpy(p, t, n);
-    return p + n;
+    return end;
 }
 
 inline void Num(std::string& out, int32_t v) {
@@ -429,16 +569,21 @@ void TSDColumns(std::string& out, const std::vector<int>& groups, const int16_t*
 
 }  // namespace
 
+const std::string& CDetailedOutput::MakeProjectField() {
+    if (!projectReady_) {
+        projectField_.clear();
+        if (singleFileBatch_) {
+            projectField_ = Quoted(MakeSafeFileName(model().gProjectName));
+            projectField_ += ',';
+        }
+        projectReady_ = true;
+    }
+    return projectField_;
+}
+
 std::string& CDetailedOutput::BeginLine(int handle, int16_t mc, int16_t timestep) {
     std::string& line = tRedirect ? tRedirect->For(handle) : outputFiles().Lines(handle);
-    if (singleFileBatch_) {
-        if (!projectReady_) {
-            projectField_ = Quoted(MakeSafeFileName(model().gProjectName));
-            projectReady_ = true;
-        }
-        line += projectField_;
-        line += ',';
-    }
+    line += ProjectField();
     Num(line, mc);
     line += ',';
     Num(line, timestep);
@@ -462,10 +607,7 @@ bool CDetailedOutput::PrepareConcurrentRows(const std::vector<int16_t>& types) {
     TypeText(0);
     for (const int16_t n : types) TypeText(n);
     NamedGroups();
-    if (singleFileBatch_ && !projectReady_) {
-        projectField_ = Quoted(MakeSafeFileName(model().gProjectName));
-        projectReady_ = true;
-    }
+    ProjectField();
     return true;
 }
 
@@ -475,13 +617,14 @@ void CDetailedOutput::AppendRows(Rows& rows) {
     OutputFiles& files = outputFiles();
     for (int k = 0; k < 4 && rows.handle[k] != 0; ++k) {
         std::string& text = rows.text[k];
-        if (files.IsOpen(rows.handle[k]) && !text.empty()) {
-            files.Lines(rows.handle[k]) += text;
-            files.LineDone(rows.handle[k]);
-        }
-        text.clear();
+        if (files.IsOpen(rows.handle[k]) && !text.empty())
+            files.Append(rows.handle[k], text);
+        else
+            text.clear();
     }
 }
+
+void CDetailedOutput::WriteQueued() { outputFiles().WriteQueued(); }
 
 void CDetailedOutput::WriteHeader(int fileType, std::initializer_list<const char*> fields, bool tsdColumns) {
     if (!enabled_[fileType] && !singleFileBatch_) return;
@@ -660,26 +803,24 @@ void CDetailedOutput::WriteDetStateClass(int16_t mc, int16_t timestep, int16_t l
     const ClassTexts& c = ClassText(stateClass);
     const std::string& cls = layout == Layout::Full ? c.full : c.code;
     const std::vector<int>& groups = NamedGroups();
-    std::string& l = BeginLine(h, mc, timestep);
-    // One row per cell and timestep: the rest of it is put together in one
-    // piece and appended once.
-    char buf[512];
     const std::size_t tsd = layout == Layout::Full ? groups.size() : 0;
-    if (12 + cls.size() + 1 + 7 + textio::kNumberTextMax + 1 + 7 * tsd + 2 > sizeof buf) {
-        if (layout != Layout::Short) {
-            Num(l, pixel);
-            l += ',';
-        }
-        l += cls;
-        l += ',';
-        Num(l, age);
-        l += ',';
-        Area(l, area);
-        if (layout == Layout::Full) TSDColumns(l, groups, cellTSD);
-        EndLine(h);
-        return;
+    const std::string& project = ProjectField();
+    std::string& l = tRedirect ? tRedirect->For(h) : outputFiles().Lines(h);
+    // One row per cell and timestep: written in place after room for the
+    // longest row is made. Put together aside and appended, the row would
+    // be read back while its bytes are still being stored.
+    const std::size_t at = l.size();
+    l.resize(at + project.size() + 3 * 12 + cls.size() + 1 + 7 + textio::kNumberTextMax + 1 + 7 * tsd + 2);
+    char* const start = l.data() + at;
+    char* p = start;
+    if (!project.empty()) {
+        std::memcpy(p, project.data(), project.size());
+        p += project.size();
     }
-    char* p = buf;
+    p = IntDigits(p, mc);
+    *p++ = ',';
+    p = IntDigits(p, timestep);
+    *p++ = ',';
     if (layout != Layout::Short) {
         p = IntDigits(p, pixel);
         *p++ = ',';
@@ -700,6 +841,6 @@ void CDetailedOutput::WriteDetStateClass(int16_t mc, int16_t timestep, int16_t l
     }
     *p++ = '\r';
     *p++ = '\n';
-    l.append(buf, p);
+    l.resize(at + std::size_t(p - start));
     if (!tRedirect) outputFiles().LineDone(h);
 }

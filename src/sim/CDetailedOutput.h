@@ -28,7 +28,7 @@ enum DetailedOutputFile : int16_t {
     dofTransitionsByClassesSummary = 4,
 };
 
-class CDetailedOutput : public sim::IDetailedOutput {
+class CDetailedOutput final : public sim::IDetailedOutput {
 public:
     static constexpr int kSlots = 6;
     using Handles = std::array<int16_t, kSlots>;
@@ -38,7 +38,10 @@ public:
     void fileHandles(const Handles& v);
 
     bool SingleFileBatch() const { return singleFileBatch_; }
-    void SingleFileBatch(bool v) { singleFileBatch_ = v; }
+    void SingleFileBatch(bool v) {
+        singleFileBatch_ = v;
+        projectReady_ = false;
+    }
     bool SFBatchVerbose() const { return sfBatchVerbose_; }
     void SFBatchVerbose(bool v) { sfBatchVerbose_ = v; }
     const std::string& SFBatchOutputDir() const { return sfBatchOutputDir_; }
@@ -103,6 +106,7 @@ public:
     bool PrepareConcurrentRows(const std::vector<int16_t>& types) override;
     void RedirectRows(Rows* into) override;
     void AppendRows(Rows& rows) override;
+    void WriteQueued() override;
 
     // ---- header lines ----------------------------------------------------
     void WriteAllHdrs();
@@ -146,9 +150,21 @@ private:
     static int Slot(int fileType);
     Layout LayoutOf(int fileType) const;
     void Forget();
-    const ClassTexts& ClassText(int16_t slot);
+    // Texts made once per run: the ready ones are read inline, row after
+    // row.
+    const ClassTexts& ClassText(int16_t slot) {
+        if (slot >= 0 && std::size_t(slot) < classTexts_.size() && classTexts_[std::size_t(slot)].ready)
+            return classTexts_[std::size_t(slot)];
+        return MakeClassText(slot);
+    }
+    const ClassTexts& MakeClassText(int16_t slot);
     const TypeTexts& TypeText(int16_t transType);
-    const std::vector<int>& NamedGroups();
+    const std::vector<int>& NamedGroups() { return groupsReady_ ? namedGroups_ : MakeNamedGroups(); }
+    const std::vector<int>& MakeNamedGroups();
+    // The quoted project field and its comma in a single-file batch, else
+    // "".
+    const std::string& ProjectField() { return projectReady_ ? projectField_ : MakeProjectField(); }
+    const std::string& MakeProjectField();
     // The start of a row of file `handle`: the project field in a
     // single-file batch, the simulation and the timestep, and a comma.
     std::string& BeginLine(int handle, int16_t mc, int16_t timestep);

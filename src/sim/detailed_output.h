@@ -43,6 +43,12 @@ public:
     virtual void RedirectRows(Rows* /*into*/) {}
     // Appends gathered rows to their files and empties them.
     virtual void AppendRows(Rows& /*rows*/) {}
+    // Writes the rows appended so far. Called on one thread while the
+    // others format rows into their own Rows, so that a timestep's cells
+    // are stepped while the rows of the one before are written. Never
+    // throws: a write that fails is raised when rows are next appended or
+    // the file is closed.
+    virtual void WriteQueued() {}
 
     // Non-zero when the file is enabled and t is one of its output timesteps.
     virtual int GetQualifiedFileHandle(int fileType, int16_t timestep, int16_t lastTimestep) = 0;

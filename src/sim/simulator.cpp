@@ -90,8 +90,9 @@ inline bool AgeCounters(int16_t* row, const int16_t* mask, int n) {
 
 // The top 24 bits of the draws at the given stream positions: the cell
 // draws of a block of cells, in vector registers where the machine has
-// 64-bit lane multiplies.
-#if defined(__x86_64__) && defined(__GNUC__)
+// 64-bit lane multiplies. (The thread sanitizer cannot start a program
+// whose functions are chosen at load time.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #endif
 void CellDraws(uint64_t seed, const uint64_t* at, uint32_t* draws, int n) {
@@ -456,6 +457,9 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         for (int k = 0; k < jobs; ++k) claimed_[size_t(k)].store(false, std::memory_order_relaxed);
         const int threads = workers_->jobs();
         workers_->Run([&](int w) {
+            // The calling thread first writes the rows of the timesteps
+            // before; the other threads take its cells meanwhile.
+            if (w == 0 && concurrentRows_) detailedOutput->WriteQueued();
             // A thread steps the same cells every timestep, so that they stay
             // in its core's cache; once its own are done it takes what is
             // left of the others', the last first.

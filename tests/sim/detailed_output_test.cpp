@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/model/CodeLookups.h"
+#include "platform/kelvo_error.h"
 #include "platform/scripted_host.h"
 #include "platform/textio.h"
 #include "sim/CDetailedOutput.h"
@@ -403,6 +405,63 @@ TEST_F(DetailedOutputTest, FileThatMayNotBeWrittenIsReportedAsOpen) {
     EXPECT_EQ(ReadFileBytes(Default() / "ClassesSummary.csv"), "old");
     EXPECT_EQ(Lines(Default() / "TransitionsSummary.csv").size(), 1u + 5u * 2u);   // "Fire" and "Insects"
 }
+
+// ---------------------------------------------------------------------------
+// A disk that takes no more bytes: rows that reach it during the run stop
+// the run; rows that reach it only when the file is closed fail the closing.
+// The failure is reported once either way.
+
+struct FullDiskCase {
+    const char* name;
+    int threads, cells;
+    bool runFails;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class FullDiskTest : public DetailedOutputTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDiskTest, WriteFailureIsReportedOnce) {
+    const FullDiskCase& c = GetParam();
+    fs::create_directories(Default());
+    fs::create_symlink("/dev/full", Default() / "ClassesDetailed.csv");
+    out_.Enabled(dofClassesSummary, true);
+    out_.Enabled(dofClassesDetailed, true);
+    SetRun(30, 1, c.cells, 1.0f);
+    sim::RunContext ctx;
+    ctx.detailedOutput = &out_;
+    ctx.threads = c.threads;
+    ctx.clockSeed = [] { return 1.0f; };
+    out_.WriteAllHdrs();
+    sim::RunModel(ctx);
+    long closeError = 0;
+    try {
+        out_.CloseFiles();
+    } catch (const KelvoError& e) {
+        closeError = e.number;
+    }
+    const auto reported = std::count_if(host_.messages.shown.begin(), host_.messages.shown.end(), [](const auto& m) {
+        return m.prompt.find("Path/File access error") != std::string::npos;
+    });
+    EXPECT_EQ(host_.messages.shown.size(), size_t(reported));
+    if (c.runFails) {
+        EXPECT_FALSE(model().gResultsValid);
+        EXPECT_EQ(reported, 1);
+        EXPECT_EQ(closeError, 0);
+    } else {
+        EXPECT_TRUE(model().gResultsValid);
+        EXPECT_EQ(reported, 0);
+        EXPECT_EQ(closeError, kelvo_err::PathFileAccess);
+        // The other file is whole.
+        EXPECT_EQ(Lines(Default() / "ClassesSummary.csv").size(), 1u + 30u * 3u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FullDiskTest,
+    ::testing::Values(FullDiskCase{"AtClosing", 1, 10, false}, FullDiskCase{"OneThread", 1, 6000, true},
+                      FullDiskCase{"FourThreads", 4, 6000, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Whole runs
