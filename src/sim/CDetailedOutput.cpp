@@ -410,6 +410,12 @@ int CDetailedOutput::GetQualifiedFileHandle(int fileType, int16_t timestep, int1
     return outputFiles().IsOpen(h) ? h : 0;
 }
 
+bool CDetailedOutput::WritesCellRows() {
+    for (const int t : {dofClassesDetailed, dofTransitionsDetailed})
+        if (enabled_[t] && outputFiles().IsOpen(fileHandles_[t])) return true;
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // Texts taken from the model
 

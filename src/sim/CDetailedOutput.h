@@ -101,6 +101,7 @@ public:
     // one of its output timesteps; else 0. A type whose file is not open
     // (it failed to open) gets 0, so its rows are skipped.
     int GetQualifiedFileHandle(int fileType, int16_t timestep, int16_t lastTimestep) override;
+    bool WritesCellRows() override;
 
     // ---- rows from several threads ---------------------------------------
     bool PrepareConcurrentRows(const std::vector<int16_t>& types) override;

@@ -52,6 +52,9 @@ public:
 
     // Non-zero when the file is enabled and t is one of its output timesteps.
     virtual int GetQualifiedFileHandle(int fileType, int16_t timestep, int16_t lastTimestep) = 0;
+    // True when a per-cell file (2 or 3), whose rows show the counter of
+    // every group, is enabled and open.
+    virtual bool WritesCellRows() = 0;
     virtual bool DetTransDetermEna() const = 0;
     // tsdValues: the cell's counters before its step, indexed by group code
     // 1..MaxDistGrps.

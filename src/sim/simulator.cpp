@@ -150,10 +150,11 @@ int Simulator::HighestTSD() const {
 
 // The highest group whose counter the run can read: a group a transition
 // type resets, a pathway's TSD window or the final-condition report. The
-// counters above it only age and are never read, unless detailed output
-// shows them or a counter could reach the overflow limit within the run.
+// counters above it only age and are never read, unless the rows of a
+// per-cell file show them or a counter could reach the overflow limit
+// within the run.
 int Simulator::KeptTSDGroups() const {
-    if (detailedOutput) return G_;
+    if (detailedOutput && detailedOutput->WritesCellRows()) return G_;
     int top = std::max<int>(st_.ReportTSDGroup, 0);
     for (const TypeInfo& ty : rt_.types)
         for (int j = 0; j < ty.nGroups; ++j) top = std::max<int>(top, ty.groups[j]);

@@ -89,9 +89,11 @@ TEST_P(OutputBytesTest, SameBytesAsBefore) {
             CDetailedOutput out;
             sim::RunContext ctx;
             ctx.threads = threads;
-            if (pc.output) ctx.detailedOutput = &out;
+            // A run always has its project's writer, every file off when
+            // there is no output.
+            ctx.detailedOutput = &out;
             for (int t = 0; t <= 4; ++t) {
-                out.Enabled(t, true);
+                out.Enabled(t, pc.output);
                 out.Minimized(t, pc.shortLayout);
             }
             out.DetTransDetermEna(true);

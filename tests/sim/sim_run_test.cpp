@@ -41,6 +41,7 @@ struct RowSink : sim::IDetailedOutput {
     bool qualified = true;
     std::vector<Row> rows;
     int GetQualifiedFileHandle(int, int16_t, int16_t) override { return qualified ? 1 : 0; }
+    bool WritesCellRows() override { return qualified; }
     bool DetTransDetermEna() const override { return false; }
     void WriteDetTrans(int16_t, int16_t t, int16_t, int32_t cell, int16_t type, int16_t from, int16_t to,
                        int16_t, float area, const int16_t*) override {
