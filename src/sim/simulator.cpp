@@ -720,7 +720,7 @@ template <int Lanes>
 
 // A cell of class c at its end age moves to the class's successor: returns
 // the successor (bits 16-31) and its start age (bits 0-15).
-[[gnu::noinline]] uint32_t Simulator::Succession(CellRange& r, int16_t c) {
+[[gnu::always_inline]] inline uint32_t Simulator::Succession(CellRange& r, int16_t c) {
     ++r.chunk->transCount[0];
     ++r.chunk->transCount[1];
     const int16_t succ = rt_.classes[size_t(c)].successor;
