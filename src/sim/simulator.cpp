@@ -202,9 +202,6 @@ void Simulator::StartRun() {
     chunks_.assign(size_t(jobs > 1 ? jobs * kChunksPerThread : 1), {});
     claimed_ = std::make_unique<std::atomic<bool>[]>(chunks_.size());
     drawsReady_ = 0;
-    drawsOfClass_.assign(kMaxClassSlots + 1, 0);
-    for (int c = 0; c <= kMaxClassSlots; ++c)
-        drawsOfClass_[size_t(c)] = 1u + uint32_t(std::max<int16_t>(rt_.classes[size_t(c)].pathCount, 0));
     // A cell holds its initial class, a pathway's destination or a
     // successor: the per-chunk class tallies need go no higher.
     int top = 0;
@@ -445,7 +442,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
             if (drawsKnown)
                 draws = ch.nextDraws;
             else
-                for (int32_t i = r.first; i <= r.last; ++i) draws += drawsOfClass_[size_t(cellClass[i])];
+                for (int32_t i = r.first; i <= r.last; ++i) draws += 1u + uint32_t(hot_[size_t(cellClass[i])].paths);
             pos += draws;
         }
     }
@@ -481,7 +478,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
                     // step's, changed where a cell changed its class.
                     int64_t draws = int64_t(r.pos - start);
                     for (size_t c = 0; c <= size_t(classTop_); ++c)
-                        draws += int64_t(ch.classDelta[c]) * int64_t(drawsOfClass_[c]);
+                        draws += int64_t(ch.classDelta[c]) * (1 + int64_t(hot_[c].paths));
                     ch.nextDraws = uint64_t(draws);
                 } catch (...) {
                     errors[size_t(k)] = std::current_exception();

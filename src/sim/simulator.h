@@ -152,7 +152,6 @@ private:
     std::unique_ptr<std::atomic<bool>[]> claimed_;   // per chunk: taken this timestep
     static constexpr int kChunksPerThread = 4;
     int drawsReady_ = 0;                  // chunks whose nextDraws hold (0 none)
-    std::vector<uint32_t> drawsOfClass_;  // per class: 1 + its pathways
     int classTop_ = kMaxClassSlots;       // the highest class a cell can hold
     bool concurrentRows_ = false;         // the writer formats rows on any thread
 
