@@ -34,9 +34,16 @@ DbValue ToDbValue(const Variant& v) {
 
 double SingleForDb(float v) {
     if (!std::isfinite(v)) return static_cast<double>(v);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
-    return std::strtod(buf, nullptr);
+    // Seven digits as before where they give the same single back; up to
+    // nine (always enough) where they do not, e.g. 1/3.
+    double d = static_cast<double>(v);
+    for (int digits = 7; digits <= 9; ++digits) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        d = std::strtod(buf, nullptr);
+        if (static_cast<float>(d) == v) break;
+    }
+    return d;
 }
 
 std::string TrimmedText(const DbValue& v) {

@@ -14,8 +14,9 @@ Variant ToVariant(const DbValue& v);
 DbValue ToDbValue(const Variant& v);
 
 // A single-precision value as the database keeps it: the double nearest to
-// its seven-significant-digit decimal form (0.3f is stored as 0.3, not as
-// 0.30000001192...).
+// its shortest decimal form of seven to nine significant digits that reads
+// back as the same single (0.3f is stored as 0.3, not as 0.30000001192...;
+// 1/3 as 0.33333334).
 double SingleForDb(float v);
 
 // The text of a field without blanks at either end; null reads as "".

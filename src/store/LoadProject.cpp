@@ -1,5 +1,6 @@
 #include "store/LoadProject.h"
 
+#include <algorithm>
 #include <climits>
 #include <ctime>
 #include <functional>
@@ -130,10 +131,13 @@ Kept TakeProjectRow(const Recordset& row, CDetailedOutput& detailedOutput) {
         if (!s.empty()) ConvertGraphOptionFlags(s, kDecode);
     });
     Step([&] {
-        // Without stored intervals: one interval from timestep 1 to the
-        // current run length.
+        // Without stored intervals: one interval from timestep 1 to this
+        // project's run length (its own, not the one of the project before).
         std::string s = text(29);
-        if (s.empty()) s = "1," + std::to_string(rs.gYears);
+        if (s.empty()) {
+            const int16_t years = k.years ? std::min<int16_t>(*k.years, MaxTimesteps) : rs.gYears;
+            s = "1," + std::to_string(years);
+        }
         ConvertGraphMeanTimeInts(s, kDecode);
     });
     for (int i = 1; i <= 3; ++i) m.gOutputFiles.at(i) = text(29 + i);

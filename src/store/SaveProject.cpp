@@ -100,6 +100,8 @@ bool SaveProjectToDB(bool isNew) {
     clsDBEngine& db = gDB();
     const int32_t projectID = m.gProjectID;
     const int level = db.TransLevel();
+    // The stored output as held before the save: rolled back with the rows.
+    const DBOutputState heldOutput = dbOutput();
     db.StartTrans();
     try {
         SaveBody(isNew);
@@ -108,6 +110,7 @@ bool SaveProjectToDB(bool isNew) {
         storeWindows().SetBusyPointer(false);
         // A new project is unsaved again.
         m.gProjectID = projectID;
+        dbOutput() = heldOutput;
         if (CProject* project = gProject().get()) project->ID(projectID);
         if (db.TransLevel() > level) db.RollbckTrans();
         throw;

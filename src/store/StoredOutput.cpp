@@ -152,6 +152,22 @@ bool SaveTime(bool fromResults) {
     return true;
 }
 
+bool ReadEndingConditions();
+void ReadGroupMeans();
+
+// The results just stored become the project's stored output, as if loaded:
+// a later save without valid results writes these, never older ones. The
+// mark for deletion concerned the output stored before them.
+void HoldStoredResults() {
+    DBOutputState& s = State();
+    ReadEndingConditions();
+    ReadGroupMeans();
+    s.gDBOutputTime = MainFormOutputTime()[1];
+    s.gDBOutputNumberMC = runSettings().gNumberMC;
+    s.gOutputInDB = true;
+    s.gDeleteDBOutput = false;
+}
+
 void SaveOutput(bool fromResults) {
     RebuildDictionaries();
     DBOutputState& s = State();
@@ -159,6 +175,7 @@ void SaveOutput(bool fromResults) {
         SaveEC(true);
         SavePTMean(true);
         SaveTime(true);
+        HoldStoredResults();
         return;
     }
     if (!s.gOutputInDB) return;  // neither results nor loaded output: nothing to store
@@ -246,10 +263,12 @@ void LoadOutputTimeFromDB() {
     MainFormOutputTime() = times;
 }
 
-void LoadECFromDB() {
-    Model& m = model();
+namespace {
+
+// The project's ending-conditions rows into the loaded copy; false when it has none.
+bool ReadEndingConditions() {
+    const Model& m = model();
     DBOutputState& s = State();
-    m.gClassStats.Redim(5, std::max<int>(runSettings().gYears, 0), MaxClassSlots);
     Recordset rs = DbQuery(
         "SELECT ss.StructuralStage, ct.CoverType, oc.ECPercent, oc.ECmin, oc.ECmax, oc.ECSD"
         " FROM OutputEndingConditions oc"
@@ -258,11 +277,8 @@ void LoadECFromDB() {
         " INNER JOIN StructuralStage ss ON ss.StructuralStageID = sc.StructuralStageID"
         " WHERE oc.ProjectID = ? ORDER BY oc.rowid",
         {m.gProjectID});
-    if (rs.Eof()) {
-        m.gResultsValid = false;
-        return;
-    }
     s.gDBOutputEC.clear();
+    if (rs.Eof()) return false;
     s.gDBOutputEC.reserve(static_cast<size_t>(rs.RecordCount()));
     for (; !rs.Eof(); rs.MoveNext()) {
         StoredEndingCondition ec;
@@ -274,11 +290,11 @@ void LoadECFromDB() {
         ec.ECSD = rs.Fields(5).AsDouble();
         s.gDBOutputEC.push_back(std::move(ec));
     }
+    return true;
 }
 
-void LoadPTMeanOutFromDB() {
+void ReadGroupMeans() {
     DBOutputState& s = State();
-    ProgressPrompt("Reading Mean Output");
     Recordset rs = DbQuery(
         "SELECT g.ProbabilisticTransitionGroup, om.IntervalStart, om.IntervalEnd, om.MeanPercent"
         " FROM ProbabilisticTransitionGroup g INNER JOIN OutputProbabilisticTransitionMean om"
@@ -290,6 +306,19 @@ void LoadPTMeanOutFromDB() {
     for (; !rs.Eof(); rs.MoveNext())
         s.gDBOutputPTMean.push_back({rs.Fields(0).AsInt(), rs.Fields(1).AsInt(), rs.Fields(2).AsInt(),
                                      rs.Fields(3).AsDouble()});
+}
+
+}  // namespace
+
+void LoadECFromDB() {
+    Model& m = model();
+    m.gClassStats.Redim(5, std::max<int>(runSettings().gYears, 0), MaxClassSlots);
+    if (!ReadEndingConditions()) m.gResultsValid = false;
+}
+
+void LoadPTMeanOutFromDB() {
+    ProgressPrompt("Reading Mean Output");
+    ReadGroupMeans();
 }
 
 std::string DbDateText(std::time_t t) {

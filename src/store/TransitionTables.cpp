@@ -1,6 +1,7 @@
 #include "store/TransitionTables.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,46 @@ void LoadDeterministicFromDB() {
     }
 }
 
+namespace {
+
+// The most pathways any class of the stored set can take: per class, for
+// each transition type the most rows one region gives it (the rows of a type
+// fill the same pathways in every region), added up.
+int StoredPathwaysPerClass(int32_t pvtID) {
+    Recordset rs = DbQuery(
+        "SELECT COALESCE(MAX(paths), 0) FROM ("
+        " SELECT SUM(most) AS paths FROM ("
+        "  SELECT StateClassID, MAX(rows) AS most FROM ("
+        "   SELECT p.StateClassID, t.ProbabilisticTransitionType AS type, p.RegionID, COUNT(*) AS rows"
+        "   FROM ProbabilisticTransition p INNER JOIN ProbabilisticTransitionType t"
+        "     ON t.ProbabilisticTransitionTypeID = p.ProbabilisticTransitionTypeID"
+        "   WHERE p.PVTID = ? GROUP BY p.StateClassID, t.ProbabilisticTransitionType, p.RegionID)"
+        "  GROUP BY StateClassID, type)"
+        " GROUP BY StateClassID)",
+        {pvtID});
+    return rs.Eof() ? 0 : static_cast<int>(rs.Fields(0).AsDouble());
+}
+
+}  // namespace
+
 void LoadProbabilisticFromDB() {
     Model& m = model();
     WithPrefix("Error Reading probabilistic Transitions\r\n", [&] {
         const int R = std::max<int>(m.gNumRegions, 0);
+        // The pathway arrays are sized once from the stored counts: growing
+        // them row by row copies them for every added pathway.
+        int most = 0;
+        const int lastClass = std::min<int>(MaxClassSlots, m.gClassPathCount.UBound(2));
+        for (int c = 1; c <= lastClass; ++c) most = std::max<int>(most, m.gClassPathCount(kSet, c));
+        const int needed = most + StoredPathwaysPerClass(m.gPVTID);
+        if (needed > INT16_MAX)
+            RefuseStored("The pathway set", "holds " + std::to_string(needed) +
+                                                " probabilistic pathways in one state class; at most " +
+                                                std::to_string(INT16_MAX) + " can be loaded.");
+        if (needed > m.gMaxPathways) {
+            m.gMaxPathways = static_cast<I16>(needed);
+            RedimModelArrays(-1);
+        }
         {
             const int N = std::max<int>(m.gMaxPathways, 0);
             m.gPathProb.Redim(MaxPVTIndex, R, MaxClassSlots, N);

@@ -14,6 +14,8 @@
 #include "run/RunCommands.h"
 #include "core/StatusPanels.h"
 #include "run/ProjectAccess.h"
+#include "sim/CDetailedOutput.h"
+#include "store/StoredOutput.h"
 
 namespace fs = std::filesystem;
 
@@ -591,4 +593,111 @@ TEST_F(CommandsTest, TheBatchRunCommandAsksTheSavePrompt) {
     access.LoadProject(alpha);
     EXPECT_EQ(m.gProjectName, "Alpha");
     InstallProjectAccess(nullptr);
+}
+
+// --- stored output over the File commands -------------------------------------------
+
+namespace {
+
+// Results of a run of the sample: every class's statistics at the last
+// timestep are `level` plus a little per class, and one interval of means.
+void FakeRun(float level, const char* when) {
+    Model& m = model();
+    const int16_t Y = runSettings().gYears;
+    m.gClassStats.Redim(5, Y, MaxClassSlots);
+    for (int c = 1; c <= m.gNumClasses; ++c)
+        for (int layer = 1; layer <= 5; ++layer) m.gClassStats(layer, Y, c) = level + 0.01f * c;
+    m.gTransTypeStats.Redim(5, Y, session().NumTTypes());
+    for (int t = 1; t <= Y; ++t) m.gTransTypeStats(4, t, TransGroupSlot(1)) = level;
+    m.gNumGraphIntervals = 1;
+    m.gGraphIntervalEnds.Redim(1);
+    m.gGraphIntervalEnds(0) = 1;
+    m.gGraphIntervalEnds(1) = Y;
+    m.gResultsValid = true;
+    MainFormOutputTime()[1] = ParseDbDate(when);
+}
+
+// The stored output of a project: each class's mean, the group means and the time.
+std::vector<std::string> StoredOutputOf(int32_t project) {
+    std::vector<std::string> rows;
+    for (Recordset rs = DbQuery("SELECT sc.StateClassID, oc.ECPercent FROM OutputEndingConditions oc"
+                                " JOIN StateClass sc ON sc.StateClassID = oc.StateClassID"
+                                " WHERE oc.ProjectID = ? ORDER BY 1",
+                                {project});
+         !rs.Eof(); rs.MoveNext())
+        rows.push_back("EC " + rs.Fields(1).AsText());
+    for (Recordset rs = DbQuery("SELECT IntervalStart, IntervalEnd, MeanPercent FROM OutputProbabilisticTransitionMean"
+                                " WHERE ProjectID = ? ORDER BY rowid",
+                                {project});
+         !rs.Eof(); rs.MoveNext())
+        rows.push_back("mean " + rs.Fields(0).AsText() + "-" + rs.Fields(1).AsText() + " " + rs.Fields(2).AsText());
+    for (Recordset rs = DbQuery("SELECT OutputTime, NumberMC FROM OutputTime WHERE ProjectID = ?", {project});
+         !rs.Eof(); rs.MoveNext())
+        rows.push_back("time " + rs.Fields(0).AsText() + " " + rs.Fields(1).AsText());
+    return rows;
+}
+
+}  // namespace
+
+class StoredOutputCommands : public CommandsTest {
+protected:
+    // The sample stored as "Alpha" with output to the database on, then
+    // saved again with the results of a run (R1).
+    int32_t StoreWithResults() {
+        ResetDBOutput();
+        const int32_t alpha = StoreSample("Alpha");
+        gProject()->detailedOutput(std::make_shared<CDetailedOutput>());
+        gProject()->detailedOutput()->DBOutputEnabled(true);
+        FakeRun(1.0f, "2024-01-01 10:00:00");
+        MenuSave_Click();
+        return alpha;
+    }
+};
+
+TEST_F(StoredOutputCommands, StoredResultsNeverGoBackToOlderOnes) {
+    const int32_t alpha = StoreWithResults();
+    const std::vector<std::string> first = StoredOutputOf(alpha);
+    ASSERT_FALSE(first.empty());
+
+    // Open the project with R1 stored, run, save: R2 is stored.
+    windows.lists = {{{alpha, "Alpha"}}};
+    MenuFileOpenProject_Click();
+    ASSERT_TRUE(GetOutputInDB());
+    FakeRun(2.0f, "2024-02-02 20:00:00");
+    MenuSave_Click();
+    const std::vector<std::string> second = StoredOutputOf(alpha);
+    ASSERT_NE(second, first);
+
+    // Open, Close the list (the results are no longer valid), save twice.
+    MenuFileOpenProject_Click();
+    ASSERT_FALSE(m.gResultsValid);
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        MenuSave_Click();
+        EXPECT_TRUE(shown().empty()) << host.messages.lastPrompt();
+        EXPECT_EQ(StoredOutputOf(alpha), second);
+    }
+
+    // Save As copies those results, not the ones loaded at open.
+    windows.names = {{.name = "Beta"}};
+    MenuSaveAs_Click();
+    const int32_t beta = m.gProjectID;
+    ASSERT_NE(beta, alpha);
+    EXPECT_EQ(StoredOutputOf(beta), second);
+    EXPECT_EQ(StoredOutputOf(alpha), second);
+}
+
+TEST_F(StoredOutputCommands, ResultsStoredAfterAClassChangeAreKeptByLaterSaves) {
+    const int32_t alpha = StoreWithResults();
+
+    // A class's cover type changed: the old output goes at the next save,
+    // and the run made afterwards is stored in its place and stays.
+    MarkDBOutputForDeletion();
+    FakeRun(3.0f, "2024-03-03 03:00:00");
+    MenuSave_Click();
+    const std::vector<std::string> fresh = StoredOutputOf(alpha);
+    ASSERT_FALSE(fresh.empty());
+    m.gResultsValid = false;
+    MenuSave_Click();
+    EXPECT_EQ(StoredOutputOf(alpha), fresh);
 }

@@ -329,7 +329,7 @@ TEST_F(ProjectRow, SettingsTakenFromTheRow) {
     EXPECT_EQ(m.gMultOptions(0), 10);
     EXPECT_EQ(m.gMultOptions(2), 1);
     EXPECT_EQ(m.gNumGraphIntervals, 1);
-    EXPECT_EQ(m.gGraphIntervalEnds(1), 100);  // the run length before the load
+    EXPECT_EQ(m.gGraphIntervalEnds(1), 5);    // the project's own run length
     EXPECT_EQ(m.gRegionSequence(1, 1), 1);    // one entry: the project's region
     EXPECT_EQ(runSettings().gMCSequence, 3);  // no annual multiplier file named
     EXPECT_TRUE(runStatusBar().Panel(RunStatusBar::TransMult).Enabled);
@@ -498,6 +498,63 @@ TEST_F(ProjectStore, OutputRowsOfARun) {
     Recordset time = DbQuery("SELECT OutputTime, NumberMC FROM OutputTime");
     EXPECT_EQ(time.Fields(0).AsText(), "2024-03-05 14:15:16");
     EXPECT_EQ(time.Fields(1).AsInt(), 2);
+}
+
+TEST_F(ProjectRow, ManyPathwaysOfOneClassLoadIntoArraysSizedOnce) {
+    // Class 2 holds two fire pathways and one beetle pathway in both regions;
+    // 30 more beetle rows in North and 20 in O'Brien fill the same pathways,
+    // so the class has 2 + 31 of them.
+    const char* copies =
+        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 40)"
+        " INSERT INTO ProbabilisticTransition (PVTID, RegionID, ProbabilisticTransitionTypeID, StateClassID,"
+        " ToStateClassID, MinAge, MaxAge, Probability, TSD, RelativeAge, KeepRelAge, Proportion, TSDmax, RelTSD)"
+        " SELECT p.PVTID, p.RegionID, p.ProbabilisticTransitionTypeID, p.StateClassID, p.ToStateClassID, k.i,"
+        " p.MaxAge, 0.5, p.TSD, p.RelativeAge, p.KeepRelAge, 1.0, p.TSDmax, p.RelTSD"
+        " FROM ProbabilisticTransition p JOIN Region r ON r.RegionID = p.RegionID, k"
+        " WHERE p.RelativeAge = 7 AND r.Name = ? AND k.i <= ? ORDER BY k.i";
+    DbExecute(copies, {"North", 30});
+    DbExecute(copies, {"O'Brien", 20});
+    Load(id);
+    const Model& m = model();
+    ASSERT_EQ(m.gClassPathCount(1, 2), 33);
+    EXPECT_EQ(m.gMaxPathways, 33);
+    EXPECT_EQ(m.gPathProb.UBound(4), 33);
+    EXPECT_EQ(m.gPathType.UBound(3), 33);
+    for (int n = 4; n <= 33; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(m.gPathType(1, 2, n), m.gPathType(1, 2, 3));
+        EXPECT_EQ(m.gPathAgeRange(0, 1, 1, 2, n), n - 3);
+        EXPECT_DOUBLE_EQ(m.gPathProb(1, 1, 2, n).toNumber(), 0.5);
+        if (n <= 23) EXPECT_EQ(m.gPathAgeRange(0, 1, 2, 2, n), n - 3);
+        else EXPECT_TRUE(m.gPathProb(1, 2, 2, n).isEmpty());
+    }
+}
+
+TEST_F(ProjectRow, WithoutStoredIntervalsTheMeansCoverTheProjectsOwnTimesteps) {
+    Set("Years = 20, GMeanTimeInt = NULL, DODBOutputEna = 1");
+    // The project open before ran 100 timesteps.
+    runSettings().gYears = 100;
+    model().gProjectID = id;
+    LoadProjectFromDB();
+    Model& m = model();
+    ASSERT_EQ(runSettings().gYears, 20);
+    ASSERT_EQ(m.gNumGraphIntervals, 1);
+    EXPECT_EQ(m.gGraphIntervalEnds(1), 20);
+
+    m.gClassStats.Redim(5, 20, MaxClassSlots);
+    m.gTransTypeStats.Redim(5, 20, session().NumTTypes());
+    for (int t = 1; t <= 20; ++t) m.gTransTypeStats(4, t, TransGroupSlot(1)) = static_cast<float>(t);
+    m.gResultsValid = true;
+    SaveProjectToDB(false);
+    Recordset rs = DbQuery(
+        "SELECT g.ProbabilisticTransitionGroup, om.IntervalStart, om.IntervalEnd, om.MeanPercent"
+        " FROM OutputProbabilisticTransitionMean om JOIN ProbabilisticTransitionGroup g"
+        " ON g.ProbabilisticTransitionGroupID = om.ProbabilisticTransitionGroupID WHERE g.ProbabilisticTransitionGroup = 1");
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(1).AsInt(), 1);
+    EXPECT_EQ(rs.Fields(2).AsInt(), 20);
+    EXPECT_DOUBLE_EQ(rs.Fields(3).AsDouble(), 10.5);
+    EXPECT_EQ(DbQuery("SELECT GMeanTimeInt FROM Project WHERE ProjectID = ?", {id}).Fields(0).AsText(), "1,20");
 }
 
 TEST_F(ProjectStore, NoOutputIsWrittenWhenItIsNotEnabled) {

@@ -370,4 +370,20 @@ TEST(DbValuesTest, ConversionsBetweenDatabaseAndModelValues) {
     EXPECT_EQ(LeftChars("\xC3\xA9t\xC3\xA9", 2), "\xC3\xA9t");
 }
 
+TEST(DbValuesTest, SinglesComeBackExactlyFromTheirStoredDouble) {
+    // Values that seven digits give back keep their short stored form.
+    EXPECT_EQ(SingleForDb(0.3f), 0.3);
+    EXPECT_EQ(SingleForDb(12.5f), 12.5);
+    EXPECT_EQ(SingleForDb(1.0f / 3.0f), 0.33333334);
+    const float cases[] = {1.0f / 3.0f, 2.0f / 3.0f, 0.1f, 1.0f / 7.0f, 16777215.0f, 3.4028235e38f, 1.0e-40f,
+                           -0.3333333f, 7.0f / 480.0f, 0.0f};
+    for (float v : cases) EXPECT_EQ(static_cast<float>(SingleForDb(v)), v) << v;
+    // Shares k/n as the initial conditions hold them.
+    for (int n = 1; n <= 480; ++n)
+        for (int k = 1; k <= n; k += 7) {
+            const float v = static_cast<float>(k) / static_cast<float>(n);
+            ASSERT_EQ(DbValue(SingleForDb(v)).AsSingle(), v) << k << "/" << n;
+        }
+}
+
 }  // namespace
