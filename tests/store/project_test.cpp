@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/StatusStrip.h"
+#include "run/ProjectAccess.h"
+#include "run/RunCommands.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/DbLookups.h"
 #include "core/StatusPanels.h"
@@ -555,6 +557,43 @@ TEST_F(ProjectRow, WithoutStoredIntervalsTheMeansCoverTheProjectsOwnTimesteps) {
     EXPECT_EQ(rs.Fields(2).AsInt(), 20);
     EXPECT_DOUBLE_EQ(rs.Fields(3).AsDouble(), 10.5);
     EXPECT_EQ(DbQuery("SELECT GMeanTimeInt FROM Project WHERE ProjectID = ?", {id}).Fields(0).AsText(), "1,20");
+}
+
+// Shares of a third are single values that seven digits do not give back:
+// run, save, load and run again must allot the same cells.
+TEST_F(ProjectStore, AnUnchangedProjectRunsTheSameAfterSaveAndLoad) {
+    BuildSample();
+    RunSettings& rs = runSettings();
+    rs.gYears = 3;
+    rs.gNumberMC = 1;
+    rs.gNumCells = 300;  // 300 x 0.3333333 falls short of 100 cells
+    rs.gRandomSeed = 12345.0f;
+    ASSERT_TRUE(SaveProjectToDB(true));
+    const int32_t id = model().gProjectID;
+    Load(id);
+    // Shares typed in as a third each.
+    Model& m = model();
+    for (int c = 1; c <= MaxClassSlots; ++c) m.gICCount(1, c) = 0;
+    AddIC(1, 1, 0, 9, 0, 1.0f / 3.0f);
+    AddIC(1, 2, 20, 99, 0, 1.0f / 3.0f);
+    AddIC(1, 3, 0, 999, 0, 1.0f / 3.0f);
+    m.gCurRegion = 1;
+    InstallStoreProjectAccess();
+    IRunWindow window;
+    auto runInto = [&](const char* folder) {
+        Settings().Enabled(dofClassesSummary, true);
+        Settings().outputFolder((dir / folder).string());
+        RunStartModelClick(window, projectAccess());
+        EXPECT_TRUE(model().gResultsValid) << host.messages.lastPrompt();
+        return ReadFileBytes(dir / folder / "ClassesSummary.csv");
+    };
+    const std::string first = runInto("first");
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(SaveProjectToDB(false));
+    Load(id);
+    ASSERT_EQ(model().gICProportion(1, 1, 1), 1.0f / 3.0f);
+    EXPECT_EQ(runInto("second"), first);
+    InstallProjectAccess(nullptr);
 }
 
 TEST_F(ProjectStore, NoOutputIsWrittenWhenItIsNotEnabled) {
