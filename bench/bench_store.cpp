@@ -1,8 +1,8 @@
 // Saving and loading every table of a large project: 480 classes with ten
 // probabilistic pathways each in six regions (28,800 transition rows); then
 // the whole project through SaveProjectToDB and LoadProjectFromDB, with the
-// stored output of a run; and 3,000 initial-condition records of one class,
-// from the database and from a file.
+// stored output of a run; 3,000 initial-condition records of one class,
+// from the database and from a file; and a class with 2,000 pathways.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -34,9 +34,13 @@ std::string Named(const char* prefix, int i) {
     return s;
 }
 
-constexpr int kCovers = 60, kStages = 8, kTypes = 30, kRegions = 6, kPaths = 10;
+// The model's sizes: covers x stages classes, each with `paths` pathways.
+struct Sizes {
+    int covers = 60, stages = 8, types = 30, regions = 6, paths = 10;
+};
 
-void BuildLargeModel() {
+void BuildLargeModel(const Sizes& z = {}) {
+    const int kCovers = z.covers, kStages = z.stages, kTypes = z.types, kRegions = z.regions, kPaths = z.paths;
     ResetSession();
     ResetRunSettings();
     ResetModel();
@@ -101,7 +105,7 @@ void BuildLargeModel() {
             m.gPathToCover(1, c, n) = m.gClassCover(1, d);
             m.gPathToStage(1, c, n) = m.gClassStage(1, d);
             for (int r = 1; r <= kRegions; ++r) {
-                m.gPathProb(1, r, c, n) = Var(0.01 * n);
+                m.gPathProb(1, r, c, n) = Var(0.1 * n / kPaths);
                 m.gPathPropn(1, r, c, n) = 1.0;
                 m.gPathAgeRange(1, 1, r, c, n) = 9999;
                 m.gPathMaxTSD(1, r, c, n) = 9999;
@@ -197,10 +201,10 @@ struct WholeProject {
     std::filesystem::path path = std::filesystem::temp_directory_path() / "kelvo_bench_project.mdb";
     int32_t id = 0;
 
-    WholeProject() {
+    explicit WholeProject(const Sizes& sizes = {}) {
         schema::CreateBlankDatabase(path);
         gDB().OpenDB(path.string());
-        BuildLargeModel();
+        BuildLargeModel(sizes);
         AddResults();
         gProject() = std::make_shared<CProject>();
         gProject()->detailedOutput(std::make_shared<CDetailedOutput>());
@@ -232,6 +236,20 @@ void BM_LoadProjectFromDB(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadProjectFromDB)->Unit(benchmark::kMillisecond);
+
+// Two classes of 2,000 pathways each in one region: the load sizes the
+// pathway arrays once, not once per pathway.
+void BM_LoadManyPathways(benchmark::State& state) {
+    constexpr int kMany = 2000;
+    WholeProject p(Sizes{.covers = 1, .stages = 2, .types = 1, .regions = 1, .paths = kMany});
+    for (auto _ : state) {
+        ResetModel();  // the pathway arrays back to their default size
+        model().gProjectID = p.id;
+        LoadProjectFromDB();
+        if (model().gClassPathCount(1, 1) != kMany) state.SkipWithError("pathways lost");
+    }
+}
+BENCHMARK(BM_LoadManyPathways)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLargeProject(benchmark::State& state) {
     LargeProject p;
