@@ -99,6 +99,26 @@ void CellDraws(uint64_t seed, const uint64_t* at, uint32_t* draws, int n) {
     for (int j = 0; j < n; ++j) draws[j] = uint32_t(Rng::RawAt(seed, at[j]) >> 40);
 }
 
+// The position (0..63) of the k-th set bit of x, k from 1; x has at least
+// k bits set. Halves by counting, so that a long list costs no more than a
+// short one.
+inline int NthBit(uint64_t x, int k) {
+    int base = 0;
+    for (int w = 32; w >= 8; w >>= 1) {
+        const uint64_t low = x & ((uint64_t(1) << w) - 1);
+        const int c = __builtin_popcountll(low);
+        if (k > c) {
+            k -= c;
+            x >>= w;
+            base += w;
+        } else {
+            x = low;
+        }
+    }
+    for (; k > 1; --k) x &= x - 1;
+    return base + __builtin_ctzll(x);
+}
+
 }  // namespace
 
 void ShuffleOrder(int16_t n, SimState& st) {
@@ -600,7 +620,9 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     const bool useTSD = rt_.useTSD;
     const int cnt = ci.pathCount;
     uint64_t packed = 0xFEDCBA987654321ull;
-    if (cnt > 15)
+    // Up to 64 pathways left as the bits of one word, more in the pool.
+    uint64_t left = cnt >= 64 ? ~uint64_t(0) : (uint64_t(1) << cnt) - 1;
+    if (cnt > 64)
         for (int j = 1; j <= cnt; ++j) pool[j] = int16_t(j);
     // The picks of a short list, each from its own draw, are worked out
     // before the tests that branch on them: a wrong guess there then does
@@ -631,6 +653,9 @@ void Simulator::StepCells(int16_t s, int16_t t) {
             const int sh = 4 * (k - 1);
             n = int((packed >> sh) & 15u);
             packed = (packed & ((uint64_t(1) << sh) - 1)) | ((packed >> (sh + 4)) << sh);
+        } else if (cnt <= 64) {
+            n = NthBit(left, k) + 1;
+            left &= ~(uint64_t(1) << (n - 1));
         } else {
             n = pool[k];
             for (int q = k; q < m; ++q) pool[q] = pool[q + 1];

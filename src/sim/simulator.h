@@ -88,7 +88,7 @@ private:
     struct Chunk {
         std::vector<int32_t> classDelta;   // change of the class counts
         std::vector<int32_t> transCount;
-        std::vector<int16_t> pool;         // pathway pool of more than 15
+        std::vector<int16_t> pool;         // pathway pool of more than 64
         std::vector<int16_t> before;       // a cell's counters before its step
         std::vector<uint64_t> tbc;         // transitions by class: type, from, to
         std::vector<uint32_t> calc;        // calculated attributes: class, type index
