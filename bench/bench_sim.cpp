@@ -2,17 +2,24 @@
 // realistic one (30 classes, 3 to 5 pathways, TSD windows on 3 groups) and a
 // two-class fire model, each 50,000 cells x 100 timesteps x 10 simulations.
 //
-// The floor does per cell-step only what no cell step can avoid: exactly the
-// model's mean number of draws (measured on the run itself, a fixed trip
-// count per timestep) and one read of the class table, summed into an
-// integer so that nothing saturates. Both run on one thread. Each iteration runs the model and then
-// the floor, so both see the same machine load; the counters give the time
-// per cell-step of each and their ratio.
+// The floor does per timestep only what no cell step can avoid: as many
+// generator outputs as the run's cell steps worked out (counted in the run:
+// the cell draws and the pathway picks of the cells that draw, not the
+// positions each cell reserves), and per cell the read of its class and
+// age, a transition where its draw falls below its class's pathway bound,
+// succession at its class's end age, and the stores of its class, its age
+// and, where the run's counters age, one row of 8 TSD counters. The draws
+// are worked out in blocks in vector registers, the rest without branches.
+// Both run on one thread. Each iteration runs the model and then the floor,
+// so both see the same machine load; the counters give the time per
+// cell-step of each and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "sim/sim_bench_models.h"
@@ -20,6 +27,7 @@
 #include "platform/scripted_host.h"
 #include "sim/run_model.h"
 #include "sim/sim_state.h"
+#include "sim/worker_pool.h"
 
 using namespace simtest;
 
@@ -27,43 +35,116 @@ namespace {
 
 constexpr ModelSize kSize{50000, 100, 10};
 
-// Positions of the generator after each timestep, and the cells' classes at
-// the end of simulation 1.
-class DrawCounter : public sim::IRunObserver {
+// The cells' classes and ages at the end of simulation 1.
+class EndOfFirstSimulation : public sim::IRunObserver {
 public:
-    std::vector<uint64_t> positions;
-    std::vector<int16_t> classes;
+    std::vector<int16_t> classes, ages;
+    int steps = 0;
     void ShowRunStatus(int16_t, const std::string& text) override {
         if (text.empty()) return;
-        positions.push_back(sim::simState().rng.position());
-        if (positions.size() == size_t(kSize.years)) classes = sim::simState().gCellClass;
-    }
-    // Mean draws per cell-step over every timestep but each simulation's
-    // first (which also holds the initial draws).
-    double MeanDraws() const {
-        double draws = 0.0, steps = 0.0;
-        for (size_t k = 1; k < positions.size(); ++k) {
-            if (k % size_t(kSize.years) == 0) continue;
-            draws += double(positions[k] - positions[k - 1]);
-            steps += kSize.cells;
+        if (++steps == kSize.years) {
+            classes = sim::simState().gCellClass;
+            ages = sim::simState().gCellAge;
         }
-        return draws / steps;
     }
 };
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// One timestep of the floor per (simulation, timestep): a class-table read
-// per cell and `draws` generator outputs.
-uint64_t Floor(const std::vector<int16_t>& classes, const std::vector<int16_t>& table, uint64_t draws) {
+// What the floor reads per class: the draws (top 24 bits) below `below`
+// take the cell to `to`; at `endAge` it goes to `succ` at `succAge`.
+struct FloorClass {
+    uint32_t below = 0;
+    int16_t to = 0, endAge = 0, succ = 0, succAge = 0, toAge = 0;
+};
+
+// The top 24 bits of n draws from stream position pos + 1 on, folded into
+// a sum; the same code paths as the run's own block draws.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
+uint64_t FloorDraws(uint64_t seed, uint64_t pos, uint32_t* draws, int n) {
+    uint64_t sum = 0;
+    for (int j = 0; j < n; ++j) {
+        draws[j] = uint32_t(Rng::RawAt(seed, pos + uint64_t(j) + 1) >> 40);
+        sum += draws[j];
+    }
+    return sum;
+}
+
+struct FloorState {
+    std::vector<int16_t> classes, ages, tsd;
+    std::vector<FloorClass> table;
+    int lanes = 0;   // counters per row when they age, else 0
+    uint64_t drawsPerStep = 0;
+};
+
+// One run's worth of timesteps of the floor.
+uint64_t Floor(FloorState& f) {
     const uint64_t seed = 0x1234567ull;
+    const int32_t N = kSize.cells;
+    const uint64_t extra = f.drawsPerStep > uint64_t(N) ? f.drawsPerStep - uint64_t(N) : 0;
+    constexpr int kBlock = 256;
+    uint32_t draws[kBlock];
     uint64_t pos = 0, acc = 0;
+    int16_t* const cls = f.classes.data();
+    int16_t* const age = f.ages.data();
+    const FloorClass* const table = f.table.data();
+    using Lanes8 = uint16_t __attribute__((vector_size(16)));
+    const Lanes8 one = {1, 1, 1, 1, 1, 1, 1, 1};
     for (int s = 0; s < kSize.sims; ++s)
         for (int t = 0; t < kSize.years; ++t) {
-            for (int32_t i = 1; i <= kSize.cells; ++i) acc += uint64_t(table[size_t(classes[size_t(i)])]);
-            for (uint64_t k = 0; k < draws; ++k) acc += Rng::RawAt(seed, ++pos) >> 40;
+            int16_t* row = f.tsd.data() + f.lanes;
+            for (int32_t i0 = 1; i0 <= N; i0 += kBlock) {
+                const int n = int(std::min<int32_t>(kBlock, N - i0 + 1));
+                acc += FloorDraws(seed, pos, draws, n);
+                pos += uint64_t(n);
+                for (int j = 0; j < n; ++j) {
+                    const int32_t i = i0 + j;
+                    const FloorClass& h = table[cls[i]];
+                    const int16_t a = age[i];
+                    const bool moves = draws[j] < h.below, ends = a >= h.endAge;
+                    const int16_t nc = moves ? h.to : ends ? h.succ : cls[i];
+                    const int16_t na = moves ? h.toAge : ends ? h.succAge : int16_t(a + 1);
+                    cls[i] = nc;
+                    age[i] = na;
+                    if (f.lanes) {
+                        Lanes8 v;
+                        std::memcpy(&v, row, sizeof v);
+                        v += one;
+                        std::memcpy(row, &v, sizeof v);
+                        row += f.lanes;
+                    }
+                }
+            }
+            // The pathway picks of the cells that draw.
+            for (uint64_t k = 0; k < extra; k += kBlock) {
+                const int n = int(std::min<uint64_t>(kBlock, extra - k));
+                acc += FloorDraws(seed, pos, draws, n);
+                pos += uint64_t(n);
+            }
         }
     return acc;
+}
+
+// The floor's class table from the model as built: the bound of a class is
+// the sum of its pathways' probabilities, its transition goes to its first
+// pathway's destination.
+std::vector<FloorClass> FloorTable() {
+    const Model& m = model();
+    std::vector<FloorClass> table(MaxClassSlots + 1);
+    for (int c = 1; c <= m.gNumClasses; ++c) {
+        FloorClass& h = table[size_t(c)];
+        double bound = 0.0;
+        for (int n = 1; n <= m.gClassPathCount(1, c); ++n) bound += m.gPathProb(1, 1, c, n).toNumber();
+        h.below = uint32_t(std::min(bound, 1.0) * 16777216.0);
+        h.to = m.gClassPathCount(1, c) > 0 ? m.gCurPathToClass(c, 1) : int16_t(c);
+        h.toAge = m.gClassStartAge(1, h.to);
+        h.endAge = m.gClassEndAge(1, c);
+        h.succ = m.gDetSuccessor(c);
+        h.succAge = m.gClassStartAge(1, h.succ);
+    }
+    return table;
 }
 
 template <class Build>
@@ -72,11 +153,12 @@ void CellStepAgainstFloor(benchmark::State& state, Build build) {
     double run = 0.0, floor = 0.0, mean = 0.0;
     for (auto _ : state) {
         build();
-        std::vector<int16_t> table(MaxClassSlots + 1, 0);
-        for (int c = 0; c <= MaxClassSlots; ++c) table[size_t(c)] = model().gClassPathCount(1, c);
-        DrawCounter counter;
+        FloorState f;
+        f.table = FloorTable();
+        const bool tsd = runSettings().gUseTSD;
+        EndOfFirstSimulation end;
         sim::RunContext ctx;
-        ctx.observer = &counter;
+        ctx.observer = &end;
         ctx.threads = 1;
         const auto t0 = std::chrono::steady_clock::now();
         sim::RunModel(ctx);
@@ -85,10 +167,18 @@ void CellStepAgainstFloor(benchmark::State& state, Build build) {
             state.SkipWithError("run failed");
             return;
         }
-        mean = counter.MeanDraws();
-        const auto draws = uint64_t(std::llround(mean * kSize.cells));
+        const double steps = double(kSize.cells) * kSize.years * kSize.sims;
+        mean = double(sim::simState().stepDraws) / steps;
+        f.drawsPerStep = uint64_t(std::llround(mean * kSize.cells));
+        f.classes = end.classes;
+        f.ages = end.ages;
+        f.lanes = tsd ? 8 : 0;
+        f.tsd.assign((size_t(kSize.cells) + 1) * size_t(f.lanes), 0);
         const auto t2 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(Floor(counter.classes, table, draws));
+        benchmark::DoNotOptimize(Floor(f));
+        benchmark::DoNotOptimize(f.classes.data());
+        benchmark::DoNotOptimize(f.ages.data());
+        benchmark::DoNotOptimize(f.tsd.data());
         const auto t3 = std::chrono::steady_clock::now();
         run += Seconds(t1 - t0);
         floor += Seconds(t3 - t2);
@@ -111,67 +201,95 @@ void BM_CellStepFire(benchmark::State& state) {
 BENCHMARK(BM_CellStepFire)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The largest run's shape, 50,000 cells x 1,000 timesteps, on one thread
-// and on every core. Each iteration runs 2 and then 10 simulations: the
-// difference is the time of 8 simulations, the rest of the shorter run the
-// run's fixed cost (tables, result arrays); the counter gives the whole
-// run's seconds, that cost once and 300 simulations at the measured pace.
+// and on every core. Each iteration runs 2 and then 10 simulations on each:
+// the difference is the time of 8 simulations, the rest of the shorter run
+// the run's fixed cost (tables, result arrays); the counters give the whole
+// run's seconds, that cost once and 300 simulations at the measured pace,
+// and the speed-up of every core over one.
+double LargestRunSeconds(benchmark::State& state, int threads, int sims) {
+    RealisticModel({50000, 1000, sims});
+    sim::RunContext ctx;
+    ctx.threads = threads;
+    const auto t0 = std::chrono::steady_clock::now();
+    sim::RunModel(ctx);
+    const double s = Seconds(std::chrono::steady_clock::now() - t0);
+    if (!model().gResultsValid) state.SkipWithError("run failed");
+    return s;
+}
+
 void BM_LargestRunPace(benchmark::State& state) {
     ScriptedHost host;
-    const auto timed = [&](int sims) {
-        RealisticModel({50000, 1000, sims});
+    // [0]: one thread, [1]: every core.
+    double few[2] = {}, many[2] = {};
+    for (auto _ : state)
+        for (int k = 0; k < 2; ++k) {
+            few[k] += LargestRunSeconds(state, k ? 0 : 1, 2);
+            many[k] += LargestRunSeconds(state, k ? 0 : 1, 10);
+        }
+    const double n = double(state.iterations());
+    double run300[2];
+    for (int k = 0; k < 2; ++k) {
+        const double perSim = (many[k] - few[k]) / 8.0 / n, fixed = std::max(0.0, few[k] / n - 2.0 * perSim);
+        run300[k] = fixed + 300.0 * perSim;
+        const char* const tag = k ? "_all" : "_one";
+        state.counters[std::string("cell_step_ns") + tag] = perSim / (50000.0 * 1000.0) * 1e9;
+        state.counters[std::string("fixed_s") + tag] = fixed;
+        state.counters[std::string("run_300_s") + tag] = run300[k];
+    }
+    state.counters["cores"] = sim::WorkerPool::MachineThreads();
+    state.counters["speed_up"] = run300[0] / run300[1];
+}
+BENCHMARK(BM_LargestRunPace)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Each run-time feature against the plain realistic model: the feature's
+// run over the plain run on one thread, and its run on one thread over its
+// run on every core.
+enum Feature { kLandscape, kFeedback, kAreaLimits, kAttributeLimits, kEveryMultiplier };
+
+void BM_FeatureOverPlain(benchmark::State& state) {
+    ScriptedHost host;
+    const auto feature = Feature(state.range(0));
+    const auto timed = [&](bool on, int threads) {
+        RealisticModel(kSize);
+        sim::RunAttributeArrays at;
+        if (on) switch (feature) {
+                case kLandscape:
+                    at = LandscapeFeedbackSettings();
+                    runSettings().gDoLCF = false;
+                    break;
+                case kFeedback:
+                    at = LandscapeFeedbackSettings();
+                    runSettings().gDoLandscape = false;
+                    break;
+                case kAreaLimits: AreaLimitSettings(); break;
+                case kAttributeLimits: at = AttributeLimitSettings(); break;
+                case kEveryMultiplier: at = MultiplierSettings(); break;
+            }
         sim::RunContext ctx;
-        ctx.threads = int(state.range(0));
+        ctx.threads = threads;
+        ctx.attributes = &at;
         const auto t0 = std::chrono::steady_clock::now();
         sim::RunModel(ctx);
         const double s = Seconds(std::chrono::steady_clock::now() - t0);
-        return model().gResultsValid ? s : -1.0;
+        if (!model().gResultsValid) state.SkipWithError("run failed");
+        return s;
     };
-    double few = 0.0, many = 0.0;
+    double plain = 0.0, one = 0.0, all = 0.0;
     for (auto _ : state) {
-        const double a = timed(2), b = timed(10);
-        if (a < 0.0 || b < 0.0) {
-            state.SkipWithError("run failed");
-            return;
-        }
-        few += a;
-        many += b;
-    }
-    const double n = double(state.iterations());
-    const double perSim = (many - few) / 8.0 / n, fixed = std::max(0.0, few / n - 2.0 * perSim);
-    state.counters["cell_step_ns"] = perSim / (50000.0 * 1000.0) * 1e9;
-    state.counters["fixed_s"] = fixed;
-    state.counters["run_300_s"] = fixed + 300.0 * perSim;
-}
-// 1: one thread; 0: the machine's core count.
-BENCHMARK(BM_LargestRunPace)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The realistic model with every run-time multiplier on, each cell tallied
-// for the landscape, feedback and area-limit steps; against the same model
-// without them.
-void BM_MultipliersOverPlain(benchmark::State& state) {
-    ScriptedHost host;
-    double plain = 0.0, with = 0.0;
-    for (auto _ : state) {
-        for (int k = 0; k < 2; ++k) {
-            RealisticModel(kSize);
-            const sim::RunAttributeArrays at = k ? MultiplierSettings() : sim::RunAttributeArrays{};
-            sim::RunContext ctx;
-            ctx.threads = 1;
-            if (k) ctx.attributes = &at;
-            const auto t0 = std::chrono::steady_clock::now();
-            sim::RunModel(ctx);
-            (k ? with : plain) += Seconds(std::chrono::steady_clock::now() - t0);
-            if (!model().gResultsValid) {
-                state.SkipWithError("run failed");
-                return;
-            }
-        }
+        plain += timed(false, 1);
+        one += timed(true, 1);
+        all += timed(true, 0);
     }
     const double steps = double(kSize.cells) * kSize.years * kSize.sims * double(state.iterations());
     state.counters["plain_ns"] = plain / steps * 1e9;
-    state.counters["multipliers_ns"] = with / steps * 1e9;
-    state.counters["multipliers_over_plain"] = with / plain;
+    state.counters["feature_ns"] = one / steps * 1e9;
+    state.counters["feature_over_plain"] = one / plain;
+    state.counters["speed_up"] = one / all;
 }
-BENCHMARK(BM_MultipliersOverPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FeatureOverPlain)
+    ->ArgName("feature")
+    ->DenseRange(kLandscape, kEveryMultiplier)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -59,6 +59,10 @@ struct SimState {
 
     int16_t ReportTSDGroup = 0;
     float cellDraw = 0.0f;
+    // Generator outputs the timesteps' cell steps worked out since the run
+    // began (cell draws and pathway picks; the positions a cell reserves
+    // but does not read are not counted).
+    uint64_t stepDraws = 0;
     bool SeedFromClock = false;
 
     Rng rng;   // the run's generator

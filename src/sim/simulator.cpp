@@ -99,6 +99,26 @@ void CellDraws(uint64_t seed, const uint64_t* at, uint32_t* draws, int n) {
     for (int j = 0; j < n; ++j) draws[j] = uint32_t(Rng::RawAt(seed, at[j]) >> 40);
 }
 
+// The position (0..63) of the k-th set bit of x, k from 1; x has at least
+// k bits set. Halves by counting, so that a long list costs no more than a
+// short one.
+inline int NthBit(uint64_t x, int k) {
+    int base = 0;
+    for (int w = 32; w >= 8; w >>= 1) {
+        const uint64_t low = x & ((uint64_t(1) << w) - 1);
+        const int c = __builtin_popcountll(low);
+        if (k > c) {
+            k -= c;
+            x >>= w;
+            base += w;
+        } else {
+            x = low;
+        }
+    }
+    for (; k > 1; --k) x &= x - 1;
+    return base + __builtin_ctzll(x);
+}
+
 }  // namespace
 
 void ShuffleOrder(int16_t n, SimState& st) {
@@ -182,6 +202,7 @@ void Simulator::StartRun() {
     classCount_.assign(kMaxClassSlots + 1, 0);
     transCount_.assign(size_t(rt_.numTTypes) + 1, 0);
 
+    st_.stepDraws = 0;
     st_.SeedFromClock = false;
     if (randomSeed < 0) {
         randomSeed = clockSeed ? clockSeed() : 0.0f;
@@ -194,6 +215,12 @@ void Simulator::StartRun() {
     for (const auto& c : rt_.classes) maxCount = std::max(maxCount, size_t(std::max<int16_t>(c.pathCount, 0)));
     effP_.assign(maxPaths, 0.0);
     hot_.assign(kMaxClassSlots + 1, {});
+    pathClasses_.clear();
+    for (int c = 0; c <= kMaxClassSlots; ++c) {
+        const ClassInfo& ci = rt_.classes[size_t(c)];
+        hot_[size_t(c)].endAge = ci.endAge;
+        if (ci.pathCount > 0) pathClasses_.push_back(int16_t(c));
+    }
     const int jobs = std::max(1, threads > 0 ? threads : WorkerPool::MachineThreads());
     workers_.reset();
     if (jobs > 1) workers_ = std::make_unique<WorkerPool>(jobs);
@@ -264,39 +291,28 @@ void Simulator::InitSimulation(int16_t s) {
     if (multipliers) multipliers->SimulationClear(*this, s);
     const bool cellHook = multipliers && multipliers->WantsCells();
 
-    for (int32_t i = 1; i <= N; ++i) {
-        const int16_t c = st_.gCellInitClass[i];
-        st_.gCellClass[i] = c;
-        ++classCount_[c];
-        const int16_t k = st_.gCellICRecord[i];
-        const size_t rec = size_t(rt_.icFirst[c]) + size_t(k);
-
-        // RandomizeInitialAge
-        const float u = st_.rng.Next();
-        const int16_t mn = rt_.icMinAge[rec], mx = rt_.icMaxAge[rec];
-        const int16_t span = Check16(int(mx) - int(mn));
-        int age = Check16(int(mn) + RoundEven(u * float(span)));
-        const ClassInfo& ci = rt_.classes[c];
-        if (age > ci.endAge) age = ci.endAge;
-        if (age < ci.startAge) age = ci.startAge;
-        st_.gCellAge[i] = int16_t(age);
-
-        int16_t* row = &st_.CellTSD(0, i);
-        std::fill_n(row, st_.tsdStride, int16_t(0));
-        if (rt_.icHasMaxTSD) {
-            // RandomizeInitialTSD: every group draws, kept or not.
-            for (int g = 1; g <= G_; ++g) {
-                const float ut = st_.rng.Next();
-                int m = rt_.icMaxTSD;
-                if (m > st_.gCellAge[i]) m = st_.gCellAge[i];
-                const int16_t v = Check16(RoundEven(double(ut) * m));
-                if (g <= keptGroups_) row[g] = v;
-            }
-        } else {
-            std::fill(row + 1, row + 1 + keptGroups_, rt_.icTSD[rec]);
-        }
-        if (cellHook) multipliers->Cell(*this, 0, i, c, st_.gCellAge[i]);
+    // Each cell takes the same number of draws, so a cell's come from
+    // positions known in advance and the cells can start on every thread;
+    // the per-cell hook tallies in cell order on one.
+    const uint64_t base = st_.rng.position();
+    const uint64_t perCell = 1 + (rt_.icHasMaxTSD ? uint64_t(std::max(G_, 0)) : 0);
+    const int jobs = cellHook ? 1 : ChunkJobs();
+    const auto start = [&](int k) {
+        Chunk& ch = chunks_[size_t(k)];
+        ClearChunk(ch);
+        const int32_t first = int32_t(1 + int64_t(N) * k / jobs), last = int32_t(int64_t(N) * (k + 1) / jobs);
+        InitCells(first, last, base + uint64_t(first - 1) * perCell, ch.classDelta.data(), cellHook);
+    };
+    if (jobs == 1) {
+        start(0);
+    } else {
+        const std::vector<std::exception_ptr> errors = ForEachChunk(jobs, start, false);
+        for (const auto& e : errors)
+            if (e) std::rethrow_exception(e);
     }
+    for (int k = 0; k < jobs; ++k)
+        for (size_t c = 0; c <= size_t(classTop_); ++c) classCount_[c] += chunks_[size_t(k)].classDelta[c];
+    st_.rng.Seek(base + uint64_t(N) * perCell);
 
     const bool first = (s == 1);
     std::vector<float> coverPct(size_t(rt_.numCoverTypes) + 1, 0.0f), stagePct(100, 0.0f);
@@ -315,11 +331,51 @@ void Simulator::InitSimulation(int16_t s) {
     if (st_.gUseAttributes) FileAttributeTally(0, first);
 }
 
+// The initial state of cells first..last, their draws from stream position
+// pos + 1 on; their classes counted into `counts`.
+void Simulator::InitCells(int32_t first, int32_t last, uint64_t pos, int32_t* counts, bool cellHook) {
+    const uint64_t seed = st_.rng.seedState();
+    for (int32_t i = first; i <= last; ++i) {
+        const int16_t c = st_.gCellInitClass[i];
+        st_.gCellClass[i] = c;
+        ++counts[c];
+        const int16_t k = st_.gCellICRecord[i];
+        const size_t rec = size_t(rt_.icFirst[c]) + size_t(k);
+
+        // RandomizeInitialAge
+        const float u = Rng::UniformAt(seed, ++pos);
+        const int16_t mn = rt_.icMinAge[rec], mx = rt_.icMaxAge[rec];
+        const int16_t span = Check16(int(mx) - int(mn));
+        int age = Check16(int(mn) + RoundEven(u * float(span)));
+        const ClassInfo& ci = rt_.classes[c];
+        if (age > ci.endAge) age = ci.endAge;
+        if (age < ci.startAge) age = ci.startAge;
+        st_.gCellAge[i] = int16_t(age);
+
+        int16_t* row = &st_.CellTSD(0, i);
+        std::fill_n(row, st_.tsdStride, int16_t(0));
+        if (rt_.icHasMaxTSD) {
+            // RandomizeInitialTSD: every group draws, kept or not.
+            for (int g = 1; g <= G_; ++g) {
+                const float ut = Rng::UniformAt(seed, ++pos);
+                int m = rt_.icMaxTSD;
+                if (m > st_.gCellAge[i]) m = st_.gCellAge[i];
+                const int16_t v = Check16(RoundEven(double(ut) * m));
+                if (g <= keptGroups_) row[g] = v;
+            }
+        } else {
+            std::fill(row + 1, row + 1 + keptGroups_, rt_.icTSD[rec]);
+        }
+        if (cellHook) multipliers->Cell(*this, 0, i, c, st_.gCellAge[i]);
+    }
+}
+
 void Simulator::SetTimestepPathways(int16_t t) {
     const auto& P = rt_.paths[region_];
     const size_t T1 = size_t(rt_.numTransTypes) + 1;
-    for (int c = 0; c <= kMaxClassSlots; ++c) {
-        const ClassInfo& ci = rt_.classes[c];
+    // A class without pathways keeps the entry the run started with.
+    for (const int16_t c : pathClasses_) {
+        const ClassInfo& ci = rt_.classes[size_t(c)];
         double bound = 0.0;
         bool full = false;
         for (int n = 1; n <= ci.pathCount; ++n) {
@@ -405,10 +461,43 @@ void Simulator::ClearChunk(Chunk& ch) const {
     ch.calc.clear();
 }
 
+// Chunks a timestep's cells are cut into: one without threads; a chunk of
+// fewer cells costs more to hand over than to step.
+int Simulator::ChunkJobs() const {
+    return workers_ ? std::max(1, std::min(int(chunks_.size()), rt_.numCells / 512)) : 1;
+}
+
+// Runs body(k) for chunks 0..jobs - 1 on the worker threads and returns what
+// each chunk raised. A thread steps the same chunks every timestep, so that
+// their cells stay in its core's cache; once its own are done it takes what
+// is left of the others', the last first. With writeQueued the calling
+// thread first writes the rows of the timesteps before.
+std::vector<std::exception_ptr> Simulator::ForEachChunk(int jobs, const std::function<void(int)>& body,
+                                                        bool writeQueued) {
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(jobs));
+    for (int k = 0; k < jobs; ++k) claimed_[size_t(k)].store(false, std::memory_order_relaxed);
+    const int threads = workers_->jobs();
+    workers_->Run([&](int w) {
+        if (w == 0 && writeQueued) detailedOutput->WriteQueued();
+        const int own = int(int64_t(jobs) * w / threads), ownEnd = int(int64_t(jobs) * (w + 1) / threads);
+        for (int n = 0; n < jobs; ++n) {
+            const int k = n < ownEnd - own ? own + n : (own - 1 - (n - (ownEnd - own)) + jobs) % jobs;
+            if (claimed_[size_t(k)].load(std::memory_order_relaxed) ||
+                claimed_[size_t(k)].exchange(true, std::memory_order_relaxed))
+                continue;
+            try {
+                body(k);
+            } catch (...) {
+                errors[size_t(k)] = std::current_exception();
+            }
+        }
+    });
+    return errors;
+}
+
 void Simulator::StepCells(int16_t s, int16_t t) {
     const int32_t N = rt_.numCells;
-    // A chunk of fewer cells costs more to hand over than to step.
-    int jobs = workers_ ? std::min(int(chunks_.size()), N / 512) : 1;
+    int jobs = ChunkJobs();
     const bool finalStep = t == rt_.years && s == 1;
     // Per-cell hooks make a cell depend on the cells before it; rows need
     // a writer that formats on several threads; the final conditions are
@@ -451,22 +540,9 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         ClearChunk(chunks_[0]);
         StepRange(s, t, ranges[0]);
     } else {
-        std::vector<std::exception_ptr> errors(static_cast<size_t>(jobs));
-        for (int k = 0; k < jobs; ++k) claimed_[size_t(k)].store(false, std::memory_order_relaxed);
-        const int threads = workers_->jobs();
-        workers_->Run([&](int w) {
-            // The calling thread first writes the rows of the timesteps
-            // before; the other threads take its cells meanwhile.
-            if (w == 0 && concurrentRows_) detailedOutput->WriteQueued();
-            // A thread steps the same cells every timestep, so that they stay
-            // in its core's cache; once its own are done it takes what is
-            // left of the others', the last first.
-            const int own = int(int64_t(jobs) * w / threads), ownEnd = int(int64_t(jobs) * (w + 1) / threads);
-            for (int n = 0; n < jobs; ++n) {
-                const int k = n < ownEnd - own ? own + n : (own - 1 - (n - (ownEnd - own)) + jobs) % jobs;
-                if (claimed_[size_t(k)].load(std::memory_order_relaxed) ||
-                    claimed_[size_t(k)].exchange(true, std::memory_order_relaxed))
-                    continue;
+        const std::vector<std::exception_ptr> errors = ForEachChunk(
+            jobs,
+            [&](int k) {
                 Chunk& ch = chunks_[size_t(k)];
                 if (redirect) detailedOutput->RedirectRows(&ch.rows);
                 try {
@@ -481,11 +557,12 @@ void Simulator::StepCells(int16_t s, int16_t t) {
                         draws += int64_t(ch.classDelta[c]) * (1 + int64_t(hot_[c].paths));
                     ch.nextDraws = uint64_t(draws);
                 } catch (...) {
-                    errors[size_t(k)] = std::current_exception();
+                    if (redirect) detailedOutput->RedirectRows(nullptr);
+                    throw;
                 }
                 if (redirect) detailedOutput->RedirectRows(nullptr);
-            }
-        });
+            },
+            concurrentRows_);
         // The error of the first failing cell, after the rows of the cells
         // before it, as one thread would have left the files.
         for (int k = 0; k < jobs; ++k) {
@@ -524,6 +601,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         const int16_t* const cellAge = st_.gCellAge.data();
         for (int32_t i = 1; i <= N; ++i) RecordFinalCondition(i, cellClass[i], cellAge[i]);
     }
+    for (const CellRange& r : ranges) st_.stepDraws += r.draws;
     st_.rng.Seek(ranges.back().pos);
     st_.cellDraw = ranges.back().u;
 }
@@ -534,7 +612,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
 // to 15 pathways the pool lives in the nibbles of one word. Kept out of the
 // cell loop: most cells never get here.
 [[gnu::always_inline]] inline int Simulator::ChoosePathway(int16_t c, int16_t a, const int16_t* row, float u,
-                                               uint64_t start, int16_t* pool) const {
+                                               uint64_t start, int16_t* pool, uint64_t& draws) const {
     const ClassInfo& ci = rt_.classes[size_t(c)];
     const uint64_t seed = st_.rng.seedState();
     const PathEntry* const P = rt_.paths[region_].data();
@@ -542,18 +620,22 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     const bool useTSD = rt_.useTSD;
     const int cnt = ci.pathCount;
     uint64_t packed = 0xFEDCBA987654321ull;
-    if (cnt > 15)
+    // Up to 64 pathways left as the bits of one word, more in the pool.
+    uint64_t left = cnt >= 64 ? ~uint64_t(0) : (uint64_t(1) << cnt) - 1;
+    if (cnt > 64)
         for (int j = 1; j <= cnt; ++j) pool[j] = int16_t(j);
     // The picks of a short list, each from its own draw, are worked out
     // before the tests that branch on them: a wrong guess there then does
     // not throw the draws away.
     uint8_t picks[16];
-    if (cnt <= 15)
+    if (cnt <= 15) {
+        draws += uint64_t(std::max(cnt - 1, 0));
         for (int j = 1; j < cnt; ++j) {
             const int left = cnt - j + 1;
             const int k = int(float(left) * Rng::UniformAt(seed, start + uint64_t(j))) + 1;
             picks[j] = uint8_t(k > left ? left : k);
         }
+    }
     int m = cnt;
     double sum = 0.0;
     for (int j = 1; j <= cnt; ++j) {
@@ -562,6 +644,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         if (cnt <= 15) {
             if (m > 1) k = picks[j];
         } else if (m > 1) {
+            ++draws;
             k = int(float(m) * Rng::UniformAt(seed, start + uint64_t(j))) + 1;
             if (k > m) k = m;
         }
@@ -570,6 +653,9 @@ void Simulator::StepCells(int16_t s, int16_t t) {
             const int sh = 4 * (k - 1);
             n = int((packed >> sh) & 15u);
             packed = (packed & ((uint64_t(1) << sh) - 1)) | ((packed >> (sh + 4)) << sh);
+        } else if (cnt <= 64) {
+            n = NthBit(left, k) + 1;
+            left &= ~(uint64_t(1) << (n - 1));
         } else {
             n = pool[k];
             for (int q = k; q < m; ++q) pool[q] = pool[q + 1];
@@ -665,7 +751,7 @@ template <int Lanes>
 [[gnu::noinline]] uint64_t Simulator::TryPathways(CellRange& r, int32_t i, int16_t c, int16_t a, int16_t* row,
                                                   uint32_t draw, uint64_t start) {
     const int chosen = ChoosePathway(c, a, row, float(draw) * (1.0f / 16777216.0f), start,
-                                     r.chunk->pool.data());
+                                     r.chunk->pool.data(), r.draws);
     if (!chosen) return 0;
     return (uint64_t(1) << 32) | TakePathway<-1>(r, i, chosen, c, a, row);
 }
@@ -699,7 +785,8 @@ template <int Lanes>
     // Counters that do not age are still read by the TSD windows.
     int16_t* const row = st_.gCellTSD.data() + size_t(i) * size_t(Lanes > 0 ? Lanes : st_.tsdStride);
     uint32_t next;
-    const int chosen = ChoosePathway(c, a, row, float(draw) * (1.0f / 16777216.0f), at, r.chunk->pool.data());
+    const int chosen =
+        ChoosePathway(c, a, row, float(draw) * (1.0f / 16777216.0f), at, r.chunk->pool.data(), r.draws);
     if (chosen) {
         next = TakePathway<Lanes>(r, i, chosen, c, a, row);
         if (rt_.ageAfterTransition) {
@@ -757,6 +844,7 @@ void Simulator::StepPlain(CellRange& r) {
             pos = starts[j] + uint32_t(hot[cellClass[i0 + j]].paths);
         }
         CellDraws(seed, starts, draws, n);
+        r.draws += uint64_t(n);
         at = starts[n - 1];
         for (int j = 0; j < n; ++j, row += Lanes) {
             const int32_t i = i0 + j;
@@ -790,7 +878,10 @@ void Simulator::StepPlain(CellRange& r) {
         }
     }
     r.pos = pos;
-    if (last >= first) r.u = Rng::UniformAt(seed, at);
+    if (last >= first) {
+        r.u = Rng::UniformAt(seed, at);
+        ++r.draws;
+    }
 }
 
 // Lanes: the TSD row's length when the counters age (0: they do not age; -1:
@@ -878,6 +969,7 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
         }
     }
     r.pos = pos;
+    r.draws += uint64_t(std::max(0, last - first + 1));
     if (last >= first) r.u = float(draw) * (1.0f / 16777216.0f);
 }
 

@@ -3,6 +3,7 @@
 // tallies of each timestep.
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,7 +88,7 @@ private:
     struct Chunk {
         std::vector<int32_t> classDelta;   // change of the class counts
         std::vector<int32_t> transCount;
-        std::vector<int16_t> pool;         // pathway pool of more than 15
+        std::vector<int16_t> pool;         // pathway pool of more than 64
         std::vector<int16_t> before;       // a cell's counters before its step
         std::vector<uint64_t> tbc;         // transitions by class: type, from, to
         std::vector<uint32_t> calc;        // calculated attributes: class, type index
@@ -100,10 +101,14 @@ private:
         int32_t first = 1, last = 0;
         uint64_t pos = 0;
         float u = 0.0f;   // the last cell draw
+        uint64_t draws = 0;   // generator outputs worked out
         Chunk* chunk = nullptr;
         bool recordFinal = false;   // record the final conditions cell by cell
         int16_t s = 0, t = 0;
     };
+    void InitCells(int32_t first, int32_t last, uint64_t pos, int32_t* counts, bool cellHook);
+    int ChunkJobs() const;
+    std::vector<std::exception_ptr> ForEachChunk(int jobs, const std::function<void(int)>& body, bool writeQueued);
     void StepCells(int16_t s, int16_t t);
     void ClearChunk(Chunk& ch) const;
     void StepRange(int16_t s, int16_t t, CellRange& r);
@@ -117,7 +122,7 @@ private:
     uint64_t TryPathways(CellRange& r, int32_t i, int16_t c, int16_t a, int16_t* row, uint32_t draw,
                          uint64_t start);
     int ChoosePathway(int16_t c, int16_t a, const int16_t* row, float u, uint64_t start,
-                      int16_t* pool) const;
+                      int16_t* pool, uint64_t& draws) const;
     template <int Lanes>
     uint32_t TakePathway(CellRange& r, int32_t i, int chosen, int16_t c, int16_t a, int16_t* row);
     void TimestepStatistics(int16_t s, int16_t t);
@@ -145,6 +150,7 @@ private:
         int16_t endAge = 0;
     };
     std::vector<HotClass> hot_;
+    std::vector<int16_t> pathClasses_;    // the classes with pathways
     std::vector<int32_t> classCount_;
     std::vector<int32_t> transCount_;
     std::unique_ptr<WorkerPool> workers_;

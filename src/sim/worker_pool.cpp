@@ -14,9 +14,10 @@ namespace sim {
 
 namespace {
 
-// Longer than the gap between two timesteps of a large landscape, short
-// enough not to matter when the machine is busy.
-constexpr auto kWatch = std::chrono::microseconds(150);
+// Long enough to catch the next timestep when the calling thread's work
+// between two is short; short enough that a thread of a busy machine soon
+// gives its core back instead of holding it while it waits.
+constexpr auto kWatch = std::chrono::microseconds(20);
 
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)

@@ -36,7 +36,10 @@ std::string Hex(uint64_t v) {
     return buf;
 }
 
-enum class Kind { Realistic, Varied, Fire, Multipliers, Calculated, RandomTSD };
+enum class Kind {
+    Realistic, Varied, Fire, Multipliers, Calculated, RandomTSD,
+    LandscapeFeedback, AreaLimits, AttributeLimits, LongLists
+};
 
 struct PinCase {
     const char* name;
@@ -54,7 +57,7 @@ class OutputBytesTest : public ::testing::TestWithParam<PinCase> {};
 // Whatever the number of threads that step the cells.
 TEST_P(OutputBytesTest, SameBytesAsBefore) {
     const PinCase& pc = GetParam();
-    for (const int threads : {1, 2, 8}) {
+    for (const int threads : {1, 2, 3, 8}) {
         SCOPED_TRACE("threads " + std::to_string(threads));
         TempDir dir;
         ScriptedHost host;
@@ -79,9 +82,24 @@ TEST_P(OutputBytesTest, SameBytesAsBefore) {
                 model().gICHasMaxTSD(1) = true;
                 model().gICMaxTSD(1) = 12;
                 break;
+            case Kind::LandscapeFeedback:
+                RealisticModel(size, 17.0f);
+                attrs = LandscapeFeedbackSettings();
+                break;
+            case Kind::AreaLimits:
+                RealisticModel(size, 19.0f, true);
+                AreaLimitSettings();
+                break;
+            case Kind::AttributeLimits:
+                RealisticModel(size, 21.0f, true);
+                attrs = AttributeLimitSettings();
+                break;
+            case Kind::LongLists: LongListModel(size); break;
         }
         if (pc.kind == Kind::Fire)
             NameModel(1, 2, 2);
+        else if (pc.kind == Kind::LongLists)
+            NameModel(8, 3, 3);
         else
             NameModel(12, 30, 6);
 
@@ -97,7 +115,9 @@ TEST_P(OutputBytesTest, SameBytesAsBefore) {
                 out.Minimized(t, pc.shortLayout);
             }
             out.DetTransDetermEna(true);
-            if (pc.kind == Kind::Multipliers || pc.kind == Kind::Calculated) ctx.attributes = &attrs;
+            const bool hasAttrs = pc.kind == Kind::Multipliers || pc.kind == Kind::Calculated ||
+                                  pc.kind == Kind::LandscapeFeedback || pc.kind == Kind::AttributeLimits;
+            if (hasAttrs) ctx.attributes = &attrs;
             if (pc.output) out.WriteAllHdrs();
             sim::RunModel(ctx);
             out.CloseFiles();
@@ -113,7 +133,7 @@ TEST_P(OutputBytesTest, SameBytesAsBefore) {
             EXPECT_GT(bytes.size(), 100u) << files[f];
             EXPECT_EQ(Hex(Fnv(bytes.data(), bytes.size())), pc.hashes[f]) << pc.name << " " << files[f];
         }
-        if (pc.kind == Kind::Calculated) {
+        if (pc.kind == Kind::Calculated || pc.kind == Kind::AttributeLimits) {
             const auto& calc = m.gCalcAttrStats;
             EXPECT_TRUE(std::any_of(calc.data(), calc.data() + calc.size(), [](float v) { return v > 0.0f; }));
         }
@@ -208,7 +228,23 @@ INSTANTIATE_TEST_SUITE_P(
         PinCase{"calculated_no_output", Kind::Calculated, false, false,
                 {"", "", "", "", "", "f805a834c0d2d427"}},
         PinCase{"random_tsd", Kind::RandomTSD, true, false,
-                {"92c2324a16360650", "dadcc6813746158f", "036742fb2848c010", "2ee5169379392420", "fe0484da178b204d", "143e86e0f399710d"}}),
+                {"92c2324a16360650", "dadcc6813746158f", "036742fb2848c010", "2ee5169379392420", "fe0484da178b204d", "143e86e0f399710d"}},
+        PinCase{"landscape_feedback", Kind::LandscapeFeedback, true, false,
+                {"de4fb77ed62dd49d", "91797010d9ddbb11", "40bc190a0a7a567c", "2005bcf33fa27c5d", "217b65757841f71c", "4bb867b15696b1be"}},
+        PinCase{"landscape_feedback_no_output", Kind::LandscapeFeedback, false, false,
+                {"", "", "", "", "", "4bb867b15696b1be"}},
+        PinCase{"area_limits", Kind::AreaLimits, true, false,
+                {"ae7dc8ff9a75f25e", "9e80752aaf77f24e", "100e89e60d51e482", "0b5e1aa3aee214e3", "2a4138e20fdfdd82", "9c4ee0fd0290fc2f"}},
+        PinCase{"area_limits_no_output", Kind::AreaLimits, false, false,
+                {"", "", "", "", "", "9c4ee0fd0290fc2f"}},
+        PinCase{"attribute_limits", Kind::AttributeLimits, true, false,
+                {"98cb37332dc30cfc", "eebb2870f8c252a4", "b3f860c124946cc5", "799af702bb86ee8d", "95fb87713e36fb18", "ee1313725c53bbd0"}},
+        PinCase{"attribute_limits_no_output", Kind::AttributeLimits, false, false,
+                {"", "", "", "", "", "ee1313725c53bbd0"}},
+        PinCase{"long_lists", Kind::LongLists, true, false,
+                {"ef85d1c902a026e3", "4a8605a2c6247b87", "32a9ad687d16bbbc", "fd003bb9f2a44ee7", "05e82d558fcff1f2", "903cb697b37ea215"}},
+        PinCase{"long_lists_no_output", Kind::LongLists, false, false,
+                {"", "", "", "", "", "903cb697b37ea215"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -85,32 +85,20 @@ inline void FireModel(const ModelSize& size, float seed = 7.0f) {
     SetRun(size.years, size.sims, size.cells, seed);
 }
 
-// On top of RealisticModel: every run-time multiplier on (annual multipliers
-// with shuffled years, landscape, feedback on one numeric attribute, trend),
-// type and group area limits.
-inline sim::RunAttributeArrays MultiplierSettings() {
+// On top of RealisticModel: landscape multipliers and feedback on one
+// numeric attribute; the attribute arrays the feedback reads.
+inline sim::RunAttributeArrays LandscapeFeedbackSettings() {
     constexpr int kTypes = 12;
     Model& m = model();
     RunSettings& rs = runSettings();
-    const int R = m.gNumRegions;
-    const int years = rs.gYears;
     for (int t = 1; t <= kTypes; ++t) m.gTransTypeInUse(t) = 1;
-    rs.gDoVariations = rs.gDoLandscape = rs.gDoLCF = rs.gDoTrend = true;
-    rs.gMCSequence = 1;
-    for (int y = 1; y <= years; ++y)
-        for (int t = 1; t <= kTypes; ++t) m.gAnnualMults(y, t) = 0.8f + 0.04f * float((y + t) % 10);
+    rs.gDoLandscape = rs.gDoLCF = true;
     m.gLandscapeMults.Redim(kTypes, 7);
     m.gLFMults.Redim(kTypes, 6);
-    m.gTrendValues.Redim(kTypes, 100);
-    m.gTrendSteps.Redim(kTypes, 100);
     for (int t = 1; t <= kTypes; ++t) {
         m.gLandscapeMults(t, 0) = Variant(1.0);
         for (int b = 1; b <= 6; ++b) m.gLandscapeMults(t, b) = Variant(0.5 + 0.2 * b);
         for (int b = 1; b <= 6; ++b) m.gLFMults(t, b) = Variant(1.5 - 0.1 * b);
-        m.gTrendSteps(t, 1) = 10;
-        m.gTrendValues(t, 1) = Variant(0.9);
-        m.gTrendSteps(t, 2) = int16_t(std::max(11, years * 4 / 5));
-        m.gTrendValues(t, 2) = Variant(1.2);
     }
     m.gLCFDefs.Redim(1, 8);
     m.gLCFDefs(1, 2) = Variant(0);
@@ -119,15 +107,6 @@ inline sim::RunAttributeArrays MultiplierSettings() {
     m.gLCFDefs(1, 8) = Variant(kTypes);
     m.gLCFLinkTable.Redim(1, kTypes);
     for (int j = 1; j <= kTypes; ++j) m.gLCFLinkTable(1, j) = int16_t(j);
-    m.gProbMult(R + 2, 1) = 2.0f;
-    m.gProbMult(R + 1, 2) = 1.0f;
-    m.gNumIntervals = 2;
-    m.gIntervalStarts.Redim(2);
-    m.gIntervalStarts(0) = 1;
-    m.gIntervalStarts(1) = int16_t(std::max(2, years / 2));
-    m.gIntervalStarts(2) = int16_t(years);
-    m.gGroupAreaLimits(1, 2) = 3.0f;
-    m.gGroupAreaLimits(7, 3) = 1.0f;
 
     sim::RunAttributeArrays at;
     at.attrMaxIndex = 0;
@@ -137,6 +116,49 @@ inline sim::RunAttributeArrays MultiplierSettings() {
     at.classValues.assign(MaxClassSlots + 1, Variant());
     for (int c = 1; c <= 30; ++c) at.classValues[c] = Variant(c % 3 == 0 ? 1.0 : 0.0);
     return at;
+}
+
+// On top of RealisticModel: a type area limit and two group area limits in
+// two intervals.
+inline void AreaLimitSettings() {
+    constexpr int kTypes = 12;
+    Model& m = model();
+    const int R = m.gNumRegions;
+    const int years = runSettings().gYears;
+    for (int t = 1; t <= kTypes; ++t) m.gTransTypeInUse(t) = 1;
+    m.gProbMult(R + 2, 1) = 2.0f;
+    m.gProbMult(R + 1, 2) = 1.0f;
+    m.gNumIntervals = 2;
+    m.gIntervalStarts.Redim(2);
+    m.gIntervalStarts(0) = 1;
+    m.gIntervalStarts(1) = int16_t(std::max(2, years / 2));
+    m.gIntervalStarts(2) = int16_t(years);
+    m.gGroupAreaLimits(1, 2) = 3.0f;
+    m.gGroupAreaLimits(7, 3) = 1.0f;
+}
+
+// On top of RealisticModel: every run-time multiplier on (annual multipliers
+// with shuffled years, landscape, feedback on one numeric attribute, trend),
+// type and group area limits.
+inline sim::RunAttributeArrays MultiplierSettings() {
+    constexpr int kTypes = 12;
+    Model& m = model();
+    RunSettings& rs = runSettings();
+    const int years = rs.gYears;
+    rs.gDoVariations = rs.gDoTrend = true;
+    rs.gMCSequence = 1;
+    for (int y = 1; y <= years; ++y)
+        for (int t = 1; t <= kTypes; ++t) m.gAnnualMults(y, t) = 0.8f + 0.04f * float((y + t) % 10);
+    m.gTrendValues.Redim(kTypes, 100);
+    m.gTrendSteps.Redim(kTypes, 100);
+    for (int t = 1; t <= kTypes; ++t) {
+        m.gTrendSteps(t, 1) = 10;
+        m.gTrendValues(t, 1) = Variant(0.9);
+        m.gTrendSteps(t, 2) = int16_t(std::max(11, years * 4 / 5));
+        m.gTrendValues(t, 2) = Variant(1.2);
+    }
+    AreaLimitSettings();
+    return LandscapeFeedbackSettings();
 }
 
 // On top of RealisticModel: two calculated attributes whose values differ
@@ -156,6 +178,54 @@ inline sim::RunAttributeArrays CalcAttributeSettings() {
                     0.1f * float(c % 7) + 0.37f * float(t) + 1.3f * float(a);
     at.timesteps = {1, 2};
     return at;
+}
+
+// CalcAttributeSettings with limits on both attributes' expected totals
+// in two intervals (timesteps up to 10, then the rest), which switch area
+// limits on.
+inline sim::RunAttributeArrays AttributeLimitSettings() {
+    for (int t = 1; t <= 12; ++t) model().gTransTypeInUse(t) = 1;
+    sim::RunAttributeArrays at = CalcAttributeSettings();
+    at.timestepCnt = 2;
+    at.timesteps = {0, 10, 9999};
+    at.limitCols = 4;
+    // (attribute, min and max of interval 1, min and max of interval 2);
+    // -1: no limit.
+    at.limits = {-1.0f, 4.0f, 30.0f, -1.0f,
+                 12.0f, -1.0f, -1.0f, 9.0f};
+    return at;
+}
+
+// Three classes whose pathway lists are longer than 15: class 1 has 17
+// pathways, class 2 has 16, class 3 has 20, with age and TSD windows that
+// leave some out; each goes to any of the three.
+inline void LongListModel(const ModelSize& size, float seed = 23.0f) {
+    constexpr int kTypes = 8;
+    FreshModel(kTypes, 1, 20);
+    Model& m = model();
+    for (int t = 1; t <= kTypes; ++t) SetTypeGroups(t, 1 + (t - 1) % 4);
+    for (int t = 1; t <= kTypes; ++t) m.gTSDGroupDict[TypeNumber(t)] = 1 + (t - 1) % 2;
+    AddClass(1, 1, 1, 0, 39, 2);
+    AddClass(2, 1, 2, 40, 79, 3);
+    AddClass(3, 1, 3, 80, 999, 3);
+    const int counts[3] = {17, 16, 20};
+    for (int c = 1; c <= 3; ++c)
+        for (int n = 0; n < counts[c - 1]; ++n) {
+            PathSetup s;
+            s.typeIdx = 1 + (n + c) % kTypes;
+            s.to = 1 + (n * 7 + c) % 3;
+            s.prob = 0.004 + 0.002 * double((n * 5 + c) % 9);
+            s.minTSD = n % 4 == 1 ? 6 : 0;
+            s.maxTSD = n % 5 == 2 ? 30 : 9999;
+            s.minAge = n % 6 == 3 ? 50 + 20 * (c - 1) : 0;
+            s.relTSD = n % 3 == 0 ? -9999 : n % 3 - 1;
+            AddPath(c, s);
+        }
+    AddIC(1, 1, 0.4f, 0, 39, 3);
+    AddIC(1, 2, 0.3f, 40, 79, 12);
+    AddIC(1, 3, 0.3f, 80, 300, 40);
+    runSettings().gUseTSD = true;
+    SetRun(size.years, size.sims, size.cells, seed);
 }
 
 }  // namespace simtest
