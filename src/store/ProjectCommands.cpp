@@ -23,6 +23,7 @@
 #include "core/StatusPanels.h"
 #include "core/StoreWindows.h"
 #include "store/ProjectFiles.h"
+#include "store/StoredOutput.h"
 #include "store/TemporalMultiplierTable.h"
 
 namespace fs = std::filesystem;
@@ -223,6 +224,8 @@ void MenuFileCloseProject_Click() {
     IProjectWindows& w = projectWindows();
     if (!PromptSaveChanges()) return;
     if (!w.UnloadDiagram()) return;
+    // The stored output held belongs to the closed project.
+    ResetDBOutputArrays();
     projectStore().DropProjectObject();
     w.SetMenuEnabled(false, false, false);
 }
@@ -309,6 +312,7 @@ void MakeNewProject() {
     if (!ChooseNewDefinitions()) return;
 
     m.gResultsValid = false;
+    ResetDBOutputArrays();
     projectStore().NewProjectObject();
     RedimModelArrays(1);
     m.gProjectID = 0;

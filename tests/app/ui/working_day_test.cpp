@@ -39,6 +39,7 @@
 #include "run/ui/frmRunSettings.h"
 #include "store/CProject.h"
 #include "store/StoredOutput.h"
+#include "store/ui/frmOpenProject.h"
 
 namespace {
 
@@ -294,6 +295,27 @@ TEST_F(WorkingDay, FromNewProjectToReopenedResults) {
     EXPECT_EQ(RunSettingsShown(), settings);
     EXPECT_EQ(Loaded(), run);
     EXPECT_EQ(InTheDatabase(), run);
+    EXPECT_EQ(Complaints(), "");
+
+    // Another seed, another run, saved: those results are the project's now.
+    // Opening nothing (the list closed) and saving again keeps them.
+    OnModal<frmRunSettings>([](frmRunSettings& d) {
+        ClickTab(d.tabOptions, 2);
+        TypeIntoBox(d.txtRanSeed, "7");
+        Click(d.cmdOK);
+    });
+    Menu("MenuRunSettings");
+    Menu("MenuRunStartModel");
+    ASSERT_TRUE(model().gResultsValid) << Shown();
+    Save();
+    const KeptOutput second = InTheDatabase();
+    EXPECT_EQ(second, OfTheRun(second.groupMeans));
+    ASSERT_NE(second.endShares, run.endShares);
+    OnModal<frmOpenProject>([](frmOpenProject& d) { Click(d.cmdCancel); });
+    Menu("MenuFileOpenProject");
+    EXPECT_FALSE(model().gResultsValid);
+    Save();
+    EXPECT_EQ(InTheDatabase(), second);
     EXPECT_EQ(Complaints(), "");
 }
 
