@@ -9,6 +9,7 @@
 #include "core/StatusStrip.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
+#include "core/model/ModelWindows.h"
 #include "diagram/Diagram.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
@@ -318,6 +319,9 @@ bool NewBoxState::Apply() {
             if (answer == mb::Cancel) return false;
             m.gResultsValid = false;
             MarkDBOutputForDeletion();
+            // The old results can no longer be viewed.
+            diagramHost().SetMenuEnabled(true, false, false);
+            modelWindows().UnloadGraphWindow();
         }
     }
 

@@ -8,12 +8,15 @@
 
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
+#include "core/ProjectWindowRegistry.h"
 #include "core/StatusStrip.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/model/ModelChecks.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
+#include "diagram/Diagram.h"
+#include "diagram/DiagramState.h"
 #include "formats/AttributeFiles.h"
 #include "formats/LocationFile.h"
 #include "formats/PathwaySets.h"
@@ -349,6 +352,18 @@ bool IsPVTSchemaNew(const std::string& path) {
     }
 }
 
+void CloseAbandonedProject() {
+    Model& m = model();
+    m.gProjectID = 0;
+    m.gPVTID = 0;
+    m.gProjectName.clear();
+    statusStrip().SetModified(false);
+    statusStrip().SetPRJLabel("Project:");
+    statusStrip().SetSCNLabel("SCN:");
+    statusStrip().SetPVTLabel("PVT:");
+    textFileHooks().SetMenuEnabled(false, false, false);
+}
+
 void ImportPVT(long& result) {
     result = kImportFailed;
     Model& m = model();
@@ -431,7 +446,10 @@ void MenuFileImportPVT_Click() {
         MsgBox("Please close all Class Properties forms before importing the PVT.", mb::Exclamation);
         return;
     }
+    if (!ProjectWindowsAllow(ProjectChange::Replaced)) return;
     if (!hooks.ConfirmSubstantialChange()) return;
+    CloseProjectWindows(ProjectChange::Replaced);
+    const bool projectOpen = diagram().FormLoaded;
     // Kept to put back when the import does not complete.
     ScenarioHeaderRecord& h = model().ScenarioHeader;
     const std::vector<std::string> names(std::begin(h.FileNames), std::end(h.FileNames));
@@ -441,8 +459,8 @@ void MenuFileImportPVT_Click() {
     long result = kImportFailed;
     try {
         ImportPVT(result);
-    } catch (const KelvoError& e) {
-        ShowError(e, kSource, "MenuFileImportPVT_Click");
+    } catch (const KelvoError&) {
+        // ImportPVT has shown the failure; once is enough.
     }
     if (result == 0) {
         hooks.SetMenuEnabled(true, false, false);
@@ -450,4 +468,5 @@ void MenuFileImportPVT_Click() {
     }
     std::copy(names.begin(), names.end(), std::begin(model().ScenarioHeader.FileNames));
     textFiles().gPRJFileName = projectFile;
+    if (projectOpen && !diagram().FormLoaded) CloseAbandonedProject();
 }

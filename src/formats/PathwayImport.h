@@ -12,6 +12,10 @@ class TextReader;
 // The menu command: refuses while Class Properties windows are open, asks
 // the substantial-change question, imports and enables the project menus.
 void MenuFileImportPVT_Click();
+// An import given up had reset the model, which closed the project's
+// diagram and with it the project: its identity goes too, so that nothing
+// is saved over the stored project and File > Open can open it again.
+void CloseAbandonedProject();
 
 // Imports PathwayFileNames(1) (asking for it when empty), then the scenario
 // and location files. result is 0 on success and -2147467259 otherwise.

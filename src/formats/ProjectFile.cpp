@@ -6,10 +6,12 @@
 #include <system_error>
 
 #include "core/CSession.h"
+#include "core/ProjectWindowRegistry.h"
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
+#include "diagram/DiagramState.h"
 #include "store/ProjectCommands.h"
 #include "formats/AttributeFiles.h"
 #include "formats/DefinitionCommands.h"
@@ -448,7 +450,10 @@ void MenuFileImportProjectPRJ_Click() {
         MsgBox("Please close all Class Properties forms before importing a new project.", mb::Exclamation);
         return;
     }
+    if (!ProjectWindowsAllow(ProjectChange::Replaced)) return;
     if (!PromptSaveChanges()) return;
+    CloseProjectWindows(ProjectChange::Replaced);
+    const bool projectOpen = diagram().FormLoaded;
     Model& m = model();
     RunSettings& rs = runSettings();
     const MArray<int16_t, 1> intervalEnds = m.gGraphIntervalEnds;
@@ -464,6 +469,7 @@ void MenuFileImportProjectPRJ_Click() {
         m.gGraphIntervalEnds = intervalEnds;
         m.gNumGraphIntervals = intervals;
         m.gResultsValid = resultsValid;
+        if (projectOpen && !diagram().FormLoaded) CloseAbandonedProject();
         return;
     }
     m.gProjectID = 0;

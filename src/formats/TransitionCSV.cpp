@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/ProjectWindowRegistry.h"
 #include "core/clsDBEngine.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/DbLookups.h"
@@ -292,6 +293,16 @@ bool MayProceed() {
     return PromptSaveChanges();
 }
 
+// An import writes into the database under the project, which is closed
+// first: its windows and its diagram with it.
+bool MayProceedClosing() {
+    if (textFileHooks().ClassPropertiesWindowCount() < 1 && !ProjectWindowsAllow(ProjectChange::Closed)) return false;
+    if (!MayProceed()) return false;
+    CloseProjectWindows(ProjectChange::Closed);
+    projectWindows().DiagramFormUnload();
+    return true;
+}
+
 void RunBusy(bool (*operation)()) {
     storeWindows().SetBusyPointer(true);
     operation();
@@ -317,13 +328,9 @@ void MenuFileExportTransDeterm_Click() {
 }
 
 void MenuFileImportTransProb_Click() {
-    if (!MayProceed()) return;
-    FormUnload();
-    RunBusy(ImportProbTransitionsCSV);
+    if (MayProceedClosing()) RunBusy(ImportProbTransitionsCSV);
 }
 
 void MenuFileImportTransDeterm_Click() {
-    if (!MayProceed()) return;
-    FormUnload();
-    RunBusy(ImportDetTransitionsCSV);
+    if (MayProceedClosing()) RunBusy(ImportDetTransitionsCSV);
 }

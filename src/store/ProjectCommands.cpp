@@ -9,11 +9,13 @@
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
 #include "core/GlobalSettings.h"
+#include "core/ProjectWindowRegistry.h"
 #include "core/SelectDatabase.h"
 #include "core/Startup.h"
 #include "core/StatusStrip.h"
 #include "core/clsDBEngine.h"
 #include "core/model/Model.h"
+#include "core/model/ModelWindows.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
 #include "diagram/Diagram.h"
@@ -34,6 +36,26 @@ constexpr int kMaxScenarioRegions = 6;
 constexpr const char* kDiagramCaptionPrefix = "Transition Pathway Diagram - ";
 constexpr const char* kCloseClassWindowsOpen =
     "Please close all Class Properties forms before opening the new project.";
+constexpr const char* kCloseClassWindowsClose =
+    "Please close all Class Properties forms before closing this project.";
+
+// The checks a command that gives up the project makes before it asks or
+// changes anything: the Class Properties windows with their own message,
+// then every other window that holds the project.
+bool WindowsAllow(ProjectChange change, const char* classWindowsOpen) {
+    if (projectWindows().ClassPropertiesWindowCount() > 0) {
+        MsgBox(classWindowsOpen, mb::Exclamation);
+        return false;
+    }
+    return ProjectWindowsAllow(change);
+}
+
+// The strip's scenario and pathway-set labels name nothing once the project
+// they came from is given up.
+void ClearScenarioLabels() {
+    statusStrip().SetSCNLabel("SCN:");
+    statusStrip().SetPVTLabel("PVT:");
+}
 
 class NoProjectWindows : public IProjectWindows {
 public:
@@ -190,23 +212,26 @@ void MenuSaveAs_Click() {
 void MenuFileOpenProject_Click() {
     Model& m = model();
     IProjectWindows& w = projectWindows();
-    if (w.ClassPropertiesWindowCount() > 0) {
-        MsgBox("Please close all Class Properties forms before opening the new project.", mb::Exclamation);
-        return;
-    }
+    if (!WindowsAllow(ProjectChange::Replaced, kCloseClassWindowsOpen)) return;
     if (!PromptSaveChanges()) return;
     try {
         EraseGraphIntervals();
         m.gResultsValid = false;
         runSettings().gBatchRunning = false;
+        // The results are no longer valid, also when nothing is chosen: they
+        // can no longer be viewed.
+        if (m.gProjectID != 0 || diagram().FormLoaded) w.SetMenuEnabled(true, false, false);
+        modelWindows().UnloadGraphWindow();
         const ProjectChoice chosen = w.ShowProjectList(OpenMode);
         if (chosen.empty()) return;
+        CloseProjectWindows(ProjectChange::Replaced);
         m.gProjectID = chosen.front().first;
         m.gProjectName = chosen.front().second;
         w.SetBusy(true);
         projectStore().LoadProjectFromDB();
         if (m.gProjectID != 0) w.SetMenuEnabled(true, false, false);
         w.SetBusy(false);
+        RefreshProjectWindows(ProjectChange::Replaced);
     } catch (const std::exception& e) {
         w.SetBusy(false);
         MsgBox(AsKelvoError(e).description, mb::Exclamation);
@@ -222,10 +247,16 @@ void MenuFileOpenProject_Click() {
 
 void MenuFileCloseProject_Click() {
     IProjectWindows& w = projectWindows();
+    // Asked before the save question: a "No" marks the project unmodified,
+    // which a refusal after it would leave standing on a project still open.
+    if (!WindowsAllow(ProjectChange::Closed, kCloseClassWindowsClose)) return;
+    if (diagram().FormLoaded && QueryUnloadDiagram(true)) return;
     if (!PromptSaveChanges()) return;
+    CloseProjectWindows(ProjectChange::Closed);
     if (!w.UnloadDiagram()) return;
     // The stored output held belongs to the closed project.
     ResetDBOutputArrays();
+    ClearScenarioLabels();
     projectStore().DropProjectObject();
     w.SetMenuEnabled(false, false, false);
 }
@@ -311,6 +342,8 @@ void MakeNewProject() {
     BulkLoadScope bulk;
     if (!ChooseNewDefinitions()) return;
 
+    CloseProjectWindows(ProjectChange::Replaced);
+    ClearScenarioLabels();
     m.gResultsValid = false;
     ResetDBOutputArrays();
     projectStore().NewProjectObject();
@@ -361,7 +394,7 @@ void MakeNewProject() {
         names.push_back(m.gRegionNames(i));
     }
     storeWindows().FillRegionList(names);
-    statusStrip().SetREGLabel("Region:" + m.gRegionNames(1));
+    statusStrip().SetREGLabel("Region: " + m.gRegionNames(1));
 
     m.gStateClassCodes.Redim(1, 0);
     m.gStateClassParts.Redim(2, 0);
@@ -381,11 +414,9 @@ void MakeNewProject() {
 }  // namespace
 
 void MenuFileNew_Click() {
-    IProjectWindows& w = projectWindows();
-    if (w.ClassPropertiesWindowCount() > 0) {
-        MsgBox("Please close all Class Properties forms before creating the new project.", mb::Exclamation);
+    if (!WindowsAllow(ProjectChange::Replaced,
+                      "Please close all Class Properties forms before creating the new project."))
         return;
-    }
     if (!PromptSaveChanges()) return;
     try {
         MakeNewProject();
@@ -587,11 +618,9 @@ void ImportProjects(const std::string& destination) {
 // and the way back to the database that was open before.
 void BetweenDatabases(void (*command)(const std::string&)) {
     IProjectWindows& w = projectWindows();
-    if (w.ClassPropertiesWindowCount() > 0) {
-        MsgBox(kCloseClassWindowsOpen, mb::Exclamation);
-        return;
-    }
+    if (!WindowsAllow(ProjectChange::Closed, kCloseClassWindowsOpen)) return;
     if (!PromptSaveChanges()) return;
+    CloseProjectWindows(ProjectChange::Closed);
     const std::string previous = w.State().CurrentDatabasePath;
     try {
         command(previous);
@@ -642,6 +671,8 @@ void MenuFilePropProject_Click() {
 
 void MenuFilePropDatabase_Click() {
     IProjectWindows& w = projectWindows();
+    // Refused before the switch: connection, recent list and caption stay.
+    if (!WindowsAllow(ProjectChange::Closed, kCloseClassWindowsClose)) return;
     if (!PromptSaveChanges()) return;
     std::string& current = w.State().CurrentDatabasePath;
     try {
@@ -656,10 +687,12 @@ void MenuFilePropDatabase_Click() {
                 return;
             }
         }
+        CloseProjectWindows(ProjectChange::Closed);
         UpdateGlobalSettings(gDB());
         ReadGlobalSettings(gDB());
         model().gResultsValid = false;
         w.DiagramFormUnload();
+        ClearScenarioLabels();
     } catch (const std::exception& e) {
         if (AsKelvoError(e).number != kelvo_err::DialogCancel)
             MsgBox("Cannot open the Kelvo Database", mb::Critical);

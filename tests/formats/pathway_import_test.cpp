@@ -210,20 +210,16 @@ TEST_F(PathwayImportTest, SixthSetIsAReadingError) {
     EXPECT_EQ(e.description.rfind("An error occurred when reading the PVT input file.", 0), 0u);
 }
 
-TEST_F(PathwayImportTest, MissingPathwayFileIsReportedThreeTimes) {
+TEST_F(PathwayImportTest, MissingPathwayFileIsReportedByTheLayoutTestAndTheImport) {
     m.ScenarioHeader.FileNames[1] = "kept";
     dialogs().answers.push_back(Path("none.PVT"));
     const Model before = m;
     MenuFileImportPVT_Click();
     ExpectSameModel(before, m);
-    ASSERT_EQ(shown().size(), 4u);  // substantial change, layout test, import, menu
+    ASSERT_EQ(shown().size(), 3u);  // substantial change, layout test, import; the menu adds nothing
     EXPECT_NE(shown()[1].prompt.find("IsPVTSchemaNew"), std::string::npos);
     EXPECT_EQ(shown()[2].prompt, "Error (53) occurred in MainForm.ImportPVT():\r\nPVT file not found: " +
                                      Path("none.PVT") + "\r\n" + "File not found");
-    EXPECT_EQ(shown()[3].prompt.rfind("Error (53) occurred in MainForm.MenuFileImportPVT_Click():\r\n"
-                                      "PVT file not found: ",
-                                      0),
-              0u);
     EXPECT_EQ(m.ScenarioHeader.FileNames[1], "kept");
     EXPECT_EQ(phooks.menusEnabledCalls, 0);
     EXPECT_TRUE(runSettings().gAgeAfterTransition);

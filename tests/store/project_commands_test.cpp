@@ -354,7 +354,7 @@ TEST_F(CommandsTest, NewMakesAnUnstoredProjectWithTheChosenRegions) {
     // Every region starts with the new project's area, not 0.
     EXPECT_EQ(m.gRegionArea(1), 100.0f);
     EXPECT_EQ(m.gRegionArea(2), 100.0f);
-    EXPECT_EQ(statusStrip().REGLabel(), "Region:North");
+    EXPECT_EQ(statusStrip().REGLabel(), "Region: North");
     EXPECT_EQ(statusStrip().PRJLabel(), "Project: Project1");
     EXPECT_EQ(rs.gNumberMC, 1);
     EXPECT_EQ(rs.gYears, 100);

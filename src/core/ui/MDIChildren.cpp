@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ui/ProjectWindowJoin.h"
 #include "platform/kelvo_error.h"
 
 namespace {
@@ -34,6 +35,9 @@ QWidget* MDIChildren::AddForm() {
         throw KelvoError(457, "MDIChildren",
                          "This key is already associated with an element of this collection");
     forms_.emplace_back(FormKey, FormObject);
+    // A class window refuses every change of its project until it is closed;
+    // the window may join again with answers of its own.
+    if (FormObject) JoinProjectWindows(FormObject, {}, FormKey);
     return FormObject;
 }
 
@@ -41,5 +45,6 @@ void MDIChildren::RemoveForm() {
     const auto it = std::find_if(forms_.begin(), forms_.end(),
                                  [&](const auto& e) { return e.first == FormKey; });
     if (it == forms_.end()) throw KelvoError(32811, "MDIChildren", "Element not found");
+    if (it->second) LeaveProjectWindows(it->second.data());
     forms_.erase(it);
 }

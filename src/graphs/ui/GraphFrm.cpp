@@ -1,5 +1,7 @@
 #include "graphs/ui/GraphFrm.h"
 
+#include "core/ui/ProjectWindowJoin.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -9,6 +11,7 @@
 #include <algorithm>
 
 #include "core/StatusStrip.h"
+#include "core/ui/ProjectWindowJoin.h"
 #include "core/model/Model.h"
 #include "graphs/IntervalMeans.h"
 #include "platform/kelvo_error.h"
@@ -249,6 +252,8 @@ void GraphFrmHost::Show(const GraphPicture& picture) {
         sub_->setAttribute(Qt::WA_DeleteOnClose);
         sub_->setWindowTitle(QStringLiteral("Results"));
         frm_->Form_Load(sub_, area_->viewport()->size());
+        // The results belong to the project in memory: they go with it.
+        JoinProjectWindows(frm_, {ClosesWithProject, {}, [this] { Unload(); }}, QStringLiteral("Results"));
     }
     if (frm_) frm_->ShowPicture(picture);
 }

@@ -2,15 +2,18 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
 #include "core/ErrorReport.h"
 #include "core/ui/MainForm.h"
+#include "diagram/ui/SPD.h"
 #include "platform/host.h"
 #include "run/ProjectAccess.h"
 #include "run/ui/frmBatchRun.h"
 #include "sim/ui/EndCond.h"
+#include "core/ProjectWindowRegistry.h"
 
 RunInputGuard::RunInputGuard(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
 
@@ -69,11 +72,27 @@ std::vector<int32_t> MainRunWindow::ChooseBatchProjects() {
     batchDialog_ = std::make_unique<frmBatchRun>(projectAccess(), &form_);
     if (!batchDialog_->HasProjects()) return {};
     batchDialog_->setModal(true);
-    batchDialog_->exec();
-    return batchDialog_->SelectedIDs();
+    // Escape and the close box leave the dialog as Cancel does: nothing runs.
+    if (batchDialog_->exec() != QDialog::Accepted) return {};
+    std::vector<int32_t> ids = batchDialog_->SelectedIDs();
+    if (!ids.empty()) CloseProjectWindows(ProjectChange::Replaced);
+    return ids;
 }
 
 void MainRunWindow::UnloadBatchDialog() { batchDialog_.reset(); }
+
+void MainRunWindow::UnloadDiagramWindow() {
+    IRunWindow::UnloadDiagramWindow();
+    // Each project the batch loaded drew its own diagram while the menus were
+    // in the running state: none of them outlives the batch.
+    for (QMdiSubWindow* sub : form_.mdiArea()->subWindowList()) {
+        if (auto* spd = qobject_cast<SPD*>(sub->widget())) {
+            sub->setEnabled(true);
+            spd->Unload();
+            sub->deleteLater();
+        }
+    }
+}
 
 void MainRunWindow::RestoreDiagramWindow() {
     QMdiSubWindow* spd = form_.diagramWindow();
@@ -102,8 +121,10 @@ void ConnectRunCommands(MainForm& form) {
     });
     form.Connect(QStringLiteral("MenuRunBatchRun"), [window] {
         try {
+            if (!ProjectWindowsAllow(ProjectChange::Replaced)) return;
             if (!projectAccess().PromptSaveChanges()) return;
             RunBatch(*window, projectAccess(), BatchRequest{});
+            RefreshProjectWindows(ProjectChange::Replaced);
         } catch (const std::exception& e) {
             ShowRunCommandError(e);
         }

@@ -37,6 +37,7 @@ public:
     std::vector<int32_t> ChooseBatchProjects() override;
     void UnloadBatchDialog() override;
     void RestoreDiagramWindow() override;
+    void UnloadDiagramWindow() override;
 
     bool Running() const { return guard_ != nullptr; }
 

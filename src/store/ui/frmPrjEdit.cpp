@@ -7,11 +7,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/ui/ProjectWindowJoin.h"
 #include "store/ProjectCommands.h"
 
 frmPrjEdit::frmPrjEdit(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPrjEdit"));
     setWindowTitle(QStringLiteral("Associated Filenames"));
+    // Edits the project in memory: the project is not closed or replaced under it.
+    JoinProjectWindows(this, {});
     vsGrid = new QTableWidget(0, 2, this);
     vsGrid->setObjectName(QStringLiteral("vsGrid"));
     vsGrid->setHorizontalHeaderLabels({QStringLiteral("File type"), QStringLiteral(" Filename")});

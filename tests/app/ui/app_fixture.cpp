@@ -8,6 +8,7 @@
 
 #include "app/MainWindowWiring.h"
 #include "core/CSession.h"
+#include "core/ProjectWindowRegistry.h"
 #include "core/TextFileContext.h"
 #include "core/SelectDatabase.h"
 #include "core/StatusStrip.h"
@@ -42,6 +43,7 @@ void ResetProgram() {
     sim::ResetSimState();
     ResetDBOutput();
     ResetTextFiles();
+    ResetProjectWindows();
 }
 
 KelvoApp::KelvoApp() {

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/ui/ProjectWindowJoin.h"
 #include "core/model/Model.h"
 
 namespace {
@@ -164,6 +165,9 @@ void ShowRegionsWindow(QWidget* owner) {
         open = new Regions(owner);
         open->setAttribute(Qt::WA_DeleteOnClose);
         open->setModal(false);
+        // Holds a backup of the project's regions: the project is not
+        // closed or replaced under it.
+        JoinProjectWindows(open, {});
     }
     open->show();
     open->raise();

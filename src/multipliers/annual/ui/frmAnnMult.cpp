@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "core/ui/ProjectWindowJoin.h"
 #include "graphs/ui/GraphChart.h"
 #include "multipliers/annual/AnnualMultFiles.h"
 #include "platform/host.h"
@@ -25,6 +26,8 @@ int Px(const QWidget* w, double twips) { return static_cast<int>(twips * w->logi
 
 frmAnnMult::frmAnnMult(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("View and Generate Multipliers"));
+    // Edits the project in memory: the project is not closed or replaced under it.
+    JoinProjectWindows(this, {});
     setAttribute(Qt::WA_DeleteOnClose);
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     QMenu* load = file->addMenu(QStringLiteral("&Load"));

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/ProjectWindowJoin.h"
 #include "core/ErrorReport.h"
 #include "core/ui/MainForm.h"
 #include "run/ui/frmTimeIntervals.h"
@@ -34,6 +35,8 @@ void DistProbGrid::keyReleaseEvent(QKeyEvent* e) {
 DistProb::DistProb(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("DistProb"));
     setWindowTitle(QStringLiteral("Disturbance Probability Multipliers"));
+    // Edits the project in memory: the project is not closed or replaced under it.
+    JoinProjectWindows(this, {});
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* bar = new QMenuBar(this);

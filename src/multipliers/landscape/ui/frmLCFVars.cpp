@@ -1,4 +1,5 @@
 #include "multipliers/landscape/ui/frmLCFVars.h"
+#include "core/ui/ProjectWindowJoin.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,6 +19,8 @@ constexpr int kDistsCol = 8;
 frmLCFVars::frmLCFVars(QWidget* parent) : QDialog(parent) {
     setObjectName("frmLCFVars");
     setWindowTitle("Define Landscape Condition Variables");
+    // Edits the project in memory: the project is not closed or replaced under it.
+    JoinProjectWindows(this, {});
     setAttribute(Qt::WA_DeleteOnClose);
     resize(860, 420);
 

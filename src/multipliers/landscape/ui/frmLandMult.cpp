@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QValueAxis>
 
+#include "core/ui/ProjectWindowJoin.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 #include "core/StatusPanels.h"
@@ -41,6 +42,8 @@ frmLandMult::frmLandMult(std::unique_ptr<lcm::CMultEditorBase> editor, QWidget* 
     : QDialog(parent), ed_(std::move(editor)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Q(ed_->Caption()));
+    // Edits the project in memory: the project is not closed or replaced under it.
+    JoinProjectWindows(this, {});
     setModal(false);
     resize(760, 620);
 

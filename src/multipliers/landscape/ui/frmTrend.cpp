@@ -1,4 +1,5 @@
 #include "multipliers/landscape/ui/frmTrend.h"
+#include "core/ui/ProjectWindowJoin.h"
 
 #include <QChart>
 #include <QChartView>
@@ -53,6 +54,8 @@ private:
 frmTrend::frmTrend(QWidget* parent) : QDialog(parent) {
     setObjectName("frmTrend");
     setWindowTitle("Trends");
+    // Edits the project in memory: the project is not closed or replaced under it.
+    JoinProjectWindows(this, {});
     setAttribute(Qt::WA_DeleteOnClose);
     resize(900, 560);
 

@@ -1,0 +1,63 @@
+#pragma once
+// The one rule for modeless windows that hold project data. Each such window
+// joins this registry with its answer to every change its project can go
+// through; the commands that make the change ask the registry first and then
+// tell it, so that no window outlives its project or works on another one:
+//
+//   if (!ProjectWindowsAllow(ProjectChange::Closed)) return;  // before anything changes
+//   ...                                                        // questions, cancels
+//   CloseProjectWindows(ProjectChange::Closed);                // before the model changes
+//   ...                                                        // the change
+//   RefreshProjectWindows(ProjectChange::Closed);              // after it
+//
+// No Qt here: the window layer joins through core/ui/ProjectWindowJoin.h.
+#include <functional>
+#include <string>
+
+enum class ProjectChange {
+    Closed,          // File > Close, File > Database..., the project exports and imports
+    Replaced,        // New, Open, a batch run, a PRJ or PVT import
+    RegionsChanged,  // a region added, deleted or renamed
+    ClassDeleted,    // a state class deleted
+};
+
+enum class WindowAnswer {
+    Refuse,   // the change is refused while the window is open (the default)
+    Close,    // the window closes before the change
+    Refresh,  // the window re-reads the model after the change
+    Ignore,   // the change does not touch what the window shows
+};
+
+struct ProjectWindow {
+    // Named in the refusal: "Please close the '<caption>' window before ...".
+    // Asked when needed, as a window's title may change while it is open.
+    std::function<std::string()> caption;
+    // Nothing given: Refuse for every change.
+    std::function<WindowAnswer(ProjectChange)> answer;
+    // Closes the window without writing anything into the model.
+    std::function<void()> close;
+    // Re-reads the model.
+    std::function<void()> refresh;
+};
+
+using ProjectWindowId = int;
+
+// Registers the window; the id leaves it again.
+ProjectWindowId JoinProjectWindows(ProjectWindow window);
+void LeaveProjectWindows(ProjectWindowId id);
+// Replaces the entry of a window that has already joined.
+void RejoinProjectWindows(ProjectWindowId id, ProjectWindow window);
+int ProjectWindowCount();
+
+// The caption of the first window that refuses the change; empty when none does.
+std::string WindowRefusing(ProjectChange change);
+// True when no window refuses; otherwise shows the refusal naming the window
+// and returns false. Call it before the command changes or asks anything.
+bool ProjectWindowsAllow(ProjectChange change);
+// Closes every window that answers Close, before the model changes.
+void CloseProjectWindows(ProjectChange change);
+// Refreshes every window that answers Refresh, after the model changed.
+void RefreshProjectWindows(ProjectChange change);
+
+// Every entry dropped (tests, between two runs of the whole program).
+void ResetProjectWindows();

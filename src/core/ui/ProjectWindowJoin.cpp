@@ -1,0 +1,58 @@
+#include "core/ui/ProjectWindowJoin.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QVariant>
+
+namespace {
+
+constexpr const char* kIdProperty = "kelvoProjectWindowId";
+
+ProjectWindowId IdOf(const QWidget* window) { return window->property(kIdProperty).toInt(); }
+
+// The frame the user sees: an MDI window's title sits on its sub-window.
+QWidget* Frame(QWidget* window) {
+    for (QWidget* w = window; w; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w)) return w;
+    return window;
+}
+
+}  // namespace
+
+void JoinProjectWindows(QWidget* window, WindowAnswers answers, const QString& caption) {
+    QPointer<QWidget> guard(window);
+    ProjectWindow entry;
+    entry.answer = std::move(answers.answer);
+    entry.refresh = [guard, refresh = std::move(answers.refresh)] {
+        if (guard && refresh) refresh();
+    };
+    entry.close = [guard, close = std::move(answers.close)] {
+        if (!guard) return;
+        if (close) close();
+        else Frame(guard)->close();
+    };
+    entry.caption = [guard, caption] {
+        if (!caption.isEmpty() || !guard) return caption.toStdString();
+        return Frame(guard)->windowTitle().toStdString();
+    };
+
+    if (const ProjectWindowId id = IdOf(window)) {
+        RejoinProjectWindows(id, std::move(entry));
+        return;
+    }
+    const ProjectWindowId id = JoinProjectWindows(std::move(entry));
+    window->setProperty(kIdProperty, id);
+    QObject::connect(window, &QObject::destroyed, [id] { LeaveProjectWindows(id); });
+}
+
+void LeaveProjectWindows(QWidget* window) {
+    if (const ProjectWindowId id = IdOf(window)) {
+        LeaveProjectWindows(id);
+        window->setProperty(kIdProperty, QVariant());
+    }
+}
+
+WindowAnswer ClosesWithProject(ProjectChange change) {
+    return change == ProjectChange::Closed || change == ProjectChange::Replaced ? WindowAnswer::Close
+                                                                                : WindowAnswer::Refuse;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A modeless window joins the project-window registry for as long as it
+// lives: closing it (WA_DeleteOnClose) or destroying it leaves it again.
+// Joining the same widget again replaces its answers.
+#include <QWidget>
+#include <functional>
+
+#include "core/ProjectWindowRegistry.h"
+
+struct WindowAnswers {
+    // Nothing given: Refuse for every change.
+    std::function<WindowAnswer(ProjectChange)> answer;
+    std::function<void()> refresh;
+    // Nothing given: the widget's own close(), with its events; give one that
+    // writes nothing into the model when its close asks or restores.
+    std::function<void()> close;
+};
+
+// caption empty: the widget's window title when the registry asks.
+void JoinProjectWindows(QWidget* window, WindowAnswers answers, const QString& caption = {});
+void LeaveProjectWindows(QWidget* window);
+
+// An answer: Close on Closed and Replaced, Refuse otherwise.
+WindowAnswer ClosesWithProject(ProjectChange change);

@@ -1,0 +1,80 @@
+// The registry that keeps modeless windows in step with their project.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include "core/ProjectWindowRegistry.h"
+#include "core/ui/MDIChildren.h"
+#include "core/ui/ProjectWindowJoin.h"
+#include "platform/scripted_host.h"
+
+namespace {
+
+class ProjectWindowRegistryTest : public ::testing::Test {
+protected:
+    ProjectWindowRegistryTest() { ResetProjectWindows(); }
+    ~ProjectWindowRegistryTest() override { ResetProjectWindows(); }
+    ScriptedHost host;
+};
+
+TEST_F(ProjectWindowRegistryTest, EachWindowIsClosedRefreshedOrRefusesAsItAnswers) {
+    auto* results = new QWidget;
+    results->setAttribute(Qt::WA_DeleteOnClose);
+    results->setWindowTitle(QStringLiteral("Results"));
+    JoinProjectWindows(results, {ClosesWithProject, {}, {}});
+    int refreshed = 0;
+    QWidget regions;
+    regions.setWindowTitle(QStringLiteral("Management Regions"));
+    JoinProjectWindows(&regions, {[](ProjectChange c) {
+                                      return c == ProjectChange::RegionsChanged ? WindowAnswer::Refresh
+                                                                                : WindowAnswer::Refuse;
+                                  },
+                                  [&] { ++refreshed; },
+                                  {}});
+    EXPECT_EQ(ProjectWindowCount(), 2);
+
+    // A refusal names the window and happens before anything is closed.
+    EXPECT_FALSE(ProjectWindowsAllow(ProjectChange::Closed));
+    ASSERT_EQ(host.messages.shown.size(), 1u);
+    EXPECT_EQ(host.messages.shown[0].prompt,
+              "Please close the 'Management Regions' window before closing this project.");
+
+    QPointer<QWidget> gone(results);
+    CloseProjectWindows(ProjectChange::Replaced);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(ProjectWindowCount(), 1) << "a window destroyed must leave the registry";
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_EQ(WindowRefusing(ProjectChange::RegionsChanged), "");
+
+    RefreshProjectWindows(ProjectChange::RegionsChanged);
+    EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(ProjectWindowRegistryTest, JoiningAgainReplacesTheAnswers) {
+    QWidget w;
+    w.setWindowTitle(QStringLiteral("Trends"));
+    JoinProjectWindows(&w, {});
+    EXPECT_EQ(WindowRefusing(ProjectChange::ClassDeleted), "Trends");
+    JoinProjectWindows(&w, {[](ProjectChange) { return WindowAnswer::Ignore; }, {}, {}});
+    EXPECT_EQ(ProjectWindowCount(), 1);
+    EXPECT_EQ(WindowRefusing(ProjectChange::ClassDeleted), "");
+    LeaveProjectWindows(&w);
+    EXPECT_EQ(ProjectWindowCount(), 0);
+}
+
+TEST_F(ProjectWindowRegistryTest, ClassWindowsRefuseUntilTheyAreRemoved) {
+    MDIChildren reg;
+    QWidget classWindow;
+    reg.FormKey = QStringLiteral("Class Properties for Class B");
+    reg.FormObject = &classWindow;
+    reg.AddForm();
+    EXPECT_EQ(WindowRefusing(ProjectChange::Replaced), "Class Properties for Class B");
+    reg.RemoveForm();
+    EXPECT_TRUE(ProjectWindowsAllow(ProjectChange::Replaced));
+    EXPECT_TRUE(host.messages.shown.empty());
+}
+
+}  // namespace
