@@ -71,3 +71,24 @@ double NumberField(const std::string& text) {
 std::string DescribeError(long number, const std::string& description) {
     return description + " (" + std::to_string(number) + ")";
 }
+
+std::string FailurePlace(const std::string& path, int line, long number, const std::string& token,
+                         const std::string& field) {
+    std::string s = "File '" + path + "', line " + std::to_string(line);
+    if (!field.empty()) s += ", field " + field;
+    const std::string value = "'" + token + "'";
+    switch (number) {
+    case kelvo_err::Overflow:
+        return s + ": " + value + " is too large.";
+    case kelvo_err::TypeMismatch:
+        return s + (token.empty() ? ": a number is missing." : ": " + value + " is not a number.");
+    case kelvo_err::SubscriptOutOfRange:
+        return s + ": " + value + " is out of range.";
+    case kelvo_err::InputPastEnd:
+        return s + ": the file ends before all its values were read.";
+    case ErrUnknownDistCode:
+        return s + ": " + value + " is not a transition type code of the project.";
+    default:
+        return s + ".";
+    }
+}

@@ -10,6 +10,7 @@
 
 #include "core/model/MArray.h"
 #include "platform/host.h"
+#include "platform/kelvo_error.h"
 
 // Error numbers raised by the text-file readers themselves.
 inline constexpr long ErrUnknownDistCode = -2147220991;     // transition-type code not defined
@@ -107,3 +108,19 @@ double NumberField(const std::string& text);
 
 // The user-visible failure text of an error: its description and number.
 std::string DescribeError(long number, const std::string& description);
+
+// A reader's error with the place where it happened: the line (from 1) and
+// the text read last there. Readers raise it so that the command around
+// them can add the place after its own message.
+struct PlacedError : KelvoError {
+    int line;
+    std::string token;
+    PlacedError(const KelvoError& e, int line_, std::string token_)
+        : KelvoError(e), line(line_), token(std::move(token_)) {}
+};
+
+// The place and cause of a failure in words a user knows, to follow a
+// message: "File 'x.mcm', line 4: '70000' is too large." The field names
+// the column when the file has named ones.
+std::string FailurePlace(const std::string& path, int line, long number, const std::string& token,
+                         const std::string& field = "");

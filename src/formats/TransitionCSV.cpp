@@ -181,6 +181,9 @@ int32_t ClassID(const Lookups& l, const std::string& cover, const std::string& s
 
 int16_t Whole(const std::string& field) { return textio::CInt(textio::Val(field)); }
 
+// Data rows one import takes: its row number (from 2) is a 16-bit count.
+constexpr long long kMaxDataRows = 32765;
+
 bool ImportCSV(const CsvKind& k) {
     FileDialogRequest req;
     req.title = std::string("Import ") + k.word + " Transitions";
@@ -195,6 +198,11 @@ bool ImportCSV(const CsvKind& k) {
     db.StartTrans();
     std::string name;
     int row = 2;
+    // The data row being read and its numeric field, for the place of a
+    // failure.
+    bool inRows = false;
+    std::optional<size_t> field;
+    std::string fieldText;
     try {
         auto in = textio::TextReader::FromFile(path);
         if (!in.Eof()) {
@@ -209,10 +217,25 @@ bool ImportCSV(const CsvKind& k) {
                                      k.columns[i] + "' in column " + std::to_string(i + 1) + ". Import aborted."};
             }
         }
+        // The row number is counted in 16 bits: a longer file is refused
+        // before anything is replaced.
+        const long long dataLines = in.LinesLeft();
+        if (dataLines > kMaxDataRows)
+            throw ImportStop{std::string("The ") + k.word + " Transitions file holds " + std::to_string(dataLines) +
+                             " transitions in rows 2 to " + std::to_string(dataLines + 1) + "; an import takes at most " +
+                             std::to_string(kMaxDataRows) + ". Import aborted.\r\n\r\nFile '" + path + "'."};
         Lookups l;
         int32_t pvtID = 0;
         const std::string prefix = std::string("The ") + k.word + " TransitionType file contains ";
+        auto whole = [&](const std::vector<std::string>& f, size_t i) {
+            field = i;
+            fieldText = f[i];
+            const int16_t v = Whole(f[i]);
+            field.reset();
+            return v;
+        };
         while (!in.Eof()) {
+            inRows = true;
             const auto f = SplitFields(in.LineInput());
             if (f.size() != columns)
                 throw ImportStop{std::string("The ") + k.word +
@@ -257,14 +280,14 @@ bool ImportCSV(const CsvKind& k) {
                 const int32_t from = ClassID(l, f[3], f[4], false, row, k);
                 const int32_t to = ClassID(l, f[5], f[6], true, row, k);
                 db.AddRecord(table,
-                             {pvtID, *region, *type, from, to, Whole(f[7]), Whole(f[8]), textio::Val(f[11]),
-                              Whole(f[9]), Whole(f[13]), f[14] == "TRUE", textio::Val(f[12]), Whole(f[10]),
-                              Whole(f[15])},
+                             {pvtID, *region, *type, from, to, whole(f, 7), whole(f, 8), textio::Val(f[11]),
+                              whole(f, 9), whole(f, 13), f[14] == "TRUE", textio::Val(f[12]), whole(f, 10),
+                              whole(f, 15)},
                              true);
             } else {
                 const int32_t from = ClassID(l, f[1], f[2], false, row, k);
                 const int32_t to = ClassID(l, f[3], f[4], true, row, k);
-                db.AddRecord(table, {pvtID, from, to, Whole(f[5]), Whole(f[6])}, true);
+                db.AddRecord(table, {pvtID, from, to, whole(f, 5), whole(f, 6)}, true);
             }
             ++row;
         }
@@ -275,7 +298,13 @@ bool ImportCSV(const CsvKind& k) {
         return false;
     } catch (const std::exception& e) {
         db.RollbckTrans();
-        MsgBox(e.what(), mb::Exclamation, errorTitle);
+        std::string text = e.what();
+        if (inRows) {
+            const auto* ke = dynamic_cast<const KelvoError*>(&e);
+            text += "\r\n\r\n" + FailurePlace(path, row, ke ? ke->number : 0L, fieldText,
+                                                field ? "'" + k.columns[*field] + "'" : std::string());
+        }
+        MsgBox(text, mb::Exclamation, errorTitle);
         return false;
     }
     MsgBox("Successfully imported " + std::to_string(row - 2) + " " + k.word + " Transitions into project '" + name +

@@ -103,6 +103,19 @@ void CloseQuietly(CDetailedOutput* out) {
     }
 }
 
+// Closes the files and says so when one could not be written whole; false
+// then.
+bool CloseReporting(CDetailedOutput& out) {
+    try {
+        out.CloseFiles();
+        return true;
+    } catch (const std::exception& ex) {
+        const KelvoError e = AsKelvoError(ex);
+        MsgBox(RunCommandErrorText(e.number, e.description), mb::Exclamation | mb::OKOnly);
+        return false;
+    }
+}
+
 bool AnyFileEnabled(const CDetailedOutput& d) {
     for (int t = dofClassesSummary; t <= dofTransitionsByClassesSummary; ++t)
         if (d.Enabled(t)) return true;
@@ -207,6 +220,12 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
     // the error handler below may still close its files.
     CDetailedOutput standIn;
     try {
+        // An output folder that cannot be made ends the batch before any
+        // project is run.
+        if (request.commandLine && !request.outputFolder.empty()) {
+            const std::string problem = CDetailedOutput::CreateFolder(request.outputFolder);
+            if (!problem.empty()) throw KelvoError(kelvo_err::PathFileAccess, "RunBatch", problem);
+        }
         if (request.singleFile) {
             master = std::make_unique<CDetailedOutput>();
             master->SingleFileBatch(true);
@@ -216,6 +235,7 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
                           dofTransitionsByClassesSummary})
                 master->Enabled(t, true);
             master->WriteAllHdrs();
+            if (master->OpenFailures() > 0) ++refused;
         }
         // -bod without a single file: each project into its own folder under it.
         const bool ownFolders = request.commandLine && !request.singleFile && !request.outputFolder.empty();
@@ -265,18 +285,23 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
             out->SingleFileBatch(request.singleFile);
             out->SFBatchVerbose(request.verbose);
 
-            if (master)
+            // Output that could not be opened or written has been reported,
+            // naming the path; the batch does not end as a success.
+            bool outputLost = false;
+            if (master) {
                 out->fileHandles(master->fileHandles());
-            else
+            } else {
                 out->WriteAllHdrs();
+                outputLost = out->OpenFailures() > 0;
+            }
             RunProject(window, project, out);
             // A run that refused to start or failed has reported why; the
             // batch still saves the project but does not end as a success.
-            if (!m.gResultsValid) ++refused;
             if (master)
                 out->fileHandles({});   // the common files stay the master's
-            else
-                out->CloseFiles();
+            else if (!CloseReporting(*out))
+                outputLost = true;
+            if (!m.gResultsValid || outputLost) ++refused;
             // The project's own object must not carry the batch's mode into
             // later single runs.
             out->SingleFileBatch(false);
@@ -286,7 +311,7 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
             window.StampOutputTime(std::time(nullptr));
             project.SaveProject();
         }
-        if (master) master->CloseFiles();
+        if (master && !CloseReporting(*master)) ++refused;
     } catch (...) {
         // The batch ends here: the projects before keep their results and
         // nothing stays in the batch's state.

@@ -21,6 +21,13 @@ struct UnknownCode {
 
 int16_t WholeField(const std::string& token) { return textio::CInt(NumberField(token)); }
 
+// The next token of the line, kept as the last text read for the place of
+// a failure.
+struct Tokens {
+    std::string last;
+    std::string Next(std::string& line) { return last = NextToken(line); }
+};
+
 }  // namespace
 
 bool ReadAnnualMults(textio::TextReader& file, int16_t mcFlag) {
@@ -30,25 +37,26 @@ bool ReadAnnualMults(textio::TextReader& file, int16_t mcFlag) {
     for (int y = 1; y <= MaxTimesteps; ++y)
         for (int t = 1; t <= T; ++t) m.gAnnualMults(y, t) = 1.0f;
 
+    Tokens tok;
     try {
         std::string line = file.InputText();
-        const int16_t years = WholeField(NextToken(line));
-        if (mcFlag != 0) NextToken(line);   // the simulation number
+        const int16_t years = WholeField(tok.Next(line));
+        if (mcFlag != 0) tok.Next(line);   // the simulation number
 
         std::vector<int16_t> index;
         while (!file.Eof()) {
             line = file.InputText();
-            const double k = NumberField(NextToken(line));
+            const double k = NumberField(tok.Next(line));
             if (mcFlag != 0 && k == -999) break;
-            NextToken(line);   // the group's name
-            const int16_t count = WholeField(NextToken(line));
+            tok.Next(line);   // the group's name
+            const int16_t count = WholeField(tok.Next(line));
 
             line = file.InputText();
-            NextToken(line);   // the leading 0
+            tok.Next(line);   // the leading 0
             if (line.empty()) break;
             index.assign(count > 0 ? size_t(count) : 0, 0);
             for (int j = 0; j < count; ++j) {
-                const std::string code = NextToken(line);
+                const std::string code = tok.Next(line);
                 const int16_t number = GetTransTypeNumber(code);
                 if (number == -1) throw UnknownCode{code};
                 index[size_t(j)] = m.gTransTypeIndex.at(number);
@@ -56,13 +64,16 @@ bool ReadAnnualMults(textio::TextReader& file, int16_t mcFlag) {
 
             for (int i = 0; i < years; ++i) {
                 line = file.InputText();
-                const int16_t y = WholeField(NextToken(line));
+                const int16_t y = WholeField(tok.Next(line));
+                const std::string yearText = tok.last;
                 for (int j = 0; j < count; ++j) {
                     // A long value pushes the rest of a year's values onto
                     // the next line (the print layout's Tab): read on there.
                     while (line.empty() && !file.Eof()) line = file.InputText();
-                    const float v = float(NumberField(NextToken(line)));
-                    if (y < 1000) m.gAnnualMults.at(y, index[size_t(j)]) = v;
+                    const float v = float(NumberField(tok.Next(line)));
+                    if (y >= 1000) continue;
+                    if (!m.gAnnualMults.InRange(y, index[size_t(j)])) tok.last = yearText;   // the year is at fault
+                    m.gAnnualMults.at(y, index[size_t(j)]) = v;
                 }
             }
         }
@@ -74,7 +85,8 @@ bool ReadAnnualMults(textio::TextReader& file, int16_t mcFlag) {
                mb::Exclamation, kTitle);
     } catch (const KelvoError& e) {
         MsgBox("The following error occurred while loading the annual multipliers file. \r\n" + e.description +
-                   "(" + std::to_string(e.number) + ")",
+                   "(" + std::to_string(e.number) + ")\r\n\r\n" +
+                   FailurePlace(file.FileName(), file.LineNumber(), e.number, tok.last),
                mb::Exclamation, kTitle);
     }
     return false;

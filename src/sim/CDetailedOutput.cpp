@@ -3,6 +3,7 @@
 #include "core/Startup.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <system_error>
@@ -34,19 +37,45 @@ const char* const kFileNames[CDetailedOutput::kSlots] = {
 
 constexpr std::size_t kBlock = 1 << 20;
 
-[[noreturn]] void RaiseAccess() { throw KelvoError(kelvo_err::PathFileAccess, "Kelvo", "Path/File access error"); }
+constexpr long kDiskFull = 61;
+constexpr long kPermissionDenied = 70;
 
-// An open output file. Rows gather in `lines`, a block of whole lines, and
-// are queued a block at a time.
+// A file that could not be written, in words that say which and why: a full
+// disk as such, anything else as an access error with the system's reason.
+[[noreturn]] void RaiseWriteFailure(const fs::path& file, int error) {
+    if (error == ENOSPC || error == EDQUOT)
+        throw KelvoError(kDiskFull, "Kelvo",
+                         "Disk full\n\nThe disk has no room left for the output file '" + file.string() + "'.");
+    throw KelvoError(kelvo_err::PathFileAccess, "Kelvo",
+                     "Path/File access error\n\nThe output file '" + file.string() + "' could not be written (" +
+                         std::strerror(error) + ").");
+}
+
+// Where the rows of a file go instead of its file beside; nothing when
+// unset or when it gives -1.
+std::function<int(const fs::path&)>& openerOverride() {
+    static std::function<int(const fs::path&)> opener;
+    return opener;
+}
+
+// An open output file. Its rows are written to a file beside it, which
+// takes its name only when it is closed whole: a failure never leaves a
+// file cut mid-row under the output's name, and whatever stands under that
+// name (a link included) is replaced, never written through. Rows gather in
+// `lines`, a block of whole lines, and are queued a block at a time.
 struct OutFile {
     int fd = -1;
+    fs::path path;   // the file's own name
+    fs::path temp;   // the file beside it, until it is closed
     std::string lines;
-    // A write failed; later blocks of the file are dropped.
+    // A write failed (with `error`); later blocks of the file are dropped.
     bool failed = false;
+    int error = 0;
     // The failure has been raised; it is not raised again.
     bool reported = false;
     ~OutFile() {
         if (fd >= 0) ::close(fd);
+        if (!temp.empty()) ::unlink(temp.c_str());
     }
 };
 
@@ -86,7 +115,10 @@ public:
                 iov_[std::size_t(n)] = {const_cast<char*>(t.data()), t.size()};
                 ++n;
             }
-            if (!f.failed && !WriteAll(f.fd, iov_.data(), n)) f.failed = true;
+            if (!f.failed) {
+                f.error = WriteAll(f.fd, iov_.data(), n);
+                f.failed = f.error != 0;
+            }
             i += std::size_t(n);
         }
         for (Block& b : blocks_) {
@@ -113,12 +145,14 @@ private:
         std::string text;
     };
 
-    // Every byte of iov[0..n), as long as the file takes it.
-    static bool WriteAll(int fd, iovec* iov, int n) {
+    // Every byte of iov[0..n), as long as the file takes it: 0, or the
+    // system's error number.
+    static int WriteAll(int fd, iovec* iov, int n) {
         while (n > 0) {
             const ssize_t w = ::writev(fd, iov, n);
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
+            if (w < 0) return errno;
+            if (w == 0) return ENOSPC;   // a device that takes nothing more
             std::size_t left = std::size_t(w);
             while (n > 0 && left >= iov->iov_len) {
                 left -= iov->iov_len;
@@ -130,7 +164,7 @@ private:
                 iov->iov_len -= left;
             }
         }
-        return true;
+        return 0;
     }
 
     std::vector<Block> blocks_;
@@ -181,38 +215,67 @@ public:
             if (!files_[h]) return int16_t(h);
         throw KelvoError(67, "CDetailedOutput", "Too many files");
     }
+    // Opens the file that takes the rows of `path`, beside it in the same
+    // folder. A folder standing under the name, or a file there that may
+    // not be replaced, refuses at once rather than after the run.
     void Open(int16_t h, const fs::path& path) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                throw KelvoError(kelvo_err::PathFileAccess, "Kelvo",
+                                 "Path/File access error\n\nA folder stands in the place of the output file '" +
+                                     path.string() + "'.");
+            if (S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) != 0 && errno == EACCES)
+                throw KelvoError(kPermissionDenied, "Kelvo", "Permission denied");
+        }
         auto f = std::make_unique<OutFile>();
-        f->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        f->path = path;
+        if (openerOverride()) f->fd = openerOverride()(path);
+        for (int attempt = 0; f->fd < 0 && attempt < 100; ++attempt) {
+            static std::atomic<unsigned> serial{0};
+            f->temp = path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                                            std::to_string(serial++) + ".part");
+            f->fd = ::open(f->temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (f->fd < 0 && errno != EEXIST) break;
+        }
         if (f->fd < 0) {
-            std::error_code ec;
-            const auto parent = path.parent_path();
-            if (!parent.empty() && !fs::is_directory(parent, ec))
-                throw KelvoError(kelvo_err::PathNotFound, "Kelvo", "Path not found");
-            RaiseAccess();
+            const int error = errno;
+            f->temp.clear();
+            if (error == EACCES || error == EPERM)
+                throw KelvoError(kPermissionDenied, "Kelvo", "Permission denied");
+            RaiseWriteFailure(path, error);
         }
         f->lines.reserve(kBlock + 1024);
         files_[h] = std::move(f);
     }
+    // Writes the rest of file h and gives it its name; a file that could not
+    // be written whole is removed and its failure raised (unless already
+    // raised during the run).
     void Close(int h) {
         if (!IsOpen(h)) return;
         OutFile& f = *files_[h];
         queue_.Hand(f, f.lines);
         queue_.Write();
         const std::unique_ptr<OutFile> gone = std::move(files_[h]);
-        const bool failed = gone->failed && !gone->reported;
-        const bool closed = ::close(gone->fd) == 0;
+        int error = gone->failed ? gone->error : 0;
+        if (::close(gone->fd) != 0 && error == 0) error = errno;
         gone->fd = -1;
+        if (error == 0 && !gone->temp.empty()) {
+            if (::rename(gone->temp.c_str(), gone->path.c_str()) == 0)
+                gone->temp.clear();
+            else
+                error = errno;
+        }
         if (std::none_of(files_.begin(), files_.end(), [](const auto& p) { return p != nullptr; }))
             queue_.Release();
-        if (failed || !closed) RaiseAccess();
+        if (error != 0 && !gone->reported) RaiseWriteFailure(gone->path, error);
     }
 
 private:
     static void RaiseIfFailed(OutFile& f) {
         if (!f.failed || f.reported) return;
         f.reported = true;
-        RaiseAccess();
+        RaiseWriteFailure(f.path, f.error);
     }
     void Hand(OutFile& f, std::string& text) {
         RaiseIfFailed(f);
@@ -336,6 +399,23 @@ std::string CDetailedOutput::filename(int fileType) const {
     return (fs::path(outputFolder()) / kFileNames[t]).string();
 }
 
+std::string CDetailedOutput::CreateFolder(const std::string& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return {};
+    fs::create_directories(folder, ec);
+    if (!ec && fs::is_directory(folder, ec)) return {};
+    std::string why = ec ? ec.message() : std::string("Not a directory");
+    // A file where a folder of the path should be: say which.
+    for (fs::path p = fs::path(folder); !p.empty() && p != p.parent_path(); p = p.parent_path()) {
+        std::error_code e;
+        const fs::file_status st = fs::symlink_status(p, e);
+        if (!fs::exists(st)) continue;
+        if (!fs::is_directory(fs::status(p, e))) why = "'" + p.string() + "' is a file, not a folder";
+        break;
+    }
+    return "Unable to create Detailed Output folder '" + folder + "'.\n\n" + why + ".";
+}
+
 int16_t CDetailedOutput::OpenFile(int fileType) {
     if (fileType < 0 || fileType >= kSlots) return 0;
     OutputFiles& files = outputFiles();
@@ -345,31 +425,38 @@ int16_t CDetailedOutput::OpenFile(int fileType) {
 
     const std::string folder = outputFolder();
     const std::string name = filename(fileType);
-    slot = files.FreeFile();
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec || !fs::is_directory(folder)) {
-            MsgBox("Unable to create Detailed Output folder '" + folder + "'.", mb::Critical);
-            slot = 0;
-            return 0;
-        }
+    slot = 0;
+    // A folder that cannot be made is said once, not once per file.
+    if (folder == failedFolder_) {
+        ++openFailures_;
+        return 0;
+    }
+    const std::string problem = CreateFolder(folder);
+    if (!problem.empty()) {
+        failedFolder_ = folder;
+        ++openFailures_;
+        MsgBox(problem, mb::Critical);
+        return 0;
     }
     try {
+        slot = files.FreeFile();
         files.Open(slot, name);
         return slot;
     } catch (const KelvoError& e) {
         slot = 0;
+        ++openFailures_;
         // Another program holding the file shows here as a file or folder
         // we may not write to.
-        const bool exists = fs::exists(name, ec);
-        const bool denied = ::access(exists ? name.c_str() : folder.c_str(), W_OK) != 0 && errno == EACCES;
-        if (denied)
+        if (e.number == kPermissionDenied)
             MsgBox("Output file '" + name + "' is already open. Please close and retry.", mb::Critical);
         else
             MsgBox(e.description);
         return 0;
     }
+}
+
+void CDetailedOutput::OpenFilesWith(std::function<int(const fs::path&)> opener) {
+    openerOverride() = std::move(opener);
 }
 
 void CDetailedOutput::CloseFile(int fileType) {
@@ -659,6 +746,8 @@ void CDetailedOutput::WriteHeader(int fileType, std::initializer_list<const char
 
 void CDetailedOutput::WriteAllHdrs() {
     Forget();
+    openFailures_ = 0;
+    failedFolder_.clear();
     WriteDetTransHdr();
     WriteDetStateClassHdr();
     WriteSummStateClassHdr();

@@ -11,10 +11,12 @@
 // Open files are known by number, program-wide, so that the projects of a
 // single-file batch write into the files of the batch's own object through a
 // copy of its fileHandles. Rows are buffered and reach the disk in large
-// blocks; CloseFile writes the rest.
+// blocks, into a file beside the output's own; CloseFile writes the rest and
+// gives the file its name.
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,15 @@ public:
     // number; the open file's number when one is already open; 0 when the
     // type is disabled or the file could not be opened (reported once).
     int16_t OpenFile(int fileType);
+    // Files that could not be opened since the header lines were last
+    // written (each reported when it failed).
+    int OpenFailures() const { return openFailures_; }
+    // Makes the folder with every missing folder above it: "" when it is
+    // there, else the message that says which folder and why.
+    static std::string CreateFolder(const std::string& folder);
+    // Tests: where the rows of an output file go in place of the file
+    // beside it (a descriptor, or -1 for the usual way); empty restores it.
+    static void OpenFilesWith(std::function<int(const std::filesystem::path&)> opener);
     void CloseFile(int fileType);
     void CloseFiles();
 
@@ -183,6 +194,10 @@ private:
     bool singleFileBatch_ = false;
     bool sfBatchVerbose_ = false;
     std::string sfBatchOutputDir_;
+
+    // Opening failures of the files of the current run.
+    int openFailures_ = 0;
+    std::string failedFolder_;
 
     // Per-run texts.
     std::vector<ClassTexts> classTexts_;

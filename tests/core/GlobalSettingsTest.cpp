@@ -70,6 +70,36 @@ TEST_F(GlobalSettingsTest, AVariationFileShowsTheMenuForGood) {
     EXPECT_FALSE(StoredHide());  // never set back
 }
 
+// A value the session cannot take names the table, the row and the field
+// after the error's own text; the session keeps what it had.
+TEST_F(GlobalSettingsTest, BadValueNamesItsSetting) {
+    Run("PRAGMA ignore_check_constraints = 1");
+    const struct {
+        const char* sql;
+        long number;
+        const char* description;
+    } cases[] = {
+        {"update GlobalSettings set MaxGrp = 70000", 6,
+         "Overflow: table GlobalSettings, row 1, field MaxGrp ('70000')"},
+        {"update GlobalSettings set MaxGrp = 'many'", 13,
+         "Type mismatch: table GlobalSettings, row 1, field MaxGrp ('many')"},
+        {"update GlobalSettings set HideVariationMenu = 'perhaps'", 13,
+         "Type mismatch: table GlobalSettings, row 1, field HideVariationMenu ('perhaps')"},
+    };
+    for (const auto& c : cases) {
+        Run("update GlobalSettings set MaxGrp = 30, HideVariationMenu = 1");
+        Run(c.sql);
+        try {
+            ReadGlobalSettings(db);
+            ADD_FAILURE() << c.sql;
+        } catch (const KelvoError& e) {
+            EXPECT_EQ(e.number, c.number) << c.sql;
+            EXPECT_EQ(e.description, c.description);
+        }
+        EXPECT_EQ(session().MaxDistGrps, 30);
+    }
+}
+
 TEST_F(GlobalSettingsTest, ErrorsReachTheCaller) {
     Run("update GlobalSettings set HideVariationMenu = null");
     EXPECT_THROW(ReadGlobalSettings(db), KelvoError);

@@ -24,7 +24,7 @@ protected:
     }
 
     bool Read(const std::string& text, int16_t mc = 0) {
-        textio::TextReader in(text);
+        textio::TextReader in(text, "run.mcm");
         return ReadAnnualMults(in, mc);
     }
     float A(int y, int t) const { return m.gAnnualMults(y, t); }
@@ -55,6 +55,8 @@ TEST_F(MultiplierFilesTest, SequenceFileFillsItsYearsAndLeavesTheRestAtOne) {
     EXPECT_TRUE(shown().empty());
 }
 
+// A failure names the file, the line and what is wrong there after the
+// reader's own text.
 TEST_F(MultiplierFilesTest, LinesThatEndTheReading) {
     struct Case {
         const char* text;
@@ -62,9 +64,15 @@ TEST_F(MultiplierFilesTest, LinesThatEndTheReading) {
     } cases[] = {
         {" 1 \r\n 1 \"A\" 1\r\n 0\r\n", nullptr},                     // codes line without codes
         {" 1 \r\n 1 \"A\" 1\r\n 0 1001\r\n 1000 9\r\n", nullptr},      // year 1000 read, not stored
-        {" 1 \r\n 1 \"A\" 1\r\n 0 1001\r\n 1 x\r\n", "Type mismatch(13)"},
-        {" 1 \r\n 1 \"A\" 1\r\n 0 1001\r\n", "Input past end of file(62)"},
-        {" 1 \r\n 1 \"A\" 1\r\n 0 1001\r\n -1 5\r\n", "Subscript out of range(9)"},
+        {" 1 \r\n 1 \"A\" 1\r\n 0 1001\r\n 1 x\r\n",
+         "Type mismatch(13)\r\n\r\nFile 'run.mcm', line 4: 'x' is not a number."},
+        {" 1 \r\n 1 \"A\" 1\r\n 0 1001\r\n",
+         "Input past end of file(62)\r\n\r\nFile 'run.mcm', line 3: the file ends before all its values were read."},
+        {" 1 \r\n 1 \"A\" 1\r\n 0 1001\r\n -1 5\r\n",
+         "Subscript out of range(9)\r\n\r\nFile 'run.mcm', line 4: '-1' is out of range."},
+        {" 1 \r\n 1 \"A\" 1\r\n 0 1001\r\n 70000 5\r\n",
+         "Overflow(6)\r\n\r\nFile 'run.mcm', line 4: '70000' is too large."},
+        {" 1 \r\n 1 \"A\" 99999\r\n", "Overflow(6)\r\n\r\nFile 'run.mcm', line 2: '99999' is too large."},
     };
     for (const Case& c : cases) {
         shown().clear();

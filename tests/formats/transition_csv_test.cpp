@@ -157,7 +157,9 @@ TEST_F(TransitionCsvTest, ChecksRollBackEverythingWithTheirOwnText) {
         {row(7, "\"Old\""),
          P + "the unrecognized ToStateClassID_StructuralStage_Abbreviation 'Old' in row #3. Import Aborted."},
         {row(7, "\"Pole\""), P + "the unrecognized To StateClass (CT/SS) 'DF/Pole' in row #3. Import Aborted."},
-        {row(8, "99999"), "Overflow"},
+        {row(8, "99999"), "Overflow\r\n\r\nFile '" + Path("in.csv") + "', line 3, field 'MinAge': '99999' is too large."},
+        {row(10, "-40000"),
+         "Overflow\r\n\r\nFile '" + Path("in.csv") + "', line 3, field 'TSDMin': '-40000' is too large."},
     };
     const std::string before = ProbRows();
     for (const Case& c : cases) {
@@ -168,6 +170,27 @@ TEST_F(TransitionCsvTest, ChecksRollBackEverythingWithTheirOwnText) {
         EXPECT_EQ(ProbRows(), before);
         EXPECT_EQ(gDB().TransLevel(), 0);
     }
+}
+
+// The row number is a 16-bit count: a file of more rows than it can count
+// is refused whole, before the stored transitions are touched.
+TEST_F(TransitionCsvTest, MoreRowsThanAnImportCountsAreRefusedFirst) {
+    const std::string good = "\"Proj\",\"PP\",\"Seed\",\"PP\",\"Pole\",0,9\r\n";
+    std::string rows;
+    for (int i = 0; i < 32765; ++i) rows += good;
+    const long before = Count("DeterministicTransition");
+    EXPECT_FALSE(Import(false, kDetHeader + rows + good));
+    EXPECT_EQ(shown().back().prompt,
+              "The Deterministic Transitions file holds 32766 transitions in rows 2 to 32767; an import takes at "
+              "most 32765. Import aborted.\r\n\r\nFile '" + Path("in.csv") + "'.");
+    EXPECT_EQ(Count("DeterministicTransition"), before);
+    ASSERT_TRUE(Import(false, kDetHeader + rows));
+    EXPECT_EQ(Count("DeterministicTransition"), 32765);
+
+    EXPECT_FALSE(Import(false, std::string(kDetHeader) + good + "\"Proj\",\"PP\",\"Seed\",\"PP\",\"Pole\",0,40000\r\n"));
+    EXPECT_EQ(shown().back().prompt,
+              "Overflow\r\n\r\nFile '" + Path("in.csv") + "', line 3, field 'EndAge': '40000' is too large.");
+    EXPECT_EQ(Count("DeterministicTransition"), 32765);
 }
 
 TEST_F(TransitionCsvTest, EmptyFilesCommitNothingAndKeepRelAgeIsCaseSensitive) {

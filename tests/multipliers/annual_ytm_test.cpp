@@ -94,10 +94,36 @@ TEST_F(YtmEditorTest, TypeInTwoGroupsIsWrittenTwiceAndUnknownCodeStopsLoad) {
     WriteFileBytes(path, "1001 2 2 2 2 2\r\n9999 1 1 1 1 1\r\n");
     h.files.answers = {path.string()};
     ed.MenuFileLoad_Click();
-    EXPECT_EQ(h.messages.lastPrompt(), "Error occurred while loading file");
+    EXPECT_EQ(h.messages.lastPrompt(), "Error occurred while loading file\r\n\r\nFile '" + path.string() +
+                                           "', line 2: '9999' is not a transition type code of the project.");
     EXPECT_EQ(m.gProjectFiles(2), path.string());
     ASSERT_TRUE(ed.OK());
     EXPECT_FLOAT_EQ(m.gYearTypeMults(3, 1), 2.0f);
+}
+
+// Every failure of a load names the file, the line and the cause.
+TEST_F(YtmEditorTest, LoadFailureSaysWhere) {
+    Build();
+    ed.Open();
+    const auto path = dir / "broken.YTM";
+    const struct {
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {"1001 2 2 x 2 2\r\n", "line 1: 'x' is not a number."},
+        {"1001 2 2 2 2 2\r\n1002 1 1\r\n", "line 2: the file ends before all its values were read."},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes(path, c.text);
+        h.files.answers = {path.string()};
+        ed.MenuFileLoad_Click();
+        EXPECT_EQ(h.messages.lastPrompt(),
+                  "Error occurred while loading file\r\n\r\nFile '" + path.string() + "', " + c.said);
+    }
+    h.files.answers = {(dir / "none.YTM").string()};
+    ed.MenuFileLoad_Click();
+    EXPECT_EQ(h.messages.lastPrompt(), "Error occurred while loading file\r\n\r\nFile '" +
+                                           (dir / "none.YTM").string() + "': File not found.");
 }
 
 TEST_F(YtmEditorTest, NoAssignedTypeShowsNoRowsAndOKClears) {

@@ -91,6 +91,32 @@ TEST_F(Transfers, ImportsAskFirstAndFailWithoutChange) {
     EXPECT_EQ(Mult(1, 1, 1), 5.0);
 }
 
+// A broken MCM file is named with its line and what is wrong there, after
+// the import's own text.
+TEST_F(Transfers, MCMImportFailureSaysWhere) {
+    struct Case {
+        const char* text;
+        const char* said;   // after "<description>(<number>)"
+    } cases[] = {
+        {" 3  1 \r\n 1 \"G\" 1 \r\n 0      1000 \r\n 1      2 \r\n",
+         "Input past end of file(62)\r\n\r\nFile '%', line 4: the file ends before all its values were read."},
+        {" 3  1 \r\n 1 \"G\" 1 \r\n 0      1000 \r\n 40000  2 \r\n",
+         "Overflow(6)\r\n\r\nFile '%', line 4: '40000' is too large."},
+        {" 1  1 \r\n 1 \"G\" 1 \r\n 0      1000 \r\n 1      x \r\n",
+         "Type mismatch(13)\r\n\r\nFile '%', line 4: 'x' is not a number."},
+        {" 1  40000 \r\n", "Overflow(6)\r\n\r\nFile '%', line 1: '40000' is too large."},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write("broken.mcm", c.text);
+        host.files.answers = {path};
+        EXPECT_FALSE(ImportTempMultsMCM()) << c.text;
+        std::string said = c.said;
+        said.replace(said.find('%'), 1, path);
+        EXPECT_EQ(host.messages.lastPrompt(),
+                  "The following error occurred while loading the Temporal Multipliers (MCM) file. \r\n" + said);
+    }
+}
+
 TEST_F(Transfers, CSVImportStaysWithinTheRun) {
     Mult(1, 1, 1) = 5.0;
     host.messages.answers = {mb::Yes};

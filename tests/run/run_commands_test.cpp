@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -354,6 +356,79 @@ TEST_F(RunCommandsTest, FailureAfterTheFilesOpenedClosesTheStandIns) {
     EXPECT_EQ(window_.calls.back(), "default pointer");
     // Closed: the header line is in the file.
     EXPECT_EQ(Lines(dir_ / "OUT" / "Alpha" / "ClassesSummary.csv").size(), 1u);
+}
+
+// Standard output goes into a string while it lives.
+struct CaptureOut {
+    std::ostringstream said;
+    std::streambuf* const was = std::cout.rdbuf(said.rdbuf());
+    ~CaptureOut() { std::cout.rdbuf(was); }
+};
+
+// Output that cannot be written makes the batch fail, naming the path: an
+// output folder that cannot be made ends it before any project is loaded;
+// a project's folder or a file that cannot be written fails that project
+// while the others run and keep their output.
+TEST_F(RunCommandsTest, OutputFolderThatIsAFileEndsTheBatchFirst) {
+    Add(1, "Alpha", true);
+    WriteFileBytes(dir_ / "OUT", "x");
+    InstallProjectAccess(&store_);
+    bool cmd = true, single = false, verbose = false;
+    std::string folder = (dir_ / "OUT").string();
+    for (const bool singleFile : {false, true}) {
+        host_.messages.shown.clear();
+        single = singleFile;
+        EXPECT_EQ(RunBatch(cmd, single, verbose, folder), exit_code::BatchFailed);
+        ASSERT_EQ(host_.messages.shown.size(), 1u);
+        EXPECT_EQ(host_.messages.shown[0].prompt,
+                  "The following error occured:\n\n(75) Unable to create Detailed Output folder '" + folder +
+                      "'.\n\n'" + folder + "' is a file, not a folder.");
+    }
+    InstallProjectAccess(nullptr);
+    EXPECT_TRUE(store_.loads.empty());
+    EXPECT_EQ(ReadFileBytes(dir_ / "OUT"), "x");
+    EXPECT_FALSE(runSettings().gBatchRunning);
+}
+
+TEST_F(RunCommandsTest, ProjectFolderThatCannotBeMadeFailsThatProject) {
+    const std::string longName(300, 'n');
+    Add(1, "Alpha", true);
+    Add(2, longName, true);
+    BatchRequest req;
+    req.commandLine = true;
+    req.outputFolder = (dir_ / "OUT").string();
+    const CaptureOut capture;
+    EXPECT_EQ(RunBatch(window_, store_, req), 1);
+    ASSERT_EQ(host_.messages.shown.size(), 1u);
+    EXPECT_EQ(host_.messages.shown[0].prompt, "Unable to create Detailed Output folder '" +
+                                                  (dir_ / "OUT" / longName).string() + "'.\n\nFile name too long.");
+    EXPECT_EQ(Lines(dir_ / "OUT" / "Alpha" / "ClassesSummary.csv").size(), 1u + 4u * 3u);
+}
+
+TEST_F(RunCommandsTest, FullDiskFailsThatProjectAndLeavesNoFileCut) {
+    Add(1, "Alpha", true);
+    Add(2, "Beta", true);
+    const fs::path full = dir_ / "OUT" / "Alpha" / "ClassesSummary.csv";
+    CDetailedOutput::OpenFilesWith(
+        [&](const fs::path& file) { return file == full ? ::open("/dev/full", O_WRONLY | O_CLOEXEC) : -1; });
+    BatchRequest req;
+    req.commandLine = true;
+    req.outputFolder = (dir_ / "OUT").string();
+    int failed = 0;
+    {
+        const CaptureOut capture;
+        failed = RunBatch(window_, store_, req);
+    }
+    CDetailedOutput::OpenFilesWith({});
+    EXPECT_EQ(failed, 1);
+    ASSERT_EQ(host_.messages.shown.size(), 1u);
+    EXPECT_EQ(host_.messages.shown[0].prompt,
+              "The following error occured:\n\n(61) Disk full\n\nThe disk has no room left for the output file '" +
+                  full.string() + "'.");
+    EXPECT_FALSE(fs::exists(full));
+    EXPECT_EQ(Lines(dir_ / "OUT" / "Alpha" / "ClassesDetailed.csv").size(), 1u + 2u * 10u);
+    EXPECT_EQ(Lines(dir_ / "OUT" / "Beta" / "ClassesSummary.csv").size(), 1u + 4u * 3u);
+    EXPECT_EQ(store_.projects[2].saves, 1);
 }
 
 TEST_F(RunCommandsTest, MenuBatchCancelChangesNothing) {

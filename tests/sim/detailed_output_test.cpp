@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -363,17 +364,33 @@ TEST_F(DetailedOutputTest, QuoteInsideATextIsDoubled) {
 // ---------------------------------------------------------------------------
 // Failures while opening: reported once, the run goes on without the file
 
+// A folder that cannot be made is said once, with the folder and why; the
+// run goes on without the files.
 TEST_F(DetailedOutputTest, FolderThatCannotBeCreated) {
     WriteFileBytes(dir_ / "blocker", "x");
-    out_.outputFolder((dir_ / "blocker" / "sub").string());
-    EnableAll();
-    Run();
-    ASSERT_FALSE(host_.messages.shown.empty());
-    EXPECT_EQ(host_.messages.shown[0].prompt,
-              "Unable to create Detailed Output folder '" + (dir_ / "blocker" / "sub").string() + "'.");
-    EXPECT_EQ(host_.messages.shown[0].style, mb::Critical);
-    EXPECT_EQ(host_.messages.shown.size(), 5u);   // once per file, none from the run
-    EXPECT_TRUE(model().gResultsValid);
+    const struct {
+        const char* name;
+        fs::path folder;
+        std::string why;
+    } cases[] = {
+        {"FileInItsPath", dir_ / "blocker" / "sub", "'" + (dir_ / "blocker").string() + "' is a file, not a folder."},
+        {"FileInItsPlace", dir_ / "blocker", "'" + (dir_ / "blocker").string() + "' is a file, not a folder."},
+        {"NameTooLong", dir_ / std::string(300, 'n'), "File name too long."},
+    };
+    for (const auto& c : cases) {
+        host_.messages.shown.clear();
+        out_.outputFolder(c.folder.string());
+        EnableAll();
+        Run();
+        ASSERT_EQ(host_.messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(host_.messages.shown[0].prompt,
+                  "Unable to create Detailed Output folder '" + c.folder.string() + "'.\n\n" + c.why)
+            << c.name;
+        EXPECT_EQ(host_.messages.shown[0].style, mb::Critical);
+        EXPECT_EQ(out_.OpenFailures(), 5) << c.name;
+        EXPECT_TRUE(model().gResultsValid) << c.name;
+    }
+    EXPECT_EQ(ReadFileBytes(dir_ / "blocker"), "x");
 }
 
 TEST_F(DetailedOutputTest, FileThatCannotBeOpenedIsReportedOnceAndSkipped) {
@@ -383,7 +400,10 @@ TEST_F(DetailedOutputTest, FileThatCannotBeOpenedIsReportedOnceAndSkipped) {
     SetRun(5, 1, 10, 1.0f);
     Run();
     ASSERT_EQ(host_.messages.shown.size(), 1u);
-    EXPECT_EQ(host_.messages.shown[0].prompt, "Path/File access error");
+    EXPECT_EQ(host_.messages.shown[0].prompt,
+              "Path/File access error\n\nA folder stands in the place of the output file '" +
+                  (Default() / "ClassesSummary.csv").string() + "'.");
+    EXPECT_EQ(out_.OpenFailures(), 1);
     EXPECT_TRUE(model().gResultsValid);
     EXPECT_EQ(Lines(Default() / "TransitionsSummary.csv").size(), 1u + 5u * 2u);   // "Fire" and "Insects"
 }
@@ -409,7 +429,8 @@ TEST_F(DetailedOutputTest, FileThatMayNotBeWrittenIsReportedAsOpen) {
 // ---------------------------------------------------------------------------
 // A disk that takes no more bytes: rows that reach it during the run stop
 // the run; rows that reach it only when the file is closed fail the closing.
-// The failure is reported once either way.
+// The failure is said once either way, as a full disk with the file's name,
+// and no file is left under that name cut short.
 
 struct FullDiskCase {
     const char* name;
@@ -419,12 +440,22 @@ struct FullDiskCase {
 
 void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
 
-class FullDiskTest : public DetailedOutputTest, public ::testing::WithParamInterface<FullDiskCase> {};
+class FullDiskTest : public DetailedOutputTest, public ::testing::WithParamInterface<FullDiskCase> {
+protected:
+    void TearDown() override {
+        CDetailedOutput::OpenFilesWith({});
+        DetailedOutputTest::TearDown();
+    }
+};
 
 TEST_P(FullDiskTest, WriteFailureIsReportedOnce) {
     const FullDiskCase& c = GetParam();
+    const fs::path detailed = Default() / "ClassesDetailed.csv";
+    CDetailedOutput::OpenFilesWith([&](const fs::path& file) {
+        return file == detailed ? ::open("/dev/full", O_WRONLY | O_CLOEXEC) : -1;
+    });
     fs::create_directories(Default());
-    fs::create_symlink("/dev/full", Default() / "ClassesDetailed.csv");
+    WriteFileBytes(detailed, "an earlier run\r\n");
     out_.Enabled(dofClassesSummary, true);
     out_.Enabled(dofClassesDetailed, true);
     SetRun(30, 1, c.cells, 1.0f);
@@ -434,27 +465,31 @@ TEST_P(FullDiskTest, WriteFailureIsReportedOnce) {
     ctx.clockSeed = [] { return 1.0f; };
     out_.WriteAllHdrs();
     sim::RunModel(ctx);
-    long closeError = 0;
+    std::string closeError;
     try {
         out_.CloseFiles();
     } catch (const KelvoError& e) {
-        closeError = e.number;
+        EXPECT_EQ(e.number, 61);
+        closeError = e.description;
     }
-    const auto reported = std::count_if(host_.messages.shown.begin(), host_.messages.shown.end(), [](const auto& m) {
-        return m.prompt.find("Path/File access error") != std::string::npos;
-    });
-    EXPECT_EQ(host_.messages.shown.size(), size_t(reported));
+    const std::string said = "Disk full\n\nThe disk has no room left for the output file '" + detailed.string() + "'.";
     if (c.runFails) {
         EXPECT_FALSE(model().gResultsValid);
-        EXPECT_EQ(reported, 1);
-        EXPECT_EQ(closeError, 0);
+        ASSERT_EQ(host_.messages.shown.size(), 1u);
+        EXPECT_NE(host_.messages.shown[0].prompt.find(said), std::string::npos) << host_.messages.shown[0].prompt;
+        EXPECT_EQ(closeError, "");
     } else {
         EXPECT_TRUE(model().gResultsValid);
-        EXPECT_EQ(reported, 0);
-        EXPECT_EQ(closeError, kelvo_err::PathFileAccess);
+        EXPECT_TRUE(host_.messages.shown.empty());
+        EXPECT_EQ(closeError, said);
         // The other file is whole.
         EXPECT_EQ(Lines(Default() / "ClassesSummary.csv").size(), 1u + 30u * 3u);
     }
+    // Nothing cut short under the file's name, nothing left beside it.
+    EXPECT_EQ(ReadFileBytes(detailed), "an earlier run\r\n");
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(Default())) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"ClassesDetailed.csv", "ClassesSummary.csv"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -462,6 +497,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FullDiskCase{"AtClosing", 1, 10, false}, FullDiskCase{"OneThread", 1, 6000, true},
                       FullDiskCase{"FourThreads", 4, 6000, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Links in the output folder are replaced by the new file, never written
+// through: what they point to stays as it was.
+
+TEST_F(DetailedOutputTest, LinkInTheOutputFolderIsReplacedNotFollowed) {
+    fs::create_directories(Default());
+    WriteFileBytes(dir_ / "elsewhere.csv", "keep");
+    const struct {
+        const char* name;
+        fs::path target;
+    } cases[] = {
+        {"ToAFile", dir_ / "elsewhere.csv"},
+        {"ToAFullDevice", "/dev/full"},
+        {"Dangling", dir_ / "nowhere.csv"},
+    };
+    SetRun(5, 1, 10, 1.0f);
+    out_.Enabled(dofClassesSummary, true);
+    for (const auto& c : cases) {
+        const fs::path file = Default() / "ClassesSummary.csv";
+        fs::remove(file);
+        fs::create_symlink(c.target, file);
+        Run();
+        EXPECT_TRUE(host_.messages.shown.empty()) << c.name;
+        EXPECT_FALSE(fs::is_symlink(file)) << c.name;
+        EXPECT_EQ(Lines(file).size(), 1u + 5u * 3u) << c.name;
+    }
+    EXPECT_EQ(ReadFileBytes(dir_ / "elsewhere.csv"), "keep");
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere.csv"));
+}
 
 // ---------------------------------------------------------------------------
 // Whole runs

@@ -151,4 +151,32 @@ TEST_F(BatchEndToEnd, PathsWithBlanksAndQuotesReachTheRunWhole) {
     EXPECT_FALSE(std::filesystem::exists(dir / "x")) << "the output folder was cut at its blank";
 }
 
+// The real program never writes through a link in a project's output
+// folder, and an output folder it cannot make fails the batch by name.
+TEST_F(BatchEndToEnd, OutputLinksAreNotFollowedAndAFileForAFolderFails) {
+    BuildSample();
+    if (!gProject()) gProject() = std::make_shared<CProject>();
+    runSettings().gYears = 2;
+    gProject()->detailedOutput()->Enabled(dofClassesSummary, true);
+    SaveAs("Alpha");
+    gDB().CloseDB();
+
+    const std::filesystem::path out = dir / "out", target = dir / "elsewhere.csv";
+    std::filesystem::create_directories(out / "Alpha");
+    WriteFileBytes(target, "keep");
+    std::filesystem::create_symlink(target, out / "Alpha" / "ClassesSummary.csv");
+    ASSERT_EQ(RunKelvo("-bod=\"" + out.string() + "\""), 0) << ReadFileBytes(dir / "err.txt");
+    EXPECT_EQ(ReadFileBytes(target), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(out / "Alpha" / "ClassesSummary.csv"));
+    EXPECT_GT(Lines(out / "Alpha" / "ClassesSummary.csv"), 1);
+
+    const std::filesystem::path file = dir / "afile";
+    WriteFileBytes(file, "x");
+    EXPECT_EQ(RunKelvo("-bod=\"" + file.string() + "\""), 3);
+    EXPECT_NE(ReadFileBytes(dir / "err.txt").find("Unable to create Detailed Output folder '" + file.string() + "'."),
+              std::string::npos)
+        << ReadFileBytes(dir / "err.txt");
+    EXPECT_EQ(ReadFileBytes(file), "x");
+}
+
 }  // namespace

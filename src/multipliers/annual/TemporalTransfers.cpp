@@ -42,7 +42,7 @@ public:
     // A fresh line, its first token taken.
     std::string First() {
         line_ = file_.LineInput();
-        return NextToken(line_);
+        return Take();
     }
     // A line that holds something, after blank lines; "" at the end.
     bool SkipBlankLines() {
@@ -52,17 +52,22 @@ public:
         }
         return false;
     }
-    std::string FirstOfCurrent() { return NextToken(line_); }
-    std::string Next() { return NextToken(line_); }
+    std::string FirstOfCurrent() { return Take(); }
+    std::string Next() { return Take(); }
     std::string NextAcrossLines() {
         while (line_.empty()) line_ = file_.LineInput();
-        return NextToken(line_);
+        return Take();
     }
     bool LineEmpty() const { return line_.empty(); }
+    // The token taken last, for the place of a failure.
+    const std::string& Last() const { return last_; }
 
 private:
+    std::string Take() { return last_ = NextToken(line_); }
+
     textio::TextReader& file_;
     std::string line_;
+    std::string last_;
 };
 
 double Number(const std::string& token) { return NumberField(token); }
@@ -76,33 +81,37 @@ TempMultMCMCounts ReadTempMultsMCM(textio::TextReader& file) {
     TempMultMCMCounts c;
     TokenLines in(file);
     std::vector<int16_t> members;
-    while (in.SkipBlankLines()) {
-        const int16_t years = Whole(in.FirstOfCurrent());
-        const int16_t k = Whole(in.Next());
-        while (!file.Eof()) {
-            if (Number(in.First()) == -999) break;
-            in.Next();   // the group's name
-            const int16_t count = Whole(in.Next());
-            in.First();  // the leading 0 of the codes line
-            members.assign(static_cast<size_t>(std::max<int16_t>(count, 0)), -1);
-            for (int16_t& number : members) number = GetTransTypeNumber(in.NextAcrossLines());
-            for (int i = 0; i < years; ++i) {
-                const int16_t y = Whole(in.First());
-                for (const int16_t number : members) {
-                    const float v = static_cast<float>(Number(in.NextAcrossLines()));
-                    const bool known = number != -1, simOk = k <= rs.gNumberMC, yearOk = y <= rs.gYears;
-                    if (known && simOk && yearOk) {
-                        m.gTemporalMults.at(k, y, m.gTransTypeIndex.at(number)) = v;
-                        ++c.loaded;
-                        continue;
+    try {
+        while (in.SkipBlankLines()) {
+            const int16_t years = Whole(in.FirstOfCurrent());
+            const int16_t k = Whole(in.Next());
+            while (!file.Eof()) {
+                if (Number(in.First()) == -999) break;
+                in.Next();   // the group's name
+                const int16_t count = Whole(in.Next());
+                in.First();  // the leading 0 of the codes line
+                members.assign(static_cast<size_t>(std::max<int16_t>(count, 0)), -1);
+                for (int16_t& number : members) number = GetTransTypeNumber(in.NextAcrossLines());
+                for (int i = 0; i < years; ++i) {
+                    const int16_t y = Whole(in.First());
+                    for (const int16_t number : members) {
+                        const float v = static_cast<float>(Number(in.NextAcrossLines()));
+                        const bool known = number != -1, simOk = k <= rs.gNumberMC, yearOk = y <= rs.gYears;
+                        if (known && simOk && yearOk) {
+                            m.gTemporalMults.at(k, y, m.gTransTypeIndex.at(number)) = v;
+                            ++c.loaded;
+                            continue;
+                        }
+                        ++c.skipped;
+                        c.unknownCode += !known;
+                        c.simulationTooHigh += !simOk;
+                        c.timestepTooHigh += !yearOk;
                     }
-                    ++c.skipped;
-                    c.unknownCode += !known;
-                    c.simulationTooHigh += !simOk;
-                    c.timestepTooHigh += !yearOk;
                 }
             }
         }
+    } catch (const KelvoError& e) {
+        throw PlacedError(e, file.LineNumber(), in.Last());
     }
     return c;
 }
@@ -130,9 +139,11 @@ bool ImportTempMultsMCM() {
     } catch (const std::exception& e) {
         m.gTemporalMults.swap(kept);
         const auto* ke = dynamic_cast<const KelvoError*>(&e);
+        const auto* placed = dynamic_cast<const PlacedError*>(&e);
         MsgBox("The following error occurred while loading the Temporal Multipliers (MCM) file. \r\n" +
                    std::string(ke ? ke->description : e.what()) + "(" +
-                   std::to_string(ke ? ke->number : 0L) + ")",
+                   std::to_string(ke ? ke->number : 0L) + ")" +
+                   (placed ? "\r\n\r\n" + FailurePlace(path, placed->line, placed->number, placed->token) : ""),
                mb::Exclamation, "Import Temporal Multipliers (MCM) Error");
         return false;
     }

@@ -244,15 +244,20 @@ void YtmEditor::SaveTo(const std::string& path) {
 void YtmEditor::LoadFrom(const std::string& path) {
     const Model& m = model();
     textio::TextReader in = textio::TextReader::FromFile(path);
-    while (!in.Eof()) {
-        const std::string code = in.InputNumberText();
-        if (code.empty() && in.Eof()) break;
-        const I16 number = GetTransTypeNumber(code);
-        if (number < 0) throw KelvoError{ErrUnknownDistCode, "frmYTMult", "Unknown code " + code};
-        const int t = m.gTransTypeIndex(number);
-        double v[kNumYearTypes + 1];
-        for (int k = 1; k <= kNumYearTypes; ++k) v[k] = NumberField(in.InputNumberText());
-        for (int k = 1; k <= kNumYearTypes; ++k) TypeMults(k, t) = Var(v[k]);
+    std::string last;
+    try {
+        while (!in.Eof()) {
+            const std::string code = last = in.InputNumberText();
+            if (code.empty() && in.Eof()) break;
+            const I16 number = GetTransTypeNumber(code);
+            if (number < 0) throw KelvoError{ErrUnknownDistCode, "frmYTMult", "Unknown code " + code};
+            const int t = m.gTransTypeIndex(number);
+            double v[kNumYearTypes + 1];
+            for (int k = 1; k <= kNumYearTypes; ++k) v[k] = NumberField(last = in.InputNumberText());
+            for (int k = 1; k <= kNumYearTypes; ++k) TypeMults(k, t) = Var(v[k]);
+        }
+    } catch (const KelvoError& e) {
+        throw PlacedError(e, in.LineNumber(), last);
     }
 }
 
@@ -281,8 +286,12 @@ void YtmEditor::MenuFileLoad_Click() {
     model().gProjectFiles(kYtmFileSlot) = path;
     try {
         LoadFrom(path);
-    } catch (const KelvoError&) {
-        MsgBox("Error occurred while loading file", mb::OKOnly, "ERROR");
+    } catch (const PlacedError& e) {
+        MsgBox("Error occurred while loading file\r\n\r\n" + FailurePlace(path, e.line, e.number, e.token),
+               mb::OKOnly, "ERROR");
+    } catch (const KelvoError& e) {
+        MsgBox("Error occurred while loading file\r\n\r\nFile '" + path + "': " + e.description + ".", mb::OKOnly,
+               "ERROR");
     }
     for (int i = 1; i <= ListedCount(); ++i) {
         const int g = GroupOrder(i);
