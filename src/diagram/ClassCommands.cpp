@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/TextFileContext.h"
 #include "core/StatusStrip.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
@@ -56,6 +57,9 @@ bool ClassInUse(const Model& m, int c) {
 
 // The class code in the class table's column c; the table grows to reach it.
 int16_t StoreClassCode(const std::string& code, int16_t c) {
+    // A class made or changed here has no code of a pathway file any more.
+    auto& fileCodes = textFiles().PVTClassCodes;
+    if (fileCodes.InRange(model().gCurPVT, c)) fileCodes(model().gCurPVT, c).clear();
     auto& t = model().gStateClassCodes;
     if (t.UBound(2) < c - 1) t.RedimPreserve(1, c - 1);
     return SetClassDictEntry(code, c);

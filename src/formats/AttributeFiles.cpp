@@ -226,7 +226,7 @@ struct AttributeRead {
 // the code is unknown.
 int ClassOfCode(int p, const std::string& code) {
     const Model& m = model();
-    const int16_t number = GetClassNumber(code);
+    const int16_t number = ClassNumberOfCode(code);
     if (number == -1) return -1;
     const int16_t row = FindStateClass(number, "");
     if (row < 0) return -1;
@@ -253,7 +253,7 @@ void ReadClassSection(textio::TextReader& in, AttributeRead& r) {
         const std::string setField = in.InputText();
         const std::string code = in.InputText();
         if (code == "-9999" || code == "-999") break;
-        const int16_t number = GetClassNumber(code);
+        const int16_t number = ClassNumberOfCode(code);
         if (number == -1) {
             DropFields(in, fields);
             continue;
@@ -326,7 +326,7 @@ void ReadDescriptorFile(const std::string& path, int k, AttributeRead& r) {
             const auto blank = rest.find(' ');
             const std::string code = blank == std::string::npos ? rest : rest.substr(0, blank);
             const int slot = blank == std::string::npos ? 0 : static_cast<int>(textio::Val(rest.substr(blank)));
-            if (GetClassNumber(code) == -1)
+            if (ClassNumberOfCode(code) == -1)
                 throw AttrReadFailure{std::string(CRLF) + "The following class found in " + model().gAttFileName +
                                       " is not defined." + CRLF + CRLF + "     Class Code" + CRLF + "     " + code +
                                       CRLF + CRLF + "Please fix the files and import the project again."};

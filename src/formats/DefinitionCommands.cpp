@@ -76,7 +76,11 @@ const ExportEntry kExports[] = {
 
 }  // namespace
 
-bool ImportAllDefinitionFiles() {
+namespace {
+
+// allRead, when given, learns whether every file was read; when one was not
+// the definition menus are left as they were.
+bool ImportAll(bool* allRead) {
     MsgBox("To use this option, all your definition files must have the same extension and be in "
            "the same directory.\nIn the next window, select one of the files. Kelvo will use the "
            "directory and extension of this file for finding and loading the remaining files.",
@@ -97,18 +101,38 @@ bool ImportAllDefinitionFiles() {
     const std::string folder = chosen.substr(0, nameStart);
     const std::string ext = chosen.substr(dot + 1);
 
+    // A reader names its file among the definition files only after a
+    // complete read: the slots tell which of the five were read.
+    const std::string paths[] = {DefinitionPath(folder, "distcode." + ext), DefinitionPath(folder, "distgrp." + ext),
+                                 DefinitionPath(folder, "cover." + ext), DefinitionPath(folder, "coverc." + ext),
+                                 DefinitionPath(folder, "structur." + ext)};
+    Model& m = model();
+    if (allRead)
+        for (int k = 1; k <= 5; ++k) m.gDefinitionFiles(k).clear();
     bool notRead = false;
-    ReadDistcode(DefinitionPath(folder, "distcode." + ext), DefinitionPath(folder, "distgrp." + ext),
-                 notRead);
+    ReadDistcode(paths[0], paths[1], notRead);
     notRead = false;
-    ReadCoverTypeFiles(DefinitionPath(folder, "cover." + ext), DefinitionPath(folder, "coverc." + ext),
-                       notRead);
+    ReadCoverTypeFiles(paths[2], paths[3], notRead);
     notRead = false;
-    ReadStageFile(DefinitionPath(folder, "structur." + ext), notRead);
+    ReadStageFile(paths[4], notRead);
+    if (allRead) {
+        *allRead = true;
+        for (int k = 1; k <= 5; ++k) *allRead = *allRead && m.gDefinitionFiles(k) == paths[k - 1];
+        if (!*allRead) return true;
+    }
 
     textFileHooks().EnableDefinitionMenus();
     textFileHooks().SetProjectModified(true);
     return true;
+}
+
+}  // namespace
+
+bool ImportAllDefinitionFiles() { return ImportAll(nullptr); }
+
+bool ImportNewProjectDefinitions() {
+    bool allRead = false;
+    return ImportAll(&allRead) && allRead;
 }
 
 void MenuFileImportDefAll_Click() {

@@ -15,9 +15,12 @@ void MenuFileExportDef_Click();
 // Reads all five definition files from the folder of one file the user
 // picks, with that file's extension; file names are matched without regard
 // to letter case. Returns false when the dialog was cancelled (nothing is
-// read). Raises KelvoError when the chosen name has no extension. File > New
-// calls it too.
+// read). Raises KelvoError when the chosen name has no extension.
 bool ImportAllDefinitionFiles();
+// The same for File > New, which needs all five: false also when some file
+// was missing or refused (its message shown); the definition menus are then
+// left as they were.
+bool ImportNewProjectDefinitions();
 
 // Writes the five files (cover, coverc, distgrp, distcode, STRUCTUR), into
 // the export folder without dialogs when one is set, else through a Save As

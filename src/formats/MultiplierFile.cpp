@@ -1,6 +1,7 @@
 #include "formats/MultiplierFile.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,10 +67,9 @@ void ReadGroupLine(std::string line, MultiplierRead& r, int maxGroups) {
 void ReadTypeLine(std::string line, MultiplierRead& r, int n, const MArray<float, 2>& limits) {
     const Model& m = model();
     const int R = m.gNumRegions;
-    // The writer gives every type by its code number; text there is no
-    // multiplier file.
+    // Types are named by their code text; a code the project lacks is
+    // passed over like a type not in use.
     const std::string code = NextToken(line, " ");
-    NumberField(code);
     const int16_t number = GetTransTypeNumber(code);
     const int t = number >= 0 && m.gTransTypeIndex.InRange(number) ? m.gTransTypeIndex(number) : 0;
     if (!m.gTransTypeInUse.InRange(t) || m.gTransTypeInUse(t) != 1) return;
@@ -154,9 +154,15 @@ void WriteMultiplierLines(textio::TextWriter& out, const MArray<float, 2>& mults
     const int R = m.gNumRegions;
     for (int t = 1; t <= m.gNumTransTypes; ++t) {
         if (m.gTransTypeInUse.at(t) == 0) continue;
-        const double code = textio::Val(GetTransTypeCode(m.gTypeCodeByIndex.at(t)));
-        if (!(code > 0)) continue;
-        out.Int(static_cast<long long>(code)).Zone();
+        const std::string code = GetTransTypeCode(m.gTypeCodeByIndex.at(t));
+        if (code.empty()) continue;
+        // The reader finds a type by its code's exact text, so that text is
+        // written; a whole-number code keeps the print layout of a number.
+        char* end = nullptr;
+        const long long whole = std::strtoll(code.c_str(), &end, 10);
+        if (*end == '\0' && std::to_string(whole) == code) out.Int(whole);
+        else out.Text(code);
+        out.Zone();
         for (int row = 1; row <= R + 2; ++row) out.Single(mults.at(row, t));
         out.EndLine();
     }
@@ -232,7 +238,7 @@ void InstallFormatReaders() {
         bool ok = false;
         ReadMultiplierFile(m.gProbMult, m.gGroupAreaLimits, ok);
     };
-    readers.allDefinitionFiles = [] { return ImportAllDefinitionFiles(); };
+    readers.allDefinitionFiles = ImportNewProjectDefinitions;
     readers.saveAttributeFile = [](bool& askName, std::string& folder) {
         return SaveAttributeFile(askName, folder);
     };

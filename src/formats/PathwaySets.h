@@ -13,8 +13,12 @@
 // set, the pathway file's for the others, else the stage followed by the
 // cover-type code.
 std::string ClassCodeOf(int p, int c);
-// The first existing class of set p with this code; 0 when none.
+// The first existing class of set p with this code, the code the pathway
+// file gave it first, else its class code; 0 when none.
 int FindClassByCode(int p, const std::string& code);
+// The class number (state-class table) of the current set's class with this
+// code, looked up as FindClassByCode does; -1 when none.
+int16_t ClassNumberOfCode(const std::string& code);
 // The class of set p with this cover type and stage, the last one when
 // several match (as CheckClasses resolves destinations); 0 when none.
 int FindClassByParts(int p, int16_t cover, int16_t stage);

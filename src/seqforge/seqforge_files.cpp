@@ -165,4 +165,15 @@ void WriteMCM(TextWriter& out, const SeqforgeData& data, const YearTypeTable& ta
     }
 }
 
+uint64_t McmFileBytes(const SeqforgeData& data, int ysgs, int sequences, int years) {
+    // Each member's value starts at the next tab stop of 8 columns; a line
+    // ends with CR LF. The sequence and YSG headers are left out.
+    uint64_t perSequence = 0;
+    for (int y = 1; y <= std::min(data.YsgCount(), ysgs); ++y) {
+        const uint64_t members = data.ysgs[static_cast<size_t>(y)].members.size();
+        perSequence += static_cast<uint64_t>(years) * (8 * members + 4);
+    }
+    return perSequence * static_cast<uint64_t>(sequences);
+}
+
 }  // namespace seqforge

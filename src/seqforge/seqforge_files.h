@@ -45,5 +45,7 @@ ParFile ReadParFile(textio::TextReader& in);
 // One section per generated sequence, for YSGs 1..YsgCount (no more than
 // the table holds), with the table's years.
 void WriteMCM(textio::TextWriter& out, const SeqforgeData& data, const YearTypeTable& table);
+// What WriteMCM writes for these sizes, in bytes, at least.
+uint64_t McmFileBytes(const SeqforgeData& data, int ysgs, int sequences, int years);
 
 }  // namespace seqforge

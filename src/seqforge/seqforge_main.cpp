@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <new>
+
+#include <unistd.h>
 
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
@@ -22,6 +25,26 @@ constexpr int kMaxCount = 32767;
 int Show(const std::string& prompt, int style = mb::OKOnly, const std::string& title = kSeqforgeTitle) {
     return host().messages->MsgBox(prompt, style, title);
 }
+
+// The largest MCM file Seqforge writes: larger ones are more than a run
+// reads in reasonable time, and more than many file systems and tools
+// handle.
+constexpr uint64_t kMaxMcmBytes = uint64_t{2} << 30;
+
+// The memory the system can give without swapping, from /proc/meminfo,
+// else the free physical pages.
+uint64_t AvailableMemory() {
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    uint64_t kb = 0;
+    std::string unit;
+    while (in >> key >> kb >> unit)
+        if (key == "MemAvailable:") return kb * 1024;
+    const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && size > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(size) : 0;
+}
+
+std::string Megabytes(uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
 
 std::string RTrim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -245,6 +268,27 @@ bool SeqforgeMain::cmdGenerate_Click(std::string& txtYears, std::string& txtMC) 
     if (sequences < 1) return false;
 
     const int ysgCount = data_.YsgCount();
+    // Refused before anything is allocated: a table larger than the memory
+    // at hand is not reported by the allocation on Linux, it is paged out or
+    // the program is killed.
+    const uint64_t tableBytes = static_cast<uint64_t>(ysgCount) * static_cast<uint64_t>(sequences) *
+                                static_cast<uint64_t>(years) * sizeof(int16_t);
+    const uint64_t memory = memoryForTable > 0 ? memoryForTable : AvailableMemory();
+    if (memory > 0 && tableBytes > memory / 2) {
+        Show("The sequences for " + std::to_string(years) + " years and " + std::to_string(sequences) +
+                 " sequences need " + Megabytes(tableBytes) + " of memory; this computer has " +
+                 Megabytes(memory / 2) + " to spare. Enter fewer years or sequences.",
+             mb::Exclamation, "ERROR");
+        return false;
+    }
+    const uint64_t fileBytes = McmFileBytes(data_, ysgCount, sequences, years);
+    if (fileBytes > kMaxMcmBytes) {
+        Show("The MCM file for " + std::to_string(years) + " years and " + std::to_string(sequences) +
+                 " sequences would take more than " + Megabytes(fileBytes) + "; Seqforge writes files of up to " +
+                 Megabytes(kMaxMcmBytes) + ". Enter fewer years or sequences.",
+             mb::Exclamation, "ERROR");
+        return false;
+    }
     YearTypeTable table;
     try {
         table = YearTypeTable(ysgCount, sequences, years);

@@ -2,6 +2,7 @@
 // The commands of the Seqforge window, without the window: loading YSG and
 // YTM files, the parameter file, generation and the MCM file. They reach the
 // user through the host (messages, file dialogs).
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -41,6 +42,9 @@ public:
     bool MenuFileExit_Click();
     // The two boxes go in and may come back rewritten.
     bool cmdGenerate_Click(std::string& txtYears, std::string& txtMC);
+    // Memory the table may take; 0 (the default) asks the system for the
+    // memory it has available.
+    uint64_t memoryForTable = 0;
 
     // The grid's before-edit event: false cancels the edit. May set the
     // column's Random cell to "No".

@@ -28,8 +28,8 @@ struct ProjectFileReaders {
 
     // Not readers of a project's files, but the same plug from the formats
     // into the store. ImportAllDefinitionFiles (File > New's definition
-    // files): false when cancelled; empty reads nothing and counts as
-    // cancelled.
+    // files): false when cancelled or when some file was missing or
+    // refused; empty reads nothing and counts as cancelled.
     std::function<bool()> allDefinitionFiles;
     // SaveAttributeFile (a save writing changed attributes); empty writes
     // nothing.

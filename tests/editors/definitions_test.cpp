@@ -118,6 +118,59 @@ TEST_F(DefinitionsTest, StoreChecksComeBeforeAnyWrite) {
     EXPECT_TRUE(statusStrip().Modified());
 }
 
+// Codes are one code when both are numbers of one value, else when their
+// texts match: text codes never collide through a numeric reading.
+TEST_F(DefinitionsTest, DuplicateCodesCompareAsTextUnlessBothAreNumbers) {
+    struct Case {
+        std::string code1, code2;
+        bool duplicate;
+    };
+    const Case cases[] = {
+        {"FIRE", "GRAZ", false}, {"5", "5.0", true}, {"05", "5", true}, {"", "", true},
+        {"FIRE", "FIRE ", true}, {"FIRE", "fire", false}, {"5", "5A", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code1 + "/" + c.code2);
+        ResetModel();
+        Build();
+        shown().clear();
+        DefinitionsEditor e;
+        e.Form_Load();
+        const int a = e.cmdNew_Click(TabTransTypes), b = e.cmdNew_Click(TabTransTypes);
+        e.Row(TabTransTypes, a).Cells = {c.code1, "", "First", "", ""};
+        e.Row(TabTransTypes, b).Cells = {c.code2, "", "Second", "", ""};
+        e.SaveDefinitionTab(TabTransTypes);
+        EXPECT_EQ(e.TabDirty[TabTransTypes], c.duplicate);
+        if (c.duplicate) {
+            EXPECT_EQ(host_.messages.lastPrompt(),
+                      "Duplicate Code values found in Transition Types. Please correct before saving.");
+            EXPECT_EQ(m.gNumTransTypes, 3);
+        } else {
+            EXPECT_TRUE(shown().empty()) << host_.messages.lastPrompt();
+            ASSERT_EQ(m.gNumTransTypes, 5);
+            EXPECT_EQ(m.gTransTypeNames(m.gTransTypeIndex(GetTransTypeNumber(c.code2))), "Second");
+        }
+    }
+}
+
+// OK stores every changed tab or none: a tab refused by its check leaves
+// the tabs before it unstored too, and Cancel then keeps the model as it was.
+TEST_F(DefinitionsTest, SaveAllStoresNothingWhenALaterTabIsRefused) {
+    ed.Row(TabCoverTypes, 1).Cells[ColName] = "Mixed conifer";
+    ed.TabDirty[TabCoverTypes] = true;
+    const int r = ed.cmdNew_Click(TabTransTypes);
+    ed.Row(TabTransTypes, r).Cells = {"1.0", "", "Windthrow", "", ""};
+    EXPECT_FALSE(ed.SaveAll());
+    EXPECT_EQ(host_.messages.lastPrompt(),
+              "Duplicate Code values found in Transition Types. Please correct before saving.");
+    EXPECT_TRUE(ed.TabDirty[TabCoverTypes]);
+    std::string code = ed.Row(TabCoverTypes, 1).Cells[ColCode];
+    EXPECT_NE(GetCoverTypeName(GetCoverTypeNumber(code)), "Mixed conifer");
+    EXPECT_FALSE(statusStrip().Modified());
+    ed.cmdCancel_Click();
+    EXPECT_EQ(m.gNumTransTypes, 3);
+}
+
 TEST_F(DefinitionsTest, CoverTypesSortedByNameAreRenumberedAndReferencesFollow) {
     ed.SortByColumn(TabCoverTypes, ColName, false);  // Shrubland, Grassland, Douglas fir
     ed.TabDirty[TabCoverTypes] = true;

@@ -141,9 +141,7 @@ TEST_F(MultiplierFileTest, MalformedLinesAreReportedWithTheirLineAndChangeNothin
         {" 1000  1  x\r\n", 1, "Type mismatch (13)"},
         {" 1000  1  1\r\n 2000  1\r\n", 2, "Type mismatch (13)"},
         {"-999\r\n 1 10\r\n 99  1  2\r\n-9999\r\n", 3, "Subscript out of range (9)"},
-        // Random bytes are no type line.
-        {"\x7f\x12 \xe4\r\n", 1, "Type mismatch (13)"},
-        {" 1000  1  1\r\nGRAZ  1  1\r\n", 2, "Type mismatch (13)"},
+        {"GRAZ  1  1\r\n 1000  1  x\r\n", 2, "Type mismatch (13)"},
     };
     for (const Case& c : cases) {
         shown().clear();
@@ -176,4 +174,57 @@ TEST_F(MultiplierFileTest, ProjectLoadReadsTheNamedFileThroughItsReaderSlot) {
     projectFileReaders().multiplierFile();
     projectFileReaders() = ProjectFileReaders();
     EXPECT_FLOAT_EQ(m.gProbMult(0, 1), 3.0f);
+}
+
+// Codes go into the file as their text and come back by it: text codes,
+// whole numbers and numbers written another way. A type not in use gets no
+// line; one the project lacks is passed over when read.
+TEST_F(MultiplierFileTest, TextAndNumericCodesRoundTripThroughTheFile) {
+    struct Case {
+        const char* code;
+        bool inUse;
+        float mult;
+    };
+    const Case cases[] = {
+        {"FIRE", true, 2.0f}, {"1000", true, .5f}, {"GRAZ", false, 3.0f}, {"5.0", true, 1.5f}, {"05", true, 4.0f},
+    };
+    ResetModel();
+    m.gNumRegions = 1;
+    for (const Case& c : cases) {
+        const int16_t number = AddTransTypeCode(c.code);
+        const int t = ++m.gNumTransTypes;
+        m.gTypeCodeByIndex.RedimPreserve(t);
+        m.gTypeCodeByIndex(t) = number;
+        m.gTransTypeIndex(number) = static_cast<int16_t>(t);
+    }
+    m.gTransTypeInUse.Redim(TransTypeInUseBound);
+    RedimModelArrays(m.gNumTransTypes);
+    for (int t = 1; t <= m.gNumTransTypes; ++t) {
+        m.gTransTypeInUse(t) = cases[t - 1].inUse ? 1 : 0;
+        m.gProbMult(1, t) = cases[t - 1].mult;
+        m.gProbMult(2, t) = 10.0f * static_cast<float>(t);
+    }
+    const std::string path = Path("codes.mlt");
+    dialogs().answers = {path};
+    SaveMultiplierFile();
+    const std::string bytes = ReadFileBytes(path);
+    EXPECT_EQ(bytes.find("GRAZ"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.substr(0, 4), "FIRE") << bytes;
+    EXPECT_NE(bytes.find(" 1000 "), std::string::npos) << bytes;
+
+    for (int t = 1; t <= m.gNumTransTypes; ++t) m.gProbMult(1, t) = m.gProbMult(2, t) = 0;
+    dialogs().answers = {path};
+    bool ok = false;
+    ReadMultiplierFile(m.gProbMult, m.gGroupAreaLimits, ok);
+    ASSERT_TRUE(ok) << (shown().empty() ? "" : shown().back().prompt);
+    for (int t = 1; t <= m.gNumTransTypes; ++t) {
+        const Case& c = cases[t - 1];
+        SCOPED_TRACE(c.code);
+        EXPECT_FLOAT_EQ(m.gProbMult(1, t), c.inUse ? c.mult : 0.0f);
+        EXPECT_FLOAT_EQ(m.gProbMult(2, t), c.inUse ? 10.0f * static_cast<float>(t) : -1.0f);
+    }
+    // Lines of codes the project lacks are passed over without a message.
+    ASSERT_TRUE(Read("WIND   9  9\r\n 7  9  9\r\nFIRE   6  1\r\n"));
+    EXPECT_FLOAT_EQ(m.gProbMult(1, 1), 6.0f);
+    EXPECT_TRUE(shown().empty());
 }

@@ -23,7 +23,9 @@ TEST_F(PathwayTest, TwoRegionModelReadsBackIntoAFreshProgram) {
     FreshModel();
     EXPECT_EQ(Import("a"), 0);
     ExpectSameModel(original, m);
-    EXPECT_EQ(Codes(m), "1001;1002;1003;2001;");
+    // Class codes are the stage followed by the cover-type code, as after a
+    // project load, not the codes the file gave the classes.
+    EXPECT_EQ(Codes(m), "1410;2410;3410;1420;");
     EXPECT_EQ(runSettings().gYears, 150);
     EXPECT_EQ(m.ScenarioHeader.ScenarioTitle, "Test scenario");
     EXPECT_EQ(m.ScenarioHeader.ScenarioNumber, 3);
@@ -114,7 +116,7 @@ TEST_F(PathwayTest, SeveralSetsEachFromItsOwnTables) {
     ASSERT_EQ(phooks.chooserShown.size(), 1u);
     EXPECT_EQ(phooks.chooserShown[0], (std::vector<std::string>{"Northern", "Southern"}));
     EXPECT_EQ(m.gCurPVT, 2);
-    EXPECT_EQ(Codes(m), "3001;3002;");
+    EXPECT_EQ(Codes(m), "3420;2420;");
     EXPECT_EQ(statusStrip().PVTLabel(), "PVT: Southern");
     EXPECT_EQ(m.gPathProb(2, 2, 1, 1).toNumber(), .75);
     EXPECT_EQ(m.gClassCover(1, 4), Cover420);

@@ -132,7 +132,9 @@ TEST_F(LCFFileTest, SavedRowsReadBackWithAttributeIndexesAndLinks) {
     EXPECT_EQ(defs(1, 2), Variant(2));  // one categorical before Cover
     EXPECT_EQ(defs(2, 2), Variant(1));
     EXPECT_EQ(defs(1, 3), Variant(0.5));
-    EXPECT_EQ(defs(1, 7), Variant(0));
+    EXPECT_EQ(defs(1, 6), Variant(50));
+    EXPECT_TRUE(defs(1, 7).isEmpty());  // the 0 of an empty breakpoint
+    EXPECT_TRUE(defs(2, 5).isEmpty());
     EXPECT_EQ(work.links(1, 0), 2);
     EXPECT_EQ(work.links(1, 1), 2);
     EXPECT_EQ(work.typeLCF(1), 2);  // Fire is listed under both: the later wins

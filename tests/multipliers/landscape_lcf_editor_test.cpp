@@ -1,6 +1,8 @@
 #include "attributes/CAttrs.h"
 #include "landscape_fixture.h"
+#include "multipliers/landscape/LCFFile.h"
 #include "multipliers/landscape/LCFVarsEditor.h"
+#include "sim/landscape_multipliers.h"
 #include "store/CProject.h"
 
 using namespace landscape;
@@ -141,4 +143,39 @@ TEST_F(LCFVarsTest, SaveAndLoadGiveTheRowsBack) {
     EXPECT_EQ(other.rows[0][6], "");  // an empty breakpoint comes back empty
     EXPECT_EQ(other.rows[2][8], "1");
     EXPECT_EQ(other.work.links(2, 1), 2);
+}
+
+// Breakpoints left empty mean "no breakpoint" wherever the variables go: the
+// window's OK, its file (which holds 0 for them), Variation > Open as a
+// project load runs it, and the run's look-up, which reads them as none.
+TEST_F(LCFVarsTest, EmptyBreakpointsStayEmptyThroughOKTheFileAndVariationOpen) {
+    ThreeRows();
+    ed.rows[0][5] = "50";
+    ASSERT_TRUE(ed.cmdOK_Click());
+    auto expectBreakpoints = [&](const char* where) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(m.gLCFDefs(1, 4).toNumber(), 10.0);
+        EXPECT_EQ(m.gLCFDefs(1, 5).toNumber(), 50.0);
+        EXPECT_TRUE(m.gLCFDefs(1, 6).isEmpty());
+        EXPECT_TRUE(m.gLCFDefs(1, 7).isEmpty());
+        m.gLFMults.Redim(m.gNumTransTypes, 6);
+        for (int b = 1; b <= 6; ++b)
+            if (b != 4 && b != 5) m.gLFMults(2, b) = Variant(b);
+        sim::FeedbackLookup(m, 1, 2, 70.0f);
+        EXPECT_EQ(m.gLFMults(2, 0).toNumber(), 3.0);
+    };
+    expectBreakpoints("after OK");
+
+    dialogs().answers = {Path("v.LCF")};
+    ed.MenuFileSave_Click();
+    EXPECT_NE(ReadFileBytes(Path("v.LCF")).find("\"V1\",\"Cover\",0.5,10,50,0,0,1"), std::string::npos);
+    m.gLCFDefs.Redim(0, 8);
+    m.gBulkLoad = true;
+    landscape::MenuVarLCFOpen_Click();
+    m.gBulkLoad = false;
+    expectBreakpoints("after Variation > Open");
+    LCFVarsEditor again;
+    ASSERT_TRUE(again.Form_Load());
+    EXPECT_EQ(again.rows[0][6], "");
+    EXPECT_EQ(again.rows[0][7], "");
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/scripted_host.h"
+#include "platform/textio.h"
+#include "seqforge/seqforge_files.h"
 #include "seqforge/seqforge_main.h"
 #include "seqforge/seqforge_test_util.h"
 #include "support/test_support.h"
@@ -169,6 +171,57 @@ TEST_F(GenerateCommand, WholePartsSizeTheTableAndAFailedCheckKeepsTheOldOne) {
     years = "0";
     EXPECT_FALSE(main.cmdGenerate_Click(years, mc));
     EXPECT_EQ(main.YearTypeSeq().years(), 12);
+}
+
+// Sizes the machine cannot hold are refused before the table is made: the
+// table against the memory at hand, the MCM file against the largest file
+// written. The table generated before stays.
+TEST_F(GenerateCommand, SizesBeyondMemoryOrFileLimitAreRefusedBeforeAllocating) {
+    std::string years = "10", mc = "2";
+    ASSERT_TRUE(main.cmdGenerate_Click(years, mc));
+    const std::string memory = "The sequences for ";
+    const std::string file = "The MCM file for ";
+    struct Case {
+        const char* years;
+        const char* mc;
+        uint64_t memoryForTable;
+        std::string refusal;   // start of the message; "" when generated
+    } cases[] = {
+        {"32767", "32767", uint64_t{1} << 30, memory + "32767 years and 32767 sequences need 4096 MB of memory; "
+                                                       "this computer has 512 MB to spare."},
+        {"32767", "32767", uint64_t{64} << 30, file + "32767 years and 32767 sequences would take more than"},
+        {"200", "1000", uint64_t{1} << 20, memory + "200 years and 1000 sequences need 1 MB"},
+        {"200", "1000", uint64_t{64} << 20, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.years) + "x" + c.mc);
+        host.messages.shown.clear();
+        main.memoryForTable = c.memoryForTable;
+        std::string y = c.years, m = c.mc;
+        EXPECT_EQ(main.cmdGenerate_Click(y, m), c.refusal.empty());
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(host.messages.shown.empty());
+            EXPECT_EQ(main.YearTypeSeq().sequences(), 1000);
+            continue;
+        }
+        ASSERT_EQ(host.messages.shown.size(), 1u);
+        EXPECT_EQ(host.messages.shown[0].prompt.substr(0, c.refusal.size()), c.refusal)
+            << host.messages.shown[0].prompt;
+        EXPECT_EQ(host.messages.shown[0].title, "ERROR");
+        EXPECT_EQ(main.YearTypeSeq().years(), 10);
+    }
+}
+
+// The size estimate never exceeds what is written, so a refused size is one
+// whose file really is too large.
+TEST_F(GenerateCommand, FileEstimateIsNoMoreThanTheFileWritten) {
+    std::string years = "37", mc = "3";
+    ASSERT_TRUE(main.cmdGenerate_Click(years, mc));
+    textio::TextWriter out;
+    WriteMCM(out, main.data(), main.YearTypeSeq());
+    const uint64_t estimate = McmFileBytes(main.data(), 2, 3, 37);
+    EXPECT_LE(estimate, out.str().size());
+    EXPECT_GT(estimate, out.str().size() / 2);
 }
 
 TEST_F(GenerateCommand, OnlyAnExactNoSelectsOutbreakMode) {

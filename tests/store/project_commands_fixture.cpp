@@ -37,7 +37,7 @@ ProjectCommandsTest::ProjectCommandsTest() {
     ResetStatusStrip();
     ResetProjectStoreOps();
     // The project commands' way to the definition and attribute files.
-    projectFileReaders().allDefinitionFiles = ImportAllDefinitionFiles;
+    projectFileReaders().allDefinitionFiles = ImportNewProjectDefinitions;
     projectFileReaders().saveAttributeFile = SaveAttributeFile;
     gProject().reset();
     SetProjectWindows(&windows);

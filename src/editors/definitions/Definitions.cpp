@@ -456,13 +456,19 @@ void DefinitionsEditor::cmdTypes_Click(int& r, const std::function<void(int16_t)
 
 // ---- storing ---------------------------------------------------------------------
 
+bool SameCode(const std::string& a, const std::string& b) {
+    double x = 0, y = 0;
+    if (WholeTextNumber(a, x) && WholeTextNumber(b, y)) return x == y;
+    return TrimBlanks(a) == TrimBlanks(b);
+}
+
 bool DefinitionsEditor::HasDuplicateCodes(int Index) const {
     const auto& rows = Rows[Index];
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].Deleted()) continue;
-        const double a = CodeCellNumber(rows[i].Cells[ColCode]);
+        const std::string& a = rows[i].Cells[ColCode];
         for (std::size_t j = i + 1; j < rows.size(); ++j) {
-            if (rows[j].Deleted() || CodeCellNumber(rows[j].Cells[ColCode]) != a) continue;
+            if (rows[j].Deleted() || !SameCode(rows[j].Cells[ColCode], a)) continue;
             MsgBox(std::string("Duplicate Code values found in ") + DefTabCaption(Index) +
                        ". Please correct before saving.",
                    mb::Exclamation);
@@ -757,6 +763,12 @@ void DefinitionsEditor::SaveCoverTypes() {
 }
 
 bool DefinitionsEditor::SaveAll() {
+    // One save: no tab reaches the model until every changed tab passed its
+    // checks, and a failure while storing puts the model back as it was.
+    for (int i = 0; i < DefTabCount; ++i)
+        if (TabDirty[i] && (HasDuplicateCodes(i) || !CheckRequiredFields(i))) return false;
+    const Model before = model();
+    const auto dirtyBefore = TabDirty;
     bool done = false;
     const bool ok = HandleErrors(kForm, "SaveAll", [&] {
         for (int i = 0; i < DefTabCount; ++i) {
@@ -766,7 +778,10 @@ bool DefinitionsEditor::SaveAll() {
         }
         done = true;
     });
-    return ok && done;
+    if (ok && done) return true;
+    model() = before;
+    TabDirty = dirtyBefore;
+    return false;
 }
 
 bool DefinitionsEditor::Form_QueryUnload(int ShownTab) {

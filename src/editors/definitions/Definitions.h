@@ -31,6 +31,9 @@ struct DefRow {
 
 // The number a code cell holds: its leading number, 0 when none.
 double CodeCellNumber(const std::string& Text);
+// Whether two code cells name one code: by value when both are numbers
+// (5, 5.0 and 05 are one code), else as trimmed text (FIRE and GRAZ differ).
+bool SameCode(const std::string& a, const std::string& b);
 
 // The names of the groups of the transition type with this code, ascending,
 // joined by ", "; "" when the code is no type or the type has no group.

@@ -27,6 +27,9 @@ struct UnknownCode {
 // separator. Bounds the variable count by what the file can hold.
 constexpr std::size_t kDefinitionBytes = 8;
 
+// Fields 4..7 of a definition are the percent breakpoints 1..4.
+bool IsBreakpointField(int f) { return f >= 4 && f <= 7; }
+
 void ReadDefinitions(textio::TextReader& in, MArray<Variant, 2>& Defs, LCFWorking& w) {
     const Model& m = model();
     const NumericAttributeNames attrs = ProjectNumericAttributes();
@@ -40,7 +43,13 @@ void ReadDefinitions(textio::TextReader& in, MArray<Variant, 2>& Defs, LCFWorkin
             const std::string field = in.InputText();
             // A type is linked to one variable at most.
             if (f == 8) K = textio::CountValue(field, m.gNumTransTypes, in.LineNumber());
-            Defs(v, f) = f == 1 || f == 2 ? Variant(field) : Variant(textio::Val(field));
+            if (f == 1 || f == 2) {
+                Defs(v, f) = Variant(field);
+                continue;
+            }
+            const double value = textio::Val(field);
+            // The file holds 0 for a breakpoint left empty: it stays empty.
+            Defs(v, f) = IsBreakpointField(f) && value == 0 ? Variant() : Variant(value);
         }
         const std::string& attr = Defs(v, 2).text();
         for (std::size_t i = 0; i < attrs.names.size(); ++i) {

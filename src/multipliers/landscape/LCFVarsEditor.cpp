@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/TrimBlanks.h"
 #include "core/model/Model.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
@@ -162,6 +163,9 @@ bool LCFVarsEditor::cmdOK_Click() {
         const LCFGridRow& row = rows[static_cast<std::size_t>(r - 1)];
         if (row[1].empty() || row[2].empty()) continue;
         for (int f = 1; f <= 8; ++f) m.gLCFDefs(r, f) = row[static_cast<std::size_t>(f)];
+        // A breakpoint left empty is none, not a text the run cannot read.
+        for (int f = 4; f <= 7; ++f)
+            if (TrimBlanks(row[static_cast<std::size_t>(f)]).empty()) m.gLCFDefs(r, f) = Variant();
         const int index = AttributeIndex(attrs, row[2]);
         if (index >= 0) m.gLCFDefs(r, 2) = index;
         const int K = static_cast<int>(textio::Val(row[8]));

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/MainWindowWiring.h"
@@ -29,6 +30,7 @@
 #include "core/SelectDatabase.h"
 #include "core/StatusStrip.h"
 #include "core/clsDBEngine.h"
+#include "core/model/CodeLookups.h"
 #include "core/model/DbLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
@@ -314,6 +316,32 @@ TEST_F(WholeProgram, TheExampleSavedAfterItsImportsKeepsItsInitialConditions) {
                   .Fields(0)
                   .AsLong(),
               4);
+}
+
+// The output files name a class by its class code, the stage followed by
+// the cover-type code: the same right after the import as after a reopen.
+TEST_F(WholeProgram, ClassCodesAreTheSameAfterTheImportAndAfterAReopen) {
+    StartOnACopy();
+    NewProject();
+    ImportExampleModel();
+    auto codes = [] {
+        const Model& m = model();
+        std::map<std::string, std::string> byParts;
+        for (int c = 1; c <= m.gNumClasses; ++c)
+            byParts[GetCoverTypeCode(m.gClassCover(m.gCurPVT, c)) + "/" + std::to_string(m.gClassStage(m.gCurPVT, c))] =
+                m.gStateClassCodes(0, c).toText();
+        return byParts;
+    };
+    const auto imported = codes();
+    EXPECT_EQ(imported, (std::map<std::string, std::string>{
+                            {"100/1", "1100"}, {"200/1", "1200"}, {"300/2", "2300"}, {"300/3", "3300"}}))
+        << Prompts();
+    SaveAs(QStringLiteral("Savanna"));
+    Trigger("MenuFileCloseProject");
+    WhenShown<frmOpenProject>([](frmOpenProject* list) { Click(list->cmdOpen); });
+    Trigger("MenuFileOpenProject");
+    ASSERT_EQ(model().gProjectName, "Savanna") << Prompts();
+    EXPECT_EQ(codes(), imported);
 }
 
 // A pathway import given up at its scenario file, then a new project made

@@ -103,6 +103,56 @@ TEST_F(TypedWindows, Definitions) {
     CheckAfterReopen(checks);
 }
 
+// The example's transition codes are text (FIRE, WIND): a description
+// typed for Fire is stored, not refused as a duplicate code. A refused OK
+// stores no tab, so Cancel after it leaves the model as it was.
+TEST_F(TypedWindows, DefinitionsWithTextCodesSaveAllTabsOrNone) {
+    std::string forest = "410";
+    const int16_t forestNumber = GetCoverTypeNumber(forest);
+    OnModal<frmDefinitions>([&](frmDefinitions& d) {
+        ClickTab(d.DefTabs, TabCoverTypes);
+        TypeIntoCell(d.vsFlex[TabCoverTypes], 0, ColName, "Woodland", Qt::Key_Tab);
+        ClickTab(d.DefTabs, TabTransTypes);
+        ASSERT_EQ(d.vsFlex[TabTransTypes]->item(0, ColCode)->text(), "FIRE");
+        ClickCell(d.vsFlex[TabTransTypes], 0, ColName);
+        QPlainTextEdit* box = d.txtDescr[TabTransTypes];
+        QTest::mouseClick(box->viewport(), Qt::LeftButton);
+        box->selectAll();
+        TypeKeys(box, "Crown fire");
+        Click(d.cmdOK);
+    });
+    Menu("MenuFilePropDefinitions");
+    EXPECT_TRUE(shown().empty()) << Shown();
+    const Check stored = [forestNumber] {
+        EXPECT_EQ(GetCoverTypeName(forestNumber), "Woodland");
+        EXPECT_EQ(model().gTransTypeDescriptions(model().gTransTypeIndex(GetTransTypeNumber("FIRE"))),
+                  "Crown fire");
+        EXPECT_EQ(model().gNumTransTypes, 2);
+    };
+    stored();
+
+    OnModal<frmDefinitions>([&](frmDefinitions& d) {
+        ClickTab(d.DefTabs, TabCoverTypes);
+        TypeIntoCell(d.vsFlex[TabCoverTypes], 0, ColName, "Heath", Qt::Key_Tab);
+        ClickTab(d.DefTabs, TabTransTypes);
+        QTableWidget* types = d.vsFlex[TabTransTypes];
+        for (const char* code : {"5", "5.0"}) {
+            Click(d.cmdNew[TabTransTypes]);
+            const int row = types->rowCount() - 1;
+            TypeIntoCell(types, row, ColCode, QString::fromLatin1(code), Qt::Key_Tab);
+            TypeIntoCell(types, row, ColName, QStringLiteral("Type ") + QString::fromLatin1(code), Qt::Key_Tab);
+        }
+        Click(d.cmdOK);
+        EXPECT_EQ(host.messages.lastPrompt(),
+                  "Duplicate Code values found in Transition Types. Please correct before saving.");
+        EXPECT_TRUE(d.isVisible());
+        Click(d.cmdCancel);
+    });
+    Menu("MenuFilePropDefinitions");
+    stored();
+    CheckAfterReopen({stored});
+}
+
 // --- Regions ---------------------------------------------------------------------------------
 
 TEST_F(TypedWindows, Regions) {
