@@ -13,12 +13,14 @@
 #include "multipliers/annual/ui/TemporalWindows.h"
 #include "multipliers/landscape/ui/DistMultCommands.h"
 #include "multipliers/landscape/ui/LandscapeCommands.h"
+#include "platform/ui/DialogPlacer.h"
 #include "run/ui/RunWindow.h"
 #include "run/ui/frmRunSettings.h"
 #include "store/ui/ProjectCommandsUi.h"
 #include "store/ui/StoreWindowHooks.h"
 
 void ConnectMainWindow(MainForm& mainForm) {
+    new DialogPlacer(&mainForm);
     InstallStoreWindows(mainForm);
     ConnectProjectCommands(mainForm, InstallDiagram(mainForm));
     ConnectFormatCommands(mainForm);

@@ -1,6 +1,7 @@
 #include "formats/ModelExports.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -289,7 +290,8 @@ void MenuFileExportDovra_Click() {
         const std::string name = NameOnly(p1);
         const size_t dot = name.find('.');
         if (dot == std::string::npos) throw NoBaseName();
-        const std::string base = name.substr(0, dot);
+        // The other two are proposed beside the first.
+        const std::string base = (std::filesystem::path(p1).parent_path() / name.substr(0, dot)).string();
         const std::string p2 = ChooseFile("TX2 files |*.TX2|All files (*.*)|*.*", title, base + ".TX2");
         if (p2.empty()) return;
         tx2.Open(p2);

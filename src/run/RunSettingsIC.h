@@ -23,6 +23,11 @@ struct ICGridRow {
 
 // Settings section of the tab's display options and sort keys.
 inline constexpr const char* kICDisplaySection = "Run Settings IC Display Options";
+// The keys the tab's Sort offers, "(none)" first.
+inline const std::vector<std::string>& ICSortLabels() {
+    static const std::vector<std::string> labels = {"(none)", "Box", "Cover Type", "Structural Stage", "Min Age"};
+    return labels;
+}
 
 // "0.####": at most `places` decimals, no trailing zeros, the point kept
 // when no decimals remain ("1.").

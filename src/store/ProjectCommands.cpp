@@ -22,6 +22,7 @@
 #include "diagram/DiagramState.h"
 #include "core/TextFileContext.h"
 #include "platform/host.h"
+#include "platform/new_file_dialog.h"
 #include "core/StatusPanels.h"
 #include "core/StoreWindows.h"
 #include "store/ProjectFiles.h"
@@ -532,6 +533,19 @@ void ReturnTo(const std::string& path) {
     w.SetMenuEnabled(false, false, false);
 }
 
+// The export's destination: an existing database or a name for a new one.
+std::string ChooseDestination() {
+    if (host().batch || !host().files) return {};
+    FileDialogRequest req;
+    req.filter = kDatabaseDialogFilter;
+    req.title = kDatabaseDialogTitle;
+    try {
+        return ShowOpenOrNew(req);
+    } catch (...) {
+        return {};
+    }
+}
+
 void ExportProjects(const std::string& source) {
     Model& m = model();
     IProjectWindows& w = projectWindows();
@@ -546,7 +560,7 @@ void ExportProjects(const std::string& source) {
     std::string destination;
     bool isNew = false;
     for (;;) {
-        destination = ShowOpenDialog(kDatabaseDialogFilter, kDatabaseDialogTitle);
+        destination = ChooseDestination();
         if (destination.empty()) return;
         if (!FileExists(destination)) {
             isNew = true;

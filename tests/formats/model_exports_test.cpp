@@ -138,11 +138,14 @@ TEST_F(ModelExportsTest, DovraCommandCancelsQuietlyAndNeedsADot) {
     dialogs().answers = {Path("d.TX1"), ""};
     MenuFileExportDovra_Click();
     ASSERT_EQ(dialogs().requests.size(), 2u);
-    EXPECT_EQ(dialogs().requests[1].fileName, "d.TX2");
+    EXPECT_EQ(dialogs().requests[0].fileName, "Proj.TX1");
+    // Beside the first file, wherever that was saved.
+    EXPECT_EQ(dialogs().requests[1].fileName, Path("d.TX2"));
     EXPECT_TRUE(shown().empty());
 
     dialogs().answers = {Path("d.TX1"), Path("d.TX2"), Path("d.TX3")};
     MenuFileExportDovra_Click();
+    EXPECT_EQ(dialogs().requests.back().fileName, Path("d.TX3"));
     EXPECT_EQ(Lines(ReadFileBytes(Path("d.TX3"))).size(), 6u);
 
     dialogs().answers = {Path("nodot")};

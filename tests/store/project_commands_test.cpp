@@ -10,6 +10,7 @@
 #include "core/model/DbLookups.h"
 #include "core/model/RunSettings.h"
 #include "core/schema/SchemaCatalog.h"
+#include "platform/new_file_dialog.h"
 #include "project_commands_fixture.h"
 #include "run/RunCommands.h"
 #include "core/StatusPanels.h"
@@ -380,9 +381,36 @@ TEST_F(CommandsTest, NewMakesAnUnstoredProjectWithTheChosenRegions) {
 
 // --- between databases -------------------------------------------------------------------
 
+// The scripted answers, noting for each Open whether it was the one that
+// takes a name no file has yet.
+class NewFileDialogs : public IFileDialogs, public INewFileDialog {
+public:
+    explicit NewFileDialogs(ScriptedFileDialogs& answers) : answers_(answers) {}
+    std::string ShowOpen(const FileDialogRequest& r) override {
+        opened.push_back(false);
+        return answers_.ShowOpen(r);
+    }
+    std::string ShowOpenOrNew(const FileDialogRequest& r) override {
+        opened.push_back(true);
+        return answers_.ShowOpen(r);
+    }
+    std::string ShowSave(const FileDialogRequest& r) override { return answers_.ShowSave(r); }
+    std::string BrowseForFolder(const std::string& title, const std::string& start) override {
+        return answers_.BrowseForFolder(title, start);
+    }
+    std::vector<bool> opened;
+
+private:
+    ScriptedFileDialogs& answers_;
+};
+
 class BetweenDatabasesTest : public CommandsTest {
 protected:
-    BetweenDatabasesTest() { other = (dir / "Other.mdb").string(); }
+    BetweenDatabasesTest() {
+        other = (dir / "Other.mdb").string();
+        ::host().files = &newFileDialogs;
+    }
+    NewFileDialogs newFileDialogs{host.files};
     void Reconnect(const std::string& path) {
         gDB().CloseDB();
         gDB().OpenDB(path);
@@ -403,6 +431,9 @@ TEST_F(BetweenDatabasesTest, ExportToANewDatabaseAndImportBackGiveTheSameProject
         host.files.answers.push_back(blank.string());
     }
     MenuFileExportProjectMDB_Click();
+    // The destination's dialog is the one that takes a name no file has yet.
+    ASSERT_FALSE(newFileDialogs.opened.empty());
+    EXPECT_TRUE(newFileDialogs.opened.front());
     EXPECT_EQ(windows.listModes, (std::vector<int32_t>{ExportMode}));
     EXPECT_EQ(windows.listPreselected, (std::vector<int32_t>{alpha}));
     ASSERT_TRUE(fs::exists(other));
@@ -423,6 +454,7 @@ TEST_F(BetweenDatabasesTest, ExportToANewDatabaseAndImportBackGiveTheSameProject
     windows.lists = {{{exported, "Alpha"}}};
     host.messages.answers = {mb::Yes};
     MenuFileImportProjectMDB_Click();
+    EXPECT_EQ(newFileDialogs.opened.back(), false);
     EXPECT_EQ(windows.listModes.back(), ImportMode);
     EXPECT_TRUE(Shown("A project named 'Alpha' already exists in this database.\rDo you want to overwrite it ?"));
     EXPECT_EQ(gDB().DBName(), "Test");

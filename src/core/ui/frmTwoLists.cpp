@@ -1,5 +1,7 @@
 #include "core/ui/frmTwoLists.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -180,6 +182,10 @@ void frmTwoLists::SaveChoice() {
 void frmTwoLists::OKcmd_Click() {
     Guarded("OKcmd_Click", [&] {
         SaveChoice();
+        // A graph needs something to show: the picker stays open.
+        if (mode_ == TwoListsGraphs && lstSelected->count() == 0 &&
+            std::none_of(chkAll.begin(), chkAll.end(), [](QCheckBox* c) { return c->isChecked(); }))
+            return;
         statusStrip().SetModified(true);
         changed_ = false;
         sUserCanceled = false;

@@ -90,7 +90,6 @@ void frmGraphOpt::BuildControls() {
     for (int i = 0; i < 4; ++i) lineLayout->addWidget(txtTimesteps[i], 4, i);
     // The doubled ampersand shows as one.
     auto* fraAttributeSettings = new QGroupBox(QStringLiteral("Attribute settings (calculated && numeric)"), options);
-    fraAttributeSettings->setTitle(QStringLiteral("Attribute settings (calculated & numeric)"));
     optDispTtl = new QRadioButton(QStringLiteral("Display as totals"), fraAttributeSettings);
     optDispAvg = new QRadioButton(QStringLiteral("Display as averages"), fraAttributeSettings);
     optDispAvgAE = new QRadioButton(QStringLiteral("Display as averages over affected area"), fraAttributeSettings);

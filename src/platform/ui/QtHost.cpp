@@ -141,8 +141,20 @@ void PrepareFileDialog(QFileDialog& dlg, const FileDialogRequest& req) {
         dlg.selectNameFilter(filters[index - 1]);
     }
     if (!req.defaultExt.empty()) dlg.setDefaultSuffix(Q(req.defaultExt));
-    if (!req.initDir.empty()) dlg.setDirectory(Q(req.initDir));
-    if (!req.fileName.empty()) dlg.selectFile(Q(req.fileName));
+    // The folder of the proposed file, else the caller's, else the last one
+    // used: never wherever the program happens to run.
+    const QFileInfo proposed(Q(req.fileName));
+    QString folder;
+    if (!req.fileName.empty() && Q(req.fileName).contains(QLatin1Char('/'))) folder = proposed.absolutePath();
+    else if (!req.initDir.empty()) folder = Q(req.initDir);
+    else folder = LastFileDialogFolder();
+    if (!folder.isEmpty()) dlg.setDirectory(folder);
+    if (!req.fileName.empty()) dlg.selectFile(proposed.fileName());
+}
+
+QString& LastFileDialogFolder() {
+    static QString folder;
+    return folder;
 }
 
 namespace {
@@ -150,7 +162,10 @@ namespace {
 std::string Run(QFileDialog& dlg) {
     if (dlg.exec() != QDialog::Accepted) return {};
     const QStringList chosen = dlg.selectedFiles();
-    return chosen.isEmpty() ? std::string() : chosen.first().toStdString();
+    if (chosen.isEmpty()) return {};
+    LastFileDialogFolder() = dlg.fileMode() == QFileDialog::Directory ? chosen.first()
+                                                                       : QFileInfo(chosen.first()).absolutePath();
+    return chosen.first().toStdString();
 }
 
 }  // namespace
@@ -159,6 +174,15 @@ std::string QtFileDialogs::ShowOpen(const FileDialogRequest& req) {
     QFileDialog dlg(ActiveWindow());
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
+    PrepareFileDialog(dlg, req);
+    return Run(dlg);
+}
+
+std::string QtFileDialogs::ShowOpenOrNew(const FileDialogRequest& req) {
+    QFileDialog dlg(ActiveWindow());
+    // An Open that takes any name and, being an Open, asks no overwrite question.
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::AnyFile);
     PrepareFileDialog(dlg, req);
     return Run(dlg);
 }
@@ -179,7 +203,8 @@ std::string QtFileDialogs::BrowseForFolder(const std::string& title, const std::
     dlg.setOption(QFileDialog::ShowDirsOnly);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setWindowTitle(Q(title));
-    if (!startDir.empty()) dlg.setDirectory(Q(startDir));
+    const QString start = startDir.empty() ? LastFileDialogFolder() : Q(startDir);
+    if (!start.isEmpty()) dlg.setDirectory(start);
     return Run(dlg);
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/host.h"
+#include "platform/new_file_dialog.h"
 #include "platform/ui/Progress.h"
 #include "platform/ui/frmNagMsg.h"
 
@@ -36,10 +37,13 @@ class QFileDialog;
 // Sets up our own (not the desktop's) dialog from a request; its name
 // filters match extensions in any case.
 void PrepareFileDialog(QFileDialog& dlg, const FileDialogRequest& req);
+// The folder of the file last chosen in any file dialog of the program.
+QString& LastFileDialogFolder();
 
-class QtFileDialogs : public IFileDialogs {
+class QtFileDialogs : public IFileDialogs, public INewFileDialog {
 public:
     std::string ShowOpen(const FileDialogRequest& req) override;
+    std::string ShowOpenOrNew(const FileDialogRequest& req) override;
     std::string ShowSave(const FileDialogRequest& req) override;
     std::string BrowseForFolder(const std::string& title, const std::string& startDir) override;
 };

@@ -115,6 +115,7 @@ int frmMsgBoxReminder::MsgBox(const QString& Prompt, int Buttons, const QString&
     else if (!(style_ & 256) && (style_ & 512) && candidates.size() > 2) def = 2;
     candidates[def]->setDefault(true);
     candidates[def]->setFocus();
+    FitPrompt();
 
     if (parentForm_) {
         // Centred over the parent, kept on the screen.
@@ -133,6 +134,18 @@ int frmMsgBoxReminder::MsgBox(const QString& Prompt, int Buttons, const QString&
     }
     exec();
     return result_;
+}
+
+// A prompt longer than the label's two lines makes the box taller: the
+// check box and the buttons move down by as much.
+void frmMsgBoxReminder::FitPrompt() {
+    const QRect label = TwipsRect(*this, 840, 180, 5175, 495);
+    const int extra = std::max(0, lblPrompt->heightForWidth(label.width()) - label.height());
+    lblPrompt->setGeometry(label.adjusted(0, 0, 0, extra));
+    chkRemindAgain->move(TwipsRect(*this, 840, 840, 5175, 255).topLeft() + QPoint(0, extra));
+    const int buttonsTop = TwipsRect(*this, 0, 1320, 1215, 375).top() + extra;
+    for (QPushButton* b : {cmdYes, cmdNo, cmdOK, cmdCancel}) b->move(b->x(), buttonsTop);
+    setFixedSize(TwipsRect(*this, 0, 0, 6240, 1860).size() + QSize(0, extra));
 }
 
 void frmMsgBoxReminder::answer(int result) {

@@ -43,6 +43,7 @@ protected:
 private:
     void Form_Load();
     void answer(int result);
+    void FitPrompt();
 
     QString remindAgainCaption_ = QStringLiteral("chkRemindAgain");
     bool remindAgain_ = true;

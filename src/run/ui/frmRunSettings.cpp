@@ -1,6 +1,7 @@
 #include "run/ui/frmRunSettings.h"
 #include "run/ui/frmTimeIntervals.h"
 #include "sim/ui/frmAreaLimit.h"
+#include "platform/ui/GridFit.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -651,6 +652,7 @@ void frmRunSettings::ShowIC() {
     gridIC->setSpan(0, icBox, 1, 3);
     for (int c = icMinAge; c <= icPropn; ++c) gridIC->setSpan(0, c, 2, 1);
     for (int c = icBox; c <= icStage; ++c) gridIC->resizeColumnToContents(c);
+    WidenColumnsToText(gridIC);
     SyncCurrentCell();
 }
 
@@ -672,6 +674,7 @@ void frmRunSettings::ApplyICColumns() {
     gridIC->setColumnHidden(icMaxAge, !rs_.ic.ShowAges());
     cmdNewAge->setEnabled(rs_.ic.ShowAges());
     cmdDeleteAge->setEnabled(rs_.ic.ShowAges());
+    WidenColumnsToText(gridIC);
 }
 
 void frmRunSettings::ShowAges(bool v) {

@@ -37,7 +37,7 @@ struct RunSettingsWindows {
     std::function<bool(QWidget* owner, CAttrs& attrs)> NumericAttrs;       // frmAttrNumeric
     std::function<bool(QWidget* owner, CAttrs& attrs)> CategoricalAttrs;   // frmAttrCategorical
     std::function<bool(QWidget* owner, CAttrs& attrs)> CalculatedAttrs;    // frmAttCalc2
-    // frmDispOpt in mode 3 for the tab's settings section; nullopt when cancelled.
+    // frmDispOpt in mode 3 with ICSortLabels for kICDisplaySection; nullopt when cancelled.
     std::function<std::optional<ICSortChoice>(QWidget* owner)> SortOptions;
     // The main window's RunStartModelClick; raises on failure.
     std::function<void()> RunStartModel;

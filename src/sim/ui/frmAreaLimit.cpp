@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "platform/ui/GridFit.h"
+
 namespace {
 
 // The cells take what the edit mask "9999999.999" lets through.
@@ -128,6 +130,7 @@ void frmAreaLimit::ShowTypeGrid() {
         vsfTypeLim->setItem(r, 3, NameItem(row.id));
         vsfTypeLim->setRowHidden(r, row.hidden);
     }
+    WidenColumnsToText(vsfTypeLim);
     filling_ = false;
 }
 

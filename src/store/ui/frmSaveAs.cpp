@@ -36,16 +36,17 @@ frmSaveAs::frmSaveAs(QWidget* parent) : QDialog(parent) {
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     auto* grid = new QGridLayout(this);
+    // The list and the box take turns in one place beside the label.
     grid->addWidget(lblName, 0, 0);
     grid->addWidget(cboName, 0, 1);
-    grid->addWidget(txtName, 1, 1);
-    grid->addWidget(lblDescription, 2, 0, Qt::AlignTop);
-    grid->addWidget(txtDescription, 2, 1);
+    grid->addWidget(txtName, 0, 1);
+    grid->addWidget(lblDescription, 1, 0, Qt::AlignTop);
+    grid->addWidget(txtDescription, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttons, 2, 0, 1, 2);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmSaveAs::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSaveAs::cmdCancel_Click);

@@ -28,6 +28,8 @@
 #include "editors/transitions/ProbGrid.h"
 #include "editors/transitions/ui/TransitionGridView.h"
 #include "editors/transitions/ui/TransitionWindows.h"
+#include "editors/transitions/ui/frmDispOpt.h"
+#include "run/RunSettingsIC.h"
 #include "run/ui/frmRunSettings.h"
 #include "run/ui/frmTimeIntervals.h"
 #include "sim/ui/frmAreaLimit.h"
@@ -200,6 +202,54 @@ std::vector<int> IntervalsNow() {
 int RowOf(QTableWidget* grid, const char* name) {
     const auto found = grid->findItems(QString::fromLatin1(name), Qt::MatchExactly);
     return found.isEmpty() ? -1 : found.front()->row();
+}
+
+// --- Initial Conditions Sort ----------------------------------------------------------------------
+
+// The box letters of the initial-conditions rows of the shown region, top down.
+QString ICBoxes(frmRunSettings& d) {
+    QString boxes;
+    QAbstractItemModel* m = d.gridIC->model();
+    for (int r = 2; r < m->rowCount(); ++r)
+        if (!d.gridIC->isRowHidden(r)) boxes += m->index(r, icBox).data().toString();
+    return boxes;
+}
+
+// Sort... opens the sort dialog on the tab's own keys; the order chosen
+// there orders the grid now and each time the window opens again.
+TEST_F(TypedRunWindows, InitialConditionsSort) {
+    InRunSettings([&](frmRunSettings& d) {
+        ClickTab(d.tabOptions, 1);
+        ASSERT_TRUE(d.cmdSortIC->isEnabled());
+        EXPECT_EQ(ICBoxes(d), "AB");
+        OnModal<frmDispOpt>([](frmDispOpt& s) {
+            EXPECT_EQ(s.cboSortBy[0]->itemText(4), "Min Age");
+            // Class A is Seed, B is Pole: by stage from Z to A puts A
+            // first, from A to Z puts B first.
+            Activate(s.cboSortBy[0]);
+            s.cboSortBy[0]->setFocus();
+            s.cboSortBy[0]->lineEdit()->selectAll();
+            TypeKeys(s.cboSortBy[0], "Structural Stage");
+            Click(s.cmdOK);
+        });
+        Click(d.cmdSortIC);
+        EXPECT_EQ(ICBoxes(d), "BA");
+        OnModal<frmDispOpt>([](frmDispOpt& s) {
+            EXPECT_EQ(s.cboSortBy[0]->currentText(), "Structural Stage");
+            Click(s.optSortByDir[0][1]);
+            Click(s.cmdCancel);
+        });
+        Click(d.cmdSortIC);
+        EXPECT_EQ(ICBoxes(d), "BA");
+    });
+    EXPECT_EQ(host.settings.GetSetting("Kelvo", kICDisplaySection, "Sort1", ""), "Structural Stage");
+    EXPECT_EQ(host.settings.GetSetting("Kelvo", kICDisplaySection, "Sort1Dir", ""), "True");
+    EXPECT_EQ(host.settings.GetSetting("Kelvo", "Probabilistic Display Options", "Sort1", "unset"), "unset");
+    InRunSettings([&](frmRunSettings& d) {
+        ClickTab(d.tabOptions, 1);
+        EXPECT_EQ(ICBoxes(d), "BA");
+    });
+    EXPECT_TRUE(shown().empty()) << Shown();
 }
 
 struct LimitCell {

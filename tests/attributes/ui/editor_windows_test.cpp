@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
@@ -187,8 +188,8 @@ TEST_F(EditorWindowsTest, SortOptionsAreKeptInTheEditorsOwnSection) {
     QTimer::singleShot(0, [] {
         auto* dlg = qobject_cast<frmDispOpt*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
-        dlg->cboSort[0]->setCurrentIndex(2);
-        dlg->chkAscending[0]->setChecked(false);
+        dlg->cboSortBy[0]->setCurrentIndex(2);
+        dlg->optSortByDir[0][1]->click();
         dlg->cmdOK->click();
     });
     const auto keys = dialogs.sortOptions({"(none)", "Attribute", "Box"}, "Run Settings Numeric Attr Values Display Options");

@@ -209,10 +209,13 @@ TEST_F(GraphGroupsTest, OKStoresAtMostFourEntries) {
         std::vector<int> want;
         int last;
         bool warned;
+        bool staysOpen;
     };
     const Case cases[] = {
-        {"AllThenGroupsAlphabetical", true, 1, {0, TransGroupSlot(4), TransGroupSlot(2), TransGroupSlot(1)}, 3, true},
-        {"NothingChosenStoresAllTransitions", false, 0, {0, -1, -1, -1}, 0, false},
+        {"AllThenGroupsAlphabetical", true, 1, {0, TransGroupSlot(4), TransGroupSlot(2), TransGroupSlot(1)}, 3, true,
+         false},
+        // Nothing to graph: all transitions stored, the picker still open.
+        {"NothingChosenStoresAllTransitions", false, 0, {0, -1, -1, -1}, 0, false, true},
     };
     const MArray<I16, 1> stored = m.gGraphTransGroups;
     for (const Case& c : cases) {
@@ -228,7 +231,7 @@ TEST_F(GraphGroupsTest, OKStoresAtMostFourEntries) {
         EXPECT_TRUE(dlg.lstAvailable->isEnabled());  // mode 2 keeps the lists open
         MouseClick(c.groupsButton == 1 ? dlg.cmdRight[1] : dlg.cmdLeft[1]);
         MouseClick(dlg.OKcmd);
-        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.isVisible(), c.staysOpen);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(m.gGraphTransGroups(i), c.want[i]) << i;
         EXPECT_EQ(m.gGraphLastIndex, c.last);
         EXPECT_EQ(!host.messages.shown.empty(), c.warned);
@@ -236,7 +239,7 @@ TEST_F(GraphGroupsTest, OKStoresAtMostFourEntries) {
             EXPECT_EQ(host.messages.lastPrompt(),
                       "More than 4 graphs were chosen.\nOnly the first four will be shown.");
         }
-        EXPECT_TRUE(statusStrip().Modified());
+        EXPECT_EQ(statusStrip().Modified(), !c.staysOpen);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QDir>
@@ -293,6 +294,13 @@ TEST_F(ResultsWindowTest, OptionsWindowFromTheRunMenu) {
         EXPECT_FALSE(opt->cmdSelectGraphs->isEnabled());
         EXPECT_EQ(opt->lstDisplayVar->count(), 4);
         EXPECT_EQ(opt->txtBarTimestep[3]->text(), "50");
+        // Frame captions as drawn: "&&" shows one ampersand, a single "&"
+        // underlines the next letter and is not shown.
+        QStringList captions;
+        for (QGroupBox* f : opt->findChildren<QGroupBox*>())
+            captions << f->title().replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(
+                QStringLiteral("\x01"), QStringLiteral("&"));
+        EXPECT_TRUE(captions.contains(QStringLiteral("Attribute settings (calculated & numeric)"))) << captions.join('|').toStdString();
         opt->lstDisplayVar->setCurrentRow(1);  // cover types
         opt->cmdApply->click();
         checked = ResultsWindowHost()->FormLoaded();

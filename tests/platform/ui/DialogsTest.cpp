@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include "platform/ui/QtHost.h"
 #include "platform/ui/frmMsgBoxReminder.h"
 #include "platform/ui/frmNagMsg.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -144,6 +148,39 @@ TEST(frmMsgBoxReminder, OKAloneIsCentredAndNoButtonsOverlap) {
     EXPECT_TRUE(box.rect().contains(cancel));
 }
 
+// The question before a calculated attribute and its values go runs to
+// three lines: the label grows to hold them and the check box and buttons
+// stay below it; a short prompt afterwards gives the usual box back.
+TEST(frmMsgBoxReminder, ALongPromptIsShownWhole) {
+    frmMsgBoxReminder box;
+    const QString longPrompt = QStringLiteral(
+        "This calculated attribute has related values and/or limits. Deleting this attribute will delete those "
+        "values/limits as well.  Continue?");
+    struct Seen {
+        QRect label, check, yes, dialog;
+        int needed = 0;
+    };
+    auto show = [&box](const QString& prompt) {
+        Seen seen;
+        WhenModal([&seen, &box](QWidget*) {
+            seen = {box.lblPrompt->geometry(), box.chkRemindAgain->geometry(), box.cmdYes->geometry(), box.rect(),
+                    box.lblPrompt->heightForWidth(box.lblPrompt->width())};
+            box.grab().save(QStringLiteral("/tmp/kelvo_reminder.png"));
+            box.cmdNo->click();
+        });
+        box.MsgBox(prompt, mb::YesNo | mb::Question, QStringLiteral("Delete Calculated Attribute's related Values/Limits?"));
+        return seen;
+    };
+    const Seen tall = show(longPrompt);
+    EXPECT_GE(tall.label.height(), tall.needed);
+    EXPECT_GE(tall.check.top(), tall.label.bottom());
+    EXPECT_GT(tall.yes.top(), tall.check.bottom());
+    EXPECT_TRUE(tall.dialog.contains(tall.yes));
+    const Seen small = show(QStringLiteral("Delete it?"));
+    EXPECT_LT(small.dialog.height(), tall.dialog.height());
+    EXPECT_LT(small.yes.top(), tall.yes.top());
+}
+
 TEST(QtMessages, NagWindowKeepsItsCheckBox) {
     QtMessages m;
     WhenModal([&](QWidget* w) {
@@ -271,4 +308,100 @@ TEST(QtProgress, HostWindowLivesFromShowToHide) {
     EXPECT_EQ(progress.window()->pbProgress->value(), 4);
     progress.Hide();
     EXPECT_EQ(progress.window(), nullptr);
+}
+
+// --- file dialogs ------------------------------------------------------------
+
+namespace {
+
+// Types the name into the dialog's file-name box and presses Enter, as a
+// user does.
+void TypeFileName(QFileDialog* dlg, const QString& name) {
+    auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+}  // namespace
+
+// The Open for a file the program makes takes a new name; the plain Open
+// refuses it with its own notice and stays open. Both take an existing file
+// without a question.
+TEST(QtFileDialogs, OpenTakesANewNameOnlyForAFileToBeMade) {
+    for (const bool newFile : {true, false}) {
+        TempDir dir;
+        WriteFileBytes(dir / "old.mdb", "x");
+        FileDialogRequest req;
+        req.title = "Select Kelvo Database";
+        req.filter = "Kelvo Database files (*.mdb)|*.mdb|All files (*.*)|*.*";
+        req.initDir = dir.path().string();
+        QtFileDialogs files;
+        auto show = [&] { return newFile ? files.ShowOpenOrNew(req) : files.ShowOpen(req); };
+        bool refused = false;
+        WhenModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptOpen);
+            EXPECT_EQ(dlg->fileMode(), newFile ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+            if (!newFile)
+                WhenModal([&](QWidget* notice) {
+                    refused = qobject_cast<QMessageBox*>(notice) != nullptr;
+                    static_cast<QDialog*>(notice)->reject();
+                });
+            TypeFileName(dlg, QStringLiteral("new.mdb"));
+            if (dlg->isVisible()) dlg->reject();
+        });
+        EXPECT_EQ(show(), newFile ? (dir / "new.mdb").string() : std::string());
+        EXPECT_EQ(refused, !newFile);
+        EXPECT_FALSE(std::filesystem::exists(dir / "new.mdb"));
+
+        WhenModal([](QWidget* w) { TypeFileName(qobject_cast<QFileDialog*>(w), QStringLiteral("old.mdb")); });
+        EXPECT_EQ(show(), (dir / "old.mdb").string());
+    }
+}
+
+// A dialog starts in the folder of the file it proposes; a bare name starts
+// in the folder chosen last; the caller's folder counts when the name has
+// none.
+TEST(QtFileDialogs, StartFolder) {
+    TempDir a, b;
+    const QString folderA = QString::fromStdString(a.path().string());
+    const QString folderB = QString::fromStdString(b.path().string());
+    QtFileDialogs files;
+    QString started;
+    auto answer = [&](const char* name) {
+        WhenModal([&started, name](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dlg, nullptr);
+            started = dlg->directory().absolutePath();
+            TypeFileName(dlg, QString::fromLatin1(name));
+        });
+    };
+    FileDialogRequest req;
+    req.fileName = (a / "d.TX1").string();
+    answer("d.TX1");
+    EXPECT_EQ(files.ShowSave(req), (a / "d.TX1").string());
+    EXPECT_EQ(started, folderA);
+
+    req.fileName = "d.TX2";
+    answer("d.TX2");
+    EXPECT_EQ(files.ShowSave(req), (a / "d.TX2").string());
+    EXPECT_EQ(started, folderA);
+
+    req.initDir = b.path().string();
+    answer("d.TX3");
+    EXPECT_EQ(files.ShowSave(req), (b / "d.TX3").string());
+    EXPECT_EQ(started, folderB);
+
+    // Now b is the last folder used.
+    req = FileDialogRequest{};
+    WhenModal([&started](QWidget* w) {
+        started = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+        static_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_EQ(files.ShowOpen(req), "");
+    EXPECT_EQ(started, folderB);
 }

@@ -4,6 +4,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
+
+#include "platform/ui/GridFit.h"
 
 namespace {
 
@@ -28,6 +31,18 @@ public:
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setProperty("attrCol", index.column());
         return w;
+    }
+
+    // A list is at least as wide as its longest entry, whatever the column.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            QRect r = box->geometry();
+            r.setWidth(std::max(r.width(), box->sizeHint().width()));
+            box->setGeometry(r);
+        }
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -156,6 +171,7 @@ void AttrGridView::OnItemChanged(QTableWidgetItem* item) {
     filling_ = true;
     item->setData(kCellRole, Q(newText));
     item->setText(Q(displayText ? displayText(c, newText) : newText));
+    WidenColumnsToText(this);
     filling_ = false;
     if (newText != old && edited) edited(r, c, old, newText);
 }

@@ -43,33 +43,7 @@ atted::EditorDialogs AttrEditorDialogs(QWidget* owner) {
     };
     d.sortOptions = [owner](const std::vector<std::string>& labels,
                             const std::string& section) -> std::optional<SortKeys> {
-        // The shared sort dialog, its keys read from and written to the
-        // editor's own settings section.
-        frmDispOpt dlg(0, labels, owner);
-        const SortKeys now = ReadSortKeys(section);
-        for (int k = 0; k < 4; ++k) {
-            const int found = dlg.cboSort[k]->findText(Q(now[k].label));
-            dlg.cboSort[k]->setCurrentIndex(found < 0 ? 0 : found);
-            dlg.chkAscending[k]->setChecked(now[k].ascending);
-        }
-        SortKeys chosen;
-        QObject::disconnect(dlg.cmdOK, nullptr, &dlg, nullptr);
-        QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [&dlg, &chosen, &section] {
-            ISettingsStore& s = *host().settings;
-            for (int k = 0; k < 4; ++k) {
-                const std::string n = std::to_string(k + 1);
-                chosen[k].label =
-                    dlg.cboSort[k]->currentIndex() <= 0 ? "(none)" : dlg.cboSort[k]->currentText().toStdString();
-                chosen[k].ascending = dlg.chkAscending[k]->isChecked();
-                s.SaveSetting(kSettingsApp, section, "Sort" + n, chosen[k].label);
-                s.SaveSetting(kSettingsApp, section, "Sort" + n + "Dir", chosen[k].ascending ? "True" : "False");
-            }
-            dlg.Cancelled = false;
-            dlg.accept();
-        });
-        dlg.exec();
-        if (dlg.Cancelled) return std::nullopt;
-        return chosen;
+        return ShowSortOptions(owner, 3, labels, section);
     };
     d.timeIntervals = [owner](const std::vector<int16_t>& steps) -> std::optional<std::vector<int16_t>> {
         frmTimeInts dlg(owner);

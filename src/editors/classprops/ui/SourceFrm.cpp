@@ -203,6 +203,8 @@ void SourceFrm::ShowGrids() {
         gridDeterm->FitColumns();
         gridProb->FitColumns();
     }
+    gridDeterm->WidenToText();
+    gridProb->WidenToText();
     for (QPushButton* b : {cmdOK, cmdApply, cmdNewDist, cmdCopyDist, cmdDeleteDist}) b->setEnabled(from);
     if (from) cmdCancel->setEnabled(true);
     optFromClass->setChecked(from);
@@ -280,9 +282,7 @@ void SourceFrm::cmdDeleteDist_Click() {
 
 void SourceFrm::cmdDisplay_Click() {
     const bool refilled = editor_.SortCommand([this] {
-        frmDispOpt dlg(1, SortLabels(), this);
-        dlg.exec();
-        return !dlg.Cancelled;
+        return ShowSortOptions(this, 1, SortLabels()).has_value();
     });
     if (refilled) ShowGrids();
 }

@@ -171,6 +171,8 @@ void frmRegionSeq::cmdNew_Click() {
         rows.push_back({});
         ShowRows(rows);
         vsFlex->setCurrentCell(static_cast<int>(rows.size()) - 1, ColTimestep);
+        // The user types the new row's timestep next, not another New.
+        vsFlex->setFocus();
         changed_ = true;
     } catch (const std::exception& e) {
         ShowError(e, kForm, "cmdNew_Click");

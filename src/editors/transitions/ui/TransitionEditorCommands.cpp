@@ -6,6 +6,9 @@
 
 #include "core/ui/MainForm.h"
 #include "editors/transitions/ui/TransitionWindows.h"
+#include "editors/transitions/ui/frmDispOpt.h"
+#include "run/RunSettingsIC.h"
+#include "run/ui/frmRunSettings.h"
 #include "platform/host.h"
 
 namespace {
@@ -43,4 +46,15 @@ void ConnectTransitionEditorCommands(MainForm& form) {
     // Deleting a class opens both editors in their deleting-class mode.
     diagramEditors().ShowDeterministic = [] { return ShowDeterministicTransitions(gDeletingClass()); };
     diagramEditors().ShowProbabilistic = [] { return ShowProbabilisticTransitions(gDeletingClass()); };
+    // The run settings' initial-conditions Sort.
+    runSettingsWindows().SortOptions = [](QWidget* owner) -> std::optional<ICSortChoice> {
+        const std::optional<SortKeys> keys = ShowSortOptions(owner, 3, ICSortLabels(), kICDisplaySection);
+        if (!keys) return std::nullopt;
+        ICSortChoice choice;
+        for (int k = 0; k < 4; ++k) {
+            choice.keys[k] = (*keys)[k].label;
+            choice.ascending[k] = (*keys)[k].ascending;
+        }
+        return choice;
+    };
 }

@@ -307,6 +307,36 @@ void TransitionGridView::FitColumns() {
     sizing_ = false;
 }
 
+void TransitionGridView::WidenToText() {
+    sizing_ = true;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c)) continue;
+        const int need = std::max(sizeHintForColumn(c), horizontalHeader()->fontMetrics().horizontalAdvance(
+                                                            QString::fromLatin1(columns_[c].row1)) + 12);
+        if (columnWidth(c) >= need) continue;
+        setColumnWidth(c, need);
+        widths_[c] = ToTwips(need);
+    }
+    // A top text shared by neighbours ("To Class") spans their shown widths:
+    // the last shown one takes what the span lacks.
+    const QFontMetrics fm = horizontalHeader()->fontMetrics();
+    for (int first = 0; first < columnCount();) {
+        const QString top = QString::fromLatin1(columns_[first].row0);
+        int end = first + 1;
+        while (end < columnCount() && QString::fromLatin1(columns_[end].row0) == top) ++end;
+        int span = 0, last = -1;
+        for (int c = first; c < end; ++c)
+            if (!isColumnHidden(c)) span += columnWidth(c), last = c;
+        const int need = fm.horizontalAdvance(top) + 12;
+        if (last >= 0 && end - first > 1 && span < need) {
+            setColumnWidth(last, columnWidth(last) + need - span);
+            widths_[last] = ToTwips(columnWidth(last));
+        }
+        first = end;
+    }
+    sizing_ = false;
+}
+
 void TransitionGridView::ColumnResized(int col, int, int newSize) {
     if (sizing_ || newSize == 0 || col < 0 || col >= static_cast<int>(widths_.size())) return;
     widths_[col] = ToTwips(newSize);

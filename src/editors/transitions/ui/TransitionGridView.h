@@ -71,6 +71,9 @@ public:
     void SetColumnShown(int col, bool shown);
     // Sizes the columns to their contents, then to their minimum widths.
     void FitColumns();
+    // Widens the shown columns narrower than their text (widths kept from an
+    // earlier session with other contents), never narrows one.
+    void WidenToText();
 
     // The raw cell text as the logic holds it (a list cell's value).
     std::string CellValue(int row, int col) const;

@@ -72,6 +72,7 @@ void TransitionsWindow::ShowGrid() {
     grid->ShowRows(Rows());
     if (editor_->widths.restored) ApplyStoredWidths();
     else grid->FitColumns();
+    grid->WidenToText();
 }
 
 void TransitionsWindow::cmdOK_Click() {
@@ -97,9 +98,7 @@ void TransitionsWindow::cmdCancel_Click() {
 
 void TransitionsWindow::cmdSorting_Click() {
     const bool refilled = editor_->SortCommand([this] {
-        frmDispOpt dlg(dispOptMode_, SortLabels(), this);
-        dlg.exec();
-        return !dlg.Cancelled;
+        return ShowSortOptions(this, dispOptMode_, SortLabels()).has_value();
     });
     if (!refilled) return;
     MakeGrid();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/GridFit.h"
+
 class AnnualGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -40,6 +42,7 @@ public:
                 item->setTextAlignment(c < align_.size() ? align_[c] : Qt::AlignCenter);
                 setItem(static_cast<int>(r) - 1, static_cast<int>(c), item);
             }
+        WidenColumnsToText(this);
         if (curRow >= 1) setCurrentCell(curRow - 1, curCol);
     }
     std::function<void(QKeyEvent*)> onKey;
