@@ -182,6 +182,30 @@ TEST_F(RegionsTest, NewRegionNames) {
               "That Region name already exists. Please enter another name for the new region.");
 }
 
+TEST_F(RegionsTest, RenameRefusesANameInUse) {
+    struct Case {
+        const char* answer;
+        std::string name2;   // region 2's name afterwards
+        bool refused;
+    } const cases[] = {
+        {"North", "South", true},
+        {"South", "South", false},   // its own name
+        {"north", "north", false},   // letter case counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        m.gRegionNames(2) = "South";
+        RegionsEditor ed;
+        host_.messages.inputs = {std::string(c.answer)};
+        shown().clear();
+        ed.cmdRename_Click(1);
+        EXPECT_EQ(m.gRegionNames(2), c.name2);
+        EXPECT_EQ(host_.messages.lastPrompt() ==
+                      "That Region name already exists. Please enter another name for the region.",
+                  c.refused);
+    }
+}
+
 TEST_F(RegionsTest, RenameAndDeleteQuestions) {
     RegionsEditor ed;
     ed.Form_Load();

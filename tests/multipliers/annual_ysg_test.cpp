@@ -143,7 +143,10 @@ TEST_F(YsgEditorTest, LoadCommandReportsUnknownCodeAndKeepsEarlierGroups) {
     ed.MenuFileLoad_Click();
     EXPECT_EQ(h.files.requests[0].title, "Load YSG Information ");
     EXPECT_EQ(h.files.requests[0].fileName, "proj.YSG");
-    EXPECT_EQ(m.gProjectFiles(1), path.string());
+    // A file that did not load never becomes the project's group file.
+    EXPECT_EQ(m.gProjectFiles(1), "");
+    ed.OK();
+    EXPECT_EQ(m.gProjectFiles(1), "");
     EXPECT_EQ(h.messages.lastPrompt(), "\r\nThe following disturbance found in " + path.string() +
                                            " is not listed in DISTCODE.TXT.\r\n   Disturbance number\n   1999\n\r\n"
                                            "Please fix the files and import the project again.");

@@ -128,11 +128,18 @@ TEST_F(LCFValsTest, OkSaveAndLoad) {
     EXPECT_EQ(C(2, 3), "");  // type 1 is not in the read part: back to its opening state
     EXPECT_EQ(msgs().lastPrompt(),
               "There is a problem in the landscape feedback multiplier file. Not all of every line will be read.");
+    // The project's file changes only when OK stores what was loaded; a
+    // file that fails to load never becomes it.
+    EXPECT_EQ(m.gProjectFiles(10), (dir / "out.LFM").string());
+    dialogs().answers = {Write("bad.LFM", "4242 1 1 1 1 1 1\r\n")};
+    ed.MenuFileLoad_Click();
+    EXPECT_EQ(m.gProjectFiles(10), (dir / "out.LFM").string());
 
     ed.MenuMultOff_Click();
     EXPECT_TRUE(runStatusBar().Panel(8).Enabled);
     EXPECT_TRUE(ed.OK());
     EXPECT_TRUE(runSettings().gDoLCF);
+    EXPECT_EQ(m.gProjectFiles(10), path);
     EXPECT_EQ(m.gLFMults(2, 1), Variant("4"));
     EXPECT_EQ(m.gLFMults(2, 6), Variant("7"));
 }

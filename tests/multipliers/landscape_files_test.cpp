@@ -283,6 +283,21 @@ TEST_F(VariationOpenTest, FailuresNameTheFileAndLine) {
     EXPECT_EQ(shown().back().title, "ERROR: Annual Multiplier files");
 }
 
+// A batch goes on past the file: what it prints names the project too.
+TEST_F(VariationOpenTest, BatchFailureNamesTheProject) {
+    m.gProjectName = "Savanna";
+    runSettings().gBatchRunning = true;
+    m.gProjectFiles(1) = Write("v.YSG", " 1 \r\n\"Dry\" 10 20 40 20 10 1\r\n4242\r\n");
+    MenuVarOpen_Click();
+    runSettings().gBatchRunning = false;
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown().back().prompt.rfind("Project 'Savanna': \r\nThe following probabilistic transition code in " +
+                                              m.gProjectFiles(1),
+                                          0),
+              0u)
+        << shown().back().prompt;
+}
+
 TEST_F(VariationOpenTest, GroupAndMemberCountsAreBoundedBeforeTheTablesGrow) {
     struct Case {
         const char* name;

@@ -212,6 +212,7 @@ GridRow ClassPropertiesEditor::ProbRow(int x, int k, int r, bool fromView) const
     const Model& m = model();
     const int p = m.gCurPVT;
     GridRow row;
+    row.region = r;
     row.cells.assign(ProbColumnCount, "");
     auto& s = row.cells;
     const int16_t type = m.gPathType.at(p, x, k);
@@ -643,17 +644,18 @@ void ClassPropertiesEditor::StoreProbRows() {
     }
     m.gClassPathCount(p, cls) = N;
 
-    auto firstRow = [&](int D, const std::string* region) -> const std::vector<std::string>* {
+    // region 0: the first row of D whatever its region.
+    auto firstRow = [&](int D, int region) -> const std::vector<std::string>* {
         for (std::size_t i = 0; i < prob.rows.size(); ++i) {
             if (prob.DistID(static_cast<int>(i)) != D) continue;
-            if (region && prob.rows[i].cells[pcRegion] != *region) continue;
+            if (region != 0 && prob.rows[i].region != region) continue;
             return &prob.rows[i].cells;
         }
         return nullptr;
     };
     int n = 0;
     for (int D = 1; D <= M; ++D) {
-        const std::vector<std::string>* first = firstRow(D, nullptr);
+        const std::vector<std::string>* first = firstRow(D, 0);
         if (!first) continue;
         ++n;
         const auto& s = *first;
@@ -665,7 +667,7 @@ void ClassPropertiesEditor::StoreProbRows() {
         m.gCurPathRelAge.at(cls, n) = Whole(s[pcRelAge]);
         m.gPathKeepRelAge.at(p, cls, n) = textio::BoolFromText(s[pcKeepAge]);
         for (int r = 1; r <= m.gNumRegions; ++r) {
-            const std::vector<std::string>* row = firstRow(D, &m.gRegionNames.at(r));
+            const std::vector<std::string>* row = firstRow(D, r);
             if (!row) continue;
             const auto& c = *row;
             const double probValue = CellNumber(c[pcProb]);

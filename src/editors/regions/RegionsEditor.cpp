@@ -22,6 +22,13 @@ std::string RegionName(int r) {
     return names.InRange(r) ? names(r) : std::string();
 }
 
+// Exact, with case counting; region self (1..) is not compared with itself.
+bool NameTaken(const std::string& name, int self) {
+    for (int r = 1; r <= model().gNumRegions; ++r)
+        if (r != self && RegionName(r) == name) return true;
+    return false;
+}
+
 }  // namespace
 
 void RegionsEditor::Form_Load() {
@@ -31,8 +38,16 @@ void RegionsEditor::Form_Load() {
     });
 }
 
+bool RegionsEditor::RefusedWhileRowsWindowOpen(const std::string& when) {
+    const std::string caption = OpenRowsWindow ? OpenRowsWindow() : std::string();
+    if (caption.empty()) return false;
+    MsgBox("Please close the window '" + caption + "' " + when, mb::Exclamation | mb::OKOnly);
+    return true;
+}
+
 void RegionsEditor::cmdNew_Click() {
     HandleErrors(kForm, "cmdNew_Click", [&] {
+        if (RefusedWhileRowsWindowOpen("before adding a region.")) return;
         CreateRegion();
         Dirty = true;
     });
@@ -40,6 +55,7 @@ void RegionsEditor::cmdNew_Click() {
 
 void RegionsEditor::cmdDelete_Click(int Row) {
     HandleErrors(kForm, "cmdDelete_Click", [&] {
+        if (RefusedWhileRowsWindowOpen("before deleting a region.")) return;
         DeleteSelectedRegion(Row);
         Dirty = true;
     });
@@ -65,11 +81,18 @@ void RegionsEditor::cmdOK_Click() {
     HandleErrors(kForm, "cmdOK_Click", [&] { KeepChanges(); });
 }
 
-void RegionsEditor::cmdCancel_Click() {
-    HandleErrors(kForm, "cmdCancel_Click", [&] {
-        RestoreRegionData(backup_);
-        Dirty = false;
-    });
+bool RegionsEditor::Restore() {
+    if (renumbered_ && RefusedWhileRowsWindowOpen("before the regions are put back as they were.")) return false;
+    RestoreRegionData(backup_);
+    renumbered_ = false;
+    Dirty = false;
+    return true;
+}
+
+bool RegionsEditor::cmdCancel_Click() {
+    bool restored = false;
+    HandleErrors(kForm, "cmdCancel_Click", [&] { restored = Restore(); });
+    return restored;
 }
 
 bool RegionsEditor::Form_QueryUnload() {
@@ -79,10 +102,7 @@ bool RegionsEditor::Form_QueryUnload() {
         switch (MsgBox("Do you want to save the changes you made to the Regions?",
                        mb::YesNoCancel | mb::Exclamation)) {
         case mb::Yes: KeepChanges(); break;
-        case mb::No:
-            RestoreRegionData(backup_);
-            Dirty = false;
-            break;
+        case mb::No: stay = !Restore(); break;
         default: stay = true; break;
         }
     });
@@ -96,15 +116,13 @@ void RegionsEditor::CreateRegion() {
     if (!answer) return;
     const std::string name = FirstWord(TrimBlanks(*answer));
     if (name.empty()) return;
-    const Model& m = model();
-    for (int r = 1; r <= m.gNumRegions; ++r) {
-        if (RegionName(r) == name) {
-            MsgBox("That Region name already exists. Please enter another name for the new region.",
-                   mb::Exclamation | mb::OKOnly);
-            return;
-        }
+    if (NameTaken(name, 0)) {
+        MsgBox("That Region name already exists. Please enter another name for the new region.",
+               mb::Exclamation | mb::OKOnly);
+        return;
     }
     ::CreateRegion(name);
+    renumbered_ = true;
 }
 
 void RegionsEditor::RenameSelectedRegion(int Row) {
@@ -116,6 +134,12 @@ void RegionsEditor::RenameSelectedRegion(int Row) {
     if (!answer) return;
     const std::string name = FirstWord(TrimLeadingBlanks(*answer));
     if (name.empty()) return;
+    // The stored tables find a region's rows by its name.
+    if (NameTaken(name, n)) {
+        MsgBox("That Region name already exists. Please enter another name for the region.",
+               mb::Exclamation | mb::OKOnly);
+        return;
+    }
     m.gRegionNames.at(n) = name;
     statusStrip().SetREGLabel("Region: " + RegionName(m.gCurRegion));
 }
@@ -132,6 +156,7 @@ void RegionsEditor::DeleteSelectedRegion(int Row) {
                mb::YesNo | mb::Exclamation) != mb::Yes)
         return;
     ::DeleteSelectedRegion(static_cast<int16_t>(Row + 1));
+    renumbered_ = true;
 }
 
 bool RegionsEditor::DeleteEnabled() { return model().gNumRegions >= 2; }

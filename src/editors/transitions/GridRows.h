@@ -19,6 +19,9 @@ struct GridRow {
     std::vector<std::string> cells;
     bool hidden = false;
     int highlight = -1;  // column shown on a yellow background, -1 none
+    // The region a per-region row stands for, by number: names need not
+    // stay unique or unchanged while the rows are edited. 0: none.
+    int region = 0;
 };
 
 std::string TrimText(const std::string& s);

@@ -88,6 +88,7 @@ void ProbGrid::Fill() {
                 ++D;
                 for (int r = 1; r <= m.gNumRegions; ++r) {
                     GridRow row;
+                    row.region = r;
                     row.cells.assign(ProbColumnCount, "");
                     auto& s = row.cells;
                     s[pcDistID] = std::to_string(D);
@@ -163,6 +164,7 @@ void ProbGrid::CreateDisturbance(int D) {
     const Model& m = model();
     for (int r = 1; r <= m.gNumRegions; ++r) {
         GridRow row;
+        row.region = r;
         row.cells.assign(ProbColumnCount, "");
         auto& s = row.cells;
         s[pcDistID] = std::to_string(D);
@@ -184,6 +186,7 @@ int ProbGrid::CopyDisturbance(int D) {
         if (DistID(static_cast<int>(i)) != D) continue;
         GridRow row;
         row.cells = rows[i].cells;
+        row.region = rows[i].region;
         auto& s = row.cells;
         s[pcDistID] = std::to_string(N);
         for (int c : {pcPropn, pcProbPropn, pcToBox, pcToCover, pcToStage, pcRelAge}) s[c].clear();
@@ -366,8 +369,7 @@ void ProbGrid::StoreRows() {
         v.type = Whole(s[pcType]);
         v.relAge = Whole(s[pcRelAge]);
         v.keep = textio::BoolFromText(s[pcKeepAge]);
-        for (int r = 1; r <= m.gNumRegions && v.region == 0; ++r)
-            if (m.gRegionNames.at(r) == s[pcRegion]) v.region = r;
+        if (rows[i].region >= 1 && rows[i].region <= m.gNumRegions) v.region = rows[i].region;
         v.prob = CellNumber(s[pcProb]);
         v.propn = CellNumber(s[pcPropn]);
         v.minAge = Whole(s[pcMinAge]);

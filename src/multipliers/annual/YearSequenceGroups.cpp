@@ -224,6 +224,7 @@ bool YsgEditor::OK() {
         }
     }
     Model& m = model();
+    if (!loadedPath.empty()) m.gProjectFiles(kYsgFileSlot) = loadedPath;
     EnsureMemberRows(R);
     const int width = std::max(gYSGMembersEdit.UBound(2), 1);
     m.gYSGNames.Redim(R);
@@ -306,9 +307,10 @@ void YsgEditor::MenuFileSave_Click() {
     req.fileName = textFiles().gFileBaseName + ".YSG";
     const std::string path = PromptSavePath(req);
     if (path.empty()) return;
-    m.gProjectFiles(kYsgFileSlot) = path;
     try {
         SaveTo(path);
+        m.gProjectFiles(kYsgFileSlot) = path;
+        loadedPath = path;
     } catch (const KelvoError&) {
         MsgBox("Error occurred while saving file", mb::OKOnly, "ERROR");
     }
@@ -320,17 +322,18 @@ std::string UnknownDistCodeMessage(const std::string& path, const std::string& c
 }
 
 void YsgEditor::MenuFileLoad_Click() {
-    Model& m = model();
     FileDialogRequest req;
     req.filter = kYsgFilter;
     req.title = "Load YSG Information ";
     req.fileName = textFiles().gFileBaseName + ".YSG";
     const std::string path = host().files->ShowOpen(req);
     if (path.empty()) return;
-    m.gProjectFiles(kYsgFileSlot) = path;
+    // The grid no longer shows the file loaded before, whatever this load finds.
+    loadedPath.clear();
     const char* title = "ERROR: Loading file";
     try {
         LoadFrom(path);
+        loadedPath = path;
     } catch (const UnknownYsgCode& e) {
         MsgBox(UnknownDistCodeMessage(path, e.code), mb::OKOnly | mb::Exclamation, title);
     } catch (const KelvoError& e) {

@@ -46,6 +46,9 @@ public:
     I16 gCurrentYSG = 0;
     bool defineMults = false;  // File > Define multipliers asked for the multiplier editor
     bool deleteEnabled = false;  // Grid > Delete current row
+    // The file the grid was last loaded from: it becomes the project's
+    // group file only when OK stores what was loaded.
+    std::string loadedPath;
 
     // A click on a cell (also run for every row at opening and loading).
     void CellClick(int r, int c);

@@ -140,6 +140,7 @@ bool CLCFValsEditor::OK() {
         return true;
     }
     SaveLCFMult();
+    if (!loadedPath.empty()) model().gProjectFiles.at(10) = loadedPath;
     rs.gDoLCF = true;
     return true;
 }
@@ -153,17 +154,24 @@ void CLCFValsEditor::MenuFileSave_Click() {
     const std::string path = PromptSavePath(req);
     if (path.empty()) return;
     try {
-        m.gProjectFiles.at(10) = path;
         SaveLCFMult();
         WriteMultFile(path, m.gLFMults);
+        m.gProjectFiles.at(10) = path;
+        loadedPath = path;
     } catch (const std::exception&) {
         MsgBox(kSaveError, mb::OKOnly, "ERROR");
     }
 }
 
 void CLCFValsEditor::MenuFileLoad_Click() {
+    // The reader records the file it opens; the project keeps its own
+    // until OK stores what was loaded.
+    std::string& slot = model().gProjectFiles.at(10);
+    const std::string recorded = slot;
     bool ok = false;
     ReadLFMFile(OpenedMults, ok);
+    if (ok) loadedPath = slot;
+    slot = recorded;
     if (!ok) return;
     try {
         for (auto& row : grid.rows) {

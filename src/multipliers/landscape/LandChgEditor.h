@@ -102,6 +102,9 @@ public:
     void MenuFileLoad_Click() override;
 
     MArray<Variant, 2> OpenedMults;
+    // The file last loaded into the grid: the project's file once OK
+    // stores the grid.
+    std::string loadedPath;
 };
 
 // The Variation menu's landscape multiplier reader (MenuVarLandscapeOpen_Click):

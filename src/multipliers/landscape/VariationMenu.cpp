@@ -37,18 +37,17 @@ int16_t VariationTypeIndex(const std::string& code) {
     return model().gTransTypeIndex.at(number);
 }
 
-// The user's file for a slot unless a project is being loaded; false on a cancel.
-bool ChooseSlotFile(int slot, const char* filter, const char* title, const char* extension) {
-    Model& m = model();
-    if (m.gBulkLoad) return true;
+// The user's file for a slot, or the recorded one while a project is being
+// loaded; "" on a cancel. The slot records a chosen file only once it has
+// been read.
+std::string ChooseSlotFile(int slot, const char* filter, const char* title, const char* extension) {
+    const Model& m = model();
+    if (m.gBulkLoad) return m.gProjectFiles.at(slot);
     FileDialogRequest req;
     req.filter = filter;
     req.title = title;
     req.fileName = textFiles().gFileBaseName + extension;
-    const std::string chosen = host().files->ShowOpen(req);
-    if (chosen.empty()) return false;
-    m.gProjectFiles.at(slot) = chosen;
-    return true;
+    return host().files->ShowOpen(req);
 }
 
 void EnableMenuItem(const char* name) {
@@ -119,50 +118,56 @@ int ChooseAnnualSlot() {
     return answer == mb::Yes ? 5 : answer == mb::No ? 4 : 0;
 }
 
+// A batch goes on past a file it cannot read: its report names the project.
+std::string BatchProjectPrefix() {
+    if (!runSettings().gBatchRunning) return {};
+    return "Project '" + model().gProjectName + "': ";
+}
+
 }  // namespace
 
 void MenuVarOpen_Click() {
     Model& m = model();
-    int stage = 0, record = 0;
+    int record = 0;
+    std::string path;
     try {
         if (!(m.gBulkLoad && m.gProjectFiles.at(1).empty())) {
-            stage = 1;
-            if (!ChooseSlotFile(1, "YSG files (*.YSG)|*.YSG|All files (*.*)|*.*", "Load YSG Information ", ".YSG"))
-                return;
-            ReadYSGFile(m.gProjectFiles.at(1), record);
+            path = ChooseSlotFile(1, "YSG files (*.YSG)|*.YSG|All files (*.*)|*.*", "Load YSG Information ", ".YSG");
+            if (path.empty()) return;
+            ReadYSGFile(path, record);
+            m.gProjectFiles.at(1) = path;
             EnableMenuItem("MenuVarTypeMult");
             if (!(m.gBulkLoad && m.gProjectFiles.at(2).empty())) {
-                stage = 2;
                 record = 0;
-                if (!ChooseSlotFile(2, "YTM files (*.YTM)|*.YTM|All files (*.*)|*.*", "Load Year-type multipliers",
-                                    ".YTM"))
-                    return;
-                ReadYTMFile(m.gProjectFiles.at(2), record);
+                path = ChooseSlotFile(2, "YTM files (*.YTM)|*.YTM|All files (*.*)|*.*", "Load Year-type multipliers",
+                                      ".YTM");
+                if (path.empty()) return;
+                ReadYTMFile(path, record);
+                m.gProjectFiles.at(2) = path;
                 EnableMenuItem("MenuVarAnnual");
             }
         }
         const int slot = ChooseAnnualSlot();
         if (slot == 0) return;
-        stage = slot;
         record = 0;
         const bool normalized = slot == 5;
-        if (!ChooseSlotFile(slot,
-                            normalized ? "Normalized multiplier files (*.NSE)|*.NSE|Multiplier files (*.MSE)|*.MSE|"
-                                         "All files (*.*)|*.*"
-                                       : "Multiplier files (*.MSE)|*.MSE|Normalized multiplier files (*.NSE)|*.NSE|"
-                                         "All files (*.*)|*.*",
-                            "Load multipliers", normalized ? ".NSE" : ".MSE"))
-            return;
-        auto in = textio::TextReader::FromFile(m.gProjectFiles.at(slot));
+        path = ChooseSlotFile(slot,
+                              normalized ? "Normalized multiplier files (*.NSE)|*.NSE|Multiplier files (*.MSE)|*.MSE|"
+                                           "All files (*.*)|*.*"
+                                         : "Multiplier files (*.MSE)|*.MSE|Normalized multiplier files (*.NSE)|*.NSE|"
+                                           "All files (*.*)|*.*",
+                              "Load multipliers", normalized ? ".NSE" : ".MSE");
+        if (path.empty()) return;
+        auto in = textio::TextReader::FromFile(path);
         ReadAnnualMults(in, 0);
+        m.gProjectFiles.at(slot) = path;
     } catch (const UnknownVariationCode& u) {
-        MsgBox("\r\nThe following probabilistic transition code in " + m.gProjectFiles.at(stage) +
+        MsgBox(BatchProjectPrefix() + "\r\nThe following probabilistic transition code in " + path +
                    " is not defined in this project.\r\n\r\n     Disturbance\r\n     " + u.code +
                    "\r\n\r\nPlease fix the files and import the project again.",
                mb::OKOnly | mb::Exclamation, kAnnualTitle);
     } catch (const KelvoError&) {
-        const std::string path = stage > 0 ? m.gProjectFiles.at(stage) : std::string();
-        MsgBox("Error occurred in file '" + path + "' at line " + std::to_string(record),
+        MsgBox(BatchProjectPrefix() + "Error occurred in file '" + path + "' at line " + std::to_string(record),
                mb::OKOnly | mb::Exclamation, kAnnualTitle);
     }
 }

@@ -234,6 +234,60 @@ TEST_F(TypedAnnualWindows, YearSequenceGroups) {
     for (const Check& c : checks) c();
 }
 
+// A group file that does not load, or a load left with Cancel, never
+// becomes the project's group file: the file it had is the one read when
+// the project is opened again.
+TEST_F(TypedAnnualWindows, GroupFileRecordedOnlyWhenLoadedAndKept) {
+    FireGroup("2");
+    const std::filesystem::path good = dir / "Good.YSG";
+    host.files.answers.push_back(good.string());
+    InYsgEditor([](frmDefYSG& w) {
+        w.MenuFileSave->trigger();
+        Click(w.CancelButton);
+    });
+    ASSERT_EQ(model().gProjectFiles(1), good.string());
+    const std::filesystem::path unknown = dir / "Unknown.YSG";
+    WriteFileBytes(unknown, " 1 \r\n\"Odd\"  20  20  20  20  20  1\r\nQUAKE\r\n");
+    const std::filesystem::path other = dir / "Other.YSG";
+    WriteFileBytes(other, " 1 \r\n\"Dry\"  50  50  0  0  0  1\r\nFIRE\r\n");
+
+    struct Row {
+        const char* name;
+        std::filesystem::path file;
+        bool ok;
+        const char* refusal;   // the start of the load's message
+        std::string recorded;
+    } const rows[] = {
+        {"UnknownCodeThenCancel", unknown, false, "\r\nThe following disturbance found in ", good.string()},
+        {"LoadedThenCancel", other, false, "", good.string()},
+        {"LoadedThenOK", other, true, "", other.string()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        host.files.answers.push_back(r.file.string());
+        InYsgEditor([&](frmDefYSG& w) {
+            w.MenuFileLoad->trigger();
+            Click(r.ok ? w.OKButton : w.CancelButton);
+        });
+        if (*r.refusal) {
+            ASSERT_FALSE(shown().empty());
+            EXPECT_EQ(shown().front().prompt.rfind(r.refusal, 0), 0u) << Shown();
+        } else {
+            EXPECT_EQ(Complaints(), "");
+        }
+        EXPECT_EQ(model().gProjectFiles(1), r.recorded);
+        EXPECT_EQ(model().gYSGNames(1), r.ok ? "Dry" : "Wet");
+    }
+    Save();
+    Reopen();
+    EXPECT_EQ(model().gProjectFiles(1), other.string());
+    ASSERT_GE(model().gYSGNames.UBound(1), 1);
+    EXPECT_EQ(model().gYSGNames(1), "Dry");
+    EXPECT_EQ(model().gTypeYSG(fire), 1);
+    EXPECT_EQ(Complaints(), "");
+}
+
 // --- year-type multipliers ------------------------------------------------------------------
 
 struct YtmEdit {

@@ -241,6 +241,21 @@ TEST_F(ProbGridRegionsTest, RegionValuesComeFromTheRowsOfTheirRegion) {
     EXPECT_EQ(m.gPathType(1, 1, 2), 1001);
 }
 
+// Two regions of one name (a project stored before names had to differ):
+// each row still goes to the region it was filled from.
+TEST_F(ProbGridRegionsTest, RowsOfRegionsWithOneNameStayApart) {
+    transtest::AddPath(1, 1, 3, 0.2);
+    m.gPathProb(1, 3, 1, 1) = Variant(0.09);
+    m.gRegionNames(3) = "R2";
+    ProbGrid g = Filled();
+    ASSERT_EQ(g.rows.size(), 3u);
+    g.rows[1].cells[pcProb] = "0.5";
+    ASSERT_TRUE(g.Save());
+    EXPECT_DOUBLE_EQ(m.gPathProb(1, 1, 1, 1).toNumber(), 0.2);
+    EXPECT_DOUBLE_EQ(m.gPathProb(1, 2, 1, 1).toNumber(), 0.5);
+    EXPECT_DOUBLE_EQ(m.gPathProb(1, 3, 1, 1).toNumber(), 0.09);
+}
+
 TEST_F(ProbGridTest, MoreTransitionsThanPathwaySlotsGrowTheArrays) {
     ProbGrid g;
     for (int d = 1; d <= 12; ++d) {

@@ -1,5 +1,6 @@
 #include "editors/classprops/ui/SourceFrm.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/model/Model.h"
+#include "core/model/ModelWindows.h"
 #include "core/ui/MDIChildren.h"
 #include "core/ui/MainForm.h"
 #include "diagram/ui/SPD.h"
@@ -34,6 +36,18 @@ QPushButton* Button(const char* caption, QWidget* parent) {
 template <std::size_t N>
 std::vector<GridColumn> GridColumns(const std::array<GridColumn, N>& a) {
     return std::vector<GridColumn>(a.begin(), a.end());
+}
+
+std::vector<char> ExistingClasses() {
+    const Model& m = model();
+    std::vector<char> exists(MaxClassSlots + 1, 0);
+    for (int c = 1; c <= MaxClassSlots; ++c) exists[c] = m.gClassExists.InRange(c) && m.gClassExists(c) != 0;
+    return exists;
+}
+
+std::vector<char>& ClassesBefore() {
+    static std::vector<char> classes;
+    return classes;
 }
 
 }  // namespace
@@ -311,6 +325,16 @@ void SourceFrm::cmdCancel_Click() {
     CloseWindow();
 }
 
+void SourceFrm::ClassDeleted() {
+    const Model& m = model();
+    const int c = editor_.ClassID;
+    if (!m.gClassExists.InRange(c) || m.gClassExists(c) == 0) {
+        CloseWindow();
+        return;
+    }
+    if (editor_.FormMode == kToView) SetFormMode(kToView);
+}
+
 void SourceFrm::CloseWindow() {
     closing_ = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
@@ -329,6 +353,24 @@ void SourceFrm::closeEvent(QCloseEvent* e) {
 void ConnectClassPropertiesCommands(MainForm& form) {
     MainForm* f = &form;
     MDIChildren::SetClassPropertiesFactory([f]() -> QWidget* { return new SourceFrm(f); });
+    // Each menu command runs first (its entry was connected when the menus
+    // were built); the classes it leaves are what Delete Class compares with.
+    QAction* del = form.Menu(QStringLiteral("MenuDelete"));
+    for (QAction* a : form.findChildren<QAction*>())
+        if (a != del) QObject::connect(a, &QAction::triggered, &form, [] { ClassesBefore() = ExistingClasses(); });
+    // After Delete Class the class windows and the Results window follow.
+    if (del)
+        QObject::connect(del, &QAction::triggered, &form, [f] {
+            for (QMdiSubWindow* sub : f->mdiArea()->subWindowList())
+                if (auto* w = qobject_cast<SourceFrm*>(sub->widget())) w->ClassDeleted();
+            const std::vector<char> now = ExistingClasses();
+            std::vector<char>& before = ClassesBefore();
+            before.resize(now.size(), 0);
+            bool deleted = false;
+            for (std::size_t c = 0; c < now.size(); ++c) deleted = deleted || (before[c] && !now[c]);
+            before = now;
+            if (deleted) modelWindows().UnloadGraphWindow();
+        });
     // Form_Activate: the diagram goes behind the class windows.
     QObject::connect(form.mdiArea(), &QMdiArea::subWindowActivated, &form, [f](QMdiSubWindow* active) {
         if (!active || !qobject_cast<SourceFrm*>(active->widget())) return;

@@ -50,6 +50,10 @@ public:
     void SetShowAges(bool on);
     void SetShowTSD(bool on);
     void SetFormMode(int32_t mode);
+    // After Delete Class: the window of the deleted class closes (its
+    // edits have nothing left to go to); a TO view of another class is
+    // filled again without the deleted class's rows.
+    void ClassDeleted();
 
 public slots:
     void cmdPicture_Click();

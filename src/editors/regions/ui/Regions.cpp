@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -14,6 +16,10 @@
 
 #include "core/ui/ProjectWindowJoin.h"
 #include "core/model/Model.h"
+#include "core/ui/MDIChildren.h"
+#include "core/ui/MainForm.h"
+#include "diagram/DiagramState.h"
+#include "editors/classprops/ui/SourceFrm.h"
 
 namespace {
 
@@ -61,6 +67,12 @@ Regions::Regions(QWidget* parent) : QDialog(parent) {
     connect(cmdCancel, &QPushButton::clicked, this, &Regions::cmdCancel_Click);
     connect(vsFlex, &QTableWidget::cellDoubleClicked, this, &Regions::vsFlex_DblClick);
 
+    main_ = qobject_cast<MainForm*>(parent);
+    diagramAtOpen_ = diagram().window;
+    diagramObject_ = dynamic_cast<QObject*>(diagramAtOpen_);
+    if (diagramObject_) connect(diagramObject_, &QObject::destroyed, this, &Regions::Abandon);
+    editor_.OpenRowsWindow = [this] { return OpenClassWindowCaption(main_).toStdString(); };
+
     // Form_Load
     editor_.Form_Load();
     vsFlex->setColumnHidden(0, true);
@@ -94,7 +106,25 @@ int Regions::CurrentRow() const {
     return item ? item->text().toInt() - 1 : -1;
 }
 
+bool Regions::ProjectGone() const {
+    if (abandoned_) return true;
+    if (!diagramAtOpen_) return false;
+    return diagramObject_.isNull() || diagram().window != diagramAtOpen_;
+}
+
+void Regions::Abandon() {
+    abandoned_ = true;
+    close();
+}
+
+bool Regions::AbandonedForGoneProject() {
+    if (!ProjectGone()) return false;
+    Abandon();
+    return true;
+}
+
 void Regions::cmdNew_Click() {
+    if (AbandonedForGoneProject()) return;
     {
         WaitCursor wait;
         editor_.cmdNew_Click();
@@ -106,6 +136,7 @@ void Regions::cmdNew_Click() {
 }
 
 void Regions::cmdDelete_Click() {
+    if (AbandonedForGoneProject()) return;
     {
         WaitCursor wait;
         editor_.cmdDelete_Click(CurrentRow());
@@ -116,6 +147,7 @@ void Regions::cmdDelete_Click() {
 }
 
 void Regions::cmdRename_Click() {
+    if (AbandonedForGoneProject()) return;
     const int row = CurrentRow();
     editor_.cmdRename_Click(row);
     LoadGrid();
@@ -124,6 +156,7 @@ void Regions::cmdRename_Click() {
 }
 
 void Regions::vsFlex_DblClick() {
+    if (AbandonedForGoneProject()) return;
     const int row = CurrentRow();
     editor_.vsFlex_DblClick(row);
     LoadGrid();
@@ -131,21 +164,30 @@ void Regions::vsFlex_DblClick() {
 }
 
 void Regions::cmdOK_Click() {
+    if (AbandonedForGoneProject()) return;
     editor_.cmdOK_Click();
     close();
 }
 
 void Regions::cmdCancel_Click() {
+    if (AbandonedForGoneProject()) return;
+    bool restored = false;
     {
         WaitCursor wait;
-        editor_.cmdCancel_Click();
+        restored = editor_.cmdCancel_Click();
     }
-    close();
+    if (restored) close();
 }
 
 void Regions::reject() { cmdCancel_Click(); }
 
 void Regions::closeEvent(QCloseEvent* e) {
+    if (ProjectGone()) {
+        abandoned_ = true;
+        e->accept();
+        done(QDialog::Rejected);
+        return;
+    }
     bool stay = false;
     {
         WaitCursor wait;
@@ -159,8 +201,12 @@ void Regions::closeEvent(QCloseEvent* e) {
     done(QDialog::Accepted);
 }
 
-void ShowRegionsWindow(QWidget* owner) {
+void ShowRegionsWindow(MainForm* owner) {
     static QPointer<Regions> open;
+    if (open && open->ProjectGone()) {
+        open->Abandon();
+        open = nullptr;
+    }
     if (!open) {
         open = new Regions(owner);
         open->setAttribute(Qt::WA_DeleteOnClose);
@@ -173,4 +219,13 @@ void ShowRegionsWindow(QWidget* owner) {
     open->raise();
     open->activateWindow();
     ShowCurrentRegionLabel();
+}
+
+QString OpenClassWindowCaption(MainForm* owner) {
+    if (!owner || owner->gMDIChildren().Count() == 0) return {};
+    for (QMdiSubWindow* sub : owner->mdiArea()->subWindowList()) {
+        auto* w = qobject_cast<SourceFrm*>(sub->widget());
+        if (w && owner->gMDIChildren().FormFound(w->windowTitle()) == w) return w->windowTitle();
+    }
+    return {};
 }
