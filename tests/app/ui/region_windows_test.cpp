@@ -73,8 +73,8 @@ protected:
 };
 
 // A region added in the Regions window (no OK), then the project closed or
-// replaced: the window closes with it and its copy of the old regions never
-// reaches the next project.
+// replaced: the command is refused while the window is open, and its Cancel
+// restores only the project it was opened on.
 TEST_F(RegionWindows, RegionsWindowGoesWithItsProject) {
     // A second project to open, with regions of its own.
     CloseProject();
@@ -103,9 +103,20 @@ TEST_F(RegionWindows, RegionsWindowGoesWithItsProject) {
         Click(w->cmdNew);
         ASSERT_EQ(model().gNumRegions, 3);
 
+        // Refused while the window holds this project's backup.
         r.act();
         Settle();
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(Shown().find("Please close"), 0u) << Shown();
+        EXPECT_EQ(model().gNumRegions, 3);
+        // Its Cancel puts back its own project's regions; then the command goes through.
+        Click(w->cmdCancel);
+        Settle();
         EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Hills"}));
+        if (statusStrip().Modified()) host.messages.answers.push_back(mb::No);
+        r.act();
+        Settle();
         EXPECT_EQ(Showing<Regions>(), nullptr);
         if (!r.regionsAfter.empty()) {
             EXPECT_EQ(RegionNames(), r.regionsAfter);
