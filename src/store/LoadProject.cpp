@@ -20,6 +20,7 @@
 #include "core/StatusPanels.h"
 #include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
+#include "store/LoadChecks.h"
 #include "store/ProjectFiles.h"
 #include "store/ProjectTables.h"
 #include "store/StoreDetail.h"
@@ -68,6 +69,18 @@ bool ReadsAsZero(const std::string& text) {
     return true;
 }
 
+// Runs a table loader. A null it cannot take means rows of the table were
+// not read: the project is refused rather than loaded without them.
+template <class Fn>
+void Table(const char* table, Fn&& fn) {
+    try {
+        fn();
+    } catch (const KelvoError& e) {
+        if (e.number != db_err::InvalidUseOfNull) throw;
+        store_detail::RefuseStored(std::string("A row of table ") + table, "has an empty value: " + e.description);
+    }
+}
+
 void Call(const std::function<void()>& reader) {
     if (reader) reader();
 }
@@ -75,6 +88,8 @@ void Call(const std::function<void()>& reader) {
 // What the Project row gives that can only be applied after the model reset.
 struct Kept {
     std::optional<int32_t> pvtID;
+    // Run settings the row holds an empty or negative value for.
+    bool noYears = false, noNumberMC = false, noPSize = false;
     std::optional<int16_t> regionNumber, numberMC, mcSequence, years;
     int32_t pSize = -1;
     std::optional<bool> doVariations, doLandscape, doLCF, doTrend, useMult;
@@ -100,6 +115,11 @@ Kept TakeProjectRow(const Recordset& row, CDetailedOutput& detailedOutput) {
         const long size = store_detail::Bounded(row.Fields(6), INT32_MIN, store_detail::kMaxCells, project, "PSize (cells)");
         if (size != 0) k.pSize = static_cast<int32_t>(size);
     }
+    // 0 is what these hold when never set; empty or negative is damage.
+    const auto unusable = [&](int column) { return row.Fields(column).IsNull() || row.Fields(column).AsDouble() < 0; };
+    k.noPSize = unusable(6);
+    k.noYears = unusable(9);
+    k.noNumberMC = unusable(4);
     Step([&] {
         std::string s = text(7);
         if (!s.empty()) ConvertRegionSequence(s, kDecode);
@@ -212,19 +232,22 @@ void LoadBody(int32_t projectID) {
     }
     const Kept k = TakeProjectRow(row, *gProject()->detailedOutput());
     row.Close();
+    // Before the model is replaced: a project that cannot be read whole is
+    // not read at all.
+    RefuseRowsTheLoadCannotPlace(projectID, k.pvtID);
 
     RedimModelArrays(0);
     m.gProjectID = projectID;
     // Results in memory belong to the model just replaced.
     m.gResultsValid = false;
 
-    Step([] { LoadTransitionDefsFromDB(); });
-    Step([] { LoadCoverTypesFromDB(); });
-    Step([] { LoadStagesFromDB(); });
-    Step([] { LoadStateClassesFromDB(); });
+    Table("ProbabilisticTransitionType", [] { LoadTransitionDefsFromDB(); });
+    Table("CoverType", [] { LoadCoverTypesFromDB(); });
+    Table("StructuralStage", [] { LoadStagesFromDB(); });
+    Table("StateClass", [] { LoadStateClassesFromDB(); });
     if (k.pvtID) m.gPVTID = *k.pvtID;
     bool loaded = false;
-    Step([&] { loaded = LoadPVTFromDB(); });
+    Table("PVT", [&] { loaded = LoadPVTFromDB(); });
     if (!rs.gBatchRunning) storeWindows().SetMenuEnabled(loaded, m.gResultsValid, false);
     m.ScenarioHeader.NumPVTs = m.gCurPVT;
 
@@ -242,8 +265,14 @@ void LoadBody(int32_t projectID) {
 
     ApplyRunLength(k);
     bar.SetTSDRun();
+    if (k.noYears)
+        store_detail::NoteDefault("Years (table Project) is empty or negative: the run takes " +
+                                  std::to_string(rs.gYears) + " timesteps.");
+    if (k.noNumberMC)
+        store_detail::NoteDefault("NumberMC (table Project) is empty or negative: the run takes " +
+                                  std::to_string(rs.gNumberMC) + " simulations.");
 
-    Step([&] {
+    Table("InitialConditions", [&] {
         LoadInitialConditionsFromDB();
         m.gICHasMaxTSD.Redim(m.gNumRegions);
         for (int r = 1; r <= m.gNumRegions; ++r) m.gICHasMaxTSD(r) = m.gICMaxTSD.at(r) > 0;
@@ -251,6 +280,9 @@ void LoadBody(int32_t projectID) {
         m.gICSetUp = true;
     });
     if (k.pSize > 0) rs.gNumCells = k.pSize;
+    if (k.noPSize)
+        store_detail::NoteDefault("PSize (table Project) is empty or negative: the run takes " +
+                                  std::to_string(rs.gNumCells) + " cells.");
     if (k.regionNumber && *k.regionNumber > 0) {
         m.gCurRegion = *k.regionNumber;
         if (m.gRegionSequence.UBound(2) == 1) m.gRegionSequence(1, 1) = m.gCurRegion;
@@ -296,6 +328,7 @@ void FailedLoad() {
 
 void LoadProjectFromDB() {
     Model& m = model();
+    store_detail::LoadNotes().clear();
     // The previous project's object goes first, whatever the load finds.
     gProject() = std::make_shared<CProject>();
     gProject()->ID(m.gProjectID);
@@ -310,3 +343,5 @@ void LoadProjectFromDB() {
         throw;
     }
 }
+
+const std::vector<std::string>& LoadDefaultsTaken() { return store_detail::LoadNotes(); }
