@@ -81,6 +81,13 @@ void Table(const char* table, Fn&& fn) {
     }
 }
 
+// A count too large for the model reads as the largest one, so that the
+// load cuts it to its maximum with its message instead of failing.
+int16_t Clamped(const DbValue& v) {
+    const double x = v.AsDouble();
+    return x >= INT16_MAX ? INT16_MAX : x <= INT16_MIN ? INT16_MIN : v.AsInt();
+}
+
 void Call(const std::function<void()>& reader) {
     if (reader) reader();
 }
@@ -109,7 +116,7 @@ Kept TakeProjectRow(const Recordset& row, CDetailedOutput& detailedOutput) {
     if (!row.Fields(3).IsNull())
         k.regionNumber = static_cast<int16_t>(store_detail::Bounded(row.Fields(3), 1, store_detail::kMaxRegions,
                                                                     project + " (its region)", "RegionNumber"));
-    Step([&] { k.numberMC = row.Fields(4).AsInt(); });
+    Step([&] { k.numberMC = Clamped(row.Fields(4)); });
     Step([&] { k.mcSequence = row.Fields(5).AsInt(); });
     if (!row.Fields(6).IsNull()) {
         const long size = store_detail::Bounded(row.Fields(6), INT32_MIN, store_detail::kMaxCells, project, "PSize (cells)");
@@ -126,7 +133,7 @@ Kept TakeProjectRow(const Recordset& row, CDetailedOutput& detailedOutput) {
     });
     Step([&] { rs.gRandomSeed = row.Fields(8).AsSingle(); });
     Step([&] {
-        const int16_t years = row.Fields(9).AsInt();
+        const int16_t years = Clamped(row.Fields(9));
         if (years > 0) k.years = years;
     });
     Step([&] {

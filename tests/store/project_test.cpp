@@ -290,7 +290,7 @@ protected:
 };
 
 TEST_F(ProjectRow, TooManyTimestepsOrSimulationsAreCutWithAMessage) {
-    Set("Years = 1500, NumberMC = 301");
+    Set("Years = 1500, NumberMC = 2147483647");
     Load(id);
     EXPECT_EQ(runSettings().gYears, 1000);
     EXPECT_EQ(runSettings().gNumberMC, 300);
