@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+const fs::path kData = fs::path(KELVO_TEST_DATA) / ".." / "tests" / "store" / "data";
 
 void Exec(const fs::path& db, const std::string& sql) {
     sqlite3* h = nullptr;
