@@ -14,6 +14,7 @@ public:
     std::optional<sim::RunAttributeArrays> runAttributes() override { return inner_.runAttributes(); }
     std::vector<ProjectListEntry> GetProjectList() override { return inner_.GetProjectList(); }
     void LoadProject(int32_t id) override { inner_.LoadProject(id); }
+    std::vector<std::string> DefaultsTaken() override { return inner_.DefaultsTaken(); }
     void SaveProject() override { inner_.SaveProject(); }
     bool PromptSaveChanges() override { return ::PromptSaveChanges(); }
 

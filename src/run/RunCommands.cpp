@@ -77,6 +77,7 @@ public:
                              "Error opening the project.\nThe project (key " + std::to_string(id) +
                                  ") could not be loaded.");
     }
+    std::vector<std::string> DefaultsTaken() override { return LoadDefaultsTaken(); }
     void SaveProject() override { SaveProjectToDB(false); }
 };
 
@@ -245,6 +246,10 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
             const int32_t id = ids[i];
             out = nullptr;
             m.gProjectID = id;
+            const auto who = [&] {
+                const std::string name = i < names.size() ? names[i] : m.gProjectName;
+                return "The project '" + name + "' (key " + std::to_string(id) + ")";
+            };
             try {
                 project.LoadProject(id);
             } catch (const std::exception& ex) {
@@ -252,12 +257,17 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
                 // it is saved; the others still are.
                 ++refused;
                 const KelvoError e = AsKelvoError(ex);
-                const std::string who = i < names.size() ? "'" + names[i] + "' (key " + std::to_string(id) + ")"
-                                                         : "(key " + std::to_string(id) + ")";
-                MsgBox("The project " + who + " was not run.\n\n" + RunCommandErrorText(e.number, e.description),
+                MsgBox(who() + " was not run.\n\n" + RunCommandErrorText(e.number, e.description),
                        mb::Exclamation | mb::OKOnly);
                 continue;
             }
+            // Saving a project run on defaults would write the defaults over
+            // its stored values without the user's say.
+            std::string defaults;
+            for (const std::string& line : project.DefaultsTaken()) defaults += "\n     " + line;
+            if (!defaults.empty())
+                MsgBox(who() + " is run with defaults in place of stored values, and is not saved:" + defaults,
+                       mb::Exclamation | mb::OKOnly);
             window.SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, true);
 
             const std::shared_ptr<CDetailedOutput> own = project.detailedOutput();
@@ -296,12 +306,14 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
             }
             RunProject(window, project, out);
             // A run that refused to start or failed has reported why; the
-            // batch still saves the project but does not end as a success.
+            // project is not saved, so nothing the run left half done reaches
+            // its rows.
+            const bool ran = m.gResultsValid;
             if (master)
                 out->fileHandles({});   // the common files stay the master's
             else if (!CloseReporting(*out))
                 outputLost = true;
-            if (!m.gResultsValid || outputLost) ++refused;
+            if (outputLost) ++refused;
             // The project's own object must not carry the batch's mode into
             // later single runs.
             out->SingleFileBatch(false);
@@ -309,7 +321,21 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
             out = nullptr;
 
             window.StampOutputTime(std::time(nullptr));
-            project.SaveProject();
+            if (!ran || !defaults.empty()) {
+                ++refused;
+                if (!ran) MsgBox(who() + " is not saved: its run was not done.", mb::Exclamation | mb::OKOnly);
+                continue;
+            }
+            try {
+                project.SaveProject();
+            } catch (const std::exception& ex) {
+                // The save rolled back: the stored rows are as they were.
+                ++refused;
+                const KelvoError e = AsKelvoError(ex);
+                MsgBox(who() + " could not be saved; its stored rows are unchanged.\n\n" +
+                           RunCommandErrorText(e.number, e.description),
+                       mb::Exclamation | mb::OKOnly);
+            }
         }
         if (master && !CloseReporting(*master)) ++refused;
     } catch (...) {

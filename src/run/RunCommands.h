@@ -65,6 +65,8 @@ public:
     virtual std::vector<ProjectListEntry> GetProjectList() = 0;
     // gProjectID := id, then LoadProjectFromDB; raises on failure.
     virtual void LoadProject(int32_t id) = 0;
+    // The stored values the last load replaced with defaults, one line each.
+    virtual std::vector<std::string> DefaultsTaken() { return {}; }
     // SaveProject in plain-save mode; raises on failure.
     virtual void SaveProject() = 0;
     // Asks to save unsaved changes; false when the user cancelled.
@@ -94,9 +96,11 @@ struct BatchRequest {
 // line, then "(" number ") " description.
 std::string RunCommandErrorText(long number, const std::string& description);
 
-// Loads, runs and saves each project in turn. A project that cannot be
-// loaded is reported and left out; the result is the number of projects
-// left out or whose run gave no results. Any other error ends the batch: the projects before it keep
+// Loads, runs and saves each project in turn. A project is saved only when
+// it loaded whole (no stored value replaced by a default) and its run gave
+// results; a project that cannot be loaded, or whose save fails, is reported
+// by name and the batch goes on. The result is the number of projects not
+// run or not saved. Any other error ends the batch: the projects before it keep
 // their results, the batch state is undone and the common files closed, and
 // the error is passed on unchanged. With -bod each project writes into a
 // folder of its own under it (never the folder itself), named on standard

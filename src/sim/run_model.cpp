@@ -74,6 +74,51 @@ std::string MissingDestinations(const Model& m) {
     return text;
 }
 
+// Classes that have no successor (no deterministic pathway, so not even a
+// place in the current set) but that cells reach, by succession, by a
+// transition or from the initial conditions of the current region: the cells
+// would leave the landscape.
+std::string ClassesWithoutSuccessor(const Model& m) {
+    const int p = m.gCurPVT, r = m.gCurRegion;
+    const int N = std::min<int>(m.gNumClasses, std::min(m.gClassPathCount.UBound(2), MaxClassSlots));
+    auto code = [&](int c) {
+        int16_t cover = m.gClassCover(p, c), stage = m.gClassStage(p, c);
+        if (cover <= 0 && m.gStateClassParts.InRange(2, c)) {
+            cover = m.gStateClassParts(1, c);
+            stage = m.gStateClassParts(2, c);
+        }
+        return NumberToLetters(static_cast<int16_t>(c)) + " (" + StateClassCode(stage, GetCoverTypeCode(cover)) + ")";
+    };
+    auto holdsCells = [&](int c) {
+        for (int k = 1; m.gICCount.InRange(r, c) && k <= m.gICCount(r, c); ++k)
+            if (m.gICProportion.InRange(r, c, k) && m.gICProportion(r, c, k) > 0) return true;
+        return false;
+    };
+    // With no proportions at all the run spreads cells over every class.
+    bool evenSpread = true;
+    for (int c = 1; c <= N && evenSpread; ++c) evenSpread = !holdsCells(c);
+    std::string text;
+    for (int d = 1; d <= N; ++d) {
+        const bool inSet = m.gClassCover(p, d) > 0;
+        if (inSet && m.gDetSuccessor(d) >= 1) continue;
+        std::string from;
+        for (int c = 1; c <= N; ++c) {
+            if (c == d || m.gClassCover(p, c) <= 0) continue;
+            if (m.gDetSuccessor(c) == d) from += "\n     succession from class " + code(c);
+            const int paths = std::min<int>(m.gClassPathCount(p, c), m.gPathType.UBound(3));
+            for (int n = 1; n <= paths; ++n)
+                if (m.gCurPathToClass.InRange(c, n) && m.gCurPathToClass(c, n) == d && m.gPathType(p, c, n) > 0)
+                    from += "\n     " + GetTransTypeCode(m.gPathType(p, c, n)) + " from class " + code(c);
+        }
+        if (holdsCells(d) || (evenSpread && inSet))
+            from += "\n     the initial conditions of region '" + m.gRegionNames.at(r) + "'";
+        if (!from.empty())
+            text += "\n\nThe state class " + code(d) + " has no successor (no deterministic pathway); cells reach it by:" +
+                    from;
+    }
+    return text;
+}
+
 bool UsesTSDWindows(const Model& m) {
     const int p = m.gCurPVT, r = m.gCurRegion;
     for (int c = 1; c <= m.gNumClasses && c <= MaxClassSlots; ++c)
@@ -187,7 +232,7 @@ void RunModel(const RunContext& ctx) {
             MsgBox("A management region must be selected before running the model.", mb::OKOnly, "WARNING");
             return;
         }
-        if (const std::string missing = MissingDestinations(m); !missing.empty()) {
+        if (const std::string missing = MissingDestinations(m) + ClassesWithoutSuccessor(m); !missing.empty()) {
             MsgBox("The run cannot start: cells would leave the landscape." + missing + "\n\nThe run will not be done!",
                    mb::Exclamation, "ERROR");
             return;

@@ -180,6 +180,10 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
         // maximum TSD means the region has none.
         const float a = head.Fields(2).IsNull() ? 0.0f : head.Fields(2).AsSingle();
         area(r) = a > 0 ? a : 100.0f;
+        // An area of 0 is that of a region whose initial conditions were never set.
+        if (head.Fields(2).IsNull() || a < 0)
+            store_detail::NoteDefault("Area of region '" + m.gRegionNames.at(r) +
+                                      "' (table InitialConditions) is empty or negative: the run takes 100.");
         maxTSD(r) = head.Fields(3).IsNull() ? int16_t(0) : head.Fields(3).AsInt();
         const int32_t icID = head.Fields(0).AsLong();
 

@@ -21,6 +21,7 @@
 #include "core/StatusPanels.h"
 #include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
+#include "store/LoadChecks.h"
 #include "store/ProjectFiles.h"
 #include "store/ProjectTables.h"
 #include "store/StoreDetail.h"
@@ -69,6 +70,25 @@ bool ReadsAsZero(const std::string& text) {
     return true;
 }
 
+// Runs a table loader. A null it cannot take means rows of the table were
+// not read: the project is refused rather than loaded without them.
+template <class Fn>
+void Table(const char* table, Fn&& fn) {
+    try {
+        fn();
+    } catch (const KelvoError& e) {
+        if (e.number != db_err::InvalidUseOfNull) throw;
+        store_detail::RefuseStored(std::string("A row of table ") + table, "has an empty value: " + e.description);
+    }
+}
+
+// A count too large for the model reads as the largest one, so that the
+// load cuts it to its maximum with its message instead of failing.
+int16_t Clamped(const DbValue& v) {
+    const double x = v.AsDouble();
+    return x >= INT16_MAX ? INT16_MAX : x <= INT16_MIN ? INT16_MIN : v.AsInt();
+}
+
 void Call(const std::function<void()>& reader) {
     if (reader) reader();
 }
@@ -76,6 +96,8 @@ void Call(const std::function<void()>& reader) {
 // What the Project row gives that can only be applied after the model reset.
 struct Kept {
     std::optional<int32_t> pvtID;
+    // Run settings the row holds an empty or negative value for.
+    bool noYears = false, noNumberMC = false, noPSize = false;
     std::optional<int16_t> regionNumber, numberMC, mcSequence, years;
     int32_t pSize = -1;
     std::optional<bool> doVariations, doLandscape, doLCF, doTrend, useMult;
@@ -95,19 +117,24 @@ Kept TakeProjectRow(const Recordset& row, CDetailedOutput& detailedOutput) {
     if (!row.Fields(3).IsNull())
         k.regionNumber = static_cast<int16_t>(store_detail::Bounded(row.Fields(3), 1, store_detail::kMaxRegions,
                                                                     project + " (its region)", "RegionNumber"));
-    Step([&] { k.numberMC = row.Fields(4).AsInt(); });
+    Step([&] { k.numberMC = Clamped(row.Fields(4)); });
     Step([&] { k.mcSequence = row.Fields(5).AsInt(); });
     if (!row.Fields(6).IsNull()) {
         const long size = store_detail::Bounded(row.Fields(6), INT32_MIN, store_detail::kMaxCells, project, "PSize (cells)");
         if (size != 0) k.pSize = static_cast<int32_t>(size);
     }
+    // 0 is what these hold when never set; empty or negative is damage.
+    const auto unusable = [&](int column) { return row.Fields(column).IsNull() || row.Fields(column).AsDouble() < 0; };
+    k.noPSize = unusable(6);
+    k.noYears = unusable(9);
+    k.noNumberMC = unusable(4);
     Step([&] {
         std::string s = text(7);
         if (!s.empty()) ConvertRegionSequence(s, kDecode);
     });
     Step([&] { rs.gRandomSeed = row.Fields(8).AsSingle(); });
     Step([&] {
-        const int16_t years = row.Fields(9).AsInt();
+        const int16_t years = Clamped(row.Fields(9));
         if (years > 0) k.years = years;
     });
     Step([&] {
@@ -216,19 +243,22 @@ void LoadBody(int32_t projectID) {
     }
     const Kept k = TakeProjectRow(row, *gProject()->detailedOutput());
     row.Close();
+    // Before the model is replaced: a project that cannot be read whole is
+    // not read at all.
+    RefuseRowsTheLoadCannotPlace(projectID, k.pvtID);
 
     RedimModelArrays(0);
     m.gProjectID = projectID;
     // Results in memory belong to the model just replaced.
     m.gResultsValid = false;
 
-    Step([] { LoadTransitionDefsFromDB(); });
-    Step([] { LoadCoverTypesFromDB(); });
-    Step([] { LoadStagesFromDB(); });
-    Step([] { LoadStateClassesFromDB(); });
+    Table("ProbabilisticTransitionType", [] { LoadTransitionDefsFromDB(); });
+    Table("CoverType", [] { LoadCoverTypesFromDB(); });
+    Table("StructuralStage", [] { LoadStagesFromDB(); });
+    Table("StateClass", [] { LoadStateClassesFromDB(); });
     if (k.pvtID) m.gPVTID = *k.pvtID;
     bool loaded = false;
-    Step([&] { loaded = LoadPVTFromDB(); });
+    Table("PVT", [&] { loaded = LoadPVTFromDB(); });
     if (!rs.gBatchRunning) storeWindows().SetMenuEnabled(loaded, m.gResultsValid, false);
     m.ScenarioHeader.NumPVTs = m.gCurPVT;
 
@@ -246,8 +276,14 @@ void LoadBody(int32_t projectID) {
 
     ApplyRunLength(k);
     bar.SetTSDRun();
+    if (k.noYears)
+        store_detail::NoteDefault("Years (table Project) is empty or negative: the run takes " +
+                                  std::to_string(rs.gYears) + " timesteps.");
+    if (k.noNumberMC)
+        store_detail::NoteDefault("NumberMC (table Project) is empty or negative: the run takes " +
+                                  std::to_string(rs.gNumberMC) + " simulations.");
 
-    Step([&] {
+    Table("InitialConditions", [&] {
         LoadInitialConditionsFromDB();
         m.gICHasMaxTSD.Redim(m.gNumRegions);
         for (int r = 1; r <= m.gNumRegions; ++r) m.gICHasMaxTSD(r) = m.gICMaxTSD.at(r) > 0;
@@ -255,6 +291,9 @@ void LoadBody(int32_t projectID) {
         m.gICSetUp = true;
     });
     if (k.pSize > 0) rs.gNumCells = k.pSize;
+    if (k.noPSize)
+        store_detail::NoteDefault("PSize (table Project) is empty or negative: the run takes " +
+                                  std::to_string(rs.gNumCells) + " cells.");
     if (k.regionNumber && *k.regionNumber > 0) {
         m.gCurRegion = *k.regionNumber;
         if (m.gRegionSequence.UBound(2) == 1) m.gRegionSequence(1, 1) = m.gCurRegion;
@@ -300,6 +339,7 @@ void FailedLoad() {
 
 void LoadProjectFromDB() {
     Model& m = model();
+    store_detail::LoadNotes().clear();
     // The previous project's object goes first, whatever the load finds.
     gProject() = std::make_shared<CProject>();
     gProject()->ID(m.gProjectID);
@@ -314,3 +354,5 @@ void LoadProjectFromDB() {
         throw;
     }
 }
+
+const std::vector<std::string>& LoadDefaultsTaken() { return store_detail::LoadNotes(); }

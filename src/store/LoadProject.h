@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 // Loading the project gProjectID from the open database into memory: its
 // Project row, every model table, a new project object with its calculated
 // attributes, the files the project names, the multipliers and limits and
@@ -12,3 +15,8 @@
 // line break in front of its description, for the caller to show. gBulkLoad
 // is set for the load and false again on every way out.
 void LoadProjectFromDB();
+
+// The stored values the last load found empty or out of range and replaced
+// with a default (one line each, naming the table, the region where there is
+// one, and the field). A project loaded with defaults differs from its rows.
+const std::vector<std::string>& LoadDefaultsTaken();

@@ -25,6 +25,7 @@
 #include "platform/new_file_dialog.h"
 #include "core/StatusPanels.h"
 #include "core/StoreWindows.h"
+#include "store/LoadProject.h"
 #include "store/ProjectFiles.h"
 #include "store/StoredOutput.h"
 #include "store/TemporalMultiplierTable.h"
@@ -233,6 +234,11 @@ void MenuFileOpenProject_Click() {
         if (m.gProjectID != 0) w.SetMenuEnabled(true, false, false);
         w.SetBusy(false);
         RefreshProjectWindows(ProjectChange::Replaced);
+        std::string defaults;
+        for (const std::string& line : LoadDefaultsTaken()) defaults += "\n     " + line;
+        if (m.gProjectID != 0 && !defaults.empty())
+            MsgBox("The project '" + m.gProjectName + "' is open with defaults in place of stored values:" + defaults,
+                   mb::Exclamation);
     } catch (const std::exception& e) {
         w.SetBusy(false);
         MsgBox(AsKelvoError(e).description, mb::Exclamation);

@@ -24,6 +24,13 @@ long Bounded(const DbValue& v, long lo, long hi, const std::string& where, const
     return static_cast<long>(x);
 }
 
+std::vector<std::string>& LoadNotes() {
+    static std::vector<std::string> notes;
+    return notes;
+}
+
+void NoteDefault(const std::string& note) { LoadNotes().push_back(note); }
+
 std::string ClassKeyOfIndex(int c) {
     const auto& parts = model().gStateClassParts;
     if (c < 1 || c > parts.UBound(2)) return {};

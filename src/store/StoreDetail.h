@@ -72,6 +72,11 @@ const DbValue& Required(const DbValue& v, const std::string& where, const std::s
 // v as a whole number, refused when empty or outside lo..hi.
 long Bounded(const DbValue& v, long lo, long hi, const std::string& where, const std::string& field);
 
+// The defaults the load in progress has taken for stored values (see
+// LoadDefaultsTaken), and one more of them.
+std::vector<std::string>& LoadNotes();
+void NoteDefault(const std::string& note);
+
 // For every class index 1..480, its stored StateClassID (0 when none).
 std::vector<int32_t> StoredClassKeys();
 

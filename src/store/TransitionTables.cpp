@@ -44,22 +44,24 @@ void LoadDeterministicFromDB() {
         " INNER JOIN StateClass sc ON sc.StateClassID = d.StateClassID"
         " INNER JOIN CoverType c ON c.CoverTypeID = sc.CoverTypeID"
         " INNER JOIN StructuralStage s ON s.StructuralStageID = sc.StructuralStageID"
-        " INNER JOIN StateClass sc1 ON sc1.StateClassID = d.ToStateClassID"
-        " INNER JOIN CoverType c1 ON c1.CoverTypeID = sc1.CoverTypeID"
-        " INNER JOIN StructuralStage s1 ON s1.StructuralStageID = sc1.StructuralStageID"
+        " LEFT JOIN StateClass sc1 ON sc1.StateClassID = d.ToStateClassID"
+        " LEFT JOIN CoverType c1 ON c1.CoverTypeID = sc1.CoverTypeID"
+        " LEFT JOIN StructuralStage s1 ON s1.StructuralStageID = sc1.StructuralStageID"
         " WHERE d.PVTID = ? ORDER BY d.rowid",
         {m.gPVTID});
     const ClassFinder classes(MaxClassSlots);
     const auto& parts = m.gStateClassParts;
     for (; !rs.Eof(); rs.MoveNext()) {
         const int c = FindClass(classes, rs.Fields(1), rs.Fields(2), "LoadDeterministicFromDB");
-        const int d = FindClass(classes, rs.Fields(3), rs.Fields(4), "LoadDeterministicFromDB");
         const std::string where =
             "The deterministic pathway of class " + rs.Fields(1).AsText() + rs.Fields(2).AsText();
         m.gClassCover(kSet, c) = parts(1, c);
         m.gClassStage(kSet, c) = parts(2, c);
         m.gClassStartAge(kSet, c) = Required(rs.Fields(5), where, "StartAge").AsInt();
         m.gClassEndAge(kSet, c) = Required(rs.Fields(6), where, "EndAge").AsInt();
+        // A class stored without a successor keeps its ages and has none.
+        if (rs.Fields(3).IsNull() && rs.Fields(4).IsNull()) continue;
+        const int d = FindClass(classes, rs.Fields(3), rs.Fields(4), "LoadDeterministicFromDB");
         m.gDetSuccessor(c) = static_cast<I16>(d);
         m.gPathToCover(kSet, c, 0) = parts(1, d);
         m.gPathToStage(kSet, c, 0) = parts(2, d);

@@ -251,7 +251,8 @@ TEST_F(RunCommandsTest, SingleFileBatchWithoutProjectsLeavesHeaders) {
         EXPECT_EQ(Lines(dir_ / "output" / "batch" / f).size(), 1u) << f;
 }
 
-TEST_F(RunCommandsTest, ErrorMidBatchUndoesTheBatchState) {
+// A failed save is reported by name and the batch goes on with the others.
+TEST_F(RunCommandsTest, FailedSaveIsReportedAndTheBatchGoesOn) {
     Add(1, "Alpha", true);
     Add(2, "Beta", true);
     Add(3, "Gamma", true);
@@ -259,20 +260,15 @@ TEST_F(RunCommandsTest, ErrorMidBatchUndoesTheBatchState) {
     BatchRequest req;
     req.commandLine = true;
     req.singleFile = true;
-    try {
-        RunBatch(window_, store_, req);
-        FAIL() << "no error";
-    } catch (const KelvoError& e) {
-        EXPECT_EQ(e.number, 75);
-        EXPECT_EQ(e.description, "Path/File access error");
-    }
+    EXPECT_EQ(RunBatch(window_, store_, req), 1);
     EXPECT_EQ(store_.projects[1].saves, 1);
-    EXPECT_EQ(store_.loads, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(store_.projects[3].saves, 1);
+    EXPECT_EQ(store_.loads, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_FALSE(runSettings().gBatchRunning);
-    EXPECT_EQ(window_.calls.back(), "default pointer");
-    EXPECT_EQ(window_.calls[window_.calls.size() - 2].find("running"), std::string::npos);
-    // The common files are closed with the rows of Alpha and Beta in them.
-    EXPECT_EQ(Lines(dir_ / "output" / "batch" / "ClassesSummary.csv").size(), 1u + 2u * 4u * 3u);
+    ASSERT_EQ(host_.messages.shown.size(), 1u);
+    EXPECT_EQ(host_.messages.shown[0].prompt,
+              "The project 'Beta' (key 2) could not be saved; its stored rows are unchanged.\n\nThe following error "
+              "occured:\n\n(75) Path/File access error");
 }
 
 // A project that cannot be loaded is reported and left out; the others are
@@ -312,8 +308,11 @@ TEST_F(RunCommandsTest, CommandLineEntryGivesExitCodes) {
     store_.projects[1].noRegion = true;   // the run refuses to start
     EXPECT_EQ(RunBatch(cmd, single, verbose, folder), exit_code::BatchFailed);
     InstallProjectAccess(nullptr);
-    ASSERT_EQ(host_.messages.shown.size(), 3u);
-    EXPECT_EQ(host_.messages.shown[1].prompt, "The following error occured:\n\n(75) Path/File access error");
+    // Load refused, save failed, run refused and the project not saved.
+    ASSERT_EQ(host_.messages.shown.size(), 4u);
+    EXPECT_EQ(host_.messages.shown[1].prompt,
+              "The project 'Alpha' (key 1) could not be saved; its stored rows are unchanged.\n\nThe following error "
+              "occured:\n\n(75) Path/File access error");
 }
 
 // Under -bod every project writes into a folder of its own: names that give

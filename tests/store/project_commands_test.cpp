@@ -230,6 +230,20 @@ TEST_F(CommandsTest, OpenAsksFirstAndLoadsTheChosenProject) {
     EXPECT_EQ(windows.menus.back(), std::make_tuple(true, false, false));
 }
 
+// Stored values the load replaced with defaults are said when the project
+// opens, so that the user knows before any save writes them.
+TEST_F(CommandsTest, OpenSaysWhichStoredValuesTookDefaults) {
+    const int32_t alpha = StoreSample("Alpha");
+    DbExecute("UPDATE Project SET NumberMC = -1 WHERE ProjectID = ?", {alpha});
+    windows.lists = {{{alpha, "Alpha"}}};
+    MenuFileOpenProject_Click();
+    EXPECT_EQ(m.gProjectID, alpha);
+    EXPECT_EQ(host.messages.lastPrompt(),
+              "The project 'Alpha' is open with defaults in place of stored values:\n     NumberMC (table Project) is "
+              "empty or negative: the run takes " +
+                  std::to_string(runSettings().gNumberMC) + " simulations.");
+}
+
 TEST_F(CommandsTest, OpenReportsALoadFailure) {
     const int32_t alpha = StoreSample("Alpha");
     projectStore().LoadProjectFromDB = [] { throw KelvoError(5, "x", "Error opening the project.\r\nbroken"); };

@@ -292,7 +292,7 @@ protected:
 };
 
 TEST_F(ProjectRow, TooManyTimestepsOrSimulationsAreCutWithAMessage) {
-    Set("Years = 1500, NumberMC = 301");
+    Set("Years = 1500, NumberMC = 2147483647");
     Load(id);
     EXPECT_EQ(runSettings().gYears, 1000);
     EXPECT_EQ(runSettings().gNumberMC, 300);
@@ -321,6 +321,19 @@ TEST_F(ProjectRow, NullsAndZerosLeaveTheSettingsAsTheyWere) {
     EXPECT_EQ(model().gProjectName, "Chosen");
     EXPECT_EQ(model().gNumClasses, 4);  // the rest of the load went on
     EXPECT_TRUE(host.messages.shown.empty());
+    // Said to the caller, which shows them.
+    // NumberMC 0 is a value never set, not damage.
+    const std::vector<std::string> said = {
+        "Years (table Project) is empty or negative: the run takes 77 timesteps.",
+        "PSize (table Project) is empty or negative: the run takes " + std::to_string(rs.gNumCells) + " cells.",
+    };
+    EXPECT_EQ(LoadDefaultsTaken(), said);
+
+    // Negative is damage too; the notes are those of the last load only.
+    Set("Years = 10, NumberMC = -2, PSize = 50");
+    Load(id);
+    ASSERT_EQ(LoadDefaultsTaken().size(), 1u);
+    EXPECT_EQ(LoadDefaultsTaken()[0].rfind("NumberMC (table Project) is empty or negative: the run takes ", 0), 0u);
 }
 
 TEST_F(ProjectRow, SettingsTakenFromTheRow) {
@@ -367,19 +380,19 @@ TEST_F(ProjectRow, DamagedProjectsAreRefusedNamingTheRow) {
          "The project 'Sample' (key %) names a region (RegionID -1) that is not in the database."},
         {"DELETE FROM Project WHERE ProjectID = ?", false, "The project (key %) is not in the database."},
         {"UPDATE ProbabilisticTransition SET MinAge = NULL WHERE PVTID = ?", true,
-         "The probabilistic pathway 007 from class 3DF in region 'North' has no MinAge."},
+         "The probabilistic pathway 007 from class 3DF in region 'North' (table ProbabilisticTransition) has no MinAge."},
         {"UPDATE ProbabilisticTransition SET Probability = NULL WHERE PVTID = ?", true, "has no Probability."},
         {"UPDATE ProbabilisticTransition SET TSD = NULL WHERE PVTID = ?", true, "has no TSD."},
         {"UPDATE ProbabilisticTransition SET RelativeAge = NULL WHERE PVTID = ?", true, "has no RelativeAge."},
         {"UPDATE ProbabilisticTransition SET KeepRelAge = NULL WHERE PVTID = ?", true, "has no KeepRelAge."},
         {"UPDATE ProbabilisticTransition SET Proportion = NULL WHERE PVTID = ?", true, "has no Proportion."},
         {"UPDATE ProbabilisticTransition SET ToStateClassID = 99999 WHERE PVTID = ?", true,
-         "The probabilistic pathway 007 from class 3DF in region 'North' leads to a state class (key 99999) that "
-         "is not one of the project's state classes."},
+         "The probabilistic pathway 007 from class 3DF in region 'North' (table ProbabilisticTransition, field "
+         "ToStateClassID) leads to a state class (key 99999) that is not one of the project's state classes."},
         {"UPDATE DeterministicTransition SET EndAge = NULL WHERE PVTID = ?", true,
-         "The deterministic pathway of class 1DF has no EndAge."},
+         "The deterministic pathway of class 1DF (table DeterministicTransition) has no EndAge."},
         {"UPDATE InitialConditionsDetails SET TSD = NULL" + ic, false,
-         "The initial-conditions record of class 1DF in region 'North' has no TSD."},
+         "The initial-conditions record of class 1DF in region 'North' (table InitialConditionsDetails) has no TSD."},
         {"UPDATE InitialConditionsDetails SET Proportion = NULL" + ic, false, "has no Proportion."},
         {"UPDATE Project SET PSize = 2147483647 WHERE ProjectID = ?", false,
          "The project 'Sample' has PSize (cells) 2147483647; it must be a whole number from -2147483648 to 50000."},
@@ -428,6 +441,11 @@ TEST_F(ProjectRow, EmptyInitialConditionsHeadTakesItsDefaults) {
     EXPECT_EQ(m.gICMaxTSD(1), 0);
     EXPECT_FALSE(m.gICHasMaxTSD(1));
     EXPECT_EQ(m.gICCount(1, 1), 2);   // the records of class 1DF
+    const std::vector<std::string> said = {
+        "Area of region 'North' (table InitialConditions) is empty or negative: the run takes 100.",
+        "Area of region 'O'Brien' (table InitialConditions) is empty or negative: the run takes 100.",
+    };
+    EXPECT_EQ(LoadDefaultsTaken(), said);
 }
 
 TEST_F(ProjectRow, AFailureEndsTheLoadWithItsReason) {

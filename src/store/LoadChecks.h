@@ -1,0 +1,13 @@
+#pragma once
+// The stored rows of a project that the table loaders could not place in the
+// model (a class, type or region key that names nothing, a number too large
+// for the model), found before anything is read. The loaders join their
+// rows to the rows they refer to, so without this a row that refers to
+// nothing would silently be left out, and a later save would drop it.
+#include <cstdint>
+#include <optional>
+
+// Raises a refusal naming the table, the row as the user knows it and the
+// field of the first such row. pvtID empty: the project names no pathway
+// set, which is refused too.
+void RefuseRowsTheLoadCannotPlace(int32_t projectID, std::optional<int32_t> pvtID);
