@@ -48,7 +48,12 @@ protected:
     SourceFrm* OpenClassA() {
         host.messages.inputs = {std::string("A")};
         Menu("MenuChange");
-        SourceFrm* w = Showing<SourceFrm>();
+        // Other class windows may be open too: pick class A's by its caption.
+        SourceFrm* w = nullptr;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* f = qobject_cast<SourceFrm*>(widget);
+                f && f->isVisible() && f->windowTitle().contains(QStringLiteral("Class A:")))
+                w = f;
         EXPECT_NE(w, nullptr) << Shown();
         return w;
     }
@@ -85,12 +90,14 @@ TEST_F(RegionWindows, RegionsWindowGoesWithItsProject) {
 
     struct Row {
         const char* name;
+        const char* menu;   // clicked while the window is open
         std::function<void()> act;
         std::vector<std::string> regionsAfter;   // of the project then open
     } const rows[] = {
-        {"Close", [&] { CloseProject(); }, {}},
-        {"New", [&] { NewProject({"Reg1", "Reg2", "Reg3"}); }, {"Reg1", "Reg2", "Reg3"}},
-        {"OpenAnother", [&] { OpenProject(QStringLiteral("Other")); }, {"Reg1", "Reg2", "Reg3"}},
+        {"Close", "MenuFileCloseProject", [&] { CloseProject(); }, {}},
+        {"New", "MenuFileNew", [&] { NewProject({"Reg1", "Reg2", "Reg3"}); }, {"Reg1", "Reg2", "Reg3"}},
+        {"OpenAnother", "MenuFileOpenProject", [&] { OpenProject(QStringLiteral("Other")); },
+         {"Reg1", "Reg2", "Reg3"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -104,10 +111,11 @@ TEST_F(RegionWindows, RegionsWindowGoesWithItsProject) {
         ASSERT_EQ(model().gNumRegions, 3);
 
         // Refused while the window holds this project's backup.
-        r.act();
+        host.messages.shown.clear();
+        Menu(r.menu);
         Settle();
         ASSERT_FALSE(w.isNull());
-        EXPECT_EQ(Shown().find("Please close"), 0u) << Shown();
+        EXPECT_EQ(Shown().find("[Please close the 'Regions' window"), 0u) << Shown();
         EXPECT_EQ(model().gNumRegions, 3);
         // Its Cancel puts back its own project's regions; then the command goes through.
         Click(w->cmdCancel);
