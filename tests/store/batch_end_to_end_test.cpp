@@ -19,6 +19,16 @@ protected:
         model().gProjectName = name;
         ASSERT_TRUE(SaveProjectToDB(true));
     }
+    // The sample saved as "Alpha", two timesteps writing ClassesSummary.csv,
+    // and the database closed for the program to open.
+    void SaveAlphaWritingSummaries() {
+        BuildSample();
+        if (!gProject()) gProject() = std::make_shared<CProject>();
+        runSettings().gYears = 2;
+        gProject()->detailedOutput()->Enabled(dofClassesSummary, true);
+        SaveAs("Alpha");
+        gDB().CloseDB();
+    }
     int RunKelvo(const std::string& args) {
         const std::filesystem::path runtime = dir / "runtime";
         std::filesystem::create_directories(runtime);
@@ -129,12 +139,7 @@ TEST_F(BatchEndToEnd, DamagedProjectsAreRefusedAndEveryOtherKeepsItsOutput) {
 }
 
 TEST_F(BatchEndToEnd, PathsWithBlanksAndQuotesReachTheRunWhole) {
-    BuildSample();
-    if (!gProject()) gProject() = std::make_shared<CProject>();
-    runSettings().gYears = 2;
-    gProject()->detailedOutput()->Enabled(dofClassesSummary, true);
-    SaveAs("Alpha");
-    gDB().CloseDB();
+    SaveAlphaWritingSummaries();
     const std::filesystem::path db = dir / "q\"uo te.mdb", out = dir / "x y\"z";
     std::filesystem::copy_file(dbPath, db);
     const std::filesystem::path runtime = dir / "runtime";
@@ -154,12 +159,7 @@ TEST_F(BatchEndToEnd, PathsWithBlanksAndQuotesReachTheRunWhole) {
 // The real program never writes through a link in a project's output
 // folder, and an output folder it cannot make fails the batch by name.
 TEST_F(BatchEndToEnd, OutputLinksAreNotFollowedAndAFileForAFolderFails) {
-    BuildSample();
-    if (!gProject()) gProject() = std::make_shared<CProject>();
-    runSettings().gYears = 2;
-    gProject()->detailedOutput()->Enabled(dofClassesSummary, true);
-    SaveAs("Alpha");
-    gDB().CloseDB();
+    SaveAlphaWritingSummaries();
 
     const std::filesystem::path out = dir / "out", target = dir / "elsewhere.csv";
     std::filesystem::create_directories(out / "Alpha");
