@@ -104,20 +104,27 @@ void LoadProbabilisticFromDB() {
             RefuseStored("The pathway set", "holds " + std::to_string(needed) +
                                                 " probabilistic pathways in one state class; at most " +
                                                 std::to_string(INT16_MAX) + " can be loaded.");
+        const int N = std::max<int>(needed, m.gMaxPathways);
         if (needed > m.gMaxPathways) {
             m.gMaxPathways = static_cast<I16>(needed);
+            // The per-region pathway arrays are read afresh below: dropped
+            // first, the growth allocates them once instead of copying them.
+            m.gPathProb = {};
+            m.gPathPropn = {};
+            m.gPathAgeRange = {};
+            m.gPathMinTSD = {};
+            m.gPathMaxTSD = {};
+            m.gPathRelTSD = {};
             RedimModelArrays(-1);
-        }
-        {
-            const int N = std::max<int>(m.gMaxPathways, 0);
+        } else {
             m.gPathProb.Redim(MaxPVTIndex, R, MaxClassSlots, N);
             m.gPathPropn.Redim(MaxPVTIndex, R, MaxClassSlots, N);
             m.gPathAgeRange.Redim(1, MaxPVTIndex, R, MaxClassSlots, N);
             m.gPathMinTSD.Redim(MaxPVTIndex, R, MaxClassSlots, N);
             m.gPathMaxTSD.Redim(MaxPVTIndex, R, MaxClassSlots, N);
             m.gPathRelTSD.Redim(MaxPVTIndex, R, MaxClassSlots, N);
-            m.gPathRelativeAge.Redim(MaxPVTIndex, MaxClassSlots, N);
         }
+        m.gPathRelativeAge.Redim(MaxPVTIndex, MaxClassSlots, N);
         const ClassFinder classes(MaxClassSlots);
         const TypeFinder types;
         const auto& parts = m.gStateClassParts;
