@@ -1,10 +1,14 @@
-// The largest run as a user gets it: the realistic model (30 classes, 12
-// transition types, TSD windows on three groups) saved as a project of
-// 50,000 cells x 1,000 timesteps, run by the Release program next to this
-// benchmark as `kelvo -batch` in a child process, on one core or on every
-// core this process may use. The counters give the child's wall time and
-// peak resident memory; a run that fails or stores no results reports an
-// error instead of a time.
+// Whole runs as a user gets them: a model saved as a project, run by the
+// Release program next to this benchmark as `kelvo -batch` in a child
+// process, on one core or on every core this process may use. The counters
+// give the child's wall time and peak resident memory; a run that fails or
+// stores no results reports an error instead of a time.
+//
+// The largest run: the realistic model (30 classes, 12 transition types,
+// TSD windows on three groups), 50,000 cells x 1,000 timesteps. The fire
+// model (two classes, one fire type), 50,000 cells x 100 timesteps x 100
+// simulations, against the floor kernel of the cell step run in this
+// process on the same core.
 //
 // Each case takes minutes; the benchmark is only for scripts/bench.
 #include <benchmark/benchmark.h>
@@ -18,6 +22,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +34,7 @@
 #include "core/clsDBEngine.h"
 #include "core/model/DbLookups.h"
 #include "core/schema/SchemaCatalog.h"
+#include "floor_kernel.h"
 #include "platform/scripted_host.h"
 #include "sim/CDetailedOutput.h"
 #include "sim/run_model.h"
@@ -43,7 +49,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCells = 50000, kYears = 1000, kTypes = 12, kClasses = 30, kStagesPerCover = 6;
+// A model of the benchmark as the simulator's test models build it, with
+// what naming it takes to store it.
+struct ProjectShape {
+    void (*build)(const ModelSize&);
+    int types, classes, stagesPerCover;
+};
+
+void BuildRealistic(const ModelSize& size) { RealisticModel(size); }
+void BuildFire(const ModelSize& size) { FireModel(size); }
+
+constexpr ProjectShape kRealistic{BuildRealistic, 12, 30, 6};
+constexpr ProjectShape kFire{BuildFire, 1, 2, 2};
 
 // A folder of its own under the system's temporary folder, removed with
 // everything in it.
@@ -65,25 +82,25 @@ private:
     fs::path path_;
 };
 
-// The realistic model with the names, codes and stored forms that the store
-// writes: the simulator's test model fills only what a run reads.
-void RealisticProject(const ModelSize& size) {
-    RealisticModel(size);
-    NameModel(kTypes, kClasses, kStagesPerCover);
+// The model with the names, codes and stored forms that the store writes:
+// the simulator's test models fill only what a run reads.
+void NamedProject(const ProjectShape& shape, const ModelSize& size) {
+    shape.build(size);
+    NameModel(shape.types, shape.classes, shape.stagesPerCover);
     Model& m = model();
-    m.gTransTypeNames.RedimPreserve(kTypes);
-    m.gTransTypeDescriptions.RedimPreserve(kTypes);
-    for (int t = 1; t <= kTypes; ++t) m.gTransTypeNames(t) = "Type " + std::to_string(t);
-    for (int ct = 1; ct <= kClasses / kStagesPerCover; ++ct) {
-        const int16_t number = m.gClassCover(1, 1 + (ct - 1) * kStagesPerCover);
+    m.gTransTypeNames.RedimPreserve(shape.types);
+    m.gTransTypeDescriptions.RedimPreserve(shape.types);
+    for (int t = 1; t <= shape.types; ++t) m.gTransTypeNames(t) = "Type " + std::to_string(t);
+    for (int ct = 1; ct <= shape.classes / shape.stagesPerCover; ++ct) {
+        const int16_t number = m.gClassCover(1, 1 + (ct - 1) * shape.stagesPerCover);
         SetCoverTypeName(number, "Cover " + std::to_string(ct));
         SetCoverTypeAbbrev(number, "CT" + std::to_string(ct));
     }
-    for (int s = 1; s <= kStagesPerCover; ++s) {
+    for (int s = 1; s <= shape.stagesPerCover; ++s) {
         m.gStageAbbrevs(s) = "S" + std::to_string(s);
         SetStageName(int16_t(s), "Stage " + std::to_string(s));
     }
-    for (int c = 1; c <= kClasses; ++c) {
+    for (int c = 1; c <= shape.classes; ++c) {
         SetClassParts(int16_t(m.gStateClassCodes(1, c).toNumber()), m.gClassCover(1, c), m.gClassStage(1, c), int16_t(c));
         const int d = m.gDetSuccessor(c);
         m.gPathToCover(1, c, 0) = m.gClassCover(1, d);
@@ -95,7 +112,7 @@ void RealisticProject(const ModelSize& size) {
             m.gPathPropn(1, 1, c, n) = 1.0;
         }
     }
-    m.gPVTClassCount(1) = int16_t(kClasses);
+    m.gPVTClassCount(1) = int16_t(shape.classes);
     m.gICSetUp = true;
 }
 
@@ -115,16 +132,16 @@ std::string RunStats() {
 // Saves the project of `sims` simulations into a new database at `db`, with
 // its results kept in the database; false, with `why` said, when the project
 // as loaded back does not run as the model it was saved from.
-bool SaveRealisticProject(const fs::path& db, int sims, std::string& why) {
+bool SaveProject(const ProjectShape& shape, const ModelSize& size, const fs::path& db, std::string& why) {
     ScriptedHost host;
     ScopedGDB scoped;
     constexpr ModelSize small{2000, 20, 1};
-    RealisticProject(small);
+    NamedProject(shape, small);
     const std::string expected = RunStats();
 
     schema::CreateBlankDatabase(db);
     gDB().OpenDB(db.string());
-    RealisticProject({kCells, kYears, sims});
+    NamedProject(shape, size);
     gProject() = std::make_shared<CProject>();
     gProject()->detailedOutput(std::make_shared<CDetailedOutput>());
     gProject()->detailedOutput()->DBOutputEnabled(true);
@@ -135,7 +152,7 @@ bool SaveRealisticProject(const fs::path& db, int sims, std::string& why) {
     model().gProjectID = id;
     LoadProjectFromDB();
     RunSettings& rs = runSettings();
-    const bool sameRun = rs.gNumCells == kCells && rs.gYears == kYears && rs.gNumberMC == sims;
+    const bool sameRun = rs.gNumCells == size.cells && rs.gYears == size.years && rs.gNumberMC == size.sims;
     rs.gNumCells = small.cells;
     rs.gYears = int16_t(small.years);
     rs.gNumberMC = int16_t(small.sims);
@@ -211,7 +228,7 @@ int AllowedCpus() {
 
 // The output of the project's last run as the program stored it: the
 // number of simulations of its output time and its ending-condition rows.
-std::string StoredResults(const fs::path& db, int sims) {
+std::string StoredResults(const fs::path& db, int sims, int classes) {
     ScopedGDB scoped;
     gDB().OpenDB(db.string());
     Recordset time = DbQuery("SELECT NumberMC FROM OutputTime");
@@ -219,7 +236,7 @@ std::string StoredResults(const fs::path& db, int sims) {
     std::string said;
     if (time.Eof()) said = "no output time stored";
     else if (time.Fields(0).AsInt() != sims) said = "the stored output is not of this run";
-    else if (ending != kClasses) said = "ending conditions of " + std::to_string(ending) + " classes stored";
+    else if (ending != classes) said = "ending conditions of " + std::to_string(ending) + " classes stored";
     time.Close();
     gDB().CloseDB();
     return said;
@@ -232,44 +249,68 @@ std::string FileText(const fs::path& p) {
     return s.str();
 }
 
+// A saved project in a scratch folder of its own and the batch command
+// that runs it; `why` says what kept it from being made.
+class BatchProject {
+public:
+    BatchProject(const ProjectShape& shape, const ModelSize& size) : shape_(shape), size_(size) {
+        program_ = fs::read_symlink("/proc/self/exe").parent_path() / "kelvo";
+        if (access(program_.c_str(), X_OK) != 0) {
+            why = "no program at " + program_.string();
+            return;
+        }
+        if (scratch_.path().empty()) {
+            why = "no temporary folder";
+            return;
+        }
+        const fs::path& dir = scratch_.path();
+        db_ = dir / "Batch.mdb";
+        if (!SaveProject(shape, size, db_, why)) return;
+        fs::create_directories(dir / "runtime");
+        fs::permissions(dir / "runtime", fs::perms::owner_all);
+    }
+
+    // One batch run on the one CPU `cpu`, or on every CPU allowed when it
+    // is negative; false, with `why` said, when it failed or stored nothing.
+    bool Run(int cpu, ChildRun& run) {
+        const fs::path& dir = scratch_.path();
+        // A home and runtime folder of its own: the program's settings and
+        // its single-instance lock stay apart from any other run here.
+        const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + dir.string(),
+                                              "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                              "XDG_RUNTIME_DIR=" + (dir / "runtime").string()};
+        const std::vector<std::string> args = {"-batch", "-db=" + db_.string(), "-bod=" + (dir / "out").string()};
+        run = Spawn(program_, args, env, dir / "log.txt", cpu);
+        if (run.exitCode != 0) {
+            why = "kelvo ended with " + std::to_string(run.exitCode) + ": " + FileText(dir / "log.txt");
+            return false;
+        }
+        why = StoredResults(db_, size_.sims, shape_.classes);
+        return why.empty();
+    }
+
+    std::string why;
+
+private:
+    ProjectShape shape_;
+    ModelSize size_;
+    ScratchFolder scratch_;
+    fs::path program_, db_;
+};
+
 // Args: simulations; 1 to run on one core, 0 on every core allowed.
 void BM_BatchLargestRun(benchmark::State& state) {
     const int sims = int(state.range(0));
     const bool oneCore = state.range(1) != 0;
-    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "kelvo";
-    if (access(program.c_str(), X_OK) != 0) {
-        state.SkipWithError(("no program at " + program.string()).c_str());
+    BatchProject project(kRealistic, {50000, 1000, sims});
+    if (!project.why.empty()) {
+        state.SkipWithError(project.why.c_str());
         return;
     }
-    ScratchFolder scratch;
-    if (scratch.path().empty()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const fs::path dir = scratch.path(), db = dir / "Largest.mdb", out = dir / "out", runtime = dir / "runtime";
-    std::string why;
-    if (!SaveRealisticProject(db, sims, why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all);
-    // A home and runtime folder of its own: the program's settings and its
-    // single-instance lock stay apart from any other run on this machine.
-    const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + dir.string(),
-                                          "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                                          "XDG_RUNTIME_DIR=" + runtime.string()};
-    const std::vector<std::string> args = {"-batch", "-db=" + db.string(), "-bod=" + out.string()};
-
     for (auto _ : state) {
-        const ChildRun run = Spawn(program, args, env, dir / "log.txt", oneCore ? FirstAllowedCpu() : -1);
-        if (run.exitCode != 0) {
-            const std::string said = "kelvo ended with " + std::to_string(run.exitCode) + ": " + FileText(dir / "log.txt");
-            state.SkipWithError(said.c_str());
-            return;
-        }
-        if (const std::string said = StoredResults(db, sims); !said.empty()) {
-            state.SkipWithError(said.c_str());
+        ChildRun run;
+        if (!project.Run(oneCore ? FirstAllowedCpu() : -1, run)) {
+            state.SkipWithError(project.why.c_str());
             return;
         }
         state.SetIterationTime(run.wallSeconds);
@@ -284,6 +325,82 @@ BENCHMARK(BM_BatchLargestRun)
     ->Args({300, 0})
     ->Args({30, 0})
     ->Args({300, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// The floor kernel's seconds for the fire run of `size` on the one CPU
+// `cpu`: the draws per cell-step and the landscape it starts from are those
+// of two simulations of the model run here on one thread.
+double FireFloorSeconds(const ModelSize& size, int cpu, std::string& why) {
+    ScriptedHost host;
+    FireModel({size.cells, size.years, 2});
+    floor_kernel::EndOfFirstSimulation end(size.years);
+    sim::RunContext ctx;
+    ctx.observer = &end;
+    ctx.threads = 1;
+    sim::RunModel(ctx);
+    if (!model().gResultsValid) {
+        why = "the fire model did not run";
+        return 0.0;
+    }
+    floor_kernel::FloorState f;
+    f.size = size;
+    f.table = floor_kernel::FloorTable();
+    f.drawsPerStep = uint64_t(std::llround(double(sim::simState().stepDraws) / (2.0 * size.years)));
+    f.classes = end.classes;
+    f.ages = end.ages;
+    f.lanes = runSettings().gUseTSD ? 8 : 0;
+    f.tsd.assign((size_t(size.cells) + 1) * size_t(f.lanes), 0);
+
+    cpu_set_t was, one;
+    sched_getaffinity(0, sizeof was, &was);
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    sched_setaffinity(0, sizeof one, &one);
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(floor_kernel::Floor(f));
+    benchmark::DoNotOptimize(f.classes.data());
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    sched_setaffinity(0, sizeof was, &was);
+    return s;
+}
+
+// The fire model as a batch against the floor kernel on the same core. Arg:
+// 1 to run the batch on that core; 0 on every core allowed, against the
+// floor's time divided by their number.
+void BM_BatchFireOverFloor(benchmark::State& state) {
+    const bool oneCore = state.range(0) != 0;
+    constexpr ModelSize size{50000, 100, 100};
+    BatchProject project(kFire, size);
+    if (!project.why.empty()) {
+        state.SkipWithError(project.why.c_str());
+        return;
+    }
+    const int cpu = FirstAllowedCpu(), cores = oneCore ? 1 : AllowedCpus();
+    for (auto _ : state) {
+        ChildRun run;
+        if (!project.Run(oneCore ? cpu : -1, run)) {
+            state.SkipWithError(project.why.c_str());
+            return;
+        }
+        std::string why;
+        const double floor = FireFloorSeconds(size, cpu, why);
+        if (!why.empty()) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        state.counters["wall_s"] = run.wallSeconds;
+        state.counters["floor_s"] = floor / cores;
+        state.counters["batch_over_floor"] = run.wallSeconds / (floor / cores);
+    }
+    state.counters["cores"] = cores;
+}
+BENCHMARK(BM_BatchFireOverFloor)
+    ->ArgName("one_core")
+    ->Arg(1)
+    ->Arg(0)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
