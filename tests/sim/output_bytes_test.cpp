@@ -38,7 +38,7 @@ std::string Hex(uint64_t v) {
 
 enum class Kind {
     Realistic, Varied, Fire, Multipliers, Calculated, RandomTSD,
-    LandscapeFeedback, AreaLimits, AttributeLimits, LongLists
+    LandscapeFeedback, AreaLimits, AttributeLimits, LongLists, VeryLongLists
 };
 
 struct PinCase {
@@ -95,10 +95,11 @@ TEST_P(OutputBytesTest, SameBytesAsBefore) {
                 attrs = AttributeLimitSettings();
                 break;
             case Kind::LongLists: LongListModel(size); break;
+            case Kind::VeryLongLists: VeryLongListModel(size); break;
         }
         if (pc.kind == Kind::Fire)
             NameModel(1, 2, 2);
-        else if (pc.kind == Kind::LongLists)
+        else if (pc.kind == Kind::LongLists || pc.kind == Kind::VeryLongLists)
             NameModel(8, 3, 3);
         else
             NameModel(12, 30, 6);
@@ -244,7 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
         PinCase{"long_lists", Kind::LongLists, true, false,
                 {"ef85d1c902a026e3", "4a8605a2c6247b87", "32a9ad687d16bbbc", "fd003bb9f2a44ee7", "05e82d558fcff1f2", "903cb697b37ea215"}},
         PinCase{"long_lists_no_output", Kind::LongLists, false, false,
-                {"", "", "", "", "", "903cb697b37ea215"}}),
+                {"", "", "", "", "", "903cb697b37ea215"}},
+        PinCase{"very_long_lists", Kind::VeryLongLists, true, false,
+                {"4d6a41018d096de1", "3710dadf58051fae", "7e0454209c7eeb5a", "e78c22dd247f6050", "9ddb7bb184b0b4a2", "40a9296a6a0e6eb4"}},
+        PinCase{"very_long_lists_no_output", Kind::VeryLongLists, false, false,
+                {"", "", "", "", "", "40a9296a6a0e6eb4"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
