@@ -213,7 +213,8 @@ void Simulator::StartRun() {
     size_t maxPaths = 0, maxCount = 0;
     for (const auto& p : rt_.paths) maxPaths = std::max(maxPaths, p.size());
     for (const auto& c : rt_.classes) maxCount = std::max(maxCount, size_t(std::max<int16_t>(c.pathCount, 0)));
-    effP_.assign(maxPaths, 0.0);
+    drawn_.assign(maxPaths, {});
+    checked_.assign(kMaxClassSlots + 1, 0);
     hot_.assign(kMaxClassSlots + 1, {});
     pathClasses_.clear();
     for (int c = 0; c <= kMaxClassSlots; ++c) {
@@ -240,7 +241,7 @@ void Simulator::StartRun() {
     for (Chunk& ch : chunks_) {
         ch.classDelta.assign(classCount_.size(), 0);
         ch.transCount.assign(transCount_.size(), 0);
-        ch.pool.assign(maxCount + 2, 0);
+        ch.pool.assign(maxCount / 64 + 1, 0);
         ch.before.assign(size_t(st_.tsdStride), 0);
     }
     // Rows of the per-cell files can be formatted by every thread when
@@ -377,13 +378,22 @@ void Simulator::SetTimestepPathways(int16_t t) {
     for (const int16_t c : pathClasses_) {
         const ClassInfo& ci = rt_.classes[size_t(c)];
         double bound = 0.0;
-        bool full = false;
+        bool full = false, errs = false;
         for (int n = 1; n <= ci.pathCount; ++n) {
             const size_t at = size_t(ci.first) + size_t(n) - 1;
             const PathEntry& pe = P[at];
-            effP_[at] = 0.0;
-            if (pe.err != kPathOk) full = true;
+            // A pathway that can never be taken tests nothing.
+            DrawnPath& d = drawn_[at];
+            d = {0.0, INT16_MIN, INT16_MAX, 0, INT16_MIN, INT16_MAX};
+            if (pe.err != kPathOk) full = errs = true;
             if (pe.type <= 0 || !pe.enabled || pe.err != kPathOk) continue;
+            d.minAge = pe.minAge;
+            d.maxAge = pe.maxAge;
+            if (rt_.useTSD && pe.tsdGroup != 0) {
+                d.tsdGroup = pe.tsdGroup;
+                d.minTSD = pe.minTSD;
+                d.maxTSD = pe.maxTSD;
+            }
             const size_t idx = size_t(pe.idx);
             double p = pe.prob;
             if (rt_.useAreaLimits)
@@ -394,10 +404,11 @@ void Simulator::SetTimestepPathways(int16_t t) {
             if (rt_.doLandscape) p *= st_.LandscapeFactor[idx];
             if (rt_.doLCF) p *= st_.FeedbackFactor[idx];
             if (rt_.doTrend) p *= st_.TrendFactor[idx];
-            effP_[at] = p;
+            d.p = p;
             if (p > 0.0) bound += p;
             else if (!(p <= 0.0)) full = true;   // not a number
         }
+        checked_[size_t(c)] = errs;
         // Any partial sum of the pathways, in any order and with rounding,
         // stays below this bound; a draw at or above it chooses nothing. A
         // draw u = k / 2^24 is below the bound exactly when k is below the
@@ -606,61 +617,115 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     st_.cellDraw = ranges.back().u;
 }
 
-// The pathway a cell takes, 0 none: its pathways in a random order, one
-// draw each from stream position start + 1 on, drawn as far as they are
-// tested, until the running sum of probabilities passes the cell draw u. Up
-// to 15 pathways the pool lives in the nibbles of one word. Kept out of the
-// cell loop: most cells never get here.
-[[gnu::always_inline]] inline int Simulator::ChoosePathway(int16_t c, int16_t a, const int16_t* row, float u,
-                                               uint64_t start, int16_t* pool, uint64_t& draws) const {
-    const ClassInfo& ci = rt_.classes[size_t(c)];
-    const uint64_t seed = st_.rng.seedState();
-    const PathEntry* const P = rt_.paths[region_].data();
-    const double* const EP = effP_.data();
-    const bool useTSD = rt_.useTSD;
-    const int cnt = ci.pathCount;
-    uint64_t packed = 0xFEDCBA987654321ull;
-    // Up to 64 pathways left as the bits of one word, more in the pool.
-    uint64_t left = cnt >= 64 ? ~uint64_t(0) : (uint64_t(1) << cnt) - 1;
-    if (cnt > 64)
-        for (int j = 1; j <= cnt; ++j) pool[j] = int16_t(j);
-    // The picks of a short list, each from its own draw, are worked out
-    // before the tests that branch on them: a wrong guess there then does
-    // not throw the draws away.
-    uint8_t picks[16];
-    if (cnt <= 15) {
-        draws += uint64_t(std::max(cnt - 1, 0));
-        for (int j = 1; j < cnt; ++j) {
-            const int left = cnt - j + 1;
-            const int k = int(float(left) * Rng::UniformAt(seed, start + uint64_t(j))) + 1;
-            picks[j] = uint8_t(k > left ? left : k);
+namespace {
+
+// A class's pathways 1..cnt in a random order, one pick a pathway from
+// draw start + 1 on; the last one left is taken without a draw. Up to 15
+// pathways the ones left live in the nibbles of one word and the picks are
+// worked out at once (a wrong guess at the tests that branch on them then
+// does not throw the draws away); up to 64 in the bits of one word, more in
+// the bits of `words`, one per pathway.
+class PathOrder {
+public:
+    [[gnu::always_inline]] PathOrder(int cnt, uint64_t seed, uint64_t start, uint64_t* words, uint64_t& draws)
+        : cnt_(cnt), m_(cnt), seed_(seed), start_(start), words_(words), draws_(draws) {
+        if (cnt <= 15) {
+            draws += uint64_t(std::max(cnt - 1, 0));
+            for (int j = 1; j < cnt; ++j) {
+                const int left = cnt - j + 1;
+                const int k = int(float(left) * Rng::UniformAt(seed, start + uint64_t(j))) + 1;
+                picks_[j] = uint8_t(k > left ? left : k);
+            }
+        } else if (cnt <= 64) {
+            left_ = cnt == 64 ? ~uint64_t(0) : (uint64_t(1) << cnt) - 1;
+        } else {
+            const int full = cnt / 64;
+            std::fill_n(words, full, ~uint64_t(0));
+            words[full] = (uint64_t(1) << (cnt % 64)) - 1;
         }
     }
-    int m = cnt;
+
+    // Pathway number of pick j (1..cnt), picks taken in order.
+    [[gnu::always_inline]] int Next(int j) {
+        int k = 1;
+        if (cnt_ <= 15) {
+            if (m_ > 1) k = picks_[j];
+        } else if (m_ > 1) {
+            ++draws_;
+            k = int(float(m_) * Rng::UniformAt(seed_, start_ + uint64_t(j))) + 1;
+            if (k > m_) k = m_;
+        }
+        --m_;
+        if (cnt_ <= 15) {
+            const int sh = 4 * (k - 1);
+            const int n = int((packed_ >> sh) & 15u);
+            packed_ = (packed_ & ((uint64_t(1) << sh) - 1)) | ((packed_ >> (sh + 4)) << sh);
+            return n;
+        }
+        if (cnt_ <= 64) {
+            const int n = NthBit(left_, k) + 1;
+            left_ &= ~(uint64_t(1) << (n - 1));
+            return n;
+        }
+        int w = 0;
+        for (int c; k > (c = __builtin_popcountll(words_[w])); ++w) k -= c;
+        const int bit = NthBit(words_[w], k);
+        words_[w] &= ~(uint64_t(1) << bit);
+        return 64 * w + bit + 1;
+    }
+
+private:
+    const int cnt_;
+    int m_;
+    const uint64_t seed_, start_;
+    uint64_t* const words_;
+    uint64_t& draws_;
+    uint64_t packed_ = 0xFEDCBA987654321ull;
+    uint64_t left_ = 0;
+    uint8_t picks_[16];
+};
+
+}  // namespace
+
+// The pathway a cell takes, 0 none: its pathways in a random order (one
+// draw each from stream position start + 1 on, drawn as far as they are
+// tested) until the running sum of probabilities passes the cell draw u.
+// A pathway that fails a window adds 0, which leaves the sum and its test
+// as they were, so the windows are tested without branches. Kept out of
+// the cell loop: most cells never get here.
+[[gnu::always_inline]] inline int Simulator::ChoosePathway(int16_t c, int16_t a, const int16_t* row, float u,
+                                                           uint64_t start, uint64_t* pool, uint64_t& draws) const {
+    if (checked_[size_t(c)]) [[unlikely]]
+        return ChooseChecked(c, a, row, u, start, pool, draws);
+    const ClassInfo& ci = rt_.classes[size_t(c)];
+    const DrawnPath* const D = drawn_.data() + ci.first - 1;
+    const int cnt = ci.pathCount;
+    PathOrder order(cnt, st_.rng.seedState(), start, pool, draws);
     double sum = 0.0;
     for (int j = 1; j <= cnt; ++j) {
-        // The last pathway left is taken whatever its draw.
-        int k = 1;
-        if (cnt <= 15) {
-            if (m > 1) k = picks[j];
-        } else if (m > 1) {
-            ++draws;
-            k = int(float(m) * Rng::UniformAt(seed, start + uint64_t(j))) + 1;
-            if (k > m) k = m;
-        }
-        int n;
-        if (cnt <= 15) {
-            const int sh = 4 * (k - 1);
-            n = int((packed >> sh) & 15u);
-            packed = (packed & ((uint64_t(1) << sh) - 1)) | ((packed >> (sh + 4)) << sh);
-        } else if (cnt <= 64) {
-            n = NthBit(left, k) + 1;
-            left &= ~(uint64_t(1) << (n - 1));
-        } else {
-            n = pool[k];
-            for (int q = k; q < m; ++q) pool[q] = pool[q + 1];
-        }
-        --m;
+        const int n = order.Next(j);
+        const DrawnPath& d = D[n];
+        const int16_t v = row[d.tsdGroup];
+        const bool in = (a >= d.minAge) & (a <= d.maxAge) & (v >= d.minTSD) & (v <= d.maxTSD);
+        sum += in ? d.p : 0.0;
+        if (u < sum) return n;
+    }
+    return 0;
+}
+
+// ChoosePathway for a class with a pathway that raises a run-time error:
+// the tests one after another, so that the error comes at the same cell
+// and test as the model reads it.
+[[gnu::noinline]] int Simulator::ChooseChecked(int16_t c, int16_t a, const int16_t* row, float u, uint64_t start,
+                                               uint64_t* pool, uint64_t& draws) const {
+    const ClassInfo& ci = rt_.classes[size_t(c)];
+    const PathEntry* const P = rt_.paths[region_].data();
+    const bool useTSD = rt_.useTSD;
+    const int cnt = ci.pathCount;
+    PathOrder order(cnt, st_.rng.seedState(), start, pool, draws);
+    double sum = 0.0;
+    for (int j = 1; j <= cnt; ++j) {
+        const int n = order.Next(j);
         const size_t at = size_t(ci.first) + size_t(n) - 1;
         const PathEntry& pe = P[at];
         if (pe.type <= 0) continue;
@@ -674,7 +739,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         if (pe.err == kErrAtGroups) Raise(pe.errNumber);
         if (!pe.enabled) continue;
         if (pe.err == kErrAtProb) Raise(pe.errNumber);
-        sum += EP[at];
+        sum += drawn_[at].p;
         if (u < sum) return n;
     }
     return 0;

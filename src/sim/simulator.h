@@ -88,7 +88,7 @@ private:
     struct Chunk {
         std::vector<int32_t> classDelta;   // change of the class counts
         std::vector<int32_t> transCount;
-        std::vector<int16_t> pool;         // pathway pool of more than 64
+        std::vector<uint64_t> pool;        // pathways left of a list longer than 64, a bit each
         std::vector<int16_t> before;       // a cell's counters before its step
         std::vector<uint64_t> tbc;         // transitions by class: type, from, to
         std::vector<uint32_t> calc;        // calculated attributes: class, type index
@@ -122,7 +122,9 @@ private:
     uint64_t TryPathways(CellRange& r, int32_t i, int16_t c, int16_t a, int16_t* row, uint32_t draw,
                          uint64_t start);
     int ChoosePathway(int16_t c, int16_t a, const int16_t* row, float u, uint64_t start,
-                      int16_t* pool, uint64_t& draws) const;
+                      uint64_t* pool, uint64_t& draws) const;
+    int ChooseChecked(int16_t c, int16_t a, const int16_t* row, float u, uint64_t start, uint64_t* pool,
+                      uint64_t& draws) const;
     template <int Lanes>
     uint32_t TakePathway(CellRange& r, int32_t i, int chosen, int16_t c, int16_t a, int16_t* row);
     void TimestepStatistics(int16_t s, int16_t t);
@@ -141,7 +143,17 @@ private:
     int keptGroups_ = 0;                  // groups 1..keptGroups_ have counters
     bool watchLimit_ = true;              // a counter may reach the limit within the run
     std::vector<int16_t> incMask_;        // per TSD lane: 1 for groups 1..G
-    std::vector<double> effP_;            // effective probabilities in the current region
+    // Per pathway of the current region (flat as the region's list), what
+    // the choice of a pathway reads: its effective probability, 0 for one
+    // that can never be taken, so that adding it changes nothing; its age
+    // window; its TSD window, full (on group 0) when it tests none.
+    struct DrawnPath {
+        double p = 0.0;
+        int16_t minAge = 0, maxAge = 0;
+        int16_t tsdGroup = 0, minTSD = 0, maxTSD = 0;
+    };
+    std::vector<DrawnPath> drawn_;
+    std::vector<uint8_t> checked_;        // per class: a pathway of it raises an error when tested
     // Per class, what the cell loop reads for every cell: the cell draws
     // (top 24 bits) that may choose a pathway are those below `below`.
     struct HotClass {
