@@ -256,7 +256,34 @@ void Simulator::StartRun() {
         concurrentRows_ = detailedOutput->PrepareConcurrentRows(types);
     }
     tbc_.clear();
-    tbcIndex_.clear();
+    tbcSlot_.assign(rt_.paths.size(), {});
+    tbcFrom_.assign(maxPaths, 0);
+    for (int c = 0; c <= kMaxClassSlots; ++c) {
+        const ClassInfo& ci = rt_.classes[size_t(c)];
+        for (int n = 1; n <= ci.pathCount; ++n)
+            if (size_t(ci.first) + size_t(n) - 1 < maxPaths) tbcFrom_[size_t(ci.first) + size_t(n) - 1] = int16_t(c);
+    }
+    for (size_t reg = 0; reg < rt_.paths.size(); ++reg) {
+        const auto& P = rt_.paths[reg];
+        std::vector<int32_t>& slot = tbcSlot_[reg];
+        slot.assign(P.size(), 0);
+        std::unordered_map<uint64_t, int32_t> first;
+        for (int c = 0; c <= kMaxClassSlots; ++c) {
+            const ClassInfo& ci = rt_.classes[size_t(c)];
+            for (int n = 1; n <= ci.pathCount; ++n) {
+                const size_t at = size_t(ci.first) + size_t(n) - 1;
+                if (at >= P.size()) continue;
+                const uint64_t key = (uint64_t(uint16_t(P[at].type)) << 32) | (uint64_t(uint16_t(c)) << 16) |
+                                     uint64_t(uint16_t(P[at].toClass));
+                slot[at] = first.try_emplace(key, int32_t(at)).first->second;
+            }
+        }
+    }
+    tbcRow_.assign(maxPaths, -1);
+    for (Chunk& ch : chunks_) {
+        ch.tbcCount.assign(maxPaths, 0);
+        ch.tbcOrder.clear();
+    }
     fc_.assign(kMaxClassSlots + 1, {});
     fcIndex_.clear();
     PrepareAttributes();
@@ -468,7 +495,8 @@ void Simulator::RunTimestep(int16_t s, int16_t t) {
 void Simulator::ClearChunk(Chunk& ch) const {
     std::fill_n(ch.classDelta.begin(), classTop_ + 1, 0);
     std::fill(ch.transCount.begin(), ch.transCount.end(), 0);
-    ch.tbc.clear();
+    for (const int32_t k : ch.tbcOrder) ch.tbcCount[size_t(k)] = 0;
+    ch.tbcOrder.clear();
     ch.calc.clear();
 }
 
@@ -589,10 +617,17 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         Chunk& ch = chunks_[size_t(k)];
         for (size_t c = 0; c < C1; ++c) classCount_[c] += ch.classDelta[c];
         for (size_t j = 0; j < T1; ++j) transCount_[j] += ch.transCount[j];
-        for (const uint64_t key : ch.tbc) {
-            auto [it, added] = tbcIndex_.try_emplace(key, tbc_.size());
-            if (added) tbc_.push_back({int16_t(key >> 32), int16_t(key >> 16), int16_t(key), 0.0});
-            tbc_[it->second].area += cellArea_;
+        // One addition of the cell area per transition, in order, as when
+        // each was added where it happened.
+        for (const int32_t k : ch.tbcOrder) {
+            int32_t& row = tbcRow_[size_t(k)];
+            if (row < 0) {
+                row = int32_t(tbc_.size());
+                const PathEntry& pe = rt_.paths[region_][size_t(k)];
+                tbc_.push_back({pe.type, tbcFrom_[size_t(k)], pe.toClass, 0.0, k});
+            }
+            double& area = tbc_[size_t(row)].area;
+            for (int32_t n = ch.tbcCount[size_t(k)]; n > 0; --n) area += cellArea_;
         }
         if (calcAttrs_) {
             const size_t TA = size_t(st_.gAttCalcTypes) + 1;
@@ -797,9 +832,10 @@ template <int Lanes>
         detailedOutput->WriteDetTrans(r.s, r.t, rt_.years, i, pe.type, c, to, a, cellArea_, r.chunk->before.data());
     // The tallies that sum areas and attribute values in cell order take
     // their transitions after the step.
-    if (q4_)
-        r.chunk->tbc.push_back((uint64_t(uint16_t(pe.type)) << 32) | (uint64_t(uint16_t(c)) << 16) |
-                               uint64_t(uint16_t(to)));
+    if (q4_) {
+        const int32_t k = tbcSlot_[size_t(region_)][size_t(C[c].first) + size_t(chosen) - 1];
+        if (r.chunk->tbcCount[size_t(k)]++ == 0) r.chunk->tbcOrder.push_back(k);
+    }
     if (calcAttrs_) {
         if (size_t(pe.idx) > size_t(st_.gAttCalcTypes)) Raise(kelvo_err::SubscriptOutOfRange);
         r.chunk->calc.push_back((uint32_t(uint16_t(c)) << 16) | uint16_t(pe.idx));
@@ -1084,8 +1120,8 @@ void Simulator::TimestepStatistics(int16_t s, int16_t t) {
     if (out)
         for (const TbcEntry& e : tbc_)
             out->WriteTransByClassSumm(s, t, rt_.years, e.type, e.from, e.to, float(e.area));
+    for (const TbcEntry& e : tbc_) tbcRow_[size_t(e.slot)] = -1;
     tbc_.clear();
-    tbcIndex_.clear();
 
     if (st_.gUseAttCalcs) CalcAttributeTally(t, first, regionArea);
     if (st_.gUseAttributes) FileAttributeTally(t, first);

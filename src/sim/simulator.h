@@ -90,7 +90,8 @@ private:
         std::vector<int32_t> transCount;
         std::vector<uint64_t> pool;        // pathways left of a list longer than 64, a bit each
         std::vector<int16_t> before;       // a cell's counters before its step
-        std::vector<uint64_t> tbc;         // transitions by class: type, from, to
+        std::vector<int32_t> tbcCount;     // transitions by class: per key slot
+        std::vector<int32_t> tbcOrder;     // key slots in the order first taken
         std::vector<uint32_t> calc;        // calculated attributes: class, type index
         IDetailedOutput::Rows rows;        // per-cell rows formatted by its thread
         uint64_t nextDraws = 0;            // draws of its cells in the next timestep
@@ -173,10 +174,14 @@ private:
     int classTop_ = kMaxClassSlots;       // the highest class a cell can hold
     bool concurrentRows_ = false;         // the writer formats rows on any thread
 
-    // Transitions by class: keys in order of first entry.
-    struct TbcEntry { int16_t type, from, to; double area; };
+    // Transitions by class: keys in order of first entry. Each key (type,
+    // from, to) is counted at a key slot: the first pathway of the region's
+    // list that has it.
+    struct TbcEntry { int16_t type, from, to; double area; int32_t slot; };
     std::vector<TbcEntry> tbc_;
-    std::unordered_map<uint64_t, size_t> tbcIndex_;
+    std::vector<std::vector<int32_t>> tbcSlot_;   // per region: pathway -> key slot
+    std::vector<int16_t> tbcFrom_;                // per pathway: its class
+    std::vector<int32_t> tbcRow_;                 // per key slot: its entry in tbc_, -1 none
 
     std::vector<std::vector<FinalConditionRec>> fc_;
     std::unordered_map<uint64_t, size_t> fcIndex_;
