@@ -256,6 +256,8 @@ void Simulator::StartRun() {
         concurrentRows_ = detailedOutput->PrepareConcurrentRows(types);
     }
     tbc_.clear();
+    pending_ = {};
+    pathwaysRegion_ = 0;
     tbcSlot_.assign(rt_.paths.size(), {});
     tbcFrom_.assign(maxPaths, 0);
     for (int c = 0; c <= kMaxClassSlots; ++c) {
@@ -298,6 +300,7 @@ void Simulator::Simulate() {
         if (rt_.doVariations && multipliers) multipliers->LoadAnnualMultipliers(*this, s);
         for (int16_t t = 1; t <= rt_.years; ++t) RunTimestep(s, t);
     }
+    FinishStatistics();
     workers_.reset();
     Reduce();
     st_.gCellTSD = {};
@@ -310,6 +313,7 @@ void Simulator::Simulate() {
 }
 
 void Simulator::InitSimulation(int16_t s) {
+    FinishStatistics();
     const int32_t N = rt_.numCells;
     // Every cell's row is written whole below; only a new table starts at 0.
     const size_t rows = (size_t(N) + 1) * size_t(st_.tsdStride);
@@ -399,6 +403,10 @@ void Simulator::InitCells(int32_t first, int32_t last, uint64_t pos, int32_t* co
 }
 
 void Simulator::SetTimestepPathways(int16_t t) {
+    // Without run-time multipliers the pathways change only with the region.
+    const bool varies = rt_.useAreaLimits || rt_.doVariations || rt_.doLandscape || rt_.doLCF || rt_.doTrend;
+    if (!varies && region_ == pathwaysRegion_) return;
+    pathwaysRegion_ = region_;
     const auto& P = rt_.paths[region_];
     const size_t T1 = size_t(rt_.numTransTypes) + 1;
     // A class without pathways keeps the entry the run started with.
@@ -452,6 +460,25 @@ void Simulator::SetTimestepPathways(int16_t t) {
 }
 
 void Simulator::RunTimestep(int16_t s, int16_t t) {
+    try {
+        TimestepStart(t);
+    } catch (...) {
+        // The timestep before is tallied and written before its error.
+        FinishStatistics();
+        throw;
+    }
+    StepCells(s, t);
+    // Its statistics and summary rows are made while the next timestep
+    // steps.
+    DeferStatistics(s, t);
+
+    if (observer)
+        observer->ShowRunStatus(ProgressPercent(t, rt_.years, s, rt_.numberMC),
+                                ProgressText(s, rt_.numberMC, t, rt_.years));
+}
+
+// Everything of timestep t before its cells step.
+void Simulator::TimestepStart(int16_t t) {
     // The class counts go on from the timestep before: a step changes them
     // only where a cell changes its class.
     std::fill(transCount_.begin(), transCount_.end(), 0);
@@ -481,13 +508,27 @@ void Simulator::RunTimestep(int16_t s, int16_t t) {
         q4_ = detailedOutput->GetQualifiedFileHandle(kTransByClassSummFile, t, rt_.years) != 0;
         detDeterm_ = detailedOutput->DetTransDetermEna();
     }
+}
 
-    StepCells(s, t);
-    TimestepStatistics(s, t);
+// Keeps what the statistics of timestep t read that the next timestep
+// changes before its cells step.
+void Simulator::DeferStatistics(int16_t s, int16_t t) {
+    Pending& p = pending_;
+    p.due = true;
+    p.s = s;
+    p.t = t;
+    p.regionArea = rt_.regionArea[region_];
+    p.trans = transCount_;
+    p.calc = calcTally_;
+    p.tbc.swap(tbc_);
+    tbc_.clear();
+    for (const TbcEntry& e : p.tbc) tbcRow_[size_t(e.slot)] = -1;
+}
 
-    if (observer)
-        observer->ShowRunStatus(ProgressPercent(t, rt_.years, s, rt_.numberMC),
-                                ProgressText(s, rt_.numberMC, t, rt_.years));
+void Simulator::FinishStatistics() {
+    if (!pending_.due) return;
+    pending_.due = false;
+    TimestepStatistics();
 }
 
 // Each chunk clears its own tallies on its thread, not the caller
@@ -514,10 +555,21 @@ int Simulator::ChunkJobs() const {
 std::vector<std::exception_ptr> Simulator::ForEachChunk(int jobs, const std::function<void(int)>& body,
                                                         bool writeQueued) {
     std::vector<std::exception_ptr> errors(static_cast<size_t>(jobs));
+    std::exception_ptr statsError;
     for (int k = 0; k < jobs; ++k) claimed_[size_t(k)].store(false, std::memory_order_relaxed);
     const int threads = workers_->jobs();
     workers_->Run([&](int w) {
-        if (w == 0 && writeQueued) detailedOutput->WriteQueued();
+        // The calling thread, the only one that writes to the files, first
+        // writes the rows of the timesteps before and makes the statistics
+        // of the last one; the other threads step cells meanwhile.
+        if (w == 0) {
+            if (writeQueued) detailedOutput->WriteQueued();
+            try {
+                FinishStatistics();
+            } catch (...) {
+                statsError = std::current_exception();
+            }
+        }
         const int own = int(int64_t(jobs) * w / threads), ownEnd = int(int64_t(jobs) * (w + 1) / threads);
         for (int n = 0; n < jobs; ++n) {
             const int k = n < ownEnd - own ? own + n : (own - 1 - (n - (ownEnd - own)) + jobs) % jobs;
@@ -531,6 +583,8 @@ std::vector<std::exception_ptr> Simulator::ForEachChunk(int jobs, const std::fun
             }
         }
     });
+    // The timestep before failed first.
+    if (statsError) std::rethrow_exception(statsError);
     return errors;
 }
 
@@ -576,6 +630,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     }
     const bool redirect = (q2_ || q3_) && jobs > 1;
     if (jobs == 1) {
+        FinishStatistics();
         ClearChunk(chunks_[0]);
         StepRange(s, t, ranges[0]);
     } else {
@@ -1087,10 +1142,13 @@ void Simulator::RecordFinalCondition(int32_t cell, int16_t cls, int16_t age) {
     r.proportion = float(double(r.proportion) + 1.0 / rt_.numCells);
 }
 
-void Simulator::TimestepStatistics(int16_t s, int16_t t) {
+// The statistics and summary rows of the deferred timestep; the class
+// counts are still those it left.
+void Simulator::TimestepStatistics() {
+    const int16_t s = pending_.s, t = pending_.t;
     const bool first = (s == 1);
     const int32_t N = rt_.numCells;
-    const float regionArea = rt_.regionArea[region_];
+    const float regionArea = pending_.regionArea;
     IDetailedOutput* const out = detailedOutput;
 
     std::vector<float> coverPct(size_t(rt_.numCoverTypes) + 1, 0.0f), stagePct(100, 0.0f);
@@ -1112,18 +1170,17 @@ void Simulator::TimestepStatistics(int16_t s, int16_t t) {
     for (int g = rt_.numCoverTypes + 1; g <= 99; ++g) stats_.stageStats.Update(t, size_t(g), stagePct[g], first);
 
     for (int slot = 0; slot <= rt_.numTTypes; ++slot) {
-        const float v = Percent(transCount_[slot], N);
+        const float v = Percent(pending_.trans[size_t(slot)], N);
         stats_.transTypeStats.Update(t, size_t(slot), v, first);
         if (out) out->WriteSummTrans(s, t, rt_.years, int16_t(slot), float(regionArea * v) / 100.0f);
     }
 
     if (out)
-        for (const TbcEntry& e : tbc_)
+        for (const TbcEntry& e : pending_.tbc)
             out->WriteTransByClassSumm(s, t, rt_.years, e.type, e.from, e.to, float(e.area));
-    for (const TbcEntry& e : tbc_) tbcRow_[size_t(e.slot)] = -1;
-    tbc_.clear();
+    pending_.tbc.clear();
 
-    if (st_.gUseAttCalcs) CalcAttributeTally(t, first, regionArea);
+    if (st_.gUseAttCalcs) CalcAttributeTally(t, first, regionArea, pending_.calc.data());
     if (st_.gUseAttributes) FileAttributeTally(t, first);
 }
 
@@ -1200,10 +1257,10 @@ void Simulator::FileAttributeTally(int t, bool first) {
     }
 }
 
-void Simulator::CalcAttributeTally(int t, bool first, float area) {
+void Simulator::CalcAttributeTally(int t, bool first, float area, float* tally) {
     const size_t V1 = size_t(V_) + 1;
     for (int a = 0; a < calcAttrs_; ++a) {
-        float* k = calcTally_.data() + size_t(a) * 3;
+        float* k = tally + size_t(a) * 3;
         if (k[2] > 0.0f) k[2] = k[0] / k[2];
         k[0] = float(double(area * k[0]) / rt_.numCells);
         k[1] = k[0] / area;

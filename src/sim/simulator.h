@@ -128,9 +128,13 @@ private:
                       uint64_t& draws) const;
     template <int Lanes>
     uint32_t TakePathway(CellRange& r, int32_t i, int chosen, int16_t c, int16_t a, int16_t* row);
-    void TimestepStatistics(int16_t s, int16_t t);
+    void TimestepStart(int16_t t);
+    void DeferStatistics(int16_t s, int16_t t);
+    // Makes the statistics of the deferred timestep, if any.
+    void FinishStatistics();
+    void TimestepStatistics();
     void FileAttributeTally(int t, bool first);
-    void CalcAttributeTally(int t, bool first, float area);
+    void CalcAttributeTally(int t, bool first, float area, float* tally);
     void PrepareAttributes();
     void RecordFinalCondition(int32_t cell, int16_t cls, int16_t age);
     int KeptTSDGroups() const;
@@ -154,6 +158,7 @@ private:
         int16_t tsdGroup = 0, minTSD = 0, maxTSD = 0;
     };
     std::vector<DrawnPath> drawn_;
+    int16_t pathwaysRegion_ = 0;          // region drawn_ and hot_ were made for (0 none)
     std::vector<uint8_t> checked_;        // per class: a pathway of it raises an error when tested
     // Per class, what the cell loop reads for every cell: the cell draws
     // (top 24 bits) that may choose a pathway are those below `below`.
@@ -181,6 +186,17 @@ private:
     std::vector<TbcEntry> tbc_;
     std::vector<std::vector<int32_t>> tbcSlot_;   // per region: pathway -> key slot
     std::vector<int16_t> tbcFrom_;                // per pathway: its class
+    // A timestep whose statistics and summary rows are still to be made,
+    // with what they read that the next timestep changes first.
+    struct Pending {
+        bool due = false;
+        int16_t s = 0, t = 0;
+        float regionArea = 0.0f;
+        std::vector<int32_t> trans;
+        std::vector<float> calc;
+        std::vector<TbcEntry> tbc;
+    };
+    Pending pending_;
     std::vector<int32_t> tbcRow_;                 // per key slot: its entry in tbc_, -1 none
 
     std::vector<std::vector<FinalConditionRec>> fc_;

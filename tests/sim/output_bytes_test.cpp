@@ -155,8 +155,9 @@ TEST_P(OutputBytesTest, SameBytesAsBefore) {
 }
 
 // A run that stops at a cell in the middle of a timestep leaves the rows of
-// the cells before it, whatever the number of threads: two cells of 2,000
-// start with counters that overflow in timestep 9.
+// the cells before it and the summary rows of the timesteps before, whatever
+// the number of threads: two cells of 2,000 start with counters that
+// overflow in timestep 9.
 TEST(OutputBytesFailedRun, SameRowsUpToTheFailingCell) {
     std::string first[2];
     for (const int threads : {1, 4}) {
@@ -177,7 +178,7 @@ TEST(OutputBytesFailedRun, SameRowsUpToTheFailingCell) {
         NameModel(1, 2, 2);
         {
             CDetailedOutput out;
-            for (const int t : {2, 3}) out.Enabled(t, true);
+            for (const int t : {0, 2, 3}) out.Enabled(t, true);
             out.WriteAllHdrs();
             sim::RunContext ctx;
             ctx.threads = threads;
@@ -190,6 +191,11 @@ TEST(OutputBytesFailedRun, SameRowsUpToTheFailingCell) {
         EXPECT_NE(host.messages.lastPrompt().find("Overflow"), std::string::npos);
         const std::string rows[2] = {ReadFileBytes(dir / "output" / "Pinned" / "ClassesDetailed.csv"),
                                      ReadFileBytes(dir / "output" / "Pinned" / "TransitionsDetailed.csv")};
+        // The summary rows of the timestep before the failing one are
+        // written, although they are made while the next timestep steps.
+        const std::string summary = ReadFileBytes(dir / "output" / "Pinned" / "ClassesSummary.csv");
+        EXPECT_NE(summary.find("\r\n1,8,"), std::string::npos);
+        EXPECT_EQ(summary.find("\r\n1,9,"), std::string::npos);
         for (int f = 0; f < 2; ++f) {
             if (threads == 1) {
                 // Rows of timestep 9 before the failing cell, none after it.
