@@ -214,6 +214,7 @@ void Simulator::StartRun() {
     for (const auto& p : rt_.paths) maxPaths = std::max(maxPaths, p.size());
     for (const auto& c : rt_.classes) maxCount = std::max(maxCount, size_t(std::max<int16_t>(c.pathCount, 0)));
     drawn_.assign(maxPaths, {});
+    taken_.assign(maxPaths, {});
     checked_.assign(kMaxClassSlots + 1, 0);
     hot_.assign(kMaxClassSlots + 1, {});
     pathClasses_.clear();
@@ -240,7 +241,7 @@ void Simulator::StartRun() {
     classTop_ = std::min(top, kMaxClassSlots);
     for (Chunk& ch : chunks_) {
         ch.classDelta.assign(classCount_.size(), 0);
-        ch.transCount.assign(transCount_.size(), 0);
+        ch.transCount.assign(transCount_.size() + 1, 0);   // and a spare slot
         ch.pool.assign(maxCount / 64 + 1, 0);
         ch.before.assign(size_t(st_.tsdStride), 0);
     }
@@ -402,10 +403,49 @@ void Simulator::InitCells(int32_t first, int32_t last, uint64_t pos, int32_t* co
     }
 }
 
+// What a cell that takes a pathway of the current region reads of it.
+void Simulator::SetTakenPaths() {
+    const auto& P = rt_.paths[region_];
+    const int16_t spare = int16_t(transCount_.size());
+    for (const int16_t c : pathClasses_) {
+        const ClassInfo& ci = rt_.classes[size_t(c)];
+        for (int n = 1; n <= ci.pathCount; ++n) {
+            const size_t at = size_t(ci.first) + size_t(n) - 1;
+            const PathEntry& pe = P[at];
+            TakenPath& tp = taken_[at];
+            tp = {};
+            tp.slots[0] = tp.slots[1] = tp.slots[2] = spare;
+            // A pathway that can be taken has a type; one whose
+            // destination is outside the class table raises its error.
+            if (pe.type <= 0 || (pe.err != kPathOk && pe.err != kErrAtChosen)) continue;
+            if (pe.err == kErrAtChosen) {
+                tp.raises = true;
+                tp.errNumber = pe.errNumber;
+                continue;
+            }
+            const ClassInfo& ti = rt_.classes[size_t(pe.toClass)];
+            tp.to = pe.toClass;
+            tp.relAge = pe.relAge;
+            tp.startAge = ti.startAge;
+            tp.endAge = ti.endAge;
+            tp.ownAge = int16_t(-int((pe.toClass == c) | pe.keepRelAge));
+            tp.relTSD = pe.relTSD;
+            tp.type = pe.type;
+            tp.idx = pe.idx;
+            tp.tbcSlot = tbcSlot_[size_t(region_)][at];
+            const TypeInfo& ty = rt_.types[size_t(pe.idx)];
+            for (int j = 0; j < ty.nSlots; ++j) tp.slots[j] = ty.slots[j];
+            tp.nGroups = ty.nGroups;
+            for (int j = 0; j < ty.nGroups; ++j) tp.groups[j] = ty.groups[j];
+        }
+    }
+}
+
 void Simulator::SetTimestepPathways(int16_t t) {
     // Without run-time multipliers the pathways change only with the region.
     const bool varies = rt_.useAreaLimits || rt_.doVariations || rt_.doLandscape || rt_.doLCF || rt_.doTrend;
     if (!varies && region_ == pathwaysRegion_) return;
+    if (region_ != pathwaysRegion_) SetTakenPaths();
     pathwaysRegion_ = region_;
     const auto& P = rt_.paths[region_];
     const size_t T1 = size_t(rt_.numTransTypes) + 1;
@@ -843,24 +883,23 @@ template <int Lanes>
 [[gnu::always_inline]] inline uint32_t Simulator::TakePathway(CellRange& r, int32_t i, int chosen, int16_t c,
                                                               int16_t a, int16_t* row) {
     int32_t* const transCount = r.chunk->transCount.data();
-    const ClassInfo* const C = rt_.classes.data();
-    const PathEntry& pe = rt_.paths[region_][size_t(C[c].first) + size_t(chosen) - 1];
-    if (pe.err == kErrAtChosen) Raise(pe.errNumber);
-    const int16_t to = pe.toClass;
-    const ClassInfo& ti = C[to];
+    const size_t at = size_t(rt_.classes[size_t(c)].first) + size_t(chosen) - 1;
+    const TakenPath& tp = taken_[at];
+    if (tp.raises) [[unlikely]]
+        Raise(tp.errNumber);
+    const int16_t to = tp.to;
     // From the cell's age or the class's start age, chosen without a
     // branch: which one it is depends on the random pathway.
-    const int own = -int((to == c) | pe.keepRelAge);
-    int na = Check16(((int(a) & own) | (int(ti.startAge) & ~own)) + pe.relAge);
-    if (na < ti.startAge) na = ti.startAge;
-    if (na > ti.endAge) na = Check16(int(ti.endAge) - 1);
+    const int own = tp.ownAge;
+    int na = Check16(((int(a) & own) | (int(tp.startAge) & ~own)) + tp.relAge);
+    if (na < tp.startAge) na = tp.startAge;
+    if (na > tp.endAge) na = Check16(int(tp.endAge) - 1);
 
-    const TypeInfo& ty = rt_.types[pe.idx];
     if (rt_.usingTSDGroups) {
         int16_t nv[3];
-        for (int j = 0; j < ty.nGroups; ++j) {
-            const int v = row[ty.groups[j]];
-            nv[j] = (pe.relTSD == -9999) ? 0 : std::max<int16_t>(Check16(v + pe.relTSD), 0);
+        for (int j = 0; j < tp.nGroups; ++j) {
+            const int v = row[tp.groups[j]];
+            nv[j] = (tp.relTSD == -9999) ? 0 : std::max<int16_t>(Check16(v + tp.relTSD), 0);
         }
         // Kept counters below 0 start at 0; the type's groups take their new
         // values. In registers, so that the ageing that follows reads the
@@ -872,28 +911,32 @@ template <int Lanes>
             Lanes8 v = Load8(row + g0);
             v &= ~((v < 0) & (Load8(mask + g0) != 0));
             const Lanes8 lane = iota + int16_t(g0);
-            for (int j = 0; j < ty.nGroups; ++j) {
-                const Lanes8 at = lane == ty.groups[j];
-                v = (v & ~at) | ((Lanes8{} + nv[j]) & at);
+            for (int j = 0; j < tp.nGroups; ++j) {
+                const Lanes8 in = lane == tp.groups[j];
+                v = (v & ~in) | ((Lanes8{} + nv[j]) & in);
             }
             std::memcpy(row + g0, &v, sizeof v);
         }
     }
 
+    // Three slots whatever the type's groups: the ones it has none for
+    // count into a spare slot past the others.
     ++transCount[0];
     ++transCount[2];
-    for (int j = 0; j < ty.nSlots; ++j) ++transCount[ty.slots[j]];
+    ++transCount[tp.slots[0]];
+    ++transCount[tp.slots[1]];
+    ++transCount[tp.slots[2]];
     if (q3_)
-        detailedOutput->WriteDetTrans(r.s, r.t, rt_.years, i, pe.type, c, to, a, cellArea_, r.chunk->before.data());
+        detailedOutput->WriteDetTrans(r.s, r.t, rt_.years, i, tp.type, c, to, a, cellArea_, r.chunk->before.data());
     // The tallies that sum areas and attribute values in cell order take
     // their transitions after the step.
     if (q4_) {
-        const int32_t k = tbcSlot_[size_t(region_)][size_t(C[c].first) + size_t(chosen) - 1];
+        const int32_t k = tp.tbcSlot;
         if (r.chunk->tbcCount[size_t(k)]++ == 0) r.chunk->tbcOrder.push_back(k);
     }
     if (calcAttrs_) {
-        if (size_t(pe.idx) > size_t(st_.gAttCalcTypes)) Raise(kelvo_err::SubscriptOutOfRange);
-        r.chunk->calc.push_back((uint32_t(uint16_t(c)) << 16) | uint16_t(pe.idx));
+        if (size_t(tp.idx) > size_t(st_.gAttCalcTypes)) Raise(kelvo_err::SubscriptOutOfRange);
+        r.chunk->calc.push_back((uint32_t(uint16_t(c)) << 16) | uint16_t(tp.idx));
     }
     --r.chunk->classDelta[size_t(c)];
     ++r.chunk->classDelta[size_t(to)];

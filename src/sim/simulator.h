@@ -158,6 +158,22 @@ private:
         int16_t tsdGroup = 0, minTSD = 0, maxTSD = 0;
     };
     std::vector<DrawnPath> drawn_;
+    // Per pathway of the current region, what a cell that takes it reads.
+    struct TakenPath {
+        int16_t to = 0, relAge = 0;
+        int16_t startAge = 0, endAge = 0;   // of the destination
+        int16_t ownAge = 0;                 // -1: the new age starts from the cell's own
+        int16_t relTSD = 0;
+        int16_t type = 0, idx = 0;
+        int16_t slots[3] = {0, 0, 0};       // group slots to count, the spare one for none
+        int16_t nGroups = 0;
+        int16_t groups[3] = {0, 0, 0};
+        int32_t tbcSlot = 0;
+        bool raises = false;                // taking it raises errNumber
+        int32_t errNumber = 0;
+    };
+    std::vector<TakenPath> taken_;
+    void SetTakenPaths();
     int16_t pathwaysRegion_ = 0;          // region drawn_ and hot_ were made for (0 none)
     std::vector<uint8_t> checked_;        // per class: a pathway of it raises an error when tested
     // Per class, what the cell loop reads for every cell: the cell draws
