@@ -436,7 +436,10 @@ void Simulator::SetTakenPaths() {
             const TypeInfo& ty = rt_.types[size_t(pe.idx)];
             for (int j = 0; j < ty.nSlots; ++j) tp.slots[j] = ty.slots[j];
             tp.nGroups = ty.nGroups;
-            for (int j = 0; j < ty.nGroups; ++j) tp.groups[j] = ty.groups[j];
+            for (int j = 0; j < ty.nGroups; ++j) {
+                tp.groups[j] = ty.groups[j];
+                if (ty.groups[j] < 8) tp.groupLanes[ty.groups[j]] = -1;
+            }
         }
     }
 }
@@ -895,7 +898,23 @@ template <int Lanes>
     if (na < tp.startAge) na = tp.startAge;
     if (na > tp.endAge) na = Check16(int(tp.endAge) - 1);
 
-    if (rt_.usingTSDGroups) {
+    if (Lanes == 8 && rt_.usingTSDGroups) {
+        // The type's groups shifted by the relative TSD (or reset), the
+        // other kept counters below 0 set to 0, lane by lane.
+        const Lanes8 v = Load8(row);
+        const Lanes8 in = Load8(tp.groupLanes);
+        const Lanes8 rel = Lanes8{} + tp.relTSD;
+        const Lanes8 sum = Lanes8(ULanes8(v) + ULanes8(rel));
+        const int16_t shifts = tp.relTSD == -9999 ? 0 : -1;
+        const Lanes8 shift = Lanes8{} + shifts;
+        const Lanes8 flipped = (v ^ sum) & (rel ^ sum);   // the sign flipped: beyond the range
+        if (AnyLane((flipped < Lanes8{}) & in & shift)) [[unlikely]]
+            Raise(kelvo_err::Overflow);
+        const Lanes8 kept = v & ~((v < 0) & (Load8(incMask_.data()) != 0));
+        const Lanes8 moved = sum & ~(sum < 0) & shift;
+        const Lanes8 out = (kept & ~in) | (moved & in);
+        std::memcpy(row, &out, sizeof out);
+    } else if (rt_.usingTSDGroups) {
         int16_t nv[3];
         for (int j = 0; j < tp.nGroups; ++j) {
             const int v = row[tp.groups[j]];

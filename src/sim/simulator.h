@@ -168,6 +168,7 @@ private:
         int16_t slots[3] = {0, 0, 0};       // group slots to count, the spare one for none
         int16_t nGroups = 0;
         int16_t groups[3] = {0, 0, 0};
+        int16_t groupLanes[8] = {};         // -1 at the groups below 8
         int32_t tbcSlot = 0;
         bool raises = false;                // taking it raises errNumber
         int32_t errNumber = 0;

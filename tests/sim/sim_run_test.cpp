@@ -426,6 +426,50 @@ TEST_F(SimRunTest, CounterRaisedByAPathwayOverflowsWhereItAges) {
     }
 }
 
+// A transition shifts the counters of every group of its type by the
+// pathway's relative TSD (-9999 resets them), stops at 0 and raises an
+// overflow past the limit; the counter then ages by one. The pathway is
+// open only to the starting counter, so it is taken in the first of two
+// timesteps (not the last, which also records the final conditions).
+struct ShiftCase {
+    const char* name;
+    int tsd, relTSD;
+    int expected;   // the counter after the two timesteps, -1: overflow
+};
+void PrintTo(const ShiftCase& c, std::ostream* os) { *os << c.name; }
+
+class TransitionShiftTest : public SimRunTest, public ::testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(TransitionShiftTest, CounterAfterTwoTimesteps) {
+    const ShiftCase& sc = GetParam();
+    FreshModel(1);
+    SetTypeGroups(1, 1, 2);
+    model().gTSDGroupDict[TypeNumber(1)] = 2;
+    runSettings().gUseTSD = true;
+    AddClass(1, 1, 1, 0, 1000, 1);
+    AddPath(1, {.typeIdx = 1, .to = 1, .prob = 1.0, .minTSD = sc.tsd, .maxTSD = sc.tsd, .relTSD = sc.relTSD});
+    AddIC(1, 1, 1.0f, 0, 0, sc.tsd);
+    SetRun(2, 1, 1, 1.0f);
+    Run();
+    const Model& m = model();
+    if (sc.expected < 0) {
+        EXPECT_FALSE(m.gResultsValid);
+        EXPECT_NE(host_.messages.lastPrompt().find("Overflow"), std::string::npos);
+        return;
+    }
+    ASSERT_TRUE(m.gResultsValid);
+    ASSERT_EQ(m.gFCCount(1), 1);
+    EXPECT_EQ(m.gFCTSD(1, 1), sc.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransitionShiftTest,
+                         ::testing::Values(ShiftCase{"Forward", 100, 50, 152},
+                                           ShiftCase{"BackStopsAtZero", 3, -5, 2},
+                                           ShiftCase{"ResetNearTheLimit", 32760, -9999, 2},
+                                           ShiftCase{"BackNearTheLimit", 32760, -9000, 23762},
+                                           ShiftCase{"PastTheLimit", 32760, 10, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- pre-run checks and mended faults ---------------------------------------
 
 TEST_F(SimRunTest, RefusesWithoutARegion) {
