@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -763,12 +764,7 @@ public:
     [[gnu::always_inline]] PathOrder(int cnt, uint64_t seed, uint64_t start, uint64_t* words, uint64_t& draws)
         : cnt_(cnt), m_(cnt), seed_(seed), start_(start), words_(words), draws_(draws) {
         if (cnt <= 15) {
-            draws += uint64_t(std::max(cnt - 1, 0));
-            for (int j = 1; j < cnt; ++j) {
-                const int left = cnt - j + 1;
-                const int k = int(float(left) * Rng::UniformAt(seed, start + uint64_t(j))) + 1;
-                picks_[j] = uint8_t(k > left ? left : k);
-            }
+            ShortPicks(cnt, seed, start, picks_, draws);
         } else if (cnt <= 64) {
             left_ = cnt == 64 ? ~uint64_t(0) : (uint64_t(1) << cnt) - 1;
         } else {
@@ -780,21 +776,14 @@ public:
 
     // Pathway number of pick j (1..cnt), picks taken in order.
     [[gnu::always_inline]] int Next(int j) {
+        if (cnt_ <= 15) return TakeNibble(packed_, picks_[j]);
         int k = 1;
-        if (cnt_ <= 15) {
-            if (m_ > 1) k = picks_[j];
-        } else if (m_ > 1) {
+        if (m_ > 1) {
             ++draws_;
             k = int(float(m_) * Rng::UniformAt(seed_, start_ + uint64_t(j))) + 1;
             if (k > m_) k = m_;
         }
         --m_;
-        if (cnt_ <= 15) {
-            const int sh = 4 * (k - 1);
-            const int n = int((packed_ >> sh) & 15u);
-            packed_ = (packed_ & ((uint64_t(1) << sh) - 1)) | ((packed_ >> (sh + 4)) << sh);
-            return n;
-        }
         if (cnt_ <= 64) {
             const int n = NthBit(left_, k) + 1;
             left_ &= ~(uint64_t(1) << (n - 1));
@@ -807,13 +796,34 @@ public:
         return 64 * w + bit + 1;
     }
 
+    // The picks of a list of up to 15 pathways, one a draw (the last
+    // pathway left takes pick 1 without one), at picks[1..cnt].
+    [[gnu::always_inline]] static void ShortPicks(int cnt, uint64_t seed, uint64_t start, uint8_t* picks,
+                                                  uint64_t& draws) {
+        draws += uint64_t(std::max(cnt - 1, 0));
+        for (int j = 1; j < cnt; ++j) {
+            const int left = cnt - j + 1;
+            const int k = int(float(left) * Rng::UniformAt(seed, start + uint64_t(j))) + 1;
+            picks[j] = uint8_t(k > left ? left : k);
+        }
+        picks[cnt] = 1;
+    }
+    // The k-th of the pathways left in the nibbles of `packed`, taken out.
+    [[gnu::always_inline]] static int TakeNibble(uint64_t& packed, int k) {
+        const int sh = 4 * (k - 1);
+        const int n = int((packed >> sh) & 15u);
+        packed = (packed & ((uint64_t(1) << sh) - 1)) | ((packed >> (sh + 4)) << sh);
+        return n;
+    }
+    static constexpr uint64_t kNibbles = 0xFEDCBA987654321ull;   // pathways 1..15
+
 private:
     const int cnt_;
     int m_;
     const uint64_t seed_, start_;
     uint64_t* const words_;
     uint64_t& draws_;
-    uint64_t packed_ = 0xFEDCBA987654321ull;
+    uint64_t packed_ = kNibbles;
     uint64_t left_ = 0;
     uint8_t picks_[16];
 };
@@ -833,15 +843,32 @@ private:
     const ClassInfo& ci = rt_.classes[size_t(c)];
     const DrawnPath* const D = drawn_.data() + ci.first - 1;
     const int cnt = ci.pathCount;
-    PathOrder order(cnt, st_.rng.seedState(), start, pool, draws);
+    const double ud = u;
     double sum = 0.0;
-    for (int j = 1; j <= cnt; ++j) {
-        const int n = order.Next(j);
+    // The probability where the windows hold, else 0, by masking its bits:
+    // the compiler would branch on the windows otherwise.
+    const auto passes = [&](int n) {
         const DrawnPath& d = D[n];
         const int16_t v = row[d.tsdGroup];
-        const bool in = (a >= d.minAge) & (a <= d.maxAge) & (v >= d.minTSD) & (v <= d.maxTSD);
-        sum += in ? d.p : 0.0;
-        if (u < sum) return n;
+        const uint64_t in =
+            uint64_t(0) - uint64_t((a >= d.minAge) & (a <= d.maxAge) & (v >= d.minTSD) & (v <= d.maxTSD));
+        sum += std::bit_cast<double>(std::bit_cast<uint64_t>(d.p) & in);
+        return ud < sum;
+    };
+    if (cnt <= 15) {
+        uint8_t picks[16];
+        PathOrder::ShortPicks(cnt, st_.rng.seedState(), start, picks, draws);
+        uint64_t packed = PathOrder::kNibbles;
+        for (int j = 1; j <= cnt; ++j) {
+            const int n = PathOrder::TakeNibble(packed, picks[j]);
+            if (passes(n)) return n;
+        }
+        return 0;
+    }
+    PathOrder order(cnt, st_.rng.seedState(), start, pool, draws);
+    for (int j = 1; j <= cnt; ++j) {
+        const int n = order.Next(j);
+        if (passes(n)) return n;
     }
     return 0;
 }
