@@ -101,23 +101,19 @@ void CellDraws(uint64_t seed, const uint64_t* at, uint32_t* draws, int n) {
 }
 
 // The position (0..63) of the k-th set bit of x, k from 1; x has at least
-// k bits set. Halves by counting, so that a long list costs no more than a
-// short one.
+// k bits set. Halves by counting, down to one bit, with no branch on the
+// (random) k.
 inline int NthBit(uint64_t x, int k) {
     int base = 0;
-    for (int w = 32; w >= 8; w >>= 1) {
+    for (int w = 32; w >= 1; w >>= 1) {
         const uint64_t low = x & ((uint64_t(1) << w) - 1);
         const int c = __builtin_popcountll(low);
-        if (k > c) {
-            k -= c;
-            x >>= w;
-            base += w;
-        } else {
-            x = low;
-        }
+        const int up = -int(k > c);   // all ones when the bit is in the upper half
+        k -= c & up;
+        x = (low & ~uint64_t(int64_t(up))) | ((x >> w) & uint64_t(int64_t(up)));
+        base += w & up;
     }
-    for (; k > 1; --k) x &= x - 1;
-    return base + __builtin_ctzll(x);
+    return base;
 }
 
 }  // namespace
@@ -753,6 +749,28 @@ void Simulator::StepCells(int16_t s, int16_t t) {
 
 namespace {
 
+// The k-th pathway left (k from 1) in the bits of words[0..], taken out;
+// counted with the machine's own instruction where it has one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+int TakeBit(uint64_t* words, int nWords, int k) {
+    // The word that holds it: every word is counted, so that the loop runs
+    // as often for every pick.
+    int w = 0;
+    bool found = false;
+    for (int j = 0; j < nWords; ++j) {
+        const int c = __builtin_popcountll(words[j]);
+        const bool past = !found & (k > c);
+        k -= past ? c : 0;
+        w += past;
+        found |= !past;
+    }
+    const int bit = NthBit(words[w], k);
+    words[w] &= ~(uint64_t(1) << bit);
+    return 64 * w + bit + 1;
+}
+
 // A class's pathways 1..cnt in a random order, one pick a pathway from
 // draw start + 1 on; the last one left is taken without a draw. Up to 15
 // pathways the ones left live in the nibbles of one word and the picks are
@@ -784,16 +802,7 @@ public:
             if (k > m_) k = m_;
         }
         --m_;
-        if (cnt_ <= 64) {
-            const int n = NthBit(left_, k) + 1;
-            left_ &= ~(uint64_t(1) << (n - 1));
-            return n;
-        }
-        int w = 0;
-        for (int c; k > (c = __builtin_popcountll(words_[w])); ++w) k -= c;
-        const int bit = NthBit(words_[w], k);
-        words_[w] &= ~(uint64_t(1) << bit);
-        return 64 * w + bit + 1;
+        return cnt_ <= 64 ? TakeBit(&left_, 1, k) : TakeBit(words_, cnt_ / 64 + 1, k);
     }
 
     // The picks of a list of up to 15 pathways, one a draw (the last
