@@ -83,6 +83,29 @@ void BM_CellStepFire(benchmark::State& state) {
 }
 BENCHMARK(BM_CellStepFire)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Classes of 70 and 200 pathways (VeryLongListModel) on one thread: the
+// time per cell step, most of it the choice of the cells that draw.
+void BM_CellStepVeryLongLists(benchmark::State& state) {
+    ScriptedHost host;
+    constexpr ModelSize size{50000, 100, 2};
+    double run = 0.0;
+    for (auto _ : state) {
+        VeryLongListModel(size);
+        sim::RunContext ctx;
+        ctx.threads = 1;
+        const auto t0 = std::chrono::steady_clock::now();
+        sim::RunModel(ctx);
+        run += Seconds(std::chrono::steady_clock::now() - t0);
+        if (!model().gResultsValid) {
+            state.SkipWithError("run failed");
+            return;
+        }
+    }
+    const double steps = double(size.cells) * size.years * size.sims * double(state.iterations());
+    state.counters["cell_step_ns"] = run / steps * 1e9;
+}
+BENCHMARK(BM_CellStepVeryLongLists)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The largest run's shape, 50,000 cells x 1,000 timesteps, on one thread
 // and on every core. Each iteration runs 2 and then 10 simulations on each:
 // the difference is the time of 8 simulations, the rest of the shorter run

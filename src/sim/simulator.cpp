@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -100,23 +101,19 @@ void CellDraws(uint64_t seed, const uint64_t* at, uint32_t* draws, int n) {
 }
 
 // The position (0..63) of the k-th set bit of x, k from 1; x has at least
-// k bits set. Halves by counting, so that a long list costs no more than a
-// short one.
+// k bits set. Halves by counting, down to one bit, with no branch on the
+// (random) k.
 inline int NthBit(uint64_t x, int k) {
     int base = 0;
-    for (int w = 32; w >= 8; w >>= 1) {
+    for (int w = 32; w >= 1; w >>= 1) {
         const uint64_t low = x & ((uint64_t(1) << w) - 1);
         const int c = __builtin_popcountll(low);
-        if (k > c) {
-            k -= c;
-            x >>= w;
-            base += w;
-        } else {
-            x = low;
-        }
+        const int up = -int(k > c);   // all ones when the bit is in the upper half
+        k -= c & up;
+        x = (low & ~uint64_t(int64_t(up))) | ((x >> w) & uint64_t(int64_t(up)));
+        base += w & up;
     }
-    for (; k > 1; --k) x &= x - 1;
-    return base + __builtin_ctzll(x);
+    return base;
 }
 
 }  // namespace
@@ -213,7 +210,9 @@ void Simulator::StartRun() {
     size_t maxPaths = 0, maxCount = 0;
     for (const auto& p : rt_.paths) maxPaths = std::max(maxPaths, p.size());
     for (const auto& c : rt_.classes) maxCount = std::max(maxCount, size_t(std::max<int16_t>(c.pathCount, 0)));
-    effP_.assign(maxPaths, 0.0);
+    drawn_.assign(maxPaths, {});
+    taken_.assign(maxPaths, {});
+    checked_.assign(kMaxClassSlots + 1, 0);
     hot_.assign(kMaxClassSlots + 1, {});
     pathClasses_.clear();
     for (int c = 0; c <= kMaxClassSlots; ++c) {
@@ -239,8 +238,8 @@ void Simulator::StartRun() {
     classTop_ = std::min(top, kMaxClassSlots);
     for (Chunk& ch : chunks_) {
         ch.classDelta.assign(classCount_.size(), 0);
-        ch.transCount.assign(transCount_.size(), 0);
-        ch.pool.assign(maxCount + 2, 0);
+        ch.transCount.assign(transCount_.size() + 1, 0);   // and a spare slot
+        ch.pool.assign(maxCount / 64 + 1, 0);
         ch.before.assign(size_t(st_.tsdStride), 0);
     }
     // Rows of the per-cell files can be formatted by every thread when
@@ -255,7 +254,36 @@ void Simulator::StartRun() {
         concurrentRows_ = detailedOutput->PrepareConcurrentRows(types);
     }
     tbc_.clear();
-    tbcIndex_.clear();
+    pending_ = {};
+    pathwaysRegion_ = 0;
+    tbcSlot_.assign(rt_.paths.size(), {});
+    tbcFrom_.assign(maxPaths, 0);
+    for (int c = 0; c <= kMaxClassSlots; ++c) {
+        const ClassInfo& ci = rt_.classes[size_t(c)];
+        for (int n = 1; n <= ci.pathCount; ++n)
+            if (size_t(ci.first) + size_t(n) - 1 < maxPaths) tbcFrom_[size_t(ci.first) + size_t(n) - 1] = int16_t(c);
+    }
+    for (size_t reg = 0; reg < rt_.paths.size(); ++reg) {
+        const auto& P = rt_.paths[reg];
+        std::vector<int32_t>& slot = tbcSlot_[reg];
+        slot.assign(P.size(), 0);
+        std::unordered_map<uint64_t, int32_t> first;
+        for (int c = 0; c <= kMaxClassSlots; ++c) {
+            const ClassInfo& ci = rt_.classes[size_t(c)];
+            for (int n = 1; n <= ci.pathCount; ++n) {
+                const size_t at = size_t(ci.first) + size_t(n) - 1;
+                if (at >= P.size()) continue;
+                const uint64_t key = (uint64_t(uint16_t(P[at].type)) << 32) | (uint64_t(uint16_t(c)) << 16) |
+                                     uint64_t(uint16_t(P[at].toClass));
+                slot[at] = first.try_emplace(key, int32_t(at)).first->second;
+            }
+        }
+    }
+    tbcRow_.assign(maxPaths, -1);
+    for (Chunk& ch : chunks_) {
+        ch.tbcCount.assign(maxPaths, 0);
+        ch.tbcOrder.clear();
+    }
     fc_.assign(kMaxClassSlots + 1, {});
     fcIndex_.clear();
     PrepareAttributes();
@@ -270,6 +298,7 @@ void Simulator::Simulate() {
         if (rt_.doVariations && multipliers) multipliers->LoadAnnualMultipliers(*this, s);
         for (int16_t t = 1; t <= rt_.years; ++t) RunTimestep(s, t);
     }
+    FinishStatistics();
     workers_.reset();
     Reduce();
     st_.gCellTSD = {};
@@ -282,6 +311,7 @@ void Simulator::Simulate() {
 }
 
 void Simulator::InitSimulation(int16_t s) {
+    FinishStatistics();
     const int32_t N = rt_.numCells;
     // Every cell's row is written whole below; only a new table starts at 0.
     const size_t rows = (size_t(N) + 1) * size_t(st_.tsdStride);
@@ -370,20 +400,75 @@ void Simulator::InitCells(int32_t first, int32_t last, uint64_t pos, int32_t* co
     }
 }
 
+// What a cell that takes a pathway of the current region reads of it.
+void Simulator::SetTakenPaths() {
+    const auto& P = rt_.paths[region_];
+    const int16_t spare = int16_t(transCount_.size());
+    for (const int16_t c : pathClasses_) {
+        const ClassInfo& ci = rt_.classes[size_t(c)];
+        for (int n = 1; n <= ci.pathCount; ++n) {
+            const size_t at = size_t(ci.first) + size_t(n) - 1;
+            const PathEntry& pe = P[at];
+            TakenPath& tp = taken_[at];
+            tp = {};
+            tp.slots[0] = tp.slots[1] = tp.slots[2] = spare;
+            // A pathway that can be taken has a type; one whose
+            // destination is outside the class table raises its error.
+            if (pe.type <= 0 || (pe.err != kPathOk && pe.err != kErrAtChosen)) continue;
+            if (pe.err == kErrAtChosen) {
+                tp.raises = true;
+                tp.errNumber = pe.errNumber;
+                continue;
+            }
+            const ClassInfo& ti = rt_.classes[size_t(pe.toClass)];
+            tp.to = pe.toClass;
+            tp.relAge = pe.relAge;
+            tp.startAge = ti.startAge;
+            tp.endAge = ti.endAge;
+            tp.ownAge = int16_t(-int((pe.toClass == c) | pe.keepRelAge));
+            tp.relTSD = pe.relTSD;
+            tp.type = pe.type;
+            tp.idx = pe.idx;
+            tp.tbcSlot = tbcSlot_[size_t(region_)][at];
+            const TypeInfo& ty = rt_.types[size_t(pe.idx)];
+            for (int j = 0; j < ty.nSlots; ++j) tp.slots[j] = ty.slots[j];
+            tp.nGroups = ty.nGroups;
+            for (int j = 0; j < ty.nGroups; ++j) {
+                tp.groups[j] = ty.groups[j];
+                if (ty.groups[j] < 8) tp.groupLanes[ty.groups[j]] = -1;
+            }
+        }
+    }
+}
+
 void Simulator::SetTimestepPathways(int16_t t) {
+    // Without run-time multipliers the pathways change only with the region.
+    const bool varies = rt_.useAreaLimits || rt_.doVariations || rt_.doLandscape || rt_.doLCF || rt_.doTrend;
+    if (!varies && region_ == pathwaysRegion_) return;
+    if (region_ != pathwaysRegion_) SetTakenPaths();
+    pathwaysRegion_ = region_;
     const auto& P = rt_.paths[region_];
     const size_t T1 = size_t(rt_.numTransTypes) + 1;
     // A class without pathways keeps the entry the run started with.
     for (const int16_t c : pathClasses_) {
         const ClassInfo& ci = rt_.classes[size_t(c)];
         double bound = 0.0;
-        bool full = false;
+        bool full = false, errs = false;
         for (int n = 1; n <= ci.pathCount; ++n) {
             const size_t at = size_t(ci.first) + size_t(n) - 1;
             const PathEntry& pe = P[at];
-            effP_[at] = 0.0;
-            if (pe.err != kPathOk) full = true;
+            // A pathway that can never be taken tests nothing.
+            DrawnPath& d = drawn_[at];
+            d = {0.0, INT16_MIN, INT16_MAX, 0, INT16_MIN, INT16_MAX};
+            if (pe.err != kPathOk) full = errs = true;
             if (pe.type <= 0 || !pe.enabled || pe.err != kPathOk) continue;
+            d.minAge = pe.minAge;
+            d.maxAge = pe.maxAge;
+            if (rt_.useTSD && pe.tsdGroup != 0) {
+                d.tsdGroup = pe.tsdGroup;
+                d.minTSD = pe.minTSD;
+                d.maxTSD = pe.maxTSD;
+            }
             const size_t idx = size_t(pe.idx);
             double p = pe.prob;
             if (rt_.useAreaLimits)
@@ -394,10 +479,11 @@ void Simulator::SetTimestepPathways(int16_t t) {
             if (rt_.doLandscape) p *= st_.LandscapeFactor[idx];
             if (rt_.doLCF) p *= st_.FeedbackFactor[idx];
             if (rt_.doTrend) p *= st_.TrendFactor[idx];
-            effP_[at] = p;
+            d.p = p;
             if (p > 0.0) bound += p;
             else if (!(p <= 0.0)) full = true;   // not a number
         }
+        checked_[size_t(c)] = errs;
         // Any partial sum of the pathways, in any order and with rounding,
         // stays below this bound; a draw at or above it chooses nothing. A
         // draw u = k / 2^24 is below the bound exactly when k is below the
@@ -414,6 +500,25 @@ void Simulator::SetTimestepPathways(int16_t t) {
 }
 
 void Simulator::RunTimestep(int16_t s, int16_t t) {
+    try {
+        TimestepStart(t);
+    } catch (...) {
+        // The timestep before is tallied and written before its error.
+        FinishStatistics();
+        throw;
+    }
+    StepCells(s, t);
+    // Its statistics and summary rows are made while the next timestep
+    // steps.
+    DeferStatistics(s, t);
+
+    if (observer)
+        observer->ShowRunStatus(ProgressPercent(t, rt_.years, s, rt_.numberMC),
+                                ProgressText(s, rt_.numberMC, t, rt_.years));
+}
+
+// Everything of timestep t before its cells step.
+void Simulator::TimestepStart(int16_t t) {
     // The class counts go on from the timestep before: a step changes them
     // only where a cell changes its class.
     std::fill(transCount_.begin(), transCount_.end(), 0);
@@ -443,13 +548,27 @@ void Simulator::RunTimestep(int16_t s, int16_t t) {
         q4_ = detailedOutput->GetQualifiedFileHandle(kTransByClassSummFile, t, rt_.years) != 0;
         detDeterm_ = detailedOutput->DetTransDetermEna();
     }
+}
 
-    StepCells(s, t);
-    TimestepStatistics(s, t);
+// Keeps what the statistics of timestep t read that the next timestep
+// changes before its cells step.
+void Simulator::DeferStatistics(int16_t s, int16_t t) {
+    Pending& p = pending_;
+    p.due = true;
+    p.s = s;
+    p.t = t;
+    p.regionArea = rt_.regionArea[region_];
+    p.trans = transCount_;
+    p.calc = calcTally_;
+    p.tbc.swap(tbc_);
+    tbc_.clear();
+    for (const TbcEntry& e : p.tbc) tbcRow_[size_t(e.slot)] = -1;
+}
 
-    if (observer)
-        observer->ShowRunStatus(ProgressPercent(t, rt_.years, s, rt_.numberMC),
-                                ProgressText(s, rt_.numberMC, t, rt_.years));
+void Simulator::FinishStatistics() {
+    if (!pending_.due) return;
+    pending_.due = false;
+    TimestepStatistics();
 }
 
 // Each chunk clears its own tallies on its thread, not the caller
@@ -457,7 +576,8 @@ void Simulator::RunTimestep(int16_t s, int16_t t) {
 void Simulator::ClearChunk(Chunk& ch) const {
     std::fill_n(ch.classDelta.begin(), classTop_ + 1, 0);
     std::fill(ch.transCount.begin(), ch.transCount.end(), 0);
-    ch.tbc.clear();
+    for (const int32_t k : ch.tbcOrder) ch.tbcCount[size_t(k)] = 0;
+    ch.tbcOrder.clear();
     ch.calc.clear();
 }
 
@@ -475,10 +595,21 @@ int Simulator::ChunkJobs() const {
 std::vector<std::exception_ptr> Simulator::ForEachChunk(int jobs, const std::function<void(int)>& body,
                                                         bool writeQueued) {
     std::vector<std::exception_ptr> errors(static_cast<size_t>(jobs));
+    std::exception_ptr statsError;
     for (int k = 0; k < jobs; ++k) claimed_[size_t(k)].store(false, std::memory_order_relaxed);
     const int threads = workers_->jobs();
     workers_->Run([&](int w) {
-        if (w == 0 && writeQueued) detailedOutput->WriteQueued();
+        // The calling thread, the only one that writes to the files, first
+        // writes the rows of the timesteps before and makes the statistics
+        // of the last one; the other threads step cells meanwhile.
+        if (w == 0) {
+            if (writeQueued) detailedOutput->WriteQueued();
+            try {
+                FinishStatistics();
+            } catch (...) {
+                statsError = std::current_exception();
+            }
+        }
         const int own = int(int64_t(jobs) * w / threads), ownEnd = int(int64_t(jobs) * (w + 1) / threads);
         for (int n = 0; n < jobs; ++n) {
             const int k = n < ownEnd - own ? own + n : (own - 1 - (n - (ownEnd - own)) + jobs) % jobs;
@@ -492,6 +623,8 @@ std::vector<std::exception_ptr> Simulator::ForEachChunk(int jobs, const std::fun
             }
         }
     });
+    // The timestep before failed first.
+    if (statsError) std::rethrow_exception(statsError);
     return errors;
 }
 
@@ -537,6 +670,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     }
     const bool redirect = (q2_ || q3_) && jobs > 1;
     if (jobs == 1) {
+        FinishStatistics();
         ClearChunk(chunks_[0]);
         StepRange(s, t, ranges[0]);
     } else {
@@ -578,10 +712,17 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         Chunk& ch = chunks_[size_t(k)];
         for (size_t c = 0; c < C1; ++c) classCount_[c] += ch.classDelta[c];
         for (size_t j = 0; j < T1; ++j) transCount_[j] += ch.transCount[j];
-        for (const uint64_t key : ch.tbc) {
-            auto [it, added] = tbcIndex_.try_emplace(key, tbc_.size());
-            if (added) tbc_.push_back({int16_t(key >> 32), int16_t(key >> 16), int16_t(key), 0.0});
-            tbc_[it->second].area += cellArea_;
+        // One addition of the cell area per transition, in order, as when
+        // each was added where it happened.
+        for (const int32_t k : ch.tbcOrder) {
+            int32_t& row = tbcRow_[size_t(k)];
+            if (row < 0) {
+                row = int32_t(tbc_.size());
+                const PathEntry& pe = rt_.paths[region_][size_t(k)];
+                tbc_.push_back({pe.type, tbcFrom_[size_t(k)], pe.toClass, 0.0, k});
+            }
+            double& area = tbc_[size_t(row)].area;
+            for (int32_t n = ch.tbcCount[size_t(k)]; n > 0; --n) area += cellArea_;
         }
         if (calcAttrs_) {
             const size_t TA = size_t(st_.gAttCalcTypes) + 1;
@@ -606,61 +747,154 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     st_.cellDraw = ranges.back().u;
 }
 
-// The pathway a cell takes, 0 none: its pathways in a random order, one
-// draw each from stream position start + 1 on, drawn as far as they are
-// tested, until the running sum of probabilities passes the cell draw u. Up
-// to 15 pathways the pool lives in the nibbles of one word. Kept out of the
-// cell loop: most cells never get here.
-[[gnu::always_inline]] inline int Simulator::ChoosePathway(int16_t c, int16_t a, const int16_t* row, float u,
-                                               uint64_t start, int16_t* pool, uint64_t& draws) const {
-    const ClassInfo& ci = rt_.classes[size_t(c)];
-    const uint64_t seed = st_.rng.seedState();
-    const PathEntry* const P = rt_.paths[region_].data();
-    const double* const EP = effP_.data();
-    const bool useTSD = rt_.useTSD;
-    const int cnt = ci.pathCount;
-    uint64_t packed = 0xFEDCBA987654321ull;
-    // Up to 64 pathways left as the bits of one word, more in the pool.
-    uint64_t left = cnt >= 64 ? ~uint64_t(0) : (uint64_t(1) << cnt) - 1;
-    if (cnt > 64)
-        for (int j = 1; j <= cnt; ++j) pool[j] = int16_t(j);
-    // The picks of a short list, each from its own draw, are worked out
-    // before the tests that branch on them: a wrong guess there then does
-    // not throw the draws away.
-    uint8_t picks[16];
-    if (cnt <= 15) {
+namespace {
+
+// The k-th pathway left (k from 1) in the bits of words[0..], taken out;
+// counted with the machine's own instruction where it has one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+int TakeBit(uint64_t* words, int nWords, int k) {
+    // The word that holds it: every word is counted, so that the loop runs
+    // as often for every pick.
+    int w = 0;
+    bool found = false;
+    for (int j = 0; j < nWords; ++j) {
+        const int c = __builtin_popcountll(words[j]);
+        const bool past = !found & (k > c);
+        k -= past ? c : 0;
+        w += past;
+        found |= !past;
+    }
+    const int bit = NthBit(words[w], k);
+    words[w] &= ~(uint64_t(1) << bit);
+    return 64 * w + bit + 1;
+}
+
+// A class's pathways 1..cnt in a random order, one pick a pathway from
+// draw start + 1 on; the last one left is taken without a draw. Up to 15
+// pathways the ones left live in the nibbles of one word and the picks are
+// worked out at once (a wrong guess at the tests that branch on them then
+// does not throw the draws away); up to 64 in the bits of one word, more in
+// the bits of `words`, one per pathway.
+class PathOrder {
+public:
+    [[gnu::always_inline]] PathOrder(int cnt, uint64_t seed, uint64_t start, uint64_t* words, uint64_t& draws)
+        : cnt_(cnt), m_(cnt), seed_(seed), start_(start), words_(words), draws_(draws) {
+        if (cnt <= 15) {
+            ShortPicks(cnt, seed, start, picks_, draws);
+        } else if (cnt <= 64) {
+            left_ = cnt == 64 ? ~uint64_t(0) : (uint64_t(1) << cnt) - 1;
+        } else {
+            const int full = cnt / 64;
+            std::fill_n(words, full, ~uint64_t(0));
+            words[full] = (uint64_t(1) << (cnt % 64)) - 1;
+        }
+    }
+
+    // Pathway number of pick j (1..cnt), picks taken in order.
+    [[gnu::always_inline]] int Next(int j) {
+        if (cnt_ <= 15) return TakeNibble(packed_, picks_[j]);
+        int k = 1;
+        if (m_ > 1) {
+            ++draws_;
+            k = int(float(m_) * Rng::UniformAt(seed_, start_ + uint64_t(j))) + 1;
+            if (k > m_) k = m_;
+        }
+        --m_;
+        return cnt_ <= 64 ? TakeBit(&left_, 1, k) : TakeBit(words_, cnt_ / 64 + 1, k);
+    }
+
+    // The picks of a list of up to 15 pathways, one a draw (the last
+    // pathway left takes pick 1 without one), at picks[1..cnt].
+    [[gnu::always_inline]] static void ShortPicks(int cnt, uint64_t seed, uint64_t start, uint8_t* picks,
+                                                  uint64_t& draws) {
         draws += uint64_t(std::max(cnt - 1, 0));
         for (int j = 1; j < cnt; ++j) {
             const int left = cnt - j + 1;
             const int k = int(float(left) * Rng::UniformAt(seed, start + uint64_t(j))) + 1;
             picks[j] = uint8_t(k > left ? left : k);
         }
+        picks[cnt] = 1;
     }
-    int m = cnt;
+    // The k-th of the pathways left in the nibbles of `packed`, taken out.
+    [[gnu::always_inline]] static int TakeNibble(uint64_t& packed, int k) {
+        const int sh = 4 * (k - 1);
+        const int n = int((packed >> sh) & 15u);
+        packed = (packed & ((uint64_t(1) << sh) - 1)) | ((packed >> (sh + 4)) << sh);
+        return n;
+    }
+    static constexpr uint64_t kNibbles = 0xFEDCBA987654321ull;   // pathways 1..15
+
+private:
+    const int cnt_;
+    int m_;
+    const uint64_t seed_, start_;
+    uint64_t* const words_;
+    uint64_t& draws_;
+    uint64_t packed_ = kNibbles;
+    uint64_t left_ = 0;
+    uint8_t picks_[16];
+};
+
+}  // namespace
+
+// The pathway a cell takes, 0 none: its pathways in a random order (one
+// draw each from stream position start + 1 on, drawn as far as they are
+// tested) until the running sum of probabilities passes the cell draw u.
+// A pathway that fails a window adds 0, which leaves the sum and its test
+// as they were, so the windows are tested without branches. Kept out of
+// the cell loop: most cells never get here.
+[[gnu::always_inline]] inline int Simulator::ChoosePathway(int16_t c, int16_t a, const int16_t* row, float u,
+                                                           uint64_t start, uint64_t* pool, uint64_t& draws) const {
+    if (checked_[size_t(c)]) [[unlikely]]
+        return ChooseChecked(c, a, row, u, start, pool, draws);
+    const ClassInfo& ci = rt_.classes[size_t(c)];
+    const DrawnPath* const D = drawn_.data() + ci.first - 1;
+    const int cnt = ci.pathCount;
+    const double ud = u;
+    double sum = 0.0;
+    // The probability where the windows hold, else 0, by masking its bits:
+    // the compiler would branch on the windows otherwise.
+    const auto passes = [&](int n) {
+        const DrawnPath& d = D[n];
+        const int16_t v = row[d.tsdGroup];
+        const uint64_t in =
+            uint64_t(0) - uint64_t((a >= d.minAge) & (a <= d.maxAge) & (v >= d.minTSD) & (v <= d.maxTSD));
+        sum += std::bit_cast<double>(std::bit_cast<uint64_t>(d.p) & in);
+        return ud < sum;
+    };
+    if (cnt <= 15) {
+        uint8_t picks[16];
+        PathOrder::ShortPicks(cnt, st_.rng.seedState(), start, picks, draws);
+        uint64_t packed = PathOrder::kNibbles;
+        for (int j = 1; j <= cnt; ++j) {
+            const int n = PathOrder::TakeNibble(packed, picks[j]);
+            if (passes(n)) return n;
+        }
+        return 0;
+    }
+    PathOrder order(cnt, st_.rng.seedState(), start, pool, draws);
+    for (int j = 1; j <= cnt; ++j) {
+        const int n = order.Next(j);
+        if (passes(n)) return n;
+    }
+    return 0;
+}
+
+// ChoosePathway for a class with a pathway that raises a run-time error:
+// the tests one after another, so that the error comes at the same cell
+// and test as the model reads it.
+[[gnu::noinline]] int Simulator::ChooseChecked(int16_t c, int16_t a, const int16_t* row, float u, uint64_t start,
+                                               uint64_t* pool, uint64_t& draws) const {
+    const ClassInfo& ci = rt_.classes[size_t(c)];
+    const PathEntry* const P = rt_.paths[region_].data();
+    const bool useTSD = rt_.useTSD;
+    const int cnt = ci.pathCount;
+    PathOrder order(cnt, st_.rng.seedState(), start, pool, draws);
     double sum = 0.0;
     for (int j = 1; j <= cnt; ++j) {
-        // The last pathway left is taken whatever its draw.
-        int k = 1;
-        if (cnt <= 15) {
-            if (m > 1) k = picks[j];
-        } else if (m > 1) {
-            ++draws;
-            k = int(float(m) * Rng::UniformAt(seed, start + uint64_t(j))) + 1;
-            if (k > m) k = m;
-        }
-        int n;
-        if (cnt <= 15) {
-            const int sh = 4 * (k - 1);
-            n = int((packed >> sh) & 15u);
-            packed = (packed & ((uint64_t(1) << sh) - 1)) | ((packed >> (sh + 4)) << sh);
-        } else if (cnt <= 64) {
-            n = NthBit(left, k) + 1;
-            left &= ~(uint64_t(1) << (n - 1));
-        } else {
-            n = pool[k];
-            for (int q = k; q < m; ++q) pool[q] = pool[q + 1];
-        }
-        --m;
+        const int n = order.Next(j);
         const size_t at = size_t(ci.first) + size_t(n) - 1;
         const PathEntry& pe = P[at];
         if (pe.type <= 0) continue;
@@ -674,7 +908,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         if (pe.err == kErrAtGroups) Raise(pe.errNumber);
         if (!pe.enabled) continue;
         if (pe.err == kErrAtProb) Raise(pe.errNumber);
-        sum += EP[at];
+        sum += drawn_[at].p;
         if (u < sum) return n;
     }
     return 0;
@@ -688,24 +922,39 @@ template <int Lanes>
 [[gnu::always_inline]] inline uint32_t Simulator::TakePathway(CellRange& r, int32_t i, int chosen, int16_t c,
                                                               int16_t a, int16_t* row) {
     int32_t* const transCount = r.chunk->transCount.data();
-    const ClassInfo* const C = rt_.classes.data();
-    const PathEntry& pe = rt_.paths[region_][size_t(C[c].first) + size_t(chosen) - 1];
-    if (pe.err == kErrAtChosen) Raise(pe.errNumber);
-    const int16_t to = pe.toClass;
-    const ClassInfo& ti = C[to];
+    const size_t at = size_t(rt_.classes[size_t(c)].first) + size_t(chosen) - 1;
+    const TakenPath& tp = taken_[at];
+    if (tp.raises) [[unlikely]]
+        Raise(tp.errNumber);
+    const int16_t to = tp.to;
     // From the cell's age or the class's start age, chosen without a
     // branch: which one it is depends on the random pathway.
-    const int own = -int((to == c) | pe.keepRelAge);
-    int na = Check16(((int(a) & own) | (int(ti.startAge) & ~own)) + pe.relAge);
-    if (na < ti.startAge) na = ti.startAge;
-    if (na > ti.endAge) na = Check16(int(ti.endAge) - 1);
+    const int own = tp.ownAge;
+    int na = Check16(((int(a) & own) | (int(tp.startAge) & ~own)) + tp.relAge);
+    if (na < tp.startAge) na = tp.startAge;
+    if (na > tp.endAge) na = Check16(int(tp.endAge) - 1);
 
-    const TypeInfo& ty = rt_.types[pe.idx];
-    if (rt_.usingTSDGroups) {
+    if (Lanes == 8 && rt_.usingTSDGroups) {
+        // The type's groups shifted by the relative TSD (or reset), the
+        // other kept counters below 0 set to 0, lane by lane.
+        const Lanes8 v = Load8(row);
+        const Lanes8 in = Load8(tp.groupLanes);
+        const Lanes8 rel = Lanes8{} + tp.relTSD;
+        const Lanes8 sum = Lanes8(ULanes8(v) + ULanes8(rel));
+        const int16_t shifts = tp.relTSD == -9999 ? 0 : -1;
+        const Lanes8 shift = Lanes8{} + shifts;
+        const Lanes8 flipped = (v ^ sum) & (rel ^ sum);   // the sign flipped: beyond the range
+        if (AnyLane((flipped < Lanes8{}) & in & shift)) [[unlikely]]
+            Raise(kelvo_err::Overflow);
+        const Lanes8 kept = v & ~((v < 0) & (Load8(incMask_.data()) != 0));
+        const Lanes8 moved = sum & ~(sum < 0) & shift;
+        const Lanes8 out = (kept & ~in) | (moved & in);
+        std::memcpy(row, &out, sizeof out);
+    } else if (rt_.usingTSDGroups) {
         int16_t nv[3];
-        for (int j = 0; j < ty.nGroups; ++j) {
-            const int v = row[ty.groups[j]];
-            nv[j] = (pe.relTSD == -9999) ? 0 : std::max<int16_t>(Check16(v + pe.relTSD), 0);
+        for (int j = 0; j < tp.nGroups; ++j) {
+            const int v = row[tp.groups[j]];
+            nv[j] = (tp.relTSD == -9999) ? 0 : std::max<int16_t>(Check16(v + tp.relTSD), 0);
         }
         // Kept counters below 0 start at 0; the type's groups take their new
         // values. In registers, so that the ageing that follows reads the
@@ -717,27 +966,32 @@ template <int Lanes>
             Lanes8 v = Load8(row + g0);
             v &= ~((v < 0) & (Load8(mask + g0) != 0));
             const Lanes8 lane = iota + int16_t(g0);
-            for (int j = 0; j < ty.nGroups; ++j) {
-                const Lanes8 at = lane == ty.groups[j];
-                v = (v & ~at) | ((Lanes8{} + nv[j]) & at);
+            for (int j = 0; j < tp.nGroups; ++j) {
+                const Lanes8 in = lane == tp.groups[j];
+                v = (v & ~in) | ((Lanes8{} + nv[j]) & in);
             }
             std::memcpy(row + g0, &v, sizeof v);
         }
     }
 
+    // Three slots whatever the type's groups: the ones it has none for
+    // count into a spare slot past the others.
     ++transCount[0];
     ++transCount[2];
-    for (int j = 0; j < ty.nSlots; ++j) ++transCount[ty.slots[j]];
+    ++transCount[tp.slots[0]];
+    ++transCount[tp.slots[1]];
+    ++transCount[tp.slots[2]];
     if (q3_)
-        detailedOutput->WriteDetTrans(r.s, r.t, rt_.years, i, pe.type, c, to, a, cellArea_, r.chunk->before.data());
+        detailedOutput->WriteDetTrans(r.s, r.t, rt_.years, i, tp.type, c, to, a, cellArea_, r.chunk->before.data());
     // The tallies that sum areas and attribute values in cell order take
     // their transitions after the step.
-    if (q4_)
-        r.chunk->tbc.push_back((uint64_t(uint16_t(pe.type)) << 32) | (uint64_t(uint16_t(c)) << 16) |
-                               uint64_t(uint16_t(to)));
+    if (q4_) {
+        const int32_t k = tp.tbcSlot;
+        if (r.chunk->tbcCount[size_t(k)]++ == 0) r.chunk->tbcOrder.push_back(k);
+    }
     if (calcAttrs_) {
-        if (size_t(pe.idx) > size_t(st_.gAttCalcTypes)) Raise(kelvo_err::SubscriptOutOfRange);
-        r.chunk->calc.push_back((uint32_t(uint16_t(c)) << 16) | uint16_t(pe.idx));
+        if (size_t(tp.idx) > size_t(st_.gAttCalcTypes)) Raise(kelvo_err::SubscriptOutOfRange);
+        r.chunk->calc.push_back((uint32_t(uint16_t(c)) << 16) | uint16_t(tp.idx));
     }
     --r.chunk->classDelta[size_t(c)];
     ++r.chunk->classDelta[size_t(to)];
@@ -986,10 +1240,13 @@ void Simulator::RecordFinalCondition(int32_t cell, int16_t cls, int16_t age) {
     r.proportion = float(double(r.proportion) + 1.0 / rt_.numCells);
 }
 
-void Simulator::TimestepStatistics(int16_t s, int16_t t) {
+// The statistics and summary rows of the deferred timestep; the class
+// counts are still those it left.
+void Simulator::TimestepStatistics() {
+    const int16_t s = pending_.s, t = pending_.t;
     const bool first = (s == 1);
     const int32_t N = rt_.numCells;
-    const float regionArea = rt_.regionArea[region_];
+    const float regionArea = pending_.regionArea;
     IDetailedOutput* const out = detailedOutput;
 
     std::vector<float> coverPct(size_t(rt_.numCoverTypes) + 1, 0.0f), stagePct(100, 0.0f);
@@ -1011,18 +1268,17 @@ void Simulator::TimestepStatistics(int16_t s, int16_t t) {
     for (int g = rt_.numCoverTypes + 1; g <= 99; ++g) stats_.stageStats.Update(t, size_t(g), stagePct[g], first);
 
     for (int slot = 0; slot <= rt_.numTTypes; ++slot) {
-        const float v = Percent(transCount_[slot], N);
+        const float v = Percent(pending_.trans[size_t(slot)], N);
         stats_.transTypeStats.Update(t, size_t(slot), v, first);
         if (out) out->WriteSummTrans(s, t, rt_.years, int16_t(slot), float(regionArea * v) / 100.0f);
     }
 
     if (out)
-        for (const TbcEntry& e : tbc_)
+        for (const TbcEntry& e : pending_.tbc)
             out->WriteTransByClassSumm(s, t, rt_.years, e.type, e.from, e.to, float(e.area));
-    tbc_.clear();
-    tbcIndex_.clear();
+    pending_.tbc.clear();
 
-    if (st_.gUseAttCalcs) CalcAttributeTally(t, first, regionArea);
+    if (st_.gUseAttCalcs) CalcAttributeTally(t, first, regionArea, pending_.calc.data());
     if (st_.gUseAttributes) FileAttributeTally(t, first);
 }
 
@@ -1099,10 +1355,10 @@ void Simulator::FileAttributeTally(int t, bool first) {
     }
 }
 
-void Simulator::CalcAttributeTally(int t, bool first, float area) {
+void Simulator::CalcAttributeTally(int t, bool first, float area, float* tally) {
     const size_t V1 = size_t(V_) + 1;
     for (int a = 0; a < calcAttrs_; ++a) {
-        float* k = calcTally_.data() + size_t(a) * 3;
+        float* k = tally + size_t(a) * 3;
         if (k[2] > 0.0f) k[2] = k[0] / k[2];
         k[0] = float(double(area * k[0]) / rt_.numCells);
         k[1] = k[0] / area;

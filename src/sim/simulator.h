@@ -88,9 +88,10 @@ private:
     struct Chunk {
         std::vector<int32_t> classDelta;   // change of the class counts
         std::vector<int32_t> transCount;
-        std::vector<int16_t> pool;         // pathway pool of more than 64
+        std::vector<uint64_t> pool;        // pathways left of a list longer than 64, a bit each
         std::vector<int16_t> before;       // a cell's counters before its step
-        std::vector<uint64_t> tbc;         // transitions by class: type, from, to
+        std::vector<int32_t> tbcCount;     // transitions by class: per key slot
+        std::vector<int32_t> tbcOrder;     // key slots in the order first taken
         std::vector<uint32_t> calc;        // calculated attributes: class, type index
         IDetailedOutput::Rows rows;        // per-cell rows formatted by its thread
         uint64_t nextDraws = 0;            // draws of its cells in the next timestep
@@ -122,12 +123,18 @@ private:
     uint64_t TryPathways(CellRange& r, int32_t i, int16_t c, int16_t a, int16_t* row, uint32_t draw,
                          uint64_t start);
     int ChoosePathway(int16_t c, int16_t a, const int16_t* row, float u, uint64_t start,
-                      int16_t* pool, uint64_t& draws) const;
+                      uint64_t* pool, uint64_t& draws) const;
+    int ChooseChecked(int16_t c, int16_t a, const int16_t* row, float u, uint64_t start, uint64_t* pool,
+                      uint64_t& draws) const;
     template <int Lanes>
     uint32_t TakePathway(CellRange& r, int32_t i, int chosen, int16_t c, int16_t a, int16_t* row);
-    void TimestepStatistics(int16_t s, int16_t t);
+    void TimestepStart(int16_t t);
+    void DeferStatistics(int16_t s, int16_t t);
+    // Makes the statistics of the deferred timestep, if any.
+    void FinishStatistics();
+    void TimestepStatistics();
     void FileAttributeTally(int t, bool first);
-    void CalcAttributeTally(int t, bool first, float area);
+    void CalcAttributeTally(int t, bool first, float area, float* tally);
     void PrepareAttributes();
     void RecordFinalCondition(int32_t cell, int16_t cls, int16_t age);
     int KeptTSDGroups() const;
@@ -141,7 +148,35 @@ private:
     int keptGroups_ = 0;                  // groups 1..keptGroups_ have counters
     bool watchLimit_ = true;              // a counter may reach the limit within the run
     std::vector<int16_t> incMask_;        // per TSD lane: 1 for groups 1..G
-    std::vector<double> effP_;            // effective probabilities in the current region
+    // Per pathway of the current region (flat as the region's list), what
+    // the choice of a pathway reads: its effective probability, 0 for one
+    // that can never be taken, so that adding it changes nothing; its age
+    // window; its TSD window, full (on group 0) when it tests none.
+    struct DrawnPath {
+        double p = 0.0;
+        int16_t minAge = 0, maxAge = 0;
+        int16_t tsdGroup = 0, minTSD = 0, maxTSD = 0;
+    };
+    std::vector<DrawnPath> drawn_;
+    // Per pathway of the current region, what a cell that takes it reads.
+    struct TakenPath {
+        int16_t to = 0, relAge = 0;
+        int16_t startAge = 0, endAge = 0;   // of the destination
+        int16_t ownAge = 0;                 // -1: the new age starts from the cell's own
+        int16_t relTSD = 0;
+        int16_t type = 0, idx = 0;
+        int16_t slots[3] = {0, 0, 0};       // group slots to count, the spare one for none
+        int16_t nGroups = 0;
+        int16_t groups[3] = {0, 0, 0};
+        int16_t groupLanes[8] = {};         // -1 at the groups below 8
+        int32_t tbcSlot = 0;
+        bool raises = false;                // taking it raises errNumber
+        int32_t errNumber = 0;
+    };
+    std::vector<TakenPath> taken_;
+    void SetTakenPaths();
+    int16_t pathwaysRegion_ = 0;          // region drawn_ and hot_ were made for (0 none)
+    std::vector<uint8_t> checked_;        // per class: a pathway of it raises an error when tested
     // Per class, what the cell loop reads for every cell: the cell draws
     // (top 24 bits) that may choose a pathway are those below `below`.
     struct HotClass {
@@ -161,10 +196,25 @@ private:
     int classTop_ = kMaxClassSlots;       // the highest class a cell can hold
     bool concurrentRows_ = false;         // the writer formats rows on any thread
 
-    // Transitions by class: keys in order of first entry.
-    struct TbcEntry { int16_t type, from, to; double area; };
+    // Transitions by class: keys in order of first entry. Each key (type,
+    // from, to) is counted at a key slot: the first pathway of the region's
+    // list that has it.
+    struct TbcEntry { int16_t type, from, to; double area; int32_t slot; };
     std::vector<TbcEntry> tbc_;
-    std::unordered_map<uint64_t, size_t> tbcIndex_;
+    std::vector<std::vector<int32_t>> tbcSlot_;   // per region: pathway -> key slot
+    std::vector<int16_t> tbcFrom_;                // per pathway: its class
+    // A timestep whose statistics and summary rows are still to be made,
+    // with what they read that the next timestep changes first.
+    struct Pending {
+        bool due = false;
+        int16_t s = 0, t = 0;
+        float regionArea = 0.0f;
+        std::vector<int32_t> trans;
+        std::vector<float> calc;
+        std::vector<TbcEntry> tbc;
+    };
+    Pending pending_;
+    std::vector<int32_t> tbcRow_;                 // per key slot: its entry in tbc_, -1 none
 
     std::vector<std::vector<FinalConditionRec>> fc_;
     std::unordered_map<uint64_t, size_t> fcIndex_;

@@ -38,7 +38,7 @@ std::string Hex(uint64_t v) {
 
 enum class Kind {
     Realistic, Varied, Fire, Multipliers, Calculated, RandomTSD,
-    LandscapeFeedback, AreaLimits, AttributeLimits, LongLists
+    LandscapeFeedback, AreaLimits, AttributeLimits, LongLists, VeryLongLists
 };
 
 struct PinCase {
@@ -95,10 +95,11 @@ TEST_P(OutputBytesTest, SameBytesAsBefore) {
                 attrs = AttributeLimitSettings();
                 break;
             case Kind::LongLists: LongListModel(size); break;
+            case Kind::VeryLongLists: VeryLongListModel(size); break;
         }
         if (pc.kind == Kind::Fire)
             NameModel(1, 2, 2);
-        else if (pc.kind == Kind::LongLists)
+        else if (pc.kind == Kind::LongLists || pc.kind == Kind::VeryLongLists)
             NameModel(8, 3, 3);
         else
             NameModel(12, 30, 6);
@@ -154,8 +155,9 @@ TEST_P(OutputBytesTest, SameBytesAsBefore) {
 }
 
 // A run that stops at a cell in the middle of a timestep leaves the rows of
-// the cells before it, whatever the number of threads: two cells of 2,000
-// start with counters that overflow in timestep 9.
+// the cells before it and the summary rows of the timesteps before, whatever
+// the number of threads: two cells of 2,000 start with counters that
+// overflow in timestep 9.
 TEST(OutputBytesFailedRun, SameRowsUpToTheFailingCell) {
     std::string first[2];
     for (const int threads : {1, 4}) {
@@ -176,7 +178,7 @@ TEST(OutputBytesFailedRun, SameRowsUpToTheFailingCell) {
         NameModel(1, 2, 2);
         {
             CDetailedOutput out;
-            for (const int t : {2, 3}) out.Enabled(t, true);
+            for (const int t : {0, 2, 3}) out.Enabled(t, true);
             out.WriteAllHdrs();
             sim::RunContext ctx;
             ctx.threads = threads;
@@ -189,6 +191,11 @@ TEST(OutputBytesFailedRun, SameRowsUpToTheFailingCell) {
         EXPECT_NE(host.messages.lastPrompt().find("Overflow"), std::string::npos);
         const std::string rows[2] = {ReadFileBytes(dir / "output" / "Pinned" / "ClassesDetailed.csv"),
                                      ReadFileBytes(dir / "output" / "Pinned" / "TransitionsDetailed.csv")};
+        // The summary rows of the timestep before the failing one are
+        // written, although they are made while the next timestep steps.
+        const std::string summary = ReadFileBytes(dir / "output" / "Pinned" / "ClassesSummary.csv");
+        EXPECT_NE(summary.find("\r\n1,8,"), std::string::npos);
+        EXPECT_EQ(summary.find("\r\n1,9,"), std::string::npos);
         for (int f = 0; f < 2; ++f) {
             if (threads == 1) {
                 // Rows of timestep 9 before the failing cell, none after it.
@@ -244,7 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
         PinCase{"long_lists", Kind::LongLists, true, false,
                 {"ef85d1c902a026e3", "4a8605a2c6247b87", "32a9ad687d16bbbc", "fd003bb9f2a44ee7", "05e82d558fcff1f2", "903cb697b37ea215"}},
         PinCase{"long_lists_no_output", Kind::LongLists, false, false,
-                {"", "", "", "", "", "903cb697b37ea215"}}),
+                {"", "", "", "", "", "903cb697b37ea215"}},
+        PinCase{"very_long_lists", Kind::VeryLongLists, true, false,
+                {"4d6a41018d096de1", "3710dadf58051fae", "7e0454209c7eeb5a", "e78c22dd247f6050", "9ddb7bb184b0b4a2", "40a9296a6a0e6eb4"}},
+        PinCase{"very_long_lists_no_output", Kind::VeryLongLists, false, false,
+                {"", "", "", "", "", "40a9296a6a0e6eb4"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

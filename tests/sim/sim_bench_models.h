@@ -228,4 +228,39 @@ inline void LongListModel(const ModelSize& size, float seed = 23.0f) {
     SetRun(size.years, size.sims, size.cells, seed);
 }
 
+// Two classes whose pathway lists are longer than 64: class 1 has 70
+// pathways, class 2 has 200; class 3 has 5. The types of group 4 are
+// switched off, one pathway has no type and some have probability 0, so
+// that pathways that can never be taken sit among the others.
+inline void VeryLongListModel(const ModelSize& size, float seed = 29.0f) {
+    constexpr int kTypes = 8;
+    FreshModel(kTypes, 1, 200);
+    Model& m = model();
+    for (int t = 1; t <= kTypes; ++t) SetTypeGroups(t, 1 + (t - 1) % 4);
+    for (int t = 1; t <= kTypes; ++t) m.gTSDGroupDict[TypeNumber(t)] = 1 + (t - 1) % 2;
+    m.gDisabledTransGroups(4 + 2) = 1;
+    AddClass(1, 1, 1, 0, 39, 2);
+    AddClass(2, 1, 2, 40, 79, 3);
+    AddClass(3, 1, 3, 80, 999, 3);
+    const int counts[3] = {70, 200, 5};
+    for (int c = 1; c <= 3; ++c)
+        for (int n = 0; n < counts[c - 1]; ++n) {
+            PathSetup s;
+            s.typeIdx = 1 + (n * 3 + c) % kTypes;
+            s.to = 1 + (n * 7 + c) % 3;
+            s.prob = n % 11 == 4 ? 0.0 : 0.0008 + 0.0006 * double((n * 5 + c) % 9);
+            s.minTSD = n % 4 == 1 ? 6 : 0;
+            s.maxTSD = n % 5 == 2 ? 30 : 9999;
+            s.minAge = n % 6 == 3 ? 50 + 20 * (c - 1) : 0;
+            s.relTSD = n % 3 == 0 ? -9999 : n % 3 - 1;
+            const int k = AddPath(c, s);
+            if (n == 57) m.gPathType(m.gCurPVT, c, k) = 0;
+        }
+    AddIC(1, 1, 0.4f, 0, 39, 3);
+    AddIC(1, 2, 0.4f, 40, 79, 12);
+    AddIC(1, 3, 0.2f, 80, 300, 40);
+    runSettings().gUseTSD = true;
+    SetRun(size.years, size.sims, size.cells, seed);
+}
+
 }  // namespace simtest

@@ -304,6 +304,62 @@ TEST_F(SimRunTest, TransitionsByClassSummedPerKey) {
     EXPECT_FLOAT_EQ(tbc[0].area, 9.0f);
 }
 
+// Two pathways of one class with the same type and destination make one
+// key; the rows keep the order in which the keys first occur, whatever the
+// number of threads that step the cells.
+TEST_F(SimRunTest, TransitionsByClassOneRowPerKeyInOrderOfFirstEntry) {
+    struct SummaryOnly : RowSink {
+        int GetQualifiedFileHandle(int file, int16_t, int16_t) override {
+            return file == sim::kTransByClassSummFile ? 1 : 0;
+        }
+        bool WritesCellRows() override { return false; }
+    };
+    std::vector<Row> first;
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        FreshModel(2);
+        SetTypeGroups(1, 1);
+        SetTypeGroups(2, 1);
+        model().gRegionArea(1) = 4000.0f;
+        AddClass(1, 1, 1, 0, 1000, 1);
+        AddClass(2, 1, 2, 0, 1000, 2);
+        AddClass(3, 1, 3, 0, 1000, 3);
+        AddPath(1, {.typeIdx = 2, .to = 3, .prob = 0.1});
+        AddPath(1, {.typeIdx = 1, .to = 2, .prob = 0.2});
+        AddPath(1, {.typeIdx = 1, .to = 2, .prob = 0.2});
+        AddIC(1, 1, 1.0f, 0, 0);
+        SetRun(3, 1, 4000, 5.0f);
+        SummaryOnly sink;
+        ctx_.detailedOutput = &sink;
+        ctx_.threads = threads;
+        Run();
+        ASSERT_TRUE(model().gResultsValid);
+        std::vector<Row> tbc;
+        for (const Row& r : sink.rows)
+            if (r.kind == "TBC") tbc.push_back(r);
+        ASSERT_EQ(tbc.size(), 6u);
+        for (int t = 1; t <= 3; ++t) {
+            const Row& a = tbc[size_t(2 * t - 2)];
+            const Row& b = tbc[size_t(2 * t - 1)];
+            EXPECT_EQ(a.a, t);
+            EXPECT_EQ(b.a, t);
+            EXPECT_NE(a.b, b.b);
+            // Each cell stands for one unit of area: the cells that left
+            // class 1 in the timestep.
+            const float left = (Stat(model().gClassStats, 1, t - 1, 1) - Stat(model().gClassStats, 1, t, 1)) * 40.0f;
+            EXPECT_FLOAT_EQ(a.area + b.area, left);
+        }
+        if (threads == 1) {
+            first = tbc;
+        } else {
+            for (size_t k = 0; k < tbc.size(); ++k) {
+                EXPECT_EQ(tbc[k].b, first[k].b) << k;
+                EXPECT_EQ(tbc[k].area, first[k].area) << k;
+            }
+        }
+    }
+}
+
 TEST_F(SimRunTest, TSDCountersResetAndAge) {
     // Type 1 in group 2 resets group 2's counter; final conditions report it.
     FreshModel(1);
@@ -369,6 +425,50 @@ TEST_F(SimRunTest, CounterRaisedByAPathwayOverflowsWhereItAges) {
         }
     }
 }
+
+// A transition shifts the counters of every group of its type by the
+// pathway's relative TSD (-9999 resets them), stops at 0 and raises an
+// overflow past the limit; the counter then ages by one. The pathway is
+// open only to the starting counter, so it is taken in the first of two
+// timesteps (not the last, which also records the final conditions).
+struct ShiftCase {
+    const char* name;
+    int tsd, relTSD;
+    int expected;   // the counter after the two timesteps, -1: overflow
+};
+void PrintTo(const ShiftCase& c, std::ostream* os) { *os << c.name; }
+
+class TransitionShiftTest : public SimRunTest, public ::testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(TransitionShiftTest, CounterAfterTwoTimesteps) {
+    const ShiftCase& sc = GetParam();
+    FreshModel(1);
+    SetTypeGroups(1, 1, 2);
+    model().gTSDGroupDict[TypeNumber(1)] = 2;
+    runSettings().gUseTSD = true;
+    AddClass(1, 1, 1, 0, 1000, 1);
+    AddPath(1, {.typeIdx = 1, .to = 1, .prob = 1.0, .minTSD = sc.tsd, .maxTSD = sc.tsd, .relTSD = sc.relTSD});
+    AddIC(1, 1, 1.0f, 0, 0, sc.tsd);
+    SetRun(2, 1, 1, 1.0f);
+    Run();
+    const Model& m = model();
+    if (sc.expected < 0) {
+        EXPECT_FALSE(m.gResultsValid);
+        EXPECT_NE(host_.messages.lastPrompt().find("Overflow"), std::string::npos);
+        return;
+    }
+    ASSERT_TRUE(m.gResultsValid);
+    ASSERT_EQ(m.gFCCount(1), 1);
+    EXPECT_EQ(m.gFCTSD(1, 1), sc.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransitionShiftTest,
+                         ::testing::Values(ShiftCase{"Forward", 100, 50, 152},
+                                           ShiftCase{"BackStopsAtZero", 3, -5, 2},
+                                           ShiftCase{"ResetNearTheLimit", 32760, -9999, 2},
+                                           ShiftCase{"BackNearTheLimit", 32760, -9000, 23762},
+                                           ShiftCase{"PastTheLimit", 32760, 10, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- pre-run checks and mended faults ---------------------------------------
 
