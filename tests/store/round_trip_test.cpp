@@ -264,6 +264,10 @@ TEST_F(ManyPathwaysRoundTrip, LoadSaveLoadKeepsEveryStoredRow) {
     LoadAll();
     Model& m = model();
     ASSERT_EQ(m.gClassPathCount(1, kClass), kMany);
+    // Memory for the rows stored, each as long as the longest class's list:
+    // three classes with pathways in two regions.
+    EXPECT_EQ(m.gPathProb.AllocatedRows(), 3u * 2);
+    EXPECT_EQ(m.gPathAgeRange.AllocatedRows(), 2u * 3 * 2);
     for (int n = 1; n <= kMany; ++n) {
         SCOPED_TRACE(testing::Message() << "pathway " << n);
         ASSERT_EQ(m.gPathType(1, kClass, n), before.gPathType(1, kClass, n));
