@@ -237,10 +237,11 @@ void BM_LoadProjectFromDB(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadProjectFromDB)->Unit(benchmark::kMillisecond);
 
-// Two classes of 2,000 pathways each in one region: the load sizes the
-// pathway arrays once, not once per pathway.
+// Two classes of 2,000 (and 8,000) pathways each in one region: the load
+// sizes the pathway arrays once, not once per pathway, and its time and
+// memory follow the pathways stored.
 void BM_LoadManyPathways(benchmark::State& state) {
-    constexpr int kMany = 2000;
+    const int kMany = static_cast<int>(state.range(0));
     WholeProject p(Sizes{.covers = 1, .stages = 2, .types = 1, .regions = 1, .paths = kMany});
     for (auto _ : state) {
         ResetModel();  // the pathway arrays back to their default size
@@ -249,7 +250,7 @@ void BM_LoadManyPathways(benchmark::State& state) {
         if (model().gClassPathCount(1, 1) != kMany) state.SkipWithError("pathways lost");
     }
 }
-BENCHMARK(BM_LoadManyPathways)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadManyPathways)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLargeProject(benchmark::State& state) {
     LargeProject p;

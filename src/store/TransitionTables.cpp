@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/model/CodeLookups.h"
@@ -33,6 +34,36 @@ int FindClass(const ClassFinder& classes, const DbValue& stage, const DbValue& c
 }
 
 int16_t IntOr(const DbValue& v, int16_t otherwise) { return v.IsNull() ? otherwise : v.AsInt(); }
+
+// The pathways of one class with one transition type, in order, and how many
+// of them rows of the region being read have taken.
+struct TypePathways {
+    std::vector<int> numbers;
+    std::size_t taken = 0;
+};
+using PathwaysOfType = std::unordered_map<int16_t, TypePathways>;
+
+// The pathway of class c that a row of type t fills: the first of that type
+// that no row of the same region has taken, else a new one after the last,
+// so the rows of a type fill the same pathways in every region.
+int TakePathway(Model& m, PathwaysOfType& byType, int c, int16_t t) {
+    if (byType.empty()) {
+        const int count = m.gClassPathCount(kSet, c);
+        for (int n = 1; n <= count; ++n) byType[m.gPathType(kSet, c, n)].numbers.push_back(n);
+    }
+    TypePathways& of = byType[t];
+    if (of.taken < of.numbers.size()) return of.numbers[of.taken++];
+    const int n = m.gClassPathCount(kSet, c) + 1;
+    m.gClassPathCount(kSet, c) = static_cast<I16>(n);
+    if (n > m.gMaxPathways) {
+        ++m.gMaxPathways;
+        RedimModelArrays(-1);
+    }
+    m.gPathType(kSet, c, n) = t;
+    of.numbers.push_back(n);
+    ++of.taken;
+    return n;
+}
 
 }  // namespace
 
@@ -104,35 +135,22 @@ void LoadProbabilisticFromDB() {
             RefuseStored("The pathway set", "holds " + std::to_string(needed) +
                                                 " probabilistic pathways in one state class; at most " +
                                                 std::to_string(INT16_MAX) + " can be loaded.");
-        const int N = std::max<int>(needed, m.gMaxPathways);
         if (needed > m.gMaxPathways) {
             m.gMaxPathways = static_cast<I16>(needed);
-            // The per-region pathway arrays are read afresh below: dropped
-            // first, the growth allocates them once instead of copying them.
-            m.gPathProb = {};
-            m.gPathPropn = {};
-            m.gPathAgeRange = {};
-            m.gPathMinTSD = {};
-            m.gPathMaxTSD = {};
-            m.gPathRelTSD = {};
             RedimModelArrays(-1);
-        } else {
-            m.gPathProb.Redim(MaxPVTIndex, R, MaxClassSlots, N);
-            m.gPathPropn.Redim(MaxPVTIndex, R, MaxClassSlots, N);
-            m.gPathAgeRange.Redim(1, MaxPVTIndex, R, MaxClassSlots, N);
-            m.gPathMinTSD.Redim(MaxPVTIndex, R, MaxClassSlots, N);
-            m.gPathMaxTSD.Redim(MaxPVTIndex, R, MaxClassSlots, N);
-            m.gPathRelTSD.Redim(MaxPVTIndex, R, MaxClassSlots, N);
         }
+        // The per-region fields and relative ages are read afresh below.
+        const int N = std::max<int>(m.gMaxPathways, 0);
+        model_detail::DimRegionPathways(m, R, N, false);
         m.gPathRelativeAge.Redim(MaxPVTIndex, MaxClassSlots, N);
         const ClassFinder classes(MaxClassSlots);
         const TypeFinder types;
         const auto& parts = m.gStateClassParts;
-        // filled[c][n]: pathway n of class c has taken a row of this region.
-        std::vector<std::vector<char>> filled(MaxClassSlots + 1);
+        std::vector<PathwaysOfType> pathways(MaxClassSlots + 1);
 
         for (int r = 1; r <= R; ++r) {
-            for (auto& f : filled) std::fill(f.begin(), f.end(), 0);
+            for (auto& byType : pathways)
+                for (auto& entry : byType) entry.second.taken = 0;
             Recordset rs = DbQuery(
                 "SELECT p.PVTID, p.RegionID AS RN, t.ProbabilisticTransitionType AS PTType,"
                 " s.StructuralStage, c.CoverType, s1.StructuralStage, c1.CoverType,"
@@ -155,21 +173,7 @@ void LoadProbabilisticFromDB() {
                 const int c = FindClass(classes, rs.Fields(3), rs.Fields(4), "LoadProbabilisticFromDB");
                 const int16_t t = types.Number(rs.Fields(2).AsText());
 
-                auto& f = filled[c];
-                int n = 1;
-                const int count = m.gClassPathCount(kSet, c);
-                while (n <= count && !(m.gPathType(kSet, c, n) == t && !(n < static_cast<int>(f.size()) && f[n])))
-                    ++n;
-                if (n > count) {
-                    n = count + 1;
-                    m.gClassPathCount(kSet, c) = static_cast<I16>(n);
-                    if (n > m.gMaxPathways) {
-                        ++m.gMaxPathways;
-                        RedimModelArrays(-1);
-                    }
-                }
-                if (static_cast<int>(f.size()) <= n) f.resize(n + 1, 0);
-                f[n] = 1;
+                const int n = TakePathway(m, pathways[c], c, t);
 
                 const std::string where = "The probabilistic pathway " + rs.Fields(2).AsText() + " from class " +
                                           rs.Fields(3).AsText() + rs.Fields(4).AsText() + " in region '" +
@@ -177,7 +181,6 @@ void LoadProbabilisticFromDB() {
                 auto value = [&](int column, const char* field) -> const DbValue& {
                     return Required(rs.Fields(column), where, field);
                 };
-                m.gPathType(kSet, c, n) = t;
                 const double propn = value(13, "Proportion").AsDouble();
                 m.gPathPropn(kSet, r, c, n) = propn;
                 m.gPathProb(kSet, r, c, n) = Var(value(9, "Probability").AsDouble() * propn);

@@ -119,7 +119,7 @@ TEST_F(RegionsTest, CancelPutsBackTheRegionsAsOpened) {
     }
     const MArray<I16, 2> sequence = m.gRegionSequence;
     const MArray<F32, 2> mults = m.gProbMult;
-    const MArray<I16, 4> minTSD = m.gPathMinTSD;
+    const auto minTSD = m.gPathMinTSD;
     const MArray<I16, 4> ages = m.gICAges;
 
     RegionsEditor ed;
@@ -139,7 +139,7 @@ TEST_F(RegionsTest, CancelPutsBackTheRegionsAsOpened) {
     EXPECT_EQ(m.gRegionNames.UBound(1), 3);
     EXPECT_TRUE(std::equal(sequence.begin(), sequence.end(), m.gRegionSequence.begin(), m.gRegionSequence.end()));
     EXPECT_TRUE(std::equal(mults.begin(), mults.end(), m.gProbMult.begin(), m.gProbMult.end()));
-    EXPECT_TRUE(std::equal(minTSD.begin(), minTSD.end(), m.gPathMinTSD.begin(), m.gPathMinTSD.end()));
+    EXPECT_TRUE(minTSD == m.gPathMinTSD);
     EXPECT_TRUE(std::equal(ages.begin(), ages.end(), m.gICAges.begin(), m.gICAges.end()));
     EXPECT_FALSE(ed.Dirty);
     EXPECT_FALSE(statusStrip().Modified());

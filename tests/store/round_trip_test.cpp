@@ -4,6 +4,8 @@
 
 #include "core/model/CodeLookups.h"
 #include "core/model/DbLookups.h"
+#include "core/model/ModelChecks.h"
+#include "core/model/RedimModelArrays.h"
 #include "store_fixture.h"
 
 namespace {
@@ -196,6 +198,98 @@ TEST_F(RoundTrip, SavingAgainGivesNewKeysAndTheSameModel) {
     EXPECT_EQ(model().gICCount(1, 1), 2);
     EXPECT_EQ(model().gClassPathCount(1, 2), 3);
     EXPECT_EQ(model().gTSDGroupDict.size(), 2u);
+}
+
+// One class with 2,000 pathways of interleaved types, different in each
+// region: load, save and load again keep every stored row as it was.
+class ManyPathwaysRoundTrip : public StoreTest {
+protected:
+    static constexpr int kClass = 3, kMany = 2000;
+
+    void SetUp() override {
+        BuildSample();
+        Model& m = model();
+        m.gMaxPathways = kMany;
+        RedimModelArrays(-2);
+        for (int n = 2; n <= kMany; ++n) {
+            // Probabilities over proportions 1 and 0.5 come back exactly.
+            auto values = [n](int r) {
+                return PathValues{(n % 97) / 1000.0 + r / 10.0,
+                                  n % 2 ? 1.0 : 0.5,
+                                  static_cast<int16_t>(n % 300 + r),
+                                  static_cast<int16_t>(300 + n % 500),
+                                  static_cast<int16_t>(n % 50),
+                                  static_cast<int16_t>(9999 - n % 7 - r),
+                                  static_cast<int16_t>(-(n % 13))};
+            };
+            AddPath(kClass, n % 3 + 1, n % 4 + 1, static_cast<int16_t>(n % 11 - 5), n % 5 == 0,
+                    {values(1), values(2)});
+        }
+        CheckClasses();
+        m.gCurRegion = 1;
+    }
+
+    // The stored probabilistic rows in the order saved, keys by their codes.
+    static std::vector<std::string> StoredRows() {
+        Recordset rs = DbQuery(
+            "SELECT rg.Name, t.ProbabilisticTransitionType, s.StructuralStage || c.CoverType,"
+            " s1.StructuralStage || c1.CoverType, p.MinAge, p.MaxAge, p.Probability, p.TSD, p.RelativeAge,"
+            " p.KeepRelAge, p.Proportion, p.TSDMax, p.RelTSD"
+            " FROM ProbabilisticTransition p"
+            " JOIN Region rg ON rg.RegionID = p.RegionID"
+            " JOIN ProbabilisticTransitionType t ON t.ProbabilisticTransitionTypeID = p.ProbabilisticTransitionTypeID"
+            " JOIN StateClass sc ON sc.StateClassID = p.StateClassID"
+            " JOIN CoverType c ON c.CoverTypeID = sc.CoverTypeID"
+            " JOIN StructuralStage s ON s.StructuralStageID = sc.StructuralStageID"
+            " JOIN StateClass sc1 ON sc1.StateClassID = p.ToStateClassID"
+            " JOIN CoverType c1 ON c1.CoverTypeID = sc1.CoverTypeID"
+            " JOIN StructuralStage s1 ON s1.StructuralStageID = sc1.StructuralStageID"
+            " ORDER BY p.ProbabilisticTransitionID");
+        std::vector<std::string> rows;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::string row;
+            for (int f = 0; f <= 12; ++f) row += rs.Fields(f).AsText() + "|";
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+TEST_F(ManyPathwaysRoundTrip, LoadSaveLoadKeepsEveryStoredRow) {
+    const Model before = model();
+    SaveAll(true);
+    const std::vector<std::string> saved = StoredRows();
+    ASSERT_EQ(saved.size(), 2u * (5 + kMany - 1));
+
+    LoadAll();
+    Model& m = model();
+    ASSERT_EQ(m.gClassPathCount(1, kClass), kMany);
+    // Memory for the rows stored, each as long as the longest class's list:
+    // three classes with pathways in two regions.
+    EXPECT_EQ(m.gPathProb.AllocatedRows(), 3u * 2);
+    EXPECT_EQ(m.gPathAgeRange.AllocatedRows(), 2u * 3 * 2);
+    for (int n = 1; n <= kMany; ++n) {
+        SCOPED_TRACE(testing::Message() << "pathway " << n);
+        ASSERT_EQ(m.gPathType(1, kClass, n), before.gPathType(1, kClass, n));
+        ASSERT_EQ(m.gPathToCover(1, kClass, n), before.gPathToCover(1, kClass, n));
+        ASSERT_EQ(m.gPathAgeAfter(1, kClass, n), before.gPathAgeAfter(1, kClass, n));
+        ASSERT_EQ(m.gPathKeepRelAge(1, kClass, n), before.gPathKeepRelAge(1, kClass, n));
+        for (int r = 1; r <= 2; ++r) {
+            ASSERT_EQ(m.gPathProb(1, r, kClass, n), before.gPathProb(1, r, kClass, n)) << "region " << r;
+            ASSERT_EQ(m.gPathPropn(1, r, kClass, n), before.gPathPropn(1, r, kClass, n));
+            ASSERT_EQ(m.gPathAgeRange(0, 1, r, kClass, n), before.gPathAgeRange(0, 1, r, kClass, n));
+            ASSERT_EQ(m.gPathMaxTSD(1, r, kClass, n), before.gPathMaxTSD(1, r, kClass, n));
+            ASSERT_EQ(m.gPathRelTSD(1, r, kClass, n), before.gPathRelTSD(1, r, kClass, n));
+        }
+    }
+
+    m.gICSetUp = true;
+    m.gCurRegion = 1;
+    SaveAll(false);
+    EXPECT_EQ(StoredRows(), saved);
+    LoadAll();
+    EXPECT_EQ(model().gClassPathCount(1, kClass), kMany);
+    EXPECT_EQ(model().gClassPathCount(1, 2), 3);
 }
 
 }  // namespace

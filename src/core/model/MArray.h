@@ -19,6 +19,25 @@
 
 #include "platform/kelvo_error.h"
 
+namespace marray_detail {
+
+// Every index inside 0..its dimension's upper bound.
+template <std::size_t Rank, class... I>
+bool InBounds(const std::array<int, Rank>& ub, I... i) {
+    static_assert(sizeof...(I) == Rank, "one index per dimension");
+    const long long ii[Rank] = {static_cast<long long>(i)...};
+    for (std::size_t k = 0; k < Rank; ++k)
+        if (ii[k] < 0 || ii[k] > ub[k]) return false;
+    return true;
+}
+
+// Error 9 as the runtime raises it.
+[[noreturn]] inline void SubscriptOutOfRange() {
+    throw KelvoError(kelvo_err::SubscriptOutOfRange, "MArray", "Subscript out of range");
+}
+
+}  // namespace marray_detail
+
 template <class T, int Rank>
 class MArray {
     static_assert(Rank >= 1 && Rank <= 6, "rank 1 to 6");
@@ -118,11 +137,7 @@ public:
 
     template <class... I>
     bool InRange(I... i) const {
-        static_assert(sizeof...(I) == Rank, "one index per dimension");
-        const long long ii[Rank] = {static_cast<long long>(i)...};
-        for (int k = 0; k < Rank; ++k)
-            if (ii[k] < 0 || ii[k] > ub_[k]) return false;
-        return true;
+        return marray_detail::InBounds(ub_, i...);
     }
 
     template <class... I>
@@ -137,12 +152,12 @@ public:
     // Checked access: error 9 (subscript out of range) as the runtime raises it.
     template <class... I>
     T& at(I... i) {
-        if (!InRange(i...)) throw KelvoError(kelvo_err::SubscriptOutOfRange, "MArray", "Subscript out of range");
+        if (!InRange(i...)) marray_detail::SubscriptOutOfRange();
         return data_[offset(i...)];
     }
     template <class... I>
     const T& at(I... i) const {
-        if (!InRange(i...)) throw KelvoError(kelvo_err::SubscriptOutOfRange, "MArray", "Subscript out of range");
+        if (!InRange(i...)) marray_detail::SubscriptOutOfRange();
         return data_[offset(i...)];
     }
 

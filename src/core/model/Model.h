@@ -18,7 +18,8 @@
 //      2 all probabilistic, g + 2 group g
 //   y  timestep 0..MaxTimesteps (0 = initial state)
 //
-// Every array is an MArray: one contiguous block, a(i, j, ...) inline.
+// Every array is an MArray (one contiguous block, a(i, j, ...) inline) or,
+// for the pathway tables, a RowArray with the same interface.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -26,6 +27,7 @@
 
 #include "core/model/CodeIDDictionary.h"
 #include "core/model/MArray.h"
+#include "core/model/RowArray.h"
 #include "core/model/Variant.h"
 
 using I16 = int16_t;
@@ -90,24 +92,27 @@ struct Model {
     MArray<I16, 2> gClassPathCount;  // probabilistic transitions 1..count
 
     // ---- transitions (p, c, n) -----------------------------------------
-    MArray<I16, 3> gPathType;         // internal transition-type number
-    MArray<I16, 3> gPathToCover;      // cover-type number of the destination
-    MArray<I16, 3> gPathToStage;      // stage code of the destination
-    MArray<I16, 3> gPathAgeAfter;     // age after the transition
-    MArray<I16, 3> gPathRelativeAge;
-    MArray<Flag, 3> gPathKeepRelAge;
+    // The pathway tables are row arrays: a row of pathways (of one set and
+    // class, and below of one region) takes memory only once written, since
+    // every row is as long as the longest pathway list of the project.
+    RowArray<I16, 3> gPathType;         // internal transition-type number
+    RowArray<I16, 3> gPathToCover;      // cover-type number of the destination
+    RowArray<I16, 3> gPathToStage;      // stage code of the destination
+    RowArray<I16, 3> gPathAgeAfter;     // age after the transition
+    RowArray<I16, 3> gPathRelativeAge;
+    RowArray<Flag, 3> gPathKeepRelAge;
 
     // ---- region-dependent transition fields (p, r, c, n) ----------------
-    MArray<Var, 4> gPathProb;         // probability 0..1; empty until set
-    MArray<F64, 4> gPathPropn;        // proportion 0..1
-    MArray<I16, 4> gPathMinTSD;
-    MArray<I16, 4> gPathMaxTSD;
-    MArray<I16, 4> gPathRelTSD;
-    MArray<I16, 5> gPathAgeRange;     // (0 min | 1 max, p, r, c, n)
+    RowArray<Var, 4> gPathProb;         // probability 0..1; empty until set
+    RowArray<F64, 4> gPathPropn;        // proportion 0..1
+    RowArray<I16, 4> gPathMinTSD;
+    RowArray<I16, 4> gPathMaxTSD;
+    RowArray<I16, 4> gPathRelTSD;
+    RowArray<I16, 5> gPathAgeRange;     // (0 min | 1 max, p, r, c, n)
 
     // ---- views of the current pathway set ------------------------------
-    MArray<I16, 2> gCurPathToClass;   // (c, n): destination class (CheckClasses)
-    MArray<I16, 2> gCurPathRelAge;    // (c, n): relative age (CheckClasses)
+    RowArray<I16, 2> gCurPathToClass;   // (c, n): destination class (CheckClasses)
+    RowArray<I16, 2> gCurPathRelAge;    // (c, n): relative age (CheckClasses)
     MArray<I16, 1> gDetSuccessor;     // (c) fixed 0..480
     MArray<I16, 1> gDetPredecessor;   // (c) fixed 0..480, 0 none
     MArray<I16, 1> gTransTypeInUse;   // (t) 1 when a pathway uses the type

@@ -25,20 +25,6 @@ void DimPathways(Model& m, int N, bool keep) {
     dim(m.gPathType);
 }
 
-void DimRegionPathways(Model& m, int R, int N, bool keep) {
-    auto dim = [&](auto& a) {
-        if (keep) a.RedimPreserve(P, R, C, N);
-        else a.Redim(P, R, C, N);
-    };
-    dim(m.gPathProb);
-    dim(m.gPathPropn);
-    if (keep) m.gPathAgeRange.RedimPreserve(1, P, R, C, N);
-    else m.gPathAgeRange.Redim(1, P, R, C, N);
-    dim(m.gPathMinTSD);
-    dim(m.gPathMaxTSD);
-    dim(m.gPathRelTSD);
-}
-
 void DimInitialConditions(Model& m, int R) {
     m.gICHasMaxTSD.Redim(R);
     m.gICMaxTSD.Redim(R);
@@ -63,6 +49,20 @@ void FillLimitsAndMultipliers(Model& m, int R, int T, int G) {
 int TypesInUseBound(int T) { return std::max(TransTypeInUseBound, T); }
 
 }  // namespace
+
+void DimRegionPathways(Model& m, int R, int N, bool keep) {
+    auto dim = [&](auto& a) {
+        if (keep) a.RedimPreserve(P, R, C, N);
+        else a.Redim(P, R, C, N);
+    };
+    dim(m.gPathProb);
+    dim(m.gPathPropn);
+    if (keep) m.gPathAgeRange.RedimPreserve(1, P, R, C, N);
+    else m.gPathAgeRange.Redim(1, P, R, C, N);
+    dim(m.gPathMinTSD);
+    dim(m.gPathMaxTSD);
+    dim(m.gPathRelTSD);
+}
 
 void Redim(Model& m, RunSettings* rs, int numberMC, int G, IModelWindows* w, double mode) {
     const int S = G + 2;

@@ -24,4 +24,7 @@ namespace model_detail {
 // (the model's own construction uses that).
 void Redim(Model& m, RunSettings* rs, int numberMC, int maxDistGrps, IModelWindows* windows,
            double mode);
+// The six per-region pathway arrays to (set, 0..R, class slot, 0..N), afresh
+// or keeping what lies inside both the old and the new bounds.
+void DimRegionPathways(Model& m, int R, int N, bool keep);
 }  // namespace model_detail

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/StatusStrip.h"
+#include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
 #include "editors/ArrayEdit.h"
 #include "platform/host.h"
@@ -16,17 +17,6 @@ constexpr int P = MaxPVTIndex;
 constexpr int C = MaxClassSlots;
 constexpr int kProgressMax = 11;
 constexpr int kClassesPerStep = 48;
-
-// The six per-region transition arrays with region bound R and pathway
-// bound N, keeping what lies inside both the old and the new bounds.
-void DimTransitionArrays(Model& m, int R, int N) {
-    m.gPathProb.RedimPreserve(P, R, C, N);
-    m.gPathPropn.RedimPreserve(P, R, C, N);
-    m.gPathAgeRange.RedimPreserve(1, P, R, C, N);
-    m.gPathMinTSD.RedimPreserve(P, R, C, N);
-    m.gPathMaxTSD.RedimPreserve(P, R, C, N);
-    m.gPathRelTSD.RedimPreserve(P, R, C, N);
-}
 
 void DimInitialConditions(Model& m, int R) {
     m.gRegionArea.RedimPreserve(R);
@@ -62,7 +52,7 @@ void CreateRegion(const std::string& Name) {
     m.gRegionNames.RedimPreserve(R);
     m.gRegionNames(R) = Name;
 
-    DimTransitionArrays(m, R, N);
+    model_detail::DimRegionPathways(m, R, N, true);
     for (int p = 0; p <= P; ++p) {
         for (int c = 0; c <= C; ++c) {
             const bool hasAges = m.gClassStartAge.InRange(p, c);
@@ -136,7 +126,7 @@ void DeleteSelectedRegion(int16_t d) {
     RemoveIndex(m.gPathMinTSD, 2, d);
     RemoveIndex(m.gPathMaxTSD, 2, d);
     RemoveIndex(m.gPathRelTSD, 2, d);
-    DimTransitionArrays(m, R, N);
+    model_detail::DimRegionPathways(m, R, N, true);
 
     // The area limit and interval rows follow the region rows.
     RemoveIndex(m.gProbMult, 1, d);
@@ -210,7 +200,7 @@ void RestoreRegionData(const RegionBackup& c) {
     m.gPathMinTSD = c.PathMinTSD;
     m.gPathMaxTSD = c.PathMaxTSD;
     m.gPathRelTSD = c.PathRelTSD;
-    DimTransitionArrays(m, R, N);
+    model_detail::DimRegionPathways(m, R, N, true);
     m.gProbMult = c.ProbMult;
     m.gProbMult.RedimPreserve(std::max(c.ProbMult.UBound(1), R + 2), T);
     m.gRegionNames = c.RegionNames;

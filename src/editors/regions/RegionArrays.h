@@ -22,10 +22,10 @@ void DeleteSelectedRegion(int16_t d);
 // deletion renumbers them.
 struct RegionBackup {
     I16 NumRegions = 0;
-    MArray<Var, 4> PathProb;
-    MArray<F64, 4> PathPropn;
-    MArray<I16, 5> PathAgeRange;
-    MArray<I16, 4> PathMinTSD, PathMaxTSD, PathRelTSD;
+    RowArray<Var, 4> PathProb;
+    RowArray<F64, 4> PathPropn;
+    RowArray<I16, 5> PathAgeRange;
+    RowArray<I16, 4> PathMinTSD, PathMaxTSD, PathRelTSD;
     MArray<F32, 2> ProbMult;
     MArray<Str, 1> RegionNames;
     MArray<I16, 2> RegionSequence;
