@@ -109,7 +109,7 @@ void AreaLimitStep::TakeCounts(const RunTables& rt, const TallyCounts& cells) {
             double* const ctp = attrLimits_ ? classTypePotential_.data() + size_t(c) * T1 : nullptr;
             for (int32_t at = ci.first; at < ci.first + ci.pathCount; ++at) {
                 if (!TP[at].area) continue;
-                const int64_t n = CellTally::Cells(TP[at], cells.counts, true);
+                const int64_t n = CellTally::Cells(TP[at], cells.counts, cells.classCells[c], true);
                 if (n <= 0) continue;
                 const size_t idx = size_t(P[at].idx);
                 const double add = P[at].prob * double(n);

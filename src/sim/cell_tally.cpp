@@ -41,26 +41,36 @@ bool InTable(const PathEntry& pe, const RunTables& rt) { return pe.idx >= 0 && p
 
 }  // namespace
 
+// The ages a cell of the class can have after its initial state or a
+// step: it starts inside the class's ages, a transition into it leaves it
+// between the start age and one below the end age, and it grows only while
+// below the end age.
+static void ClassAges(const ClassInfo& ci, int& lo, int& hi) {
+    lo = std::max(-32768, std::min<int>(ci.startAge, ci.endAge - 1));
+    hi = std::max<int>(ci.startAge, ci.endAge);
+}
+
 void CellTally::Build(const RunTables& rt, bool landscape, bool areaLimits,
                       const std::vector<uint8_t>& feedbackErrors) {
     const CounterRange counters = Counters(rt);
     regions_.assign(rt.paths.size(), {});
     cutList_.clear();
-    size_ = 1;
-    active_ = false;
+    size_ = kScratch;
+    perCell_ = false;
     for (size_t r = 1; r < rt.paths.size(); ++r) {
         Region& reg = regions_[r];
         reg.classes.assign(kMaxClassSlots + 1, {});
         reg.paths.assign(rt.paths[r].size(), {});
-        int32_t next = 1;   // count 0 takes the cells of classes that tally nothing
+        int32_t next = kScratch;
         for (int c = 0; c <= kMaxClassSlots; ++c) {
             TallyClass& k = reg.classes[size_t(c)];
             k.slow = size_t(c) < feedbackErrors.size() && feedbackErrors[size_t(c)];
+            k.rare = k.slow;
+            perCell_ = perCell_ || k.slow;
             const ClassInfo& ci = rt.classes[size_t(c)];
-            if (ci.pathCount <= 0) {
-                active_ = active_ || k.slow;
-                continue;
-            }
+            if (ci.pathCount <= 0) continue;
+            int lo, hi;
+            ClassAges(ci, lo, hi);
             const PathEntry* const P = rt.paths[r].data() + ci.first;
             TallyPath* const T = reg.paths.data() + ci.first;
             std::vector<int> cuts;
@@ -75,40 +85,41 @@ void CellTally::Build(const RunTables& rt, bool landscape, bool areaLimits,
                 tp.landscape = landscape && pe.err != kErrAtType && pe.err != kErrAtProb && InTable(pe, rt);
                 tp.area = areaLimits && pe.enabled && pe.err != kErrAtType && pe.err != kErrAtGroups &&
                           pe.err != kErrAtProb && !(rt.usingTSDGroups && pe.err == kErrAtTSD) && InTable(pe, rt);
+                // The part of the age window the class's cells can be in.
+                const int from = std::max<int>(pe.minAge, lo), to = std::min<int>(pe.maxAge, hi);
+                if (from > to) {
+                    tp.landscape = tp.area = false;
+                    continue;
+                }
                 bool test = false;
                 if (tp.area && rt.usingTSDGroups) {
                     // Group 0 has no counter: its tests read 0.
-                    const int lo = pe.tsdGroup ? counters.low : 0, hi = pe.tsdGroup ? counters.high : 0;
-                    if (pe.minTSD > pe.maxTSD || pe.maxTSD < lo || pe.minTSD > hi)
+                    const int low = pe.tsdGroup ? counters.low : 0, high = pe.tsdGroup ? counters.high : 0;
+                    if (pe.minTSD > pe.maxTSD || pe.maxTSD < low || pe.minTSD > high)
                         tp.area = false;
                     else
-                        test = pe.minTSD > lo || pe.maxTSD < hi;
-                }
-                if (pe.minAge > pe.maxAge) {
-                    // An empty age window takes no cell.
-                    tp.landscape = tp.area = test = false;
+                        test = pe.minTSD > low || pe.maxTSD < high;
                 }
                 if (test) tested.push_back(n);
-                if ((tp.landscape || (tp.area && !test)) && pe.minAge <= pe.maxAge) {
-                    if (pe.minAge > -32768) cuts.push_back(pe.minAge);
-                    if (pe.maxAge < 32767) cuts.push_back(pe.maxAge + 1);
+                if (tp.landscape || (tp.area && !test)) {
+                    if (from > lo) cuts.push_back(from);
+                    if (to < hi) cuts.push_back(to + 1);
                 }
             }
             std::sort(cuts.begin(), cuts.end());
             cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-            bool counts = !tested.empty();
-            for (int n = 0; n < ci.pathCount; ++n) counts = counts || T[n].landscape || T[n].area;
-            active_ = active_ || counts || k.slow;
-            if (!counts) continue;
+            perCell_ = perCell_ || k.slow || !cuts.empty() || !tested.empty();
 
-            k.base = next;
-            k.nCuts = int16_t(cuts.size());
-            next += int32_t(cuts.size()) + 1;
-            if (cuts.size() > 8) {
-                k.firstCut = int32_t(cutList_.size());
-                for (const int cut : cuts) cutList_.push_back(int16_t(cut));
-            } else {
-                for (size_t j = 0; j < cuts.size(); ++j) k.cuts[j] = int16_t(cuts[j] - 1);
+            if (!cuts.empty()) {
+                k.base = next;
+                k.baseMask = 0;
+                k.nCuts = int16_t(cuts.size());
+                next += int32_t(cuts.size()) + 1;
+                for (size_t j = 0; j < cuts.size() && j < 8; ++j) k.cuts[j] = int16_t(cuts[j] - 1);
+                if (cuts.size() > 8) {
+                    k.firstCut = int32_t(cutList_.size());
+                    for (const int cut : cuts) cutList_.push_back(int16_t(cut));
+                }
             }
             const auto segment = [&cuts](int age) {
                 return int32_t(std::upper_bound(cuts.begin(), cuts.end(), age) - cuts.begin());
@@ -116,17 +127,30 @@ void CellTally::Build(const RunTables& rt, bool landscape, bool areaLimits,
             for (int n = 0; n < ci.pathCount; ++n) {
                 const PathEntry& pe = P[n];
                 TallyPath& tp = T[n];
-                if (pe.type <= 0 || pe.minAge > pe.maxAge) continue;
-                tp.segFirst = k.base + segment(pe.minAge);
-                tp.segEnd = k.base + segment(pe.maxAge) + 1;
+                if (!tp.landscape && !tp.area) continue;
+                if (cuts.empty()) {
+                    tp.segFirst = tp.segEnd = -1;
+                    continue;
+                }
+                const int from = std::max<int>(pe.minAge, lo), to = std::min<int>(pe.maxAge, hi);
+                tp.segFirst = k.base + segment(from);
+                tp.segEnd = k.base + segment(to) + 1;
             }
-            k.firstTest = int32_t(reg.tests.size());
             k.nTests = int16_t(tested.size());
-            for (const int n : tested) {
-                const PathEntry& pe = P[n];
-                reg.tests.push_back({pe.minAge, pe.maxAge, pe.tsdGroup, pe.minTSD, pe.maxTSD, next});
-                T[n].tsdAt = next++;
+            k.firstTest = int32_t(reg.tests.size());
+            for (size_t j = 0; j < tested.size(); ++j) {
+                const PathEntry& pe = P[tested[j]];
+                const TallyTest e{pe.minAge, uint16_t(pe.maxAge - pe.minAge), pe.tsdGroup, pe.minTSD,
+                                  uint16_t(pe.maxTSD - pe.minTSD), next};
+                if (j == 0) {
+                    k.test = e;
+                    k.testMask = 0;
+                } else {
+                    reg.tests.push_back(e);
+                }
+                T[tested[j]].tsdAt = next++;
             }
+            k.rare = k.slow || k.nCuts > 8 || k.nTests > 1;
         }
         size_ = std::max(size_, size_t(next));
     }

@@ -2,8 +2,10 @@
 // What the landscape and area-limit tallies need of each cell, as integer
 // counts that the cell loop keeps per chunk of cells: per class, the cells
 // in each age segment (segments cut where an age window of one of the
-// class's pathways starts or ends), and for the pathways whose TSD window
-// can leave a counter out, the cells inside both windows. The multiplier
+// class's pathways starts or ends inside the ages its cells can have), and
+// for the pathways whose TSD window can leave a counter out, the cells
+// inside both windows. A class whose windows cut nothing needs no count of
+// its own: its cells are the class's cells. The multiplier
 // steps turn the summed counts into their probability sums at the start of
 // the next timestep, in class and pathway order, so the sums do not depend
 // on how the cells were cut into chunks.
@@ -23,26 +25,37 @@ namespace sim {
 // hold 32767, which no age exceeds.
 using CutLanes = int16_t __attribute__((vector_size(16)));
 
-struct TallyClass {
-    CutLanes cuts = {32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767};
-    int32_t base = 0;        // its first count (0: the scratch count of a class that tallies nothing)
-    int16_t nCuts = 0;       // above 8: the cuts are in CellTally's list from firstCut
-    int16_t nTests = 0;      // TSD-window tests, from firstTest
-    int32_t firstCut = 0, firstTest = 0;
-    bool slow = false;       // a pathway or feedback attribute of the class may raise its error
-};
-
 // A pathway whose TSD window can leave a counter out: the cells inside both
 // of its windows are counted at `at`.
 struct TallyTest {
-    int16_t minAge = 0, maxAge = 0;
-    int16_t group = 0, minTSD = 0, maxTSD = 0;
+    int16_t minAge = -32768;
+    uint16_t ageSpan = 65535;   // maximum - minimum
+    int16_t group = 0;
+    int16_t minTSD = -32768;
+    uint16_t tsdSpan = 65535;
     int32_t at = 0;
+};
+
+// The first kScratch counts take what a class without counts of its own
+// adds, spread by cell so that no one count is added to by every cell.
+constexpr int32_t kScratch = 8;
+
+struct TallyClass {
+    CutLanes cuts = {32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767};
+    int32_t base = 0;        // its first age-segment count (0: none, scratch)
+    int32_t baseMask = kScratch - 1;
+    TallyTest test;          // its first TSD-window test (at 0: none, scratch)
+    int32_t testMask = kScratch - 1;
+    int16_t nCuts = 0;       // above 8: all of them in CellTally's list from firstCut
+    int16_t nTests = 0;      // TSD-window tests, the first above, the others from firstTest
+    int32_t firstCut = 0, firstTest = 0;
+    bool slow = false;       // a pathway or feedback attribute of the class may raise its error
+    bool rare = false;       // slow, or more cuts or tests than the ones above
 };
 
 // What the counts give for one pathway (flat like RunTables::paths).
 struct TallyPath {
-    int32_t segFirst = 0, segEnd = 0;   // the counts of its age window: [segFirst, segEnd)
+    int32_t segFirst = 0, segEnd = 0;   // the counts of its age window: [segFirst, segEnd); -1: every cell of the class
     int32_t tsdAt = -1;                 // area limits: its TSD-window count, -1 the age window's
     bool landscape = false;             // counts for the landscape tally
     bool area = false;                  // counts for the area-limit potentials
@@ -65,8 +78,9 @@ public:
     // feedback attribute of the class raises an error (empty: none).
     void Build(const RunTables& rt, bool landscape, bool areaLimits, const std::vector<uint8_t>& feedbackErrors);
 
-    // Some class counts or checks its cells.
-    bool active() const { return active_; }
+    // Some class counts or checks its cells one by one; otherwise every
+    // tally follows from the cells per class.
+    bool perCell() const { return perCell_; }
     // Counts a chunk keeps (the largest region's layout).
     size_t size() const { return size_; }
 
@@ -74,14 +88,9 @@ public:
     const TallyTest* tests(int16_t region) const { return regions_[size_t(region)].tests.data(); }
     const TallyPath* paths(int16_t region) const { return regions_[size_t(region)].paths.data(); }
 
-    // The segment of age a in class k: the number of its cuts at or below a.
-    int Segment(const TallyClass& k, int16_t a) const {
-        if (k.nCuts > 8) [[unlikely]] {
-            int s = 0;
-            const int16_t* c = cutList_.data() + k.firstCut;
-            while (s < k.nCuts && a >= c[s]) ++s;
-            return s;
-        }
+    // The segment of age a in class k as far as its first 8 cuts tell: the
+    // number of them at or below a.
+    static int Segment(const TallyClass& k, int16_t a) {
 #if defined(__SSE2__)
         // The lanes above a cut form a prefix, as the cuts are sorted.
         const CutLanes above = (CutLanes{} + a) > k.cuts;
@@ -96,20 +105,47 @@ public:
 #endif
     }
 
-    // Counts a cell of class k at age a with TSD counters `row`.
-    void Count(const TallyClass& k, const TallyTest* tests, int32_t* counts, int16_t a, const int16_t* row) const {
-        ++counts[k.base + Segment(k, a)];
-        for (int j = 0; j < k.nTests; ++j) {
-            const TallyTest& e = tests[k.firstTest + j];
-            const int16_t v = row[e.group];
-            counts[e.at] += int32_t((a >= e.minAge) & (a <= e.maxAge) & (v >= e.minTSD) & (v <= e.maxTSD));
+    static int32_t Inside(const TallyTest& e, int16_t a, int16_t v) {
+        return int32_t((uint16_t(a - e.minAge) <= e.ageSpan) & (uint16_t(v - e.minTSD) <= e.tsdSpan));
+    }
+
+    // Counts cell i of class k at age a with TSD counters `row`; `first`:
+    // the counter of the class's first test's group (group 0 without one),
+    // which the cell loop may have in a register already.
+    void Count(const TallyClass& k, const TallyTest* tests, int32_t* counts, int32_t i, int16_t a,
+               const int16_t* row, int16_t first) const {
+        const int s = Segment(k, a);
+        ++counts[k.base + (i & k.baseMask) + s];
+        counts[k.test.at + (i & k.testMask)] += Inside(k.test, a, first);
+        if (k.rare) [[unlikely]] CountRest(k, tests, counts, a, row, s);
+    }
+    void Count(const TallyClass& k, const TallyTest* tests, int32_t* counts, int32_t i, int16_t a,
+               const int16_t* row) const {
+        Count(k, tests, counts, i, a, row, row[k.test.group]);
+    }
+
+    // The cuts beyond the first 8 and the tests beyond the first.
+    void CountRest(const TallyClass& k, const TallyTest* tests, int32_t* counts, int16_t a, const int16_t* row,
+                   int s) const {
+        if (k.nCuts > 8 && s == 8) {
+            const int16_t* const c = cutList_.data() + k.firstCut;
+            int t = 8;
+            while (t < k.nCuts && a >= c[t]) ++t;
+            --counts[k.base + 8];
+            ++counts[k.base + t];
+        }
+        for (int j = 1; j < k.nTests; ++j) {
+            const TallyTest& e = tests[k.firstTest + j - 1];
+            counts[e.at] += Inside(e, a, row[e.group]);
         }
     }
 
     // The cells a pathway's tally takes: its age window, or with `area` and
-    // a TSD test the cells inside both windows.
-    static int64_t Cells(const TallyPath& p, const int32_t* counts, bool area) {
+    // a TSD test the cells inside both windows; `classCells`: the cells of
+    // its class.
+    static int64_t Cells(const TallyPath& p, const int32_t* counts, int32_t classCells, bool area) {
         if (area && p.tsdAt >= 0) return counts[p.tsdAt];
+        if (p.segFirst < 0) return classCells;
         int64_t n = 0;
         for (int32_t s = p.segFirst; s < p.segEnd; ++s) n += counts[s];
         return n;
@@ -123,8 +159,8 @@ private:
     };
     std::vector<Region> regions_;
     std::vector<int16_t> cutList_;
-    size_t size_ = 1;
-    bool active_ = false;
+    size_t size_ = kScratch;
+    bool perCell_ = false;
 };
 
 }  // namespace sim

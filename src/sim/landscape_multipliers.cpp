@@ -254,7 +254,7 @@ void LandscapeMultipliers::TakeCounts(const RunTables& rt, const TallyCounts& ce
                 const ClassInfo& ci = rt.classes[size_t(c)];
                 for (int32_t at = ci.first; at < ci.first + ci.pathCount; ++at) {
                     if (!TP[at].landscape) continue;
-                    const int64_t n = CellTally::Cells(TP[at], cells.counts, false);
+                    const int64_t n = CellTally::Cells(TP[at], cells.counts, cells.classCells[c], false);
                     if (n > 0) landTally_[size_t(P[at].idx)] += P[at].prob * double(n);
                 }
             }

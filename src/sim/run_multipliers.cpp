@@ -26,13 +26,14 @@ void RunMultipliers::LoadAnnualMultipliers(Simulator& sim, int16_t s) {
 void RunMultipliers::TimestepStart(Simulator& sim, int16_t t) {
     const RunTables& rt = sim.tables();
     TallyCounts cells;
-    cells.tally = cells_ && tally_.active() ? &tally_ : nullptr;
+    cells.tally = cells_ ? &tally_ : nullptr;
     cells.counts = sim.tallyCounts().data();
     cells.region = sim.tallyRegion();
     cells.classCells = sim.classCounts().data();
-    if (cells.tally && (cells.region < 1 || size_t(cells.region) >= rt.paths.size() ||
-                        sim.tallyCounts().size() < tally_.size()))
-        cells.tally = nullptr;   // nothing counted yet
+    // Nothing counted yet, or counts that do not follow this tally.
+    if (cells.region < 1 || size_t(cells.region) >= rt.paths.size() ||
+        (tally_.perCell() && sim.tallyCounts().size() < tally_.size()))
+        cells.tally = nullptr;
     landscape_.TimestepStart(m_, rt, sim.state(), t, cells);
     if (areaLimitsOn_) areaLimits_.TimestepStart(m_, rt, sim.state(), t, *sim.curRegion, cells);
 }

@@ -238,7 +238,7 @@ void Simulator::StartRun() {
     for (const ClassInfo& ci : rt_.classes) top = std::max<int>(top, ci.successor);
     classTop_ = std::min(top, kMaxClassSlots);
     tally_ = multipliers ? multipliers->CellTallies() : nullptr;
-    if (tally_ && !tally_->active()) tally_ = nullptr;
+    if (tally_ && !tally_->perCell()) tally_ = nullptr;
     tallyCounts_.assign(tally_ ? tally_->size() : 0, 0);
     tallyRegion_ = 0;
     for (Chunk& ch : chunks_) {
@@ -325,8 +325,8 @@ void Simulator::InitSimulation(int16_t s) {
         std::fill(tallyCounts_.begin(), tallyCounts_.end(), 0);
         for (int k = 0; k < jobs; ++k)
             for (size_t j = 0; j < tallyCounts_.size(); ++j) tallyCounts_[j] += chunks_[size_t(k)].tally[j];
-        tallyRegion_ = region;
     }
+    tallyRegion_ = region;
     st_.rng.Seek(base + uint64_t(N) * perCell);
 
     const bool first = (s == 1);
@@ -344,6 +344,21 @@ void Simulator::InitSimulation(int16_t s) {
     for (int o = 0; o <= rt_.numCoverTypes; ++o) stats_.coverTypeStats.Update(0, size_t(o), coverPct[o], first);
     for (int g = 0; g <= 99; ++g) stats_.stageStats.Update(0, size_t(g), stagePct[g], first);
     if (st_.gUseAttributes) FileAttributeTally(0, first);
+}
+
+// Cell i of class c at age a after its step, into the multipliers' tallies.
+[[gnu::always_inline]] inline void Simulator::TallyCell(const TallyClass* tc, const TallyTest* tests, int32_t* counts,
+                                                        int16_t t, int32_t i, int16_t c, int16_t a,
+                                                        const int16_t* row, int16_t tested) {
+    const TallyClass& k = tc[c];
+    tally_->Count(k, tests, counts, i, a, row, tested);
+    if (k.rare && k.slow) [[unlikely]] CheckTallyCell(t, i, c, a);
+}
+
+[[gnu::always_inline]] inline void Simulator::TallyCell(const TallyClass* tc, const TallyTest* tests, int32_t* counts,
+                                                        int16_t t, int32_t i, int16_t c, int16_t a,
+                                                        const int16_t* row) {
+    TallyCell(tc, tests, counts, t, i, c, a, row, row[tc[c].test.group]);
 }
 
 // The initial state of cells first..last, their draws from stream position
@@ -385,11 +400,7 @@ void Simulator::InitCells(int32_t first, int32_t last, uint64_t pos, Chunk& ch, 
         } else {
             std::fill(row + 1, row + 1 + keptGroups_, rt_.icTSD[rec]);
         }
-        if (tc) {
-            const TallyClass& k = tc[c];
-            tally_->Count(k, tests, ch.tally.data(), st_.gCellAge[i], row);
-            if (k.slow) CheckTallyCell(0, i, c, st_.gCellAge[i]);
-        }
+        if (tc) TallyCell(tc, tests, ch.tally.data(), 0, i, c, st_.gCellAge[i], row);
         if (cellHook) multipliers->Cell(*this, 0, i, c, st_.gCellAge[i]);
     }
 }
@@ -627,8 +638,8 @@ void Simulator::StepCells(int16_t s, int16_t t) {
             const int32_t* const counts = chunks_[size_t(k)].tally.data();
             for (size_t j = 0; j < tallyCounts_.size(); ++j) tallyCounts_[j] += counts[j];
         }
-        tallyRegion_ = region_;
     }
+    tallyRegion_ = region_;
     if (jobs > 1) drawsReady_ = jobs;
     if (finalStep && jobs > 1) {
         const int16_t* const cellAge = st_.gCellAge.data();
@@ -901,31 +912,38 @@ void Simulator::StepPlain(CellRange& r) {
                 const uint32_t next = StepDrawnCell<Lanes>(r, i, c, a, draw, starts[j]);
                 cellClass[i] = int16_t(next >> 16);
                 cellAge[i] = int16_t(next);
+                if constexpr (Tally) TallyCell(tc, tests, counts, r.t, i, int16_t(next >> 16), int16_t(next), row);
+                continue;
+            }
+            int16_t nc = c, na;
+            if (a >= h.endAge) [[unlikely]] {
+                const uint32_t next = Succession(r, c);
+                nc = int16_t(next >> 16);
+                na = int16_t(next);
+                cellClass[i] = nc;
             } else {
-                if (a >= h.endAge) [[unlikely]] {
-                    const uint32_t next = Succession(r, c);
-                    cellClass[i] = int16_t(next >> 16);
-                    cellAge[i] = int16_t(next);
-                } else {
-                    // Below the class's end age, so below the limit of an age.
-                    cellAge[i] = int16_t(a + 1);
-                }
-                if constexpr (Lanes == 8 && !Watch) {
-                    Age8(row, mask);
-                } else if constexpr (Lanes == 8) {
-                    Lanes8 over = {};
-                    Age8(row, mask, over);
-                    if (AnyLane(over)) [[unlikely]] Raise(kelvo_err::Overflow);
-                } else if constexpr (Lanes > 0) {
-                    if (!AgeCounters<Lanes>(row, incMask_.data(), Lanes)) [[unlikely]] Raise(kelvo_err::Overflow);
-                }
+                // Below the class's end age, so below the limit of an age.
+                na = int16_t(a + 1);
             }
-            if constexpr (Tally) {
-                const int16_t nc = cellClass[i], na = cellAge[i];
-                const TallyClass& k = tc[nc];
-                tally_->Count(k, tests, counts, na, row);
-                if (k.slow) [[unlikely]] CheckTallyCell(r.t, i, nc, na);
+            cellAge[i] = na;
+            // The counter the tally tests, read before the row ages and aged
+            // here: a read of the row just stored as a whole would wait.
+            int16_t tested = 0;
+            if constexpr (Tally && Lanes > 0) {
+                const int g = tc[nc].test.group;
+                const int16_t v = row[g];
+                tested = int16_t(uint16_t(v) + uint16_t((v >= 0) & (incMask_[size_t(g)] != 0)));
             }
+            if constexpr (Lanes == 8 && !Watch) {
+                Age8(row, mask);
+            } else if constexpr (Lanes == 8) {
+                Lanes8 over = {};
+                Age8(row, mask, over);
+                if (AnyLane(over)) [[unlikely]] Raise(kelvo_err::Overflow);
+            } else if constexpr (Lanes > 0) {
+                if (!AgeCounters<Lanes>(row, incMask_.data(), Lanes)) [[unlikely]] Raise(kelvo_err::Overflow);
+            }
+            if constexpr (Tally) TallyCell(tc, tests, counts, r.t, i, nc, na, row, tested);
         }
     }
     r.pos = pos;
@@ -1013,11 +1031,7 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
 
         cellClass[i] = c;
         cellAge[i] = a;
-        if (tc) {
-            const TallyClass& k = tc[c];
-            tally_->Count(k, tests, counts, a, row);
-            if (k.slow) [[unlikely]] CheckTallyCell(t, i, c, a);
-        }
+        if (tc) TallyCell(tc, tests, counts, t, i, c, a, row);
         if constexpr (Extras) {
             if (cellHook) {
                 st_.rng.Seek(pos);
