@@ -25,7 +25,9 @@
 #include "sim/sim_bench_models.h"
 #include "platform/rng.h"
 #include "platform/scripted_host.h"
+#include "sim/cell_tally.h"
 #include "sim/run_model.h"
+#include "sim/simulator.h"
 #include "sim/sim_state.h"
 #include "sim/worker_pool.h"
 
@@ -291,5 +293,47 @@ BENCHMARK(BM_FeatureOverPlain)
     ->DenseRange(kLandscape, kEveryMultiplier)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// The landscape and area-limit cell tallies of the realistic model counted
+// in every cell step and left unused, so that the run's transitions are the
+// plain run's: the tallies' own cost over the plain run on one thread, and
+// the tallied run on one thread over every core.
+class TallyOnly : public sim::IRunMultipliers {
+public:
+    void RunStart(sim::Simulator& s) override { tally_.Build(s.tables(), true, true, {}); }
+    const sim::CellTally* CellTallies() const override { return &tally_; }
+
+private:
+    sim::CellTally tally_;
+};
+
+void BM_TallyOverPlain(benchmark::State& state) {
+    ScriptedHost host;
+    const auto timed = [&](bool tally, int threads) {
+        RealisticModel(kSize);
+        TallyOnly only;
+        sim::RunContext ctx;
+        ctx.threads = threads;
+        if (tally) ctx.multipliers = &only;
+        const auto t0 = std::chrono::steady_clock::now();
+        sim::RunModel(ctx);
+        const double s = Seconds(std::chrono::steady_clock::now() - t0);
+        if (!model().gResultsValid) state.SkipWithError("run failed");
+        return s;
+    };
+    double plain = 0.0, one = 0.0, all = 0.0;
+    for (auto _ : state) {
+        plain += timed(false, 1);
+        one += timed(true, 1);
+        all += timed(true, 0);
+    }
+    state.counters["tally_over_plain"] = one / plain;
+    state.counters["speed_up"] = one / all;
+}
+BENCHMARK(BM_TallyOverPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -55,13 +55,13 @@ void CellTally::Build(const RunTables& rt, bool landscape, bool areaLimits,
     const CounterRange counters = Counters(rt);
     regions_.assign(rt.paths.size(), {});
     cutList_.clear();
-    size_ = kScratch;
+    size_ = 1;
     perCell_ = false;
     for (size_t r = 1; r < rt.paths.size(); ++r) {
         Region& reg = regions_[r];
         reg.classes.assign(kMaxClassSlots + 1, {});
         reg.paths.assign(rt.paths[r].size(), {});
-        int32_t next = kScratch;
+        int32_t next = 1;   // count 0 takes what classes without counts add
         for (int c = 0; c <= kMaxClassSlots; ++c) {
             TallyClass& k = reg.classes[size_t(c)];
             k.slow = size_t(c) < feedbackErrors.size() && feedbackErrors[size_t(c)];
@@ -112,7 +112,6 @@ void CellTally::Build(const RunTables& rt, bool landscape, bool areaLimits,
 
             if (!cuts.empty()) {
                 k.base = next;
-                k.baseMask = 0;
                 k.nCuts = int16_t(cuts.size());
                 next += int32_t(cuts.size()) + 1;
                 for (size_t j = 0; j < cuts.size() && j < 8; ++j) k.cuts[j] = int16_t(cuts[j] - 1);
@@ -144,7 +143,6 @@ void CellTally::Build(const RunTables& rt, bool landscape, bool areaLimits,
                                   uint16_t(pe.maxTSD - pe.minTSD), next};
                 if (j == 0) {
                     k.test = e;
-                    k.testMask = 0;
                 } else {
                     reg.tests.push_back(e);
                 }

@@ -36,16 +36,10 @@ struct TallyTest {
     int32_t at = 0;
 };
 
-// The first kScratch counts take what a class without counts of its own
-// adds, spread by cell so that no one count is added to by every cell.
-constexpr int32_t kScratch = 8;
-
 struct TallyClass {
     CutLanes cuts = {32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767};
-    int32_t base = 0;        // its first age-segment count (0: none, scratch)
-    int32_t baseMask = kScratch - 1;
-    TallyTest test;          // its first TSD-window test (at 0: none, scratch)
-    int32_t testMask = kScratch - 1;
+    int32_t base = 0;        // its first age-segment count (0: none, a scratch count)
+    TallyTest test;          // its first TSD-window test (at 0: none)
     int16_t nCuts = 0;       // above 8: all of them in CellTally's list from firstCut
     int16_t nTests = 0;      // TSD-window tests, the first above, the others from firstTest
     int32_t firstCut = 0, firstTest = 0;
@@ -81,8 +75,17 @@ public:
     // Some class counts or checks its cells one by one; otherwise every
     // tally follows from the cells per class.
     bool perCell() const { return perCell_; }
-    // Counts a chunk keeps (the largest region's layout).
+    // Counts of the largest region's layout. A chunk keeps kCopies of them
+    // and counts a cell into copy i % kCopies, so that neighbouring cells,
+    // often of one class, do not wait on each other's count.
+    static constexpr int kCopies = 4;
     size_t size() const { return size_; }
+    size_t chunkSize() const { return size_ * kCopies; }
+    // Adds a chunk's copies to `total` (size() counts).
+    void AddChunk(const int32_t* chunk, int32_t* total) const {
+        for (int r = 0; r < kCopies; ++r)
+            for (size_t j = 0; j < size_; ++j) total[j] += chunk[size_t(r) * size_ + j];
+    }
 
     const TallyClass* classes(int16_t region) const { return regions_[size_t(region)].classes.data(); }
     const TallyTest* tests(int16_t region) const { return regions_[size_t(region)].tests.data(); }
@@ -112,11 +115,12 @@ public:
     // Counts cell i of class k at age a with TSD counters `row`; `first`:
     // the counter of the class's first test's group (group 0 without one),
     // which the cell loop may have in a register already.
-    void Count(const TallyClass& k, const TallyTest* tests, int32_t* counts, int32_t i, int16_t a,
+    void Count(const TallyClass& k, const TallyTest* tests, int32_t* chunk, int32_t i, int16_t a,
                const int16_t* row, int16_t first) const {
+        int32_t* const counts = chunk + size_t(i & (kCopies - 1)) * size_;
         const int s = Segment(k, a);
-        ++counts[k.base + (i & k.baseMask) + s];
-        counts[k.test.at + (i & k.testMask)] += Inside(k.test, a, first);
+        ++counts[k.base + s];
+        counts[k.test.at] += Inside(k.test, a, first);
         if (k.rare) [[unlikely]] CountRest(k, tests, counts, a, row, s);
     }
     void Count(const TallyClass& k, const TallyTest* tests, int32_t* counts, int32_t i, int16_t a,
@@ -159,7 +163,7 @@ private:
     };
     std::vector<Region> regions_;
     std::vector<int16_t> cutList_;
-    size_t size_ = kScratch;
+    size_t size_ = 1;
     bool perCell_ = false;
 };
 

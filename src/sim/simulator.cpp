@@ -242,7 +242,7 @@ void Simulator::StartRun() {
     tallyCounts_.assign(tally_ ? tally_->size() : 0, 0);
     tallyRegion_ = 0;
     for (Chunk& ch : chunks_) {
-        ch.tally.assign(tallyCounts_.size(), 0);
+        ch.tally.assign(tally_ ? tally_->chunkSize() : 0, 0);
         ch.classDelta.assign(classCount_.size(), 0);
         ch.transCount.assign(transCount_.size(), 0);
         ch.pool.assign(maxCount + 2, 0);
@@ -323,8 +323,7 @@ void Simulator::InitSimulation(int16_t s) {
         for (size_t c = 0; c <= size_t(classTop_); ++c) classCount_[c] += chunks_[size_t(k)].classDelta[c];
     if (tally_) {
         std::fill(tallyCounts_.begin(), tallyCounts_.end(), 0);
-        for (int k = 0; k < jobs; ++k)
-            for (size_t j = 0; j < tallyCounts_.size(); ++j) tallyCounts_[j] += chunks_[size_t(k)].tally[j];
+        for (int k = 0; k < jobs; ++k) tally_->AddChunk(chunks_[size_t(k)].tally.data(), tallyCounts_.data());
     }
     tallyRegion_ = region;
     st_.rng.Seek(base + uint64_t(N) * perCell);
@@ -634,10 +633,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     }
     if (tally_) {
         std::fill(tallyCounts_.begin(), tallyCounts_.end(), 0);
-        for (int k = 0; k < jobs; ++k) {
-            const int32_t* const counts = chunks_[size_t(k)].tally.data();
-            for (size_t j = 0; j < tallyCounts_.size(); ++j) tallyCounts_[j] += counts[j];
-        }
+        for (int k = 0; k < jobs; ++k) tally_->AddChunk(chunks_[size_t(k)].tally.data(), tallyCounts_.data());
     }
     tallyRegion_ = region_;
     if (jobs > 1) drawsReady_ = jobs;

@@ -116,12 +116,13 @@ TEST(CellTally, CountsMatchAWalkOverEveryCell) {
         CellTally tally;
         tally.Build(rt, true, true, {});
         ASSERT_TRUE(tally.perCell());
-        std::vector<int32_t> counts(tally.size(), 0);
+        std::vector<int32_t> chunk(tally.chunkSize(), 0), counts(tally.size(), 0);
         const sim::TallyClass* const tc = tally.classes(1);
         for (size_t i = 0; i < cells.size(); ++i) {
             const Cell& c = cells[i];
-            tally.Count(tc[c.cls], tally.tests(1), counts.data(), int32_t(i), c.age, c.row);
+            tally.Count(tc[c.cls], tally.tests(1), chunk.data(), int32_t(i), c.age, c.row);
         }
+        tally.AddChunk(chunk.data(), counts.data());
 
         EXPECT_TRUE(tc[4].slow);
         EXPECT_FALSE(tc[1].slow || tc[2].slow || tc[3].slow || tc[5].slow);
