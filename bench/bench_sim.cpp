@@ -245,8 +245,19 @@ BENCHMARK(BM_LargestRunPace)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Each run-time feature against the plain realistic model: the feature's
 // run over the plain run on one thread, and its run on one thread over its
-// run on every core.
-enum Feature { kLandscape, kFeedback, kAreaLimits, kAttributeLimits, kEveryMultiplier };
+// run on every core. kTallyOnly: the landscape and area-limit cell tallies
+// counted in every cell step and left unused, so that the run's transitions
+// are the plain run's: the tallies' own cost.
+enum Feature { kLandscape, kFeedback, kAreaLimits, kAttributeLimits, kEveryMultiplier, kTallyOnly };
+
+class TallyOnly : public sim::IRunMultipliers {
+public:
+    void RunStart(sim::Simulator& s) override { tally_.Build(s.tables(), true, true, {}); }
+    const sim::CellTally* CellTallies() const override { return &tally_; }
+
+private:
+    sim::CellTally tally_;
+};
 
 void BM_FeatureOverPlain(benchmark::State& state) {
     ScriptedHost host;
@@ -266,10 +277,13 @@ void BM_FeatureOverPlain(benchmark::State& state) {
                 case kAreaLimits: AreaLimitSettings(); break;
                 case kAttributeLimits: at = AttributeLimitSettings(); break;
                 case kEveryMultiplier: at = MultiplierSettings(); break;
+                case kTallyOnly: break;
             }
+        TallyOnly only;
         sim::RunContext ctx;
         ctx.threads = threads;
         ctx.attributes = &at;
+        if (on && feature == kTallyOnly) ctx.multipliers = &only;
         const auto t0 = std::chrono::steady_clock::now();
         sim::RunModel(ctx);
         const double s = Seconds(std::chrono::steady_clock::now() - t0);
@@ -290,50 +304,8 @@ void BM_FeatureOverPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_FeatureOverPlain)
     ->ArgName("feature")
-    ->DenseRange(kLandscape, kEveryMultiplier)
+    ->DenseRange(kLandscape, kTallyOnly)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-
-}  // namespace
-
-namespace {
-
-// The landscape and area-limit cell tallies of the realistic model counted
-// in every cell step and left unused, so that the run's transitions are the
-// plain run's: the tallies' own cost over the plain run on one thread, and
-// the tallied run on one thread over every core.
-class TallyOnly : public sim::IRunMultipliers {
-public:
-    void RunStart(sim::Simulator& s) override { tally_.Build(s.tables(), true, true, {}); }
-    const sim::CellTally* CellTallies() const override { return &tally_; }
-
-private:
-    sim::CellTally tally_;
-};
-
-void BM_TallyOverPlain(benchmark::State& state) {
-    ScriptedHost host;
-    const auto timed = [&](bool tally, int threads) {
-        RealisticModel(kSize);
-        TallyOnly only;
-        sim::RunContext ctx;
-        ctx.threads = threads;
-        if (tally) ctx.multipliers = &only;
-        const auto t0 = std::chrono::steady_clock::now();
-        sim::RunModel(ctx);
-        const double s = Seconds(std::chrono::steady_clock::now() - t0);
-        if (!model().gResultsValid) state.SkipWithError("run failed");
-        return s;
-    };
-    double plain = 0.0, one = 0.0, all = 0.0;
-    for (auto _ : state) {
-        plain += timed(false, 1);
-        one += timed(true, 1);
-        all += timed(true, 0);
-    }
-    state.counters["tally_over_plain"] = one / plain;
-    state.counters["speed_up"] = one / all;
-}
-BENCHMARK(BM_TallyOverPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
