@@ -16,7 +16,9 @@
 #include "floor_kernel.h"
 #include "sim/sim_bench_models.h"
 #include "platform/scripted_host.h"
+#include "sim/cell_tally.h"
 #include "sim/run_model.h"
+#include "sim/simulator.h"
 #include "sim/sim_state.h"
 #include "sim/worker_pool.h"
 
@@ -149,8 +151,19 @@ BENCHMARK(BM_LargestRunPace)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Each run-time feature against the plain realistic model: the feature's
 // run over the plain run on one thread, and its run on one thread over its
-// run on every core.
-enum Feature { kLandscape, kFeedback, kAreaLimits, kAttributeLimits, kEveryMultiplier };
+// run on every core. kTallyOnly: the landscape and area-limit cell tallies
+// counted in every cell step and left unused, so that the run's transitions
+// are the plain run's: the tallies' own cost.
+enum Feature { kLandscape, kFeedback, kAreaLimits, kAttributeLimits, kEveryMultiplier, kTallyOnly };
+
+class TallyOnly : public sim::IRunMultipliers {
+public:
+    void RunStart(sim::Simulator& s) override { tally_.Build(s.tables(), true, true, {}); }
+    const sim::CellTally* CellTallies() const override { return &tally_; }
+
+private:
+    sim::CellTally tally_;
+};
 
 void BM_FeatureOverPlain(benchmark::State& state) {
     ScriptedHost host;
@@ -170,10 +183,13 @@ void BM_FeatureOverPlain(benchmark::State& state) {
                 case kAreaLimits: AreaLimitSettings(); break;
                 case kAttributeLimits: at = AttributeLimitSettings(); break;
                 case kEveryMultiplier: at = MultiplierSettings(); break;
+                case kTallyOnly: break;
             }
+        TallyOnly only;
         sim::RunContext ctx;
         ctx.threads = threads;
         ctx.attributes = &at;
+        if (on && feature == kTallyOnly) ctx.multipliers = &only;
         const auto t0 = std::chrono::steady_clock::now();
         sim::RunModel(ctx);
         const double s = Seconds(std::chrono::steady_clock::now() - t0);
@@ -194,7 +210,7 @@ void BM_FeatureOverPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_FeatureOverPlain)
     ->ArgName("feature")
-    ->DenseRange(kLandscape, kEveryMultiplier)
+    ->DenseRange(kLandscape, kTallyOnly)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

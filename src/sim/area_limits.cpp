@@ -6,6 +6,7 @@
 #include "core/CSession.h"
 #include "core/model/Model.h"
 #include "platform/host.h"
+#include "sim/cell_tally.h"
 #include "sim/run_errors.h"
 #include "sim/run_tables.h"
 #include "sim/sim_state.h"
@@ -42,6 +43,7 @@ void AreaLimitStep::RunStart(const Model& m, const RunTables& rt, const SimState
         }
     }
     typePotential_.assign(T1, 0.0f);
+    potentialSum_.assign(T1, 0.0);
 
     attrLimits_ = st.gAttCalcTimestepCnt > 0 && st.gUseAttCalcs;
     const int A = attrLimits_ ? st.gAttCalcCount + 1 : 0;
@@ -70,11 +72,11 @@ void AreaLimitStep::Clear() {
     std::fill(attrFactor_.begin(), attrFactor_.end(), 0.0);
 }
 
-void AreaLimitStep::Cell(const RunTables& rt, int16_t region, int16_t cls, int16_t age, const int16_t* tsdRow) {
+void AreaLimitStep::CheckCell(const RunTables& rt, int16_t region, int16_t cls, int16_t age,
+                              const int16_t* tsdRow) const {
     const ClassInfo& ci = rt.classes[cls];
     const PathEntry* P = rt.paths[region].data() + ci.first;
     const bool usingTSD = rt.usingTSDGroups;
-    double* ctp = attrLimits_ ? classTypePotential_.data() + size_t(cls) * (size_t(T_) + 1) : nullptr;
     for (int n = 0; n < ci.pathCount; ++n) {
         const PathEntry& pe = P[n];
         if (pe.type <= 0) continue;
@@ -88,13 +90,40 @@ void AreaLimitStep::Cell(const RunTables& rt, int16_t region, int16_t cls, int16
         if (pe.err == kErrAtGroups) RaiseRunError(pe.errNumber, kSource);
         if (!pe.enabled) continue;
         if (pe.err == kErrAtProb) RaiseRunError(pe.errNumber, kSource);
-        const size_t idx = size_t(pe.idx);
-        if (ctp) ctp[idx] += pe.prob;
-        typePotential_[idx] = float(double(typePotential_[idx]) + pe.prob);
     }
 }
 
-void AreaLimitStep::TimestepStart(Model& m, const RunTables& rt, SimState& st, int16_t t, int16_t region) {
+// TypePotential and ClassTypePotential: each eligible pathway's probability
+// times the cells its windows take, summed by class slot, then pathway,
+// whatever threads counted the cells.
+void AreaLimitStep::TakeCounts(const RunTables& rt, const TallyCounts& cells) {
+    std::fill(potentialSum_.begin(), potentialSum_.end(), 0.0);
+    std::fill(classTypePotential_.begin(), classTypePotential_.end(), 0.0);
+    if (cells.tally) {
+        const size_t T1 = size_t(T_) + 1;
+        const TallyPath* const TP = cells.tally->paths(cells.region);
+        const PathEntry* const P = rt.paths[size_t(cells.region)].data();
+        for (int c = 0; c <= MaxClassSlots; ++c) {
+            if (cells.classCells[c] <= 0) continue;
+            const ClassInfo& ci = rt.classes[size_t(c)];
+            double* const ctp = attrLimits_ ? classTypePotential_.data() + size_t(c) * T1 : nullptr;
+            for (int32_t at = ci.first; at < ci.first + ci.pathCount; ++at) {
+                if (!TP[at].area) continue;
+                const int64_t n = CellTally::Cells(TP[at], cells.counts, cells.classCells[c], true);
+                if (n <= 0) continue;
+                const size_t idx = size_t(P[at].idx);
+                const double add = P[at].prob * double(n);
+                if (ctp) ctp[idx] += add;
+                potentialSum_[idx] += add;
+            }
+        }
+    }
+    for (size_t idx = 0; idx < potentialSum_.size(); ++idx) typePotential_[idx] = float(potentialSum_[idx]);
+}
+
+void AreaLimitStep::TimestepStart(Model& m, const RunTables& rt, SimState& st, int16_t t, int16_t region,
+                                  const TallyCounts& cells) {
+    TakeCounts(rt, cells);
     const size_t T1 = size_t(T_) + 1;
     const float regionArea = rt.regionArea[region];
     const double cellArea = double(regionArea) / rt.numCells;

@@ -16,6 +16,7 @@ namespace sim {
 
 struct RunTables;
 struct SimState;
+struct TallyCounts;
 
 // The message shown when a limited type has a transition multiplier of 0.
 std::string ZeroMultiplierMessage(const std::string& typeName);
@@ -26,13 +27,17 @@ public:
     void RunStart(const Model& m, const RunTables& rt, const SimState& st);
     // Clear mode (start of a simulation).
     void Clear();
-    // Cell mode: the pathways of the cell's class in `region` that its age,
-    // TSD counters (tsdRow, group 0 first) and groups allow.
-    void Cell(const RunTables& rt, int16_t region, int16_t cls, int16_t age, const int16_t* tsdRow);
-    // Timestep mode for timestep t in `region`.
-    void TimestepStart(Model& m, const RunTables& rt, SimState& st, int16_t t, int16_t region);
+    // Cell mode of a class that may raise an error: the walk over the
+    // pathways of the cell's class in `region` that its age, TSD counters
+    // (tsdRow, group 0 first) and groups allow, raising what they raise; the
+    // potentials themselves come from counts.
+    void CheckCell(const RunTables& rt, int16_t region, int16_t cls, int16_t age, const int16_t* tsdRow) const;
+    // Timestep mode for timestep t in `region`, from the cells counted before.
+    void TimestepStart(Model& m, const RunTables& rt, SimState& st, int16_t t, int16_t region,
+                       const TallyCounts& cells);
 
 private:
+    void TakeCounts(const RunTables& rt, const TallyCounts& cells);
     void GroupLimits(Model& m, SimState& st, int16_t t);
     void AttributeLimits(const RunTables& rt, SimState& st, int16_t t, double cellArea);
 
@@ -42,6 +47,7 @@ private:
     std::vector<float> minArea_, maxArea_;       // by type index, -1 none
     std::vector<int16_t> typeGroups_;            // (type index, k 0..2): group codes above 0, else 0
     std::vector<float> typePotential_;           // TypePotential
+    std::vector<double> potentialSum_;           // TypePotential before its rounding
     std::vector<double> classTypePotential_;     // ClassTypePotential (class, type index)
     std::vector<double> attrTotal_, attrFactor_;
     std::vector<uint8_t> attrTouches_;           // (type index, attribute): a class values it above 0

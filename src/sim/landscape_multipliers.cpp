@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/model/Model.h"
+#include "sim/cell_tally.h"
 #include "sim/run_errors.h"
 #include "sim/run_tables.h"
 #include "sim/sim_state.h"
@@ -209,7 +210,16 @@ void LandscapeMultipliers::SimulationClear() {
     std::fill(fbTally_.begin(), fbTally_.end(), 0.0f);
 }
 
-void LandscapeMultipliers::Cell(const RunTables& rt, int16_t region, int16_t cls, int16_t age) {
+std::vector<uint8_t> LandscapeMultipliers::FeedbackErrorClasses() const {
+    std::vector<uint8_t> bad(MaxClassSlots + 1, 0);
+    const size_t V = vars_.size();
+    for (size_t c = 0; lcf_ && c < bad.size(); ++c)
+        for (size_t k = 0; k < V; ++k)
+            if (fbErr_[c * V + k]) bad[c] = 1;
+    return bad;
+}
+
+void LandscapeMultipliers::CheckCell(const RunTables& rt, int16_t region, int16_t cls, int16_t age) const {
     if (land_) {
         const ClassInfo& ci = rt.classes[cls];
         const PathEntry* P = rt.paths[region].data() + ci.first;
@@ -219,20 +229,53 @@ void LandscapeMultipliers::Cell(const RunTables& rt, int16_t region, int16_t cls
             if (pe.err == kErrAtType) RaiseRunError(pe.errNumber, kSource);
             if (age < pe.minAge || age > pe.maxAge) continue;
             if (pe.err == kErrAtProb) RaiseRunError(pe.errNumber, kSource);
-            landTally_[size_t(pe.idx)] += pe.prob;
         }
     }
     if (lcf_) {
         const size_t V = vars_.size();
         const size_t row = size_t(cls) * V;
-        for (size_t k = 0; k < V; ++k) {
+        for (size_t k = 0; k < V; ++k)
             if (fbErr_[row + k]) RaiseRunError(fbErr_[row + k], kSource);
-            fbTally_[k] = float(double(fbTally_[k]) + fbAdd_[row + k]);
+    }
+}
+
+// LandscapeTally: per type, each pathway's probability times the cells
+// inside its age window; FeedbackTally: per variable, each class's cells
+// times what one adds. Both summed by class slot, then pathway or
+// variable, whatever threads counted the cells.
+void LandscapeMultipliers::TakeCounts(const RunTables& rt, const TallyCounts& cells) {
+    if (land_) {
+        std::fill(landTally_.begin(), landTally_.end(), 0.0);
+        if (cells.tally) {
+            const TallyPath* const TP = cells.tally->paths(cells.region);
+            const PathEntry* const P = rt.paths[size_t(cells.region)].data();
+            for (int c = 0; c <= MaxClassSlots; ++c) {
+                if (cells.classCells[c] <= 0) continue;
+                const ClassInfo& ci = rt.classes[size_t(c)];
+                for (int32_t at = ci.first; at < ci.first + ci.pathCount; ++at) {
+                    if (!TP[at].landscape) continue;
+                    const int64_t n = CellTally::Cells(TP[at], cells.counts, cells.classCells[c], false);
+                    if (n > 0) landTally_[size_t(P[at].idx)] += P[at].prob * double(n);
+                }
+            }
+        }
+    }
+    if (lcf_) {
+        const size_t V = vars_.size();
+        for (size_t k = 0; k < V; ++k) {
+            double sum = 0.0;
+            for (size_t c = 0; c <= MaxClassSlots; ++c) {
+                const int32_t n = cells.classCells[c];
+                if (n > 0 && !fbErr_[c * V + k]) sum += double(n) * fbAdd_[c * V + k];
+            }
+            fbTally_[k] = float(sum);
         }
     }
 }
 
-void LandscapeMultipliers::TimestepStart(Model& m, const RunTables& rt, SimState& st, int16_t t) {
+void LandscapeMultipliers::TimestepStart(Model& m, const RunTables& rt, SimState& st, int16_t t,
+                                         const TallyCounts& cells) {
+    TakeCounts(rt, cells);
     if (land_) {
         const MArray<float, 1>& share = landscapeState().gLandscapeTypeShare;
         for (int idx : inUse_) {

@@ -19,6 +19,7 @@ namespace sim {
 
 struct RunTables;
 struct SimState;
+struct TallyCounts;
 
 // Landscape-condition settings kept beside the model arrays.
 struct LandscapeState {
@@ -51,13 +52,20 @@ public:
     void RunStart(Model& m, const RunTables& rt, SimState& st);
     // Start of a simulation: both tallies emptied.
     void SimulationClear();
-    // Cell mode with the cell's class and age, in `region`.
-    void Cell(const RunTables& rt, int16_t region, int16_t cls, int16_t age);
-    // Timestep mode, in this order: landscape, feedback, trend.
-    void TimestepStart(Model& m, const RunTables& rt, SimState& st, int16_t t);
+    // The classes whose cells raise a feedback attribute's error (1), by
+    // class slot.
+    std::vector<uint8_t> FeedbackErrorClasses() const;
+    // Cell mode of a class that may raise an error: the walk over its
+    // pathways and feedback variables as the tally takes them, raising what
+    // they raise; the tally itself comes from counts.
+    void CheckCell(const RunTables& rt, int16_t region, int16_t cls, int16_t age) const;
+    // Timestep mode, in this order: landscape, feedback, trend; the
+    // landscape and feedback tallies from the cells counted before.
+    void TimestepStart(Model& m, const RunTables& rt, SimState& st, int16_t t, const TallyCounts& cells);
 
 private:
     void FeedbackTimestep(Model& m, SimState& st);
+    void TakeCounts(const RunTables& rt, const TallyCounts& cells);
 
     bool land_ = false, lcf_ = false, trend_ = false;
     std::vector<double> landTally_;     // LandscapeTally by type index

@@ -28,6 +28,7 @@ public:
 };
 
 class Simulator;
+class CellTally;
 
 // The run-time multiplier steps (annual, landscape, feedback, trend, area
 // limits). Each owns one factor per transition-type index in SimState
@@ -46,9 +47,18 @@ public:
     // Timestep mode, before any cell moves.
     virtual void TimestepStart(Simulator&, int16_t /*t*/) {}
     // Cell mode: after a cell's initial state (t = 0) and after its step.
+    // A per-cell call makes the cells of a timestep run in order on one
+    // thread.
     virtual bool WantsCells() const { return false; }
     virtual void Cell(Simulator&, int16_t /*t*/, int32_t /*cell*/, int16_t /*cls*/,
                       int16_t /*age*/) {}
+    // Cell mode as counts: the cell loop counts every cell as the tally says
+    // on any thread (Simulator::tallyCounts), and calls CheckCell only for
+    // the cells of the classes it marks slow, in cell order, where the walk
+    // over the class's pathways may raise an error.
+    virtual const CellTally* CellTallies() const { return nullptr; }
+    virtual void CheckCell(Simulator&, int16_t /*t*/, int32_t /*cell*/, int16_t /*cls*/,
+                           int16_t /*age*/) {}
 };
 
 }  // namespace sim

@@ -4,6 +4,7 @@
 // on. RunModel uses these unless the caller brings its own.
 #include "sim/annual_multipliers.h"
 #include "sim/area_limits.h"
+#include "sim/cell_tally.h"
 #include "sim/landscape_multipliers.h"
 #include "sim/run_hooks.h"
 
@@ -20,8 +21,8 @@ public:
     void SimulationClear(Simulator& sim, int16_t s) override;
     void LoadAnnualMultipliers(Simulator& sim, int16_t s) override;
     void TimestepStart(Simulator& sim, int16_t t) override;
-    bool WantsCells() const override { return cells_; }
-    void Cell(Simulator& sim, int16_t t, int32_t cell, int16_t cls, int16_t age) override;
+    const CellTally* CellTallies() const override { return cells_ ? &tally_ : nullptr; }
+    void CheckCell(Simulator& sim, int16_t t, int32_t cell, int16_t cls, int16_t age) override;
 
 private:
     Model& m_;
@@ -30,6 +31,7 @@ private:
     AnnualMultipliers annual_;
     LandscapeMultipliers landscape_;
     AreaLimitStep areaLimits_;
+    CellTally tally_;
 };
 
 }  // namespace sim

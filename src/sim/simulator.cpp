@@ -236,7 +236,12 @@ void Simulator::StartRun() {
         for (const PathEntry& pe : region) top = std::max<int>(top, pe.toClass);
     for (const ClassInfo& ci : rt_.classes) top = std::max<int>(top, ci.successor);
     classTop_ = std::min(top, kMaxClassSlots);
+    tally_ = multipliers ? multipliers->CellTallies() : nullptr;
+    if (tally_ && !tally_->perCell()) tally_ = nullptr;
+    tallyCounts_.assign(tally_ ? tally_->size() : 0, 0);
+    tallyRegion_ = 0;
     for (Chunk& ch : chunks_) {
+        ch.tally.assign(tally_ ? tally_->chunkSize() : 0, 0);
         ch.classDelta.assign(classCount_.size(), 0);
         ch.transCount.assign(transCount_.size() + 1, 0);   // and a spare slot
         ch.pool.assign(maxCount / 64 + 1, 0);
@@ -320,6 +325,10 @@ void Simulator::InitSimulation(int16_t s) {
     std::fill(classCount_.begin(), classCount_.end(), 0);
     if (multipliers) multipliers->SimulationClear(*this, s);
     const bool cellHook = multipliers && multipliers->WantsCells();
+    // The initial cells are tallied with the pathways of the region current
+    // now.
+    const int16_t region = *curRegion;
+    if (tally_ && (region < 1 || region > rt_.numRegions)) Raise(kelvo_err::SubscriptOutOfRange);
 
     // Each cell takes the same number of draws, so a cell's come from
     // positions known in advance and the cells can start on every thread;
@@ -331,7 +340,7 @@ void Simulator::InitSimulation(int16_t s) {
         Chunk& ch = chunks_[size_t(k)];
         ClearChunk(ch);
         const int32_t first = int32_t(1 + int64_t(N) * k / jobs), last = int32_t(int64_t(N) * (k + 1) / jobs);
-        InitCells(first, last, base + uint64_t(first - 1) * perCell, ch.classDelta.data(), cellHook);
+        InitCells(first, last, base + uint64_t(first - 1) * perCell, ch, cellHook, region);
     };
     if (jobs == 1) {
         start(0);
@@ -342,6 +351,11 @@ void Simulator::InitSimulation(int16_t s) {
     }
     for (int k = 0; k < jobs; ++k)
         for (size_t c = 0; c <= size_t(classTop_); ++c) classCount_[c] += chunks_[size_t(k)].classDelta[c];
+    if (tally_) {
+        std::fill(tallyCounts_.begin(), tallyCounts_.end(), 0);
+        for (int k = 0; k < jobs; ++k) tally_->AddChunk(chunks_[size_t(k)].tally.data(), tallyCounts_.data());
+    }
+    tallyRegion_ = region;
     st_.rng.Seek(base + uint64_t(N) * perCell);
 
     const bool first = (s == 1);
@@ -361,10 +375,29 @@ void Simulator::InitSimulation(int16_t s) {
     if (st_.gUseAttributes) FileAttributeTally(0, first);
 }
 
+// Cell i of class c at age a after its step, into the multipliers' tallies.
+[[gnu::always_inline]] inline void Simulator::TallyCell(const TallyClass* tc, const TallyTest* tests, int32_t* counts,
+                                                        int16_t t, int32_t i, int16_t c, int16_t a,
+                                                        const int16_t* row, int16_t tested) {
+    const TallyClass& k = tc[c];
+    tally_->Count(k, tests, counts, i, a, row, tested);
+    if (k.rare && k.slow) [[unlikely]] CheckTallyCell(t, i, c, a);
+}
+
+[[gnu::always_inline]] inline void Simulator::TallyCell(const TallyClass* tc, const TallyTest* tests, int32_t* counts,
+                                                        int16_t t, int32_t i, int16_t c, int16_t a,
+                                                        const int16_t* row) {
+    TallyCell(tc, tests, counts, t, i, c, a, row, row[tc[c].test.group]);
+}
+
 // The initial state of cells first..last, their draws from stream position
-// pos + 1 on; their classes counted into `counts`.
-void Simulator::InitCells(int32_t first, int32_t last, uint64_t pos, int32_t* counts, bool cellHook) {
+// pos + 1 on; their classes and the multipliers' tallies counted into the
+// chunk.
+void Simulator::InitCells(int32_t first, int32_t last, uint64_t pos, Chunk& ch, bool cellHook, int16_t region) {
     const uint64_t seed = st_.rng.seedState();
+    int32_t* const counts = ch.classDelta.data();
+    const TallyClass* const tc = tally_ ? tally_->classes(region) : nullptr;
+    const TallyTest* const tests = tally_ ? tally_->tests(region) : nullptr;
     for (int32_t i = first; i <= last; ++i) {
         const int16_t c = st_.gCellInitClass[i];
         st_.gCellClass[i] = c;
@@ -396,6 +429,7 @@ void Simulator::InitCells(int32_t first, int32_t last, uint64_t pos, int32_t* co
         } else {
             std::fill(row + 1, row + 1 + keptGroups_, rt_.icTSD[rec]);
         }
+        if (tc) TallyCell(tc, tests, ch.tally.data(), 0, i, c, st_.gCellAge[i], row);
         if (cellHook) multipliers->Cell(*this, 0, i, c, st_.gCellAge[i]);
     }
 }
@@ -579,6 +613,7 @@ void Simulator::ClearChunk(Chunk& ch) const {
     for (const int32_t k : ch.tbcOrder) ch.tbcCount[size_t(k)] = 0;
     ch.tbcOrder.clear();
     ch.calc.clear();
+    std::fill(ch.tally.begin(), ch.tally.end(), 0);
 }
 
 // Chunks a timestep's cells are cut into: one without threads; a chunk of
@@ -737,6 +772,11 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         }
         if (redirect) detailedOutput->AppendRows(ch.rows);
     }
+    if (tally_) {
+        std::fill(tallyCounts_.begin(), tallyCounts_.end(), 0);
+        for (int k = 0; k < jobs; ++k) tally_->AddChunk(chunks_[size_t(k)].tally.data(), tallyCounts_.data());
+    }
+    tallyRegion_ = region_;
     if (jobs > 1) drawsReady_ = jobs;
     if (finalStep && jobs > 1) {
         const int16_t* const cellAge = st_.gCellAge.data();
@@ -1021,10 +1061,19 @@ void Simulator::StepRange(int16_t s, int16_t t, CellRange& r) {
         StepRangeT<true, -1>(s, t, r);
         return;
     }
+    if (tally_) {
+        switch (lanes) {
+            case 0: StepPlain<0, false, true>(r); break;
+            case 8: watchLimit_ ? StepPlain<8, true, true>(r) : StepPlain<8, false, true>(r); break;
+            case 16: StepPlain<16, true, true>(r); break;
+            default: StepRangeT<false, -1>(s, t, r); break;
+        }
+        return;
+    }
     switch (lanes) {
-        case 0: StepPlain<0, false>(r); break;
-        case 8: watchLimit_ ? StepPlain<8, true>(r) : StepPlain<8, false>(r); break;
-        case 16: StepPlain<16, true>(r); break;
+        case 0: StepPlain<0, false, false>(r); break;
+        case 8: watchLimit_ ? StepPlain<8, true, false>(r) : StepPlain<8, false, false>(r); break;
+        case 16: StepPlain<16, true, false>(r); break;
         default: StepRangeT<false, -1>(s, t, r); break;
     }
 }
@@ -1072,7 +1121,7 @@ template <int Lanes>
 // everything it carries stays in registers; the rare steps are calls.
 // Lanes: the TSD row's length when the counters age, 0 when they do not.
 // Watch: a counter may reach the limit of its type within the run.
-template <int Lanes, bool Watch>
+template <int Lanes, bool Watch, bool Tally>
 void Simulator::StepPlain(CellRange& r) {
     int16_t* const cellClass = st_.gCellClass.data();
     int16_t* const cellAge = st_.gCellAge.data();
@@ -1082,6 +1131,9 @@ void Simulator::StepPlain(CellRange& r) {
 
     Lanes8 mask = {};
     if constexpr (Lanes > 0) mask = Load8(incMask_.data());
+    const TallyClass* const tc = Tally ? tally_->classes(region_) : nullptr;
+    const TallyTest* const tests = Tally ? tally_->tests(region_) : nullptr;
+    int32_t* const counts = Tally ? r.chunk->tally.data() : nullptr;
 
     // A block of cells at a time: first where each cell's draws start (its
     // class gives how many it takes), then all their cell draws at once,
@@ -1110,15 +1162,27 @@ void Simulator::StepPlain(CellRange& r) {
                 const uint32_t next = StepDrawnCell<Lanes>(r, i, c, a, draw, starts[j]);
                 cellClass[i] = int16_t(next >> 16);
                 cellAge[i] = int16_t(next);
+                if constexpr (Tally) TallyCell(tc, tests, counts, r.t, i, int16_t(next >> 16), int16_t(next), row);
                 continue;
             }
+            int16_t nc = c, na;
             if (a >= h.endAge) [[unlikely]] {
                 const uint32_t next = Succession(r, c);
-                cellClass[i] = int16_t(next >> 16);
-                cellAge[i] = int16_t(next);
+                nc = int16_t(next >> 16);
+                na = int16_t(next);
+                cellClass[i] = nc;
             } else {
                 // Below the class's end age, so below the limit of an age.
-                cellAge[i] = int16_t(a + 1);
+                na = int16_t(a + 1);
+            }
+            cellAge[i] = na;
+            // The counter the tally tests, read before the row ages and aged
+            // here: a read of the row just stored as a whole would wait.
+            int16_t tested = 0;
+            if constexpr (Tally && Lanes > 0) {
+                const int g = tc[nc].test.group;
+                const int16_t v = row[g];
+                tested = int16_t(uint16_t(v) + uint16_t((v >= 0) & (incMask_[size_t(g)] != 0)));
             }
             if constexpr (Lanes == 8 && !Watch) {
                 Age8(row, mask);
@@ -1129,6 +1193,7 @@ void Simulator::StepPlain(CellRange& r) {
             } else if constexpr (Lanes > 0) {
                 if (!AgeCounters<Lanes>(row, incMask_.data(), Lanes)) [[unlikely]] Raise(kelvo_err::Overflow);
             }
+            if constexpr (Tally) TallyCell(tc, tests, counts, r.t, i, nc, na, row, tested);
         }
     }
     r.pos = pos;
@@ -1165,6 +1230,9 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
     const float area = cellArea_;
     IDetailedOutput* const out = detailedOutput;
     int32_t* const classDelta = r.chunk->classDelta.data();
+    const TallyClass* const tc = tally_ ? tally_->classes(region_) : nullptr;
+    const TallyTest* const tests = tally_ ? tally_->tests(region_) : nullptr;
+    int32_t* const counts = r.chunk->tally.data();
 
     const int32_t first = r.first, last = r.last;
     for (int32_t i = first; i <= last; ++i) {
@@ -1213,6 +1281,7 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
 
         cellClass[i] = c;
         cellAge[i] = a;
+        if (tc) TallyCell(tc, tests, counts, t, i, c, a, row);
         if constexpr (Extras) {
             if (cellHook) {
                 st_.rng.Seek(pos);
@@ -1225,6 +1294,12 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
     r.pos = pos;
     r.draws += uint64_t(std::max(0, last - first + 1));
     if (last >= first) r.u = float(draw) * (1.0f / 16777216.0f);
+}
+
+// A cell of a class whose tally walk may raise an error: the walk, after
+// the cell's step and before its rows, as a per-cell call would make it.
+[[gnu::noinline]] void Simulator::CheckTallyCell(int16_t t, int32_t cell, int16_t cls, int16_t age) {
+    multipliers->CheckCell(*this, t, cell, cls, age);
 }
 
 void Simulator::RecordFinalCondition(int32_t cell, int16_t cls, int16_t age) {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sim/cell_tally.h"
 #include "sim/detailed_output.h"
 #include "sim/run_hooks.h"
 #include "sim/run_stats.h"
@@ -77,6 +78,10 @@ public:
     // The class counts and transition counts of the last timestep.
     const std::vector<int32_t>& classCounts() const { return classCount_; }
     const std::vector<int32_t>& transCounts() const { return transCount_; }
+    // The multipliers' cell tallies of the last initial state or step, and
+    // the region whose pathways they were counted for (CellTally).
+    const std::vector<int32_t>& tallyCounts() const { return tallyCounts_; }
+    int16_t tallyRegion() const { return tallyRegion_; }
 
     // Clock seed: the time of day as a fraction of a day times 1,000,000.
     std::function<float()> clockSeed;
@@ -90,6 +95,7 @@ private:
         std::vector<int32_t> transCount;
         std::vector<uint64_t> pool;        // pathways left of a list longer than 64, a bit each
         std::vector<int16_t> before;       // a cell's counters before its step
+        std::vector<int32_t> tally;        // the multipliers' cell tallies
         std::vector<int32_t> tbcCount;     // transitions by class: per key slot
         std::vector<int32_t> tbcOrder;     // key slots in the order first taken
         std::vector<uint32_t> calc;        // calculated attributes: class, type index
@@ -107,7 +113,12 @@ private:
         bool recordFinal = false;   // record the final conditions cell by cell
         int16_t s = 0, t = 0;
     };
-    void InitCells(int32_t first, int32_t last, uint64_t pos, int32_t* counts, bool cellHook);
+    void InitCells(int32_t first, int32_t last, uint64_t pos, Chunk& ch, bool cellHook, int16_t region);
+    void CheckTallyCell(int16_t t, int32_t cell, int16_t cls, int16_t age);
+    void TallyCell(const TallyClass* tc, const TallyTest* tests, int32_t* counts, int16_t t, int32_t i, int16_t c,
+                   int16_t a, const int16_t* row, int16_t tested);
+    void TallyCell(const TallyClass* tc, const TallyTest* tests, int32_t* counts, int16_t t, int32_t i, int16_t c,
+                   int16_t a, const int16_t* row);
     int ChunkJobs() const;
     std::vector<std::exception_ptr> ForEachChunk(int jobs, const std::function<void(int)>& body, bool writeQueued);
     void StepCells(int16_t s, int16_t t);
@@ -115,7 +126,7 @@ private:
     void StepRange(int16_t s, int16_t t, CellRange& r);
     template <bool Extras, int Lanes>
     void StepRangeT(int16_t s, int16_t t, CellRange& r);
-    template <int Lanes, bool Watch>
+    template <int Lanes, bool Watch, bool Tally>
     void StepPlain(CellRange& r);
     template <int Lanes>
     uint32_t StepDrawnCell(CellRange& r, int32_t i, int16_t c, int16_t a, uint32_t draw, uint64_t at);
@@ -188,6 +199,9 @@ private:
     std::vector<int16_t> pathClasses_;    // the classes with pathways
     std::vector<int32_t> classCount_;
     std::vector<int32_t> transCount_;
+    const CellTally* tally_ = nullptr;    // the multipliers' cell tallies, when they count
+    std::vector<int32_t> tallyCounts_;
+    int16_t tallyRegion_ = 0;
     std::unique_ptr<WorkerPool> workers_;
     std::vector<Chunk> chunks_;
     std::unique_ptr<std::atomic<bool>[]> claimed_;   // per chunk: taken this timestep

@@ -154,6 +154,34 @@ TEST_P(OutputBytesTest, SameBytesAsBefore) {
     }
 }
 
+// The rows of the two per-cell files that a failing run of the model as set
+// up leaves, on `threads` threads; the run must fail with `error`.
+struct FailedRun {
+    std::string classRows, transRows, summary;
+};
+FailedRun RunToFailure(int threads, const char* error, sim::RunAttributeArrays* attrs = nullptr) {
+    TempDir dir;
+    ScriptedHost host;
+    CDetailedOutput::SetProgramFolder(dir.path());
+    {
+        CDetailedOutput out;
+        for (const int t : {0, 2, 3}) out.Enabled(t, true);
+        out.WriteAllHdrs();
+        sim::RunContext ctx;
+        ctx.threads = threads;
+        ctx.detailedOutput = &out;
+        ctx.attributes = attrs;
+        sim::RunModel(ctx);
+        out.CloseFiles();
+    }
+    CDetailedOutput::SetProgramFolder({});
+    EXPECT_FALSE(model().gResultsValid);
+    EXPECT_NE(host.messages.lastPrompt().find(error), std::string::npos) << host.messages.lastPrompt();
+    return {ReadFileBytes(dir / "output" / "Pinned" / "ClassesDetailed.csv"),
+            ReadFileBytes(dir / "output" / "Pinned" / "TransitionsDetailed.csv"),
+            ReadFileBytes(dir / "output" / "Pinned" / "ClassesSummary.csv")};
+}
+
 // A run that stops at a cell in the middle of a timestep leaves the rows of
 // the cells before it and the summary rows of the timesteps before, whatever
 // the number of threads: two cells of 2,000 start with counters that
@@ -162,9 +190,6 @@ TEST(OutputBytesFailedRun, SameRowsUpToTheFailingCell) {
     std::string first[2];
     for (const int threads : {1, 4}) {
         SCOPED_TRACE("threads " + std::to_string(threads));
-        TempDir dir;
-        ScriptedHost host;
-        CDetailedOutput::SetProgramFolder(dir.path());
         FreshModel(1);
         SetTypeGroups(1, 1);
         model().gTSDGroupDict[TypeNumber(1)] = 1;
@@ -176,34 +201,85 @@ TEST(OutputBytesFailedRun, SameRowsUpToTheFailingCell) {
         AddIC(1, 2, 0.001f, 0, 0, 32759);
         SetRun(10, 1, 2000, 3.0f);
         NameModel(1, 2, 2);
-        {
-            CDetailedOutput out;
-            for (const int t : {0, 2, 3}) out.Enabled(t, true);
-            out.WriteAllHdrs();
-            sim::RunContext ctx;
-            ctx.threads = threads;
-            ctx.detailedOutput = &out;
-            sim::RunModel(ctx);
-            out.CloseFiles();
-        }
-        CDetailedOutput::SetProgramFolder({});
-        EXPECT_FALSE(model().gResultsValid);
-        EXPECT_NE(host.messages.lastPrompt().find("Overflow"), std::string::npos);
-        const std::string rows[2] = {ReadFileBytes(dir / "output" / "Pinned" / "ClassesDetailed.csv"),
-                                     ReadFileBytes(dir / "output" / "Pinned" / "TransitionsDetailed.csv")};
+        const FailedRun run = RunToFailure(threads, "Overflow");
+        const std::string* rows[2] = {&run.classRows, &run.transRows};
         // The summary rows of the timestep before the failing one are
         // written, although they are made while the next timestep steps.
-        const std::string summary = ReadFileBytes(dir / "output" / "Pinned" / "ClassesSummary.csv");
-        EXPECT_NE(summary.find("\r\n1,8,"), std::string::npos);
-        EXPECT_EQ(summary.find("\r\n1,9,"), std::string::npos);
+        EXPECT_NE(run.summary.find("\r\n1,8,"), std::string::npos);
+        EXPECT_EQ(run.summary.find("\r\n1,9,"), std::string::npos);
         for (int f = 0; f < 2; ++f) {
             if (threads == 1) {
                 // Rows of timestep 9 before the failing cell, none after it.
-                EXPECT_NE(rows[f].find("\r\n1,9,"), std::string::npos) << f;
-                EXPECT_EQ(rows[f].find("\r\n1,10,"), std::string::npos) << f;
-                first[f] = rows[f];
+                EXPECT_NE(rows[f]->find("\r\n1,9,"), std::string::npos) << f;
+                EXPECT_EQ(rows[f]->find("\r\n1,10,"), std::string::npos) << f;
+                first[f] = *rows[f];
             } else {
-                EXPECT_EQ(rows[f], first[f]) << f;
+                EXPECT_EQ(*rows[f], first[f]) << f;
+            }
+        }
+    }
+}
+
+// The multipliers tally every cell after its step on any thread; a class
+// whose tally raises an error fails the run at its first cell, after the
+// rows of the cells before it, as on one thread. The two cells of class 3,
+// last of 2,000, succeed into class 2 in timestep 5, whose tally fails:
+// an area-limit pathway whose probability is not a number, or a feedback
+// attribute that is not a number.
+TEST(OutputBytesFailedRun, TallyErrorSameRowsOnAnyThreads) {
+    enum Fault { kAreaLimitPathway, kFeedbackAttribute };
+    for (const Fault fault : {kAreaLimitPathway, kFeedbackAttribute}) {
+        SCOPED_TRACE(fault == kAreaLimitPathway ? "area-limit pathway" : "feedback attribute");
+        FailedRun first;
+        for (const int threads : {1, 4}) {
+            SCOPED_TRACE("threads " + std::to_string(threads));
+            FreshModel(1);
+            Model& m = model();
+            SetTypeGroups(1, 1);
+            m.gTransTypeInUse(1) = 1;
+            AddClass(1, 1, 1, 0, 1000, 1);
+            AddClass(2, 1, 2, 0, 1000, 2);
+            AddClass(3, 1, 3, 0, 4, 2);
+            for (int c = 1; c <= 2; ++c) AddPath(c, {.typeIdx = 1, .to = c, .prob = 0.3});
+            AddIC(1, 1, 0.999f, 0, 0);
+            AddIC(1, 3, 0.001f, 0, 0);
+            SetRun(10, 1, 2000, 3.0f);
+            NameModel(1, 3, 3);
+            sim::RunAttributeArrays attrs;
+            if (fault == kAreaLimitPathway) {
+                m.gProbMult(m.gNumRegions + 1, 1) = 1.0f;   // a minimum area switches the limits on
+                m.gPathProb(1, 1, 2, 1) = Variant("x");
+            } else {
+                runSettings().gDoLCF = true;
+                m.gLFMults.Redim(1, 6);
+                for (int b = 1; b <= 6; ++b) m.gLFMults(1, b) = Variant(1.0 + 0.1 * b);
+                m.gLCFDefs.Redim(1, 8);
+                m.gLCFDefs(1, 2) = Variant(0);
+                m.gLCFDefs(1, 3) = Variant(0.5);
+                m.gLCFDefs(1, 8) = Variant(1);
+                m.gLCFLinkTable.Redim(1, 1);
+                m.gLCFLinkTable(1, 1) = 1;
+                attrs.attrMaxIndex = 0;
+                attrs.kinds = {2};
+                attrs.names = {"Cover"};
+                attrs.units = {""};
+                attrs.classValues.assign(MaxClassSlots + 1, Variant(1.0));
+                attrs.classValues[2] = Variant("x");
+            }
+            const FailedRun run = RunToFailure(threads, "Type mismatch", &attrs);
+            if (threads == 1) {
+                // Most of timestep 5's cells before the failing one, none after.
+                size_t rows5 = 0;
+                for (size_t at = run.classRows.find("\r\n1,5,"); at != std::string::npos;
+                     at = run.classRows.find("\r\n1,5,", at + 1))
+                    ++rows5;
+                EXPECT_GT(rows5, 1900u);
+                EXPECT_EQ(run.classRows.find("\r\n1,6,"), std::string::npos);
+                EXPECT_NE(run.transRows.find("\r\n1,5,"), std::string::npos);
+                first = run;
+            } else {
+                EXPECT_EQ(run.classRows, first.classRows);
+                EXPECT_EQ(run.transRows, first.transRows);
             }
         }
     }
@@ -227,9 +303,9 @@ INSTANTIATE_TEST_SUITE_P(
         PinCase{"fire_no_output", Kind::Fire, false, false,
                 {"", "", "", "", "", "262049b83aeca262"}},
         PinCase{"multipliers", Kind::Multipliers, true, false,
-                {"adc1385328fef111", "c907d96504ce300a", "6a77c619378ad5cf", "146277227867aafa", "fe96d0856197a65c", "9f8558e63f94ed27"}},
+                {"25b46269e1a0b4f3", "7fa49f54ceeb4481", "b673855a084dcfe2", "b2c6a05e216e0f85", "6898557d642808ec", "3dea31223827cef8"}},
         PinCase{"multipliers_no_output", Kind::Multipliers, false, false,
-                {"", "", "", "", "", "9f8558e63f94ed27"}},
+                {"", "", "", "", "", "3dea31223827cef8"}},
         PinCase{"calculated", Kind::Calculated, true, false,
                 {"d4d01b3324e26ece", "690d2654aa5f66f8", "93ff94e14dcc2be1", "8be1194a4c997b45", "3e22ae085a9fc5c2", "f805a834c0d2d427"}},
         PinCase{"calculated_no_output", Kind::Calculated, false, false,
