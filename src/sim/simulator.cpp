@@ -893,12 +893,15 @@ private:
     const DrawnPath* const D = drawn_.data() + ci.first - 1;
     const int cnt = ci.pathCount;
     const double ud = u;
+    // Without TSD windows every window is full: the row, which nothing else
+    // of the step reads then, stays out of the cache.
+    const bool useTSD = rt_.useTSD;
     double sum = 0.0;
     // The probability where the windows hold, else 0, by masking its bits:
     // the compiler would branch on the windows otherwise.
     const auto passes = [&](int n) {
         const DrawnPath& d = D[n];
-        const int16_t v = row[d.tsdGroup];
+        const int16_t v = useTSD ? row[d.tsdGroup] : int16_t(0);
         const uint64_t in =
             uint64_t(0) - uint64_t((a >= d.minAge) & (a <= d.maxAge) & (v >= d.minTSD) & (v <= d.maxTSD));
         sum += std::bit_cast<double>(std::bit_cast<uint64_t>(d.p) & in);
