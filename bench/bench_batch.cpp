@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -70,9 +71,16 @@ public:
         std::string pattern = (fs::temp_directory_path() / "kelvo_bench_batch_XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
+    // KELVO_BENCH_KEEP=1 keeps the folder, to run or profile its batch by
+    // hand.
     ~ScratchFolder() {
         std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
+        if (path_.empty()) return;
+        if (const char* keep = getenv("KELVO_BENCH_KEEP"); keep && *keep && *keep != '0') {
+            fprintf(stderr, "kept %s\n", path_.c_str());
+            return;
+        }
+        fs::remove_all(path_, ec);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;

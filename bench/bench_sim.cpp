@@ -114,8 +114,9 @@ BENCHMARK(BM_CellStepVeryLongLists)->Unit(benchmark::kMillisecond)->Iterations(3
 // the run's fixed cost (tables, result arrays); the counters give the whole
 // run's seconds, that cost once and 300 simulations at the measured pace,
 // and the speed-up of every core over one.
-double LargestRunSeconds(benchmark::State& state, int threads, int sims) {
-    RealisticModel({50000, 1000, sims});
+// The seconds a run of the model built takes on `threads` threads (0:
+// every core).
+double RunSeconds(benchmark::State& state, int threads) {
     sim::RunContext ctx;
     ctx.threads = threads;
     const auto t0 = std::chrono::steady_clock::now();
@@ -123,6 +124,11 @@ double LargestRunSeconds(benchmark::State& state, int threads, int sims) {
     const double s = Seconds(std::chrono::steady_clock::now() - t0);
     if (!model().gResultsValid) state.SkipWithError("run failed");
     return s;
+}
+
+double LargestRunSeconds(benchmark::State& state, int threads, int sims) {
+    RealisticModel({50000, 1000, sims});
+    return RunSeconds(state, threads);
 }
 
 void BM_LargestRunPace(benchmark::State& state) {
@@ -148,6 +154,33 @@ void BM_LargestRunPace(benchmark::State& state) {
     state.counters["speed_up"] = run300[0] / run300[1];
 }
 BENCHMARK(BM_LargestRunPace)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What a timestep costs besides its cell steps: the fire model on few cells
+// over many timesteps, on one thread and on every core. Arg: cells. The
+// counters give the microseconds a timestep takes on each, and the time on
+// every core over the time on one divided by the cores: 1 when handing the
+// cells over and merging them back cost nothing.
+void BM_TimestepOverhead(benchmark::State& state) {
+    ScriptedHost host;
+    const int cells = int(state.range(0));
+    const ModelSize size{cells, 1000, 4};
+    const auto timed = [&](int threads) {
+        FireModel(size);
+        return RunSeconds(state, threads);
+    };
+    double one = 0.0, all = 0.0;
+    for (auto _ : state) {
+        one += timed(1);
+        all += timed(0);
+    }
+    const double steps = double(size.years) * size.sims * double(state.iterations());
+    const int cores = sim::WorkerPool::MachineThreads();
+    state.counters["timestep_us_one"] = one / steps * 1e6;
+    state.counters["timestep_us_all"] = all / steps * 1e6;
+    state.counters["cores"] = cores;
+    state.counters["all_over_ideal"] = all / (one / cores);
+}
+BENCHMARK(BM_TimestepOverhead)->ArgName("cells")->Arg(4096)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Each run-time feature against the plain realistic model: the feature's
 // run over the plain run on one thread, and its run on one thread over its
