@@ -627,8 +627,8 @@ int Simulator::ChunkJobs() const {
 // their cells stay in its core's cache; once its own are done it takes what
 // is left of the others', the last first. With writeQueued the calling
 // thread first writes the rows of the timesteps before.
-std::vector<std::exception_ptr> Simulator::ForEachChunk(int jobs, const std::function<void(int)>& body,
-                                                        bool writeQueued) {
+template <class Body>
+std::vector<std::exception_ptr> Simulator::ForEachChunk(int jobs, const Body& body, bool writeQueued) {
     std::vector<std::exception_ptr> errors(static_cast<size_t>(jobs));
     std::exception_ptr statsError;
     for (int k = 0; k < jobs; ++k) claimed_[size_t(k)].store(false, std::memory_order_relaxed);

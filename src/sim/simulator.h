@@ -120,7 +120,8 @@ private:
     void TallyCell(const TallyClass* tc, const TallyTest* tests, int32_t* counts, int16_t t, int32_t i, int16_t c,
                    int16_t a, const int16_t* row);
     int ChunkJobs() const;
-    std::vector<std::exception_ptr> ForEachChunk(int jobs, const std::function<void(int)>& body, bool writeQueued);
+    template <class Body>
+    std::vector<std::exception_ptr> ForEachChunk(int jobs, const Body& body, bool writeQueued);
     void StepCells(int16_t s, int16_t t);
     void ClearChunk(Chunk& ch) const;
     void StepRange(int16_t s, int16_t t, CellRange& r);

@@ -14,10 +14,14 @@ namespace sim {
 
 namespace {
 
-// Long enough to catch the next timestep when the calling thread's work
-// between two is short; short enough that a thread of a busy machine soon
-// gives its core back instead of holding it while it waits.
+// The caller waits for the threads of its call this long before it sleeps.
 constexpr auto kWatch = std::chrono::microseconds(20);
+// A thread watches for the next call this long: the calling thread's work
+// between two timesteps, its statistics and rows, takes far less, but may
+// be held up by the machine. Past kWatch the thread offers its core to
+// whatever else waits for it between looks, so that on a busy machine it
+// does not hold up the calling thread or other programs.
+constexpr auto kWatchNext = std::chrono::milliseconds(1);
 
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -31,6 +35,20 @@ template <class Ready>
 bool SpinFor(Ready ready) {
     const auto until = std::chrono::steady_clock::now() + kWatch;
     for (;;) {
+        for (int k = 0; k < 64; ++k) {
+            if (ready()) return true;
+            Pause();
+        }
+        if (std::chrono::steady_clock::now() >= until) return ready();
+    }
+}
+
+template <class Ready>
+bool WatchFor(Ready ready) {
+    if (SpinFor(ready)) return true;
+    const auto until = std::chrono::steady_clock::now() + kWatchNext;
+    for (;;) {
+        std::this_thread::yield();
         for (int k = 0; k < 64; ++k) {
             if (ready()) return true;
             Pause();
@@ -65,19 +83,20 @@ int WorkerPool::MachineThreads() {
     return n ? int(n) : 1;
 }
 
-void WorkerPool::Run(const std::function<void(int)>& job) {
+void WorkerPool::RunCall(CallFn fn, void* job) {
     if (threads_.empty()) {
-        job(0);
+        fn(job, 0);
         return;
     }
     uint64_t call;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        job_.store(&job, std::memory_order_relaxed);
+        fn_ = fn;
+        job_ = job;
         call = generation_.fetch_add(1, std::memory_order_release) + 1;
     }
     start_.notify_all();
-    job(0);
+    fn(job, 0);
     // The call is over for a thread that has not begun it yet: one the
     // machine left waiting must not hold up the next timestep. Those that
     // have begun are waited for.
@@ -87,7 +106,6 @@ void WorkerPool::Run(const std::function<void(int)>& job) {
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, idle);
     }
-    job_.store(nullptr, std::memory_order_relaxed);
 }
 
 void WorkerPool::Work(int index) {
@@ -96,7 +114,7 @@ void WorkerPool::Work(int index) {
         const auto next = [&] {
             return stop_.load(std::memory_order_acquire) || generation_.load(std::memory_order_acquire) != seen;
         };
-        if (!SpinFor(next)) {
+        if (!WatchFor(next)) {
             std::unique_lock<std::mutex> lock(mutex_);
             start_.wait(lock, next);
         }
@@ -106,7 +124,7 @@ void WorkerPool::Work(int index) {
         // the caller either sees this thread inside or this thread sees the
         // call closed.
         active_.fetch_add(1, std::memory_order_seq_cst);
-        if (closed_.load(std::memory_order_seq_cst) < seen) (*job_.load(std::memory_order_relaxed))(index);
+        if (closed_.load(std::memory_order_seq_cst) < seen) fn_(job_, index);
         // The lock orders this wake-up after the caller's check of the count.
         if (active_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             std::lock_guard<std::mutex> lock(mutex_);

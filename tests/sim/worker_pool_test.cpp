@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,32 @@ TEST(WorkerPoolTest, EveryPartOnceBeforeTheCallReturns) {
             for (int k = 0; k < kParts; ++k) ASSERT_EQ(done[size_t(k)], call) << "part " << k;
         }
         EXPECT_FALSE(badIndex);
+    }
+}
+
+// Every thread takes its part of a call again after any pause between
+// calls: one right away, one while the threads still watch for the next
+// call, and one long enough that they sleep and must be woken.
+TEST(WorkerPoolTest, EveryThreadJoinsTheNextCallAfterAPause) {
+    using namespace std::chrono;
+    constexpr int kThreads = 3;
+    sim::WorkerPool pool(kThreads);
+    for (const auto pause : {microseconds(0), microseconds(200), microseconds(20000)}) {
+        SCOPED_TRACE("pause " + std::to_string(pause.count()) + " us");
+        for (int call = 0; call < 10; ++call) {
+            std::this_thread::sleep_for(pause);
+            std::atomic<int> arrived{0};
+            bool all = false;
+            pool.Run([&](int index) {
+                arrived.fetch_add(1);
+                if (index != 0) return;
+                // The caller holds the call open until the others are in.
+                const auto until = steady_clock::now() + seconds(20);
+                while (arrived.load() < kThreads && steady_clock::now() < until) std::this_thread::yield();
+                all = arrived.load() == kThreads;
+            });
+            ASSERT_TRUE(all) << "call " << call;
+        }
     }
 }
 
