@@ -116,6 +116,12 @@ inline int NthBit(uint64_t x, int k) {
     return base;
 }
 
+// The chunks thread w of `threads` steps before it takes others': [first,
+// end).
+inline std::pair<int, int> OwnChunks(int jobs, int threads, int w) {
+    return {int(int64_t(jobs) * w / threads), int(int64_t(jobs) * (w + 1) / threads)};
+}
+
 }  // namespace
 
 void ShuffleOrder(int16_t n, SimState& st) {
@@ -645,7 +651,7 @@ std::vector<std::exception_ptr> Simulator::ForEachChunk(int jobs, const Body& bo
                 statsError = std::current_exception();
             }
         }
-        const int own = int(int64_t(jobs) * w / threads), ownEnd = int(int64_t(jobs) * (w + 1) / threads);
+        const auto [own, ownEnd] = OwnChunks(jobs, threads, w);
         for (int n = 0; n < jobs; ++n) {
             const int k = n < ownEnd - own ? own + n : (own - 1 - (n - (ownEnd - own)) + jobs) % jobs;
             if (claimed_[size_t(k)].load(std::memory_order_relaxed) ||
@@ -683,13 +689,26 @@ void Simulator::StepCells(int16_t s, int16_t t) {
     // Each chunk starts its draws where the cells before it leave the
     // stream: one draw per cell and one per pathway of its class.
     std::vector<CellRange> ranges(static_cast<size_t>(jobs));
+    // A thread's own chunks (ForEachChunk) get smaller toward its last one:
+    // a thread that runs out of its own cells takes a small piece of
+    // another's, and the end of the timestep waits for at most such a piece.
+    const int threads = jobs > 1 ? workers_->jobs() : 1;
+    int64_t weight = 0;
+    for (int w = 0; w < threads; ++w) {
+        const auto [own, ownEnd] = OwnChunks(jobs, threads, w);
+        for (int k = own; k < ownEnd; ++k) {
+            ranges[size_t(k)].first = int32_t(weight);
+            weight += ownEnd - k;
+        }
+    }
+    for (int k = 0; k < jobs; ++k)
+        ranges[size_t(k)].first = int32_t(1 + int64_t(N) * ranges[size_t(k)].first / weight);
     const int16_t* const cellClass = st_.gCellClass.data();
     uint64_t pos = st_.rng.position();
     for (int k = 0; k < jobs; ++k) {
         CellRange& r = ranges[size_t(k)];
         Chunk& ch = chunks_[size_t(k)];
-        r.first = int32_t(1 + int64_t(N) * k / jobs);
-        r.last = int32_t(int64_t(N) * (k + 1) / jobs);
+        r.last = k + 1 < jobs ? ranges[size_t(k) + 1].first - 1 : N;
         r.pos = pos;
         r.u = st_.cellDraw;
         r.chunk = &ch;
