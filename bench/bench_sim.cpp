@@ -156,24 +156,25 @@ void BM_LargestRunPace(benchmark::State& state) {
 BENCHMARK(BM_LargestRunPace)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // What a timestep costs besides its cell steps: the fire model on few cells
-// over many timesteps, on one thread and on every core. Arg: cells. The
-// counters give the microseconds a timestep takes on each, and the time on
-// every core over the time on one divided by the cores: 1 when handing the
-// cells over and merging them back cost nothing.
+// over many timesteps, on one thread and on every core. Arg: cells. Runs of
+// 2 and of 6 simulations: their difference leaves out what a run costs once
+// (its result arrays). The counters give the microseconds a timestep takes
+// on each, and the time on every core over the time on one divided by the
+// cores: 1 when handing the cells over and merging them back cost nothing.
 void BM_TimestepOverhead(benchmark::State& state) {
     ScriptedHost host;
     const int cells = int(state.range(0));
-    const ModelSize size{cells, 1000, 4};
-    const auto timed = [&](int threads) {
-        FireModel(size);
+    constexpr int kYears = 1000;
+    const auto timed = [&](int threads, int sims) {
+        FireModel({cells, kYears, sims});
         return RunSeconds(state, threads);
     };
     double one = 0.0, all = 0.0;
     for (auto _ : state) {
-        one += timed(1);
-        all += timed(0);
+        one += timed(1, 6) - timed(1, 2);
+        all += timed(0, 6) - timed(0, 2);
     }
-    const double steps = double(size.years) * size.sims * double(state.iterations());
+    const double steps = double(kYears) * 4 * double(state.iterations());
     const int cores = sim::WorkerPool::MachineThreads();
     state.counters["timestep_us_one"] = one / steps * 1e6;
     state.counters["timestep_us_all"] = all / steps * 1e6;
