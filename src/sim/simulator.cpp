@@ -380,8 +380,17 @@ void Simulator::InitSimulation(int16_t s) {
                                                         int16_t t, int32_t i, int16_t c, int16_t a,
                                                         const int16_t* row, int16_t tested) {
     const TallyClass& k = tc[c];
-    tally_->Count(k, tests, counts, i, a, row, tested);
-    if (k.rare && k.slow) [[unlikely]] CheckTallyCell(t, i, c, a);
+    tally_->CountFirst(k, counts, i, a, tested);
+    if (k.rare) [[unlikely]] TallyRare(k, tests, counts, t, i, c, a, row);
+}
+
+// The counts of a class with more cuts or tests than the cell loop makes,
+// or whose tally walk may raise an error: the walk, after the cell's step
+// and before its rows, as a per-cell call would make it.
+[[gnu::noinline]] void Simulator::TallyRare(const TallyClass& k, const TallyTest* tests, int32_t* counts, int16_t t,
+                                            int32_t i, int16_t c, int16_t a, const int16_t* row) {
+    tally_->CountRest(k, tests, counts, i, a, row);
+    if (k.slow) multipliers->CheckCell(*this, t, i, c, a);
 }
 
 [[gnu::always_inline]] inline void Simulator::TallyCell(const TallyClass* tc, const TallyTest* tests, int32_t* counts,
@@ -1297,12 +1306,6 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
     r.pos = pos;
     r.draws += uint64_t(std::max(0, last - first + 1));
     if (last >= first) r.u = float(draw) * (1.0f / 16777216.0f);
-}
-
-// A cell of a class whose tally walk may raise an error: the walk, after
-// the cell's step and before its rows, as a per-cell call would make it.
-[[gnu::noinline]] void Simulator::CheckTallyCell(int16_t t, int32_t cell, int16_t cls, int16_t age) {
-    multipliers->CheckCell(*this, t, cell, cls, age);
 }
 
 void Simulator::RecordFinalCondition(int32_t cell, int16_t cls, int16_t age) {
