@@ -565,7 +565,6 @@ void Simulator::TimestepStart(int16_t t) {
     // The class counts go on from the timestep before: a step changes them
     // only where a cell changes its class.
     std::fill(transCount_.begin(), transCount_.end(), 0);
-    if (calcAttrs_) std::fill(calcTally_.begin(), calcTally_.end(), 0.0f);
 
     if (rt_.regionSequence.size() >= 2) {
         int run = 0;
@@ -602,7 +601,7 @@ void Simulator::DeferStatistics(int16_t s, int16_t t) {
     p.t = t;
     p.regionArea = rt_.regionArea[region_];
     p.trans = transCount_;
-    p.calc = calcTally_;
+    p.calc.swap(calcLists_);
     p.tbc.swap(tbc_);
     tbc_.clear();
     for (const TbcEntry& e : p.tbc) tbcRow_[size_t(e.slot)] = -1;
@@ -768,18 +767,13 @@ void Simulator::StepCells(int16_t s, int16_t t) {
             double& area = tbc_[size_t(row)].area;
             for (int32_t n = ch.tbcCount[size_t(k)]; n > 0; --n) area += cellArea_;
         }
-        if (calcAttrs_) {
-            const size_t TA = size_t(st_.gAttCalcTypes) + 1;
-            const size_t A1 = size_t(st_.gAttCalcAttrs) + 1;
-            for (const uint32_t e : ch.calc) {
-                const float* vals = st_.gAttCalcValues.data() + (size_t(e >> 16) * TA + size_t(e & 0xFFFFu)) * A1;
-                for (int j = 0; j < calcAttrs_; ++j) {
-                    calcTally_[size_t(j) * 3] += vals[j];
-                    calcTally_[size_t(j) * 3 + 2] += 1.0f;
-                }
-            }
-        }
         if (redirect) detailedOutput->AppendRows(ch.rows);
+    }
+    // The calculated attributes are summed with the statistics, while the
+    // next timestep steps.
+    if (calcAttrs_) {
+        calcLists_.resize(size_t(jobs));
+        for (int k = 0; k < jobs; ++k) calcLists_[size_t(k)].swap(chunks_[size_t(k)].calc);
     }
     if (tally_) {
         std::fill(tallyCounts_.begin(), tallyCounts_.end(), 0);
@@ -1359,7 +1353,7 @@ void Simulator::TimestepStatistics() {
             out->WriteTransByClassSumm(s, t, rt_.years, e.type, e.from, e.to, float(e.area));
     pending_.tbc.clear();
 
-    if (st_.gUseAttCalcs) CalcAttributeTally(t, first, regionArea, pending_.calc.data());
+    if (st_.gUseAttCalcs) CalcAttributeTally(t, first, regionArea);
     if (st_.gUseAttributes) FileAttributeTally(t, first);
 }
 
@@ -1436,8 +1430,24 @@ void Simulator::FileAttributeTally(int t, bool first) {
     }
 }
 
-void Simulator::CalcAttributeTally(int t, bool first, float area, float* tally) {
+// Each attribute's value sum adds the values of the timestep's transitions
+// one by one in cell order, as when each was added where it happened.
+void Simulator::CalcAttributeTally(int t, bool first, float area) {
     const size_t V1 = size_t(V_) + 1;
+    const size_t TA = size_t(st_.gAttCalcTypes) + 1, A1 = size_t(st_.gAttCalcAttrs) + 1;
+    const float* const values = st_.gAttCalcValues.data();
+    int64_t n = 0;
+    for (const std::vector<uint32_t>& list : pending_.calc) n += int64_t(list.size());
+    float* const tally = calcTally_.data();
+    for (int a = 0; a < calcAttrs_; ++a) {
+        float sum = 0.0f;
+        for (const std::vector<uint32_t>& list : pending_.calc)
+            for (const uint32_t e : list) sum += values[(size_t(e >> 16) * TA + size_t(e & 0xFFFFu)) * A1 + size_t(a)];
+        tally[size_t(a) * 3] = sum;
+        tally[size_t(a) * 3 + 1] = 0.0f;
+        // 1 added n times: n, as far as a float counts one by one.
+        tally[size_t(a) * 3 + 2] = float(std::min<int64_t>(n, int64_t(1) << 24));
+    }
     for (int a = 0; a < calcAttrs_; ++a) {
         float* k = tally + size_t(a) * 3;
         if (k[2] > 0.0f) k[2] = k[0] / k[2];

@@ -146,7 +146,7 @@ private:
     void FinishStatistics();
     void TimestepStatistics();
     void FileAttributeTally(int t, bool first);
-    void CalcAttributeTally(int t, bool first, float area, float* tally);
+    void CalcAttributeTally(int t, bool first, float area);
     void PrepareAttributes();
     void RecordFinalCondition(int32_t cell, int16_t cls, int16_t age);
     int KeptTSDGroups() const;
@@ -225,7 +225,7 @@ private:
         int16_t s = 0, t = 0;
         float regionArea = 0.0f;
         std::vector<int32_t> trans;
-        std::vector<float> calc;
+        std::vector<std::vector<uint32_t>> calc;   // the chunks' calc lists, in chunk order
         std::vector<TbcEntry> tbc;
     };
     Pending pending_;
@@ -241,6 +241,7 @@ private:
     std::vector<int8_t> attrError_;       // (attribute, class): 13 type mismatch, 9 bad index
     std::vector<float> attrTally_;        // (attribute, value index)
     std::vector<float> calcTally_;        // (calculated attribute, 0..2)
+    std::vector<std::vector<uint32_t>> calcLists_;   // the last step's chunk calc lists
     int calcAttrs_ = 0;                   // gAttCalcCount + 1 when in use
 
     int16_t region_ = 0;
