@@ -165,43 +165,36 @@ private:
     sim::CellTally tally_;
 };
 
-constexpr Feature kPlain = Feature(-1);
-
-// Seconds of a run of the realistic model of `size` with `feature` on.
-double FeatureRunSeconds(benchmark::State& state, const ModelSize& size, Feature feature, int threads) {
-    RealisticModel(size);
-    sim::RunAttributeArrays at;
-    switch (feature) {
-        case kLandscape:
-            at = LandscapeFeedbackSettings();
-            runSettings().gDoLCF = false;
-            break;
-        case kFeedback:
-            at = LandscapeFeedbackSettings();
-            runSettings().gDoLandscape = false;
-            break;
-        case kAreaLimits: AreaLimitSettings(); break;
-        case kAttributeLimits: at = AttributeLimitSettings(); break;
-        case kEveryMultiplier: at = MultiplierSettings(); break;
-        case kTallyOnly: break;
-    }
-    TallyOnly only;
-    sim::RunContext ctx;
-    ctx.threads = threads;
-    ctx.attributes = &at;
-    if (feature == kTallyOnly) ctx.multipliers = &only;
-    const auto t0 = std::chrono::steady_clock::now();
-    sim::RunModel(ctx);
-    const double s = Seconds(std::chrono::steady_clock::now() - t0);
-    if (!model().gResultsValid) state.SkipWithError("run failed");
-    return s;
-}
-
 void BM_FeatureOverPlain(benchmark::State& state) {
     ScriptedHost host;
     const auto feature = Feature(state.range(0));
     const auto timed = [&](bool on, int threads) {
-        return FeatureRunSeconds(state, kSize, on ? feature : kPlain, threads);
+        RealisticModel(kSize);
+        sim::RunAttributeArrays at;
+        if (on) switch (feature) {
+                case kLandscape:
+                    at = LandscapeFeedbackSettings();
+                    runSettings().gDoLCF = false;
+                    break;
+                case kFeedback:
+                    at = LandscapeFeedbackSettings();
+                    runSettings().gDoLandscape = false;
+                    break;
+                case kAreaLimits: AreaLimitSettings(); break;
+                case kAttributeLimits: at = AttributeLimitSettings(); break;
+                case kEveryMultiplier: at = MultiplierSettings(); break;
+                case kTallyOnly: break;
+            }
+        TallyOnly only;
+        sim::RunContext ctx;
+        ctx.threads = threads;
+        ctx.attributes = &at;
+        if (on && feature == kTallyOnly) ctx.multipliers = &only;
+        const auto t0 = std::chrono::steady_clock::now();
+        sim::RunModel(ctx);
+        const double s = Seconds(std::chrono::steady_clock::now() - t0);
+        if (!model().gResultsValid) state.SkipWithError("run failed");
+        return s;
     };
     double plain = 0.0, one = 0.0, all = 0.0;
     for (auto _ : state) {
@@ -216,30 +209,6 @@ void BM_FeatureOverPlain(benchmark::State& state) {
     state.counters["speed_up"] = one / all;
 }
 BENCHMARK(BM_FeatureOverPlain)
-    ->ArgName("feature")
-    ->DenseRange(kLandscape, kTallyOnly)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-
-// What each feature does once a timestep, whatever the cells: runs of few
-// cells and many timesteps on one thread, the feature's microseconds a
-// timestep over the plain run's. Runs of 2 and of 6 simulations, so that
-// the run's fixed cost (result arrays) drops out.
-void BM_FeatureTimestep(benchmark::State& state) {
-    ScriptedHost host;
-    const auto feature = Feature(state.range(0));
-    constexpr ModelSize kFew{500, 1000, 2}, kMore{500, 1000, 6};
-    double plain = 0.0, on = 0.0;
-    for (auto _ : state) {
-        plain += FeatureRunSeconds(state, kMore, kPlain, 1) - FeatureRunSeconds(state, kFew, kPlain, 1);
-        on += FeatureRunSeconds(state, kMore, feature, 1) - FeatureRunSeconds(state, kFew, feature, 1);
-    }
-    const double steps = double(kFew.years) * (kMore.sims - kFew.sims) * double(state.iterations());
-    state.counters["plain_us"] = plain / steps * 1e6;
-    state.counters["feature_us"] = on / steps * 1e6;
-    state.counters["extra_us"] = (on - plain) / steps * 1e6;
-}
-BENCHMARK(BM_FeatureTimestep)
     ->ArgName("feature")
     ->DenseRange(kLandscape, kTallyOnly)
     ->Unit(benchmark::kMillisecond)
