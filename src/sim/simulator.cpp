@@ -1430,23 +1430,51 @@ void Simulator::FileAttributeTally(int t, bool first) {
     }
 }
 
+namespace {
+
+// Sums of M attributes from `first` on over the transitions of `lists`
+// (class and type index), each a float added one by one in order; M sums
+// at a time, so that they wait on their own additions only.
+template <int M>
+void SumCalcValues(const std::vector<std::vector<uint32_t>>& lists, const float* values, size_t TA, size_t A1,
+                   size_t first, float* sums) {
+    float s[M] = {};
+    for (const std::vector<uint32_t>& list : lists)
+        for (const uint32_t e : list) {
+            const float* const v = values + (size_t(e >> 16) * TA + size_t(e & 0xFFFFu)) * A1 + first;
+            for (int j = 0; j < M; ++j) s[j] += v[j];
+        }
+    for (int j = 0; j < M; ++j) sums[j] = s[j];
+}
+
+}  // namespace
+
 // Each attribute's value sum adds the values of the timestep's transitions
 // one by one in cell order, as when each was added where it happened.
 void Simulator::CalcAttributeTally(int t, bool first, float area) {
     const size_t V1 = size_t(V_) + 1;
     const size_t TA = size_t(st_.gAttCalcTypes) + 1, A1 = size_t(st_.gAttCalcAttrs) + 1;
     const float* const values = st_.gAttCalcValues.data();
+    const auto& lists = pending_.calc;
     int64_t n = 0;
-    for (const std::vector<uint32_t>& list : pending_.calc) n += int64_t(list.size());
+    for (const std::vector<uint32_t>& list : lists) n += int64_t(list.size());
     float* const tally = calcTally_.data();
-    for (int a = 0; a < calcAttrs_; ++a) {
-        float sum = 0.0f;
-        for (const std::vector<uint32_t>& list : pending_.calc)
-            for (const uint32_t e : list) sum += values[(size_t(e >> 16) * TA + size_t(e & 0xFFFFu)) * A1 + size_t(a)];
-        tally[size_t(a) * 3] = sum;
-        tally[size_t(a) * 3 + 1] = 0.0f;
-        // 1 added n times: n, as far as a float counts one by one.
-        tally[size_t(a) * 3 + 2] = float(std::min<int64_t>(n, int64_t(1) << 24));
+    float sums[4];
+    for (int a0 = 0; a0 < calcAttrs_; a0 += 4) {
+        const int m = std::min(4, calcAttrs_ - a0);
+        switch (m) {
+            case 1: SumCalcValues<1>(lists, values, TA, A1, size_t(a0), sums); break;
+            case 2: SumCalcValues<2>(lists, values, TA, A1, size_t(a0), sums); break;
+            case 3: SumCalcValues<3>(lists, values, TA, A1, size_t(a0), sums); break;
+            default: SumCalcValues<4>(lists, values, TA, A1, size_t(a0), sums); break;
+        }
+        for (int j = 0; j < m; ++j) {
+            float* const k = tally + size_t(a0 + j) * 3;
+            k[0] = sums[j];
+            k[1] = 0.0f;
+            // 1 added n times: n, as far as a float counts one by one.
+            k[2] = float(std::min<int64_t>(n, int64_t(1) << 24));
+        }
     }
     for (int a = 0; a < calcAttrs_; ++a) {
         float* k = tally + size_t(a) * 3;
