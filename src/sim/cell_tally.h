@@ -88,12 +88,18 @@ public:
     static constexpr int kCopies = 4;
     size_t size() const { return size_; }
     size_t chunkSize() const { return size_ * kCopies; }
-    // Adds a chunk's copies to `total` (size() counts).
-    void AddChunk(const int32_t* chunk, int32_t* total) const {
+    // Sums a chunk's copies into its first size() counts, on the chunk's
+    // thread, so that the sum over the chunks reads a quarter as much.
+    void Fold(int32_t* chunk) const {
+        // Count j is written after every count at or below 4 j was read.
         for (size_t j = 0; j < size_; ++j) {
             const int32_t* const c = chunk + j * kCopies;
-            total[j] += (c[0] + c[1]) + (c[2] + c[3]);
+            chunk[j] = (c[0] + c[1]) + (c[2] + c[3]);
         }
+    }
+    // Adds a folded chunk to `total` (size() counts).
+    void AddChunk(const int32_t* chunk, int32_t* total) const {
+        for (size_t j = 0; j < size_; ++j) total[j] += chunk[j];
     }
 
     const TallyClass* classes(int16_t region) const { return regions_[size_t(region)].classes.data(); }

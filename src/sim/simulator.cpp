@@ -341,6 +341,7 @@ void Simulator::InitSimulation(int16_t s) {
         ClearChunk(ch);
         const int32_t first = int32_t(1 + int64_t(N) * k / jobs), last = int32_t(int64_t(N) * (k + 1) / jobs);
         InitCells(first, last, base + uint64_t(first - 1) * perCell, ch, cellHook, region);
+        FoldTally(ch);
     };
     if (jobs == 1) {
         start(0);
@@ -373,6 +374,11 @@ void Simulator::InitSimulation(int16_t s) {
     for (int o = 0; o <= rt_.numCoverTypes; ++o) stats_.coverTypeStats.Update(0, size_t(o), coverPct[o], first);
     for (int g = 0; g <= 99; ++g) stats_.stageStats.Update(0, size_t(g), stagePct[g], first);
     if (st_.gUseAttributes) FileAttributeTally(0, first);
+}
+
+// A chunk's tally copies, summed on its own thread.
+void Simulator::FoldTally(Chunk& ch) const {
+    if (tally_) tally_->Fold(ch.tally.data());
 }
 
 // Cell i of class c at age a after its step, into the multipliers' tallies.
@@ -716,6 +722,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         FinishStatistics();
         ClearChunk(chunks_[0]);
         StepRange(s, t, ranges[0]);
+        FoldTally(chunks_[0]);
     } else {
         const std::vector<std::exception_ptr> errors = ForEachChunk(
             jobs,
@@ -727,6 +734,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
                     ClearChunk(ch);
                     const uint64_t start = r.pos;
                     StepRange(s, t, r);
+                    FoldTally(ch);
                     // The draws of these cells in the next timestep: this
                     // step's, changed where a cell changed its class.
                     int64_t draws = int64_t(r.pos - start);

@@ -114,6 +114,7 @@ private:
         int16_t s = 0, t = 0;
     };
     void InitCells(int32_t first, int32_t last, uint64_t pos, Chunk& ch, bool cellHook, int16_t region);
+    void FoldTally(Chunk& ch) const;
     void TallyRare(const TallyClass& k, const TallyTest* tests, int32_t* counts, int16_t t, int32_t i, int16_t c,
                    int16_t a, const int16_t* row);
     void TallyCell(const TallyClass* tc, const TallyTest* tests, int32_t* counts, int16_t t, int32_t i, int16_t c,

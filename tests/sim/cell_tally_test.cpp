@@ -127,6 +127,7 @@ TEST(CellTally, CountsMatchAWalkOverEveryCell) {
             const Cell& c = cells[i];
             tally.Count(tc[c.cls], tally.tests(1), chunk.data(), int32_t(i), c.age, c.row);
         }
+        tally.Fold(chunk.data());
         tally.AddChunk(chunk.data(), counts.data());
 
         EXPECT_TRUE(tc[4].slow);
