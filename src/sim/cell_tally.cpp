@@ -57,6 +57,7 @@ void CellTally::Build(const RunTables& rt, bool landscape, bool areaLimits,
     cutList_.clear();
     size_ = 1;
     perCell_ = false;
+    cuts_ = false;
     for (size_t r = 1; r < rt.paths.size(); ++r) {
         Region& reg = regions_[r];
         reg.classes.assign(kMaxClassSlots + 1, {});
@@ -100,8 +101,10 @@ void CellTally::Build(const RunTables& rt, bool landscape, bool areaLimits,
                     else
                         test = pe.minTSD > low || pe.maxTSD < high;
                 }
+                // The first tested pathway's age window cuts the segments,
+                // which its TSD test splits.
                 if (test) tested.push_back(n);
-                if (tp.landscape || (tp.area && !test)) {
+                if (tp.landscape || (tp.area && !test) || (test && tested.size() == 1)) {
                     if (from > lo) cuts.push_back(from);
                     if (to < hi) cuts.push_back(to + 1);
                 }
@@ -110,10 +113,12 @@ void CellTally::Build(const RunTables& rt, bool landscape, bool areaLimits,
             cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
             perCell_ = perCell_ || k.slow || !cuts.empty() || !tested.empty();
 
-            if (!cuts.empty()) {
+            k.split = tested.empty() ? 0 : 1;
+            if (!cuts.empty() || !tested.empty()) {
                 k.base = next;
                 k.nCuts = int16_t(cuts.size());
-                next += int32_t(cuts.size()) + 1;
+                cuts_ = cuts_ || !cuts.empty();
+                next += (int32_t(cuts.size()) + 1) << k.split;
                 for (size_t j = 0; j < cuts.size() && j < 8; ++j) k.cuts[j] = int16_t(cuts[j] - 1);
                 if (cuts.size() > 8) {
                     k.firstCut = int32_t(cutList_.size());
@@ -132,21 +137,28 @@ void CellTally::Build(const RunTables& rt, bool landscape, bool areaLimits,
                     continue;
                 }
                 const int from = std::max<int>(pe.minAge, lo), to = std::min<int>(pe.maxAge, hi);
-                tp.segFirst = k.base + segment(from);
-                tp.segEnd = k.base + segment(to) + 1;
+                tp.segFirst = k.base + (segment(from) << k.split);
+                tp.segEnd = k.base + ((segment(to) + 1) << k.split);
             }
             k.nTests = int16_t(tested.size());
             k.firstTest = int32_t(reg.tests.size());
             for (size_t j = 0; j < tested.size(); ++j) {
                 const PathEntry& pe = P[tested[j]];
+                TallyPath& tp = T[tested[j]];
                 const TallyTest e{pe.minAge, uint16_t(pe.maxAge - pe.minAge), pe.tsdGroup, pe.minTSD,
-                                  uint16_t(pe.maxTSD - pe.minTSD), next};
+                                  int32_t(uint16_t(pe.maxTSD - pe.minTSD)), next};
                 if (j == 0) {
+                    // The odd counts of its age window's segments.
                     k.test = e;
+                    const int from = std::max<int>(pe.minAge, lo), to = std::min<int>(pe.maxAge, hi);
+                    tp.tsdFirst = k.base + (segment(from) << 1) + 1;
+                    tp.tsdEnd = k.base + ((segment(to) + 1) << 1);
+                    tp.tsdStep = 2;
                 } else {
                     reg.tests.push_back(e);
+                    tp.tsdFirst = next++;
+                    tp.tsdEnd = tp.tsdFirst + 1;
                 }
-                T[tested[j]].tsdAt = next++;
             }
             k.rare = k.slow || k.nCuts > 8 || k.nTests > 1;
         }

@@ -347,6 +347,7 @@ void Simulator::InitSimulation(int16_t s) {
         ClearChunk(ch);
         const int32_t first = int32_t(1 + int64_t(N) * k / jobs), last = int32_t(int64_t(N) * (k + 1) / jobs);
         InitCells(first, last, base + uint64_t(first - 1) * perCell, ch, cellHook, region);
+        FoldTally(ch);
     };
     if (jobs == 1) {
         start(0);
@@ -381,13 +382,27 @@ void Simulator::InitSimulation(int16_t s) {
     if (st_.gUseAttributes) FileAttributeTally(0, first);
 }
 
+// A chunk's tally copies, summed on its own thread.
+void Simulator::FoldTally(Chunk& ch) const {
+    if (tally_) tally_->Fold(ch.tally.data());
+}
+
 // Cell i of class c at age a after its step, into the multipliers' tallies.
 [[gnu::always_inline]] inline void Simulator::TallyCell(const TallyClass* tc, const TallyTest* tests, int32_t* counts,
                                                         int16_t t, int32_t i, int16_t c, int16_t a,
                                                         const int16_t* row, int16_t tested) {
     const TallyClass& k = tc[c];
-    tally_->Count(k, tests, counts, i, a, row, tested);
-    if (k.rare && k.slow) [[unlikely]] CheckTallyCell(t, i, c, a);
+    tally_->CountFirst(k, counts, i, a, tested);
+    if (k.rare) [[unlikely]] TallyRare(k, tests, counts, t, i, c, a, row);
+}
+
+// The counts of a class with more cuts or tests than the cell loop makes,
+// or whose tally walk may raise an error: the walk, after the cell's step
+// and before its rows, as a per-cell call would make it.
+[[gnu::noinline]] void Simulator::TallyRare(const TallyClass& k, const TallyTest* tests, int32_t* counts, int16_t t,
+                                            int32_t i, int16_t c, int16_t a, const int16_t* row) {
+    tally_->CountRest(k, tests, counts, i, a, row);
+    if (k.slow) multipliers->CheckCell(*this, t, i, c, a);
 }
 
 [[gnu::always_inline]] inline void Simulator::TallyCell(const TallyClass* tc, const TallyTest* tests, int32_t* counts,
@@ -562,7 +577,6 @@ void Simulator::TimestepStart(int16_t t) {
     // The class counts go on from the timestep before: a step changes them
     // only where a cell changes its class.
     std::fill(transCount_.begin(), transCount_.end(), 0);
-    if (calcAttrs_) std::fill(calcTally_.begin(), calcTally_.end(), 0.0f);
 
     if (rt_.regionSequence.size() >= 2) {
         int run = 0;
@@ -599,7 +613,7 @@ void Simulator::DeferStatistics(int16_t s, int16_t t) {
     p.t = t;
     p.regionArea = rt_.regionArea[region_];
     p.trans = transCount_;
-    p.calc = calcTally_;
+    p.calc.swap(calcLists_);
     p.tbc.swap(tbc_);
     tbc_.clear();
     for (const TbcEntry& e : p.tbc) tbcRow_[size_t(e.slot)] = -1;
@@ -727,6 +741,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
         FinishStatistics();
         ClearChunk(chunks_[0]);
         StepRange(s, t, ranges[0]);
+        FoldTally(chunks_[0]);
     } else {
         const std::vector<std::exception_ptr> errors = ForEachChunk(
             jobs,
@@ -738,6 +753,7 @@ void Simulator::StepCells(int16_t s, int16_t t) {
                     ClearChunk(ch);
                     const uint64_t start = r.pos;
                     StepRange(s, t, r);
+                    FoldTally(ch);
                     // The draws of these cells in the next timestep: this
                     // step's, changed where a cell changed its class.
                     int64_t draws = int64_t(r.pos - start);
@@ -778,18 +794,13 @@ void Simulator::StepCells(int16_t s, int16_t t) {
             double& area = tbc_[size_t(row)].area;
             for (int32_t n = ch.tbcCount[size_t(k)]; n > 0; --n) area += cellArea_;
         }
-        if (calcAttrs_) {
-            const size_t TA = size_t(st_.gAttCalcTypes) + 1;
-            const size_t A1 = size_t(st_.gAttCalcAttrs) + 1;
-            for (const uint32_t e : ch.calc) {
-                const float* vals = st_.gAttCalcValues.data() + (size_t(e >> 16) * TA + size_t(e & 0xFFFFu)) * A1;
-                for (int j = 0; j < calcAttrs_; ++j) {
-                    calcTally_[size_t(j) * 3] += vals[j];
-                    calcTally_[size_t(j) * 3 + 2] += 1.0f;
-                }
-            }
-        }
         if (redirect) detailedOutput->AppendRows(ch.rows);
+    }
+    // The calculated attributes are summed with the statistics, while the
+    // next timestep steps.
+    if (calcAttrs_) {
+        calcLists_.resize(size_t(jobs));
+        for (int k = 0; k < jobs; ++k) calcLists_[size_t(k)].swap(chunks_[size_t(k)].calc);
     }
     if (tally_) {
         std::fill(tallyCounts_.begin(), tallyCounts_.end(), 0);
@@ -1318,12 +1329,6 @@ void Simulator::StepRangeT(int16_t s, int16_t t, CellRange& r) {
     if (last >= first) r.u = float(draw) * (1.0f / 16777216.0f);
 }
 
-// A cell of a class whose tally walk may raise an error: the walk, after
-// the cell's step and before its rows, as a per-cell call would make it.
-[[gnu::noinline]] void Simulator::CheckTallyCell(int16_t t, int32_t cell, int16_t cls, int16_t age) {
-    multipliers->CheckCell(*this, t, cell, cls, age);
-}
-
 void Simulator::RecordFinalCondition(int32_t cell, int16_t cls, int16_t age) {
     const int g = st_.ReportTSDGroup;
     if (g < 0 || g > G_) Raise(kelvo_err::SubscriptOutOfRange);
@@ -1375,7 +1380,7 @@ void Simulator::TimestepStatistics() {
             out->WriteTransByClassSumm(s, t, rt_.years, e.type, e.from, e.to, float(e.area));
     pending_.tbc.clear();
 
-    if (st_.gUseAttCalcs) CalcAttributeTally(t, first, regionArea, pending_.calc.data());
+    if (st_.gUseAttCalcs) CalcAttributeTally(t, first, regionArea);
     if (st_.gUseAttributes) FileAttributeTally(t, first);
 }
 
@@ -1452,8 +1457,52 @@ void Simulator::FileAttributeTally(int t, bool first) {
     }
 }
 
-void Simulator::CalcAttributeTally(int t, bool first, float area, float* tally) {
+namespace {
+
+// Sums of M attributes from `first` on over the transitions of `lists`
+// (class and type index), each a float added one by one in order; M sums
+// at a time, so that they wait on their own additions only.
+template <int M>
+void SumCalcValues(const std::vector<std::vector<uint32_t>>& lists, const float* values, size_t TA, size_t A1,
+                   size_t first, float* sums) {
+    float s[M] = {};
+    for (const std::vector<uint32_t>& list : lists)
+        for (const uint32_t e : list) {
+            const float* const v = values + (size_t(e >> 16) * TA + size_t(e & 0xFFFFu)) * A1 + first;
+            for (int j = 0; j < M; ++j) s[j] += v[j];
+        }
+    for (int j = 0; j < M; ++j) sums[j] = s[j];
+}
+
+}  // namespace
+
+// Each attribute's value sum adds the values of the timestep's transitions
+// one by one in cell order, as when each was added where it happened.
+void Simulator::CalcAttributeTally(int t, bool first, float area) {
     const size_t V1 = size_t(V_) + 1;
+    const size_t TA = size_t(st_.gAttCalcTypes) + 1, A1 = size_t(st_.gAttCalcAttrs) + 1;
+    const float* const values = st_.gAttCalcValues.data();
+    const auto& lists = pending_.calc;
+    int64_t n = 0;
+    for (const std::vector<uint32_t>& list : lists) n += int64_t(list.size());
+    float* const tally = calcTally_.data();
+    float sums[4];
+    for (int a0 = 0; a0 < calcAttrs_; a0 += 4) {
+        const int m = std::min(4, calcAttrs_ - a0);
+        switch (m) {
+            case 1: SumCalcValues<1>(lists, values, TA, A1, size_t(a0), sums); break;
+            case 2: SumCalcValues<2>(lists, values, TA, A1, size_t(a0), sums); break;
+            case 3: SumCalcValues<3>(lists, values, TA, A1, size_t(a0), sums); break;
+            default: SumCalcValues<4>(lists, values, TA, A1, size_t(a0), sums); break;
+        }
+        for (int j = 0; j < m; ++j) {
+            float* const k = tally + size_t(a0 + j) * 3;
+            k[0] = sums[j];
+            k[1] = 0.0f;
+            // 1 added n times: n, as far as a float counts one by one.
+            k[2] = float(std::min<int64_t>(n, int64_t(1) << 24));
+        }
+    }
     for (int a = 0; a < calcAttrs_; ++a) {
         float* k = tally + size_t(a) * 3;
         if (k[2] > 0.0f) k[2] = k[0] / k[2];

@@ -114,7 +114,9 @@ private:
         int16_t s = 0, t = 0;
     };
     void InitCells(int32_t first, int32_t last, uint64_t pos, Chunk& ch, bool cellHook, int16_t region);
-    void CheckTallyCell(int16_t t, int32_t cell, int16_t cls, int16_t age);
+    void FoldTally(Chunk& ch) const;
+    void TallyRare(const TallyClass& k, const TallyTest* tests, int32_t* counts, int16_t t, int32_t i, int16_t c,
+                   int16_t a, const int16_t* row);
     void TallyCell(const TallyClass* tc, const TallyTest* tests, int32_t* counts, int16_t t, int32_t i, int16_t c,
                    int16_t a, const int16_t* row, int16_t tested);
     void TallyCell(const TallyClass* tc, const TallyTest* tests, int32_t* counts, int16_t t, int32_t i, int16_t c,
@@ -146,7 +148,7 @@ private:
     void FinishStatistics();
     void TimestepStatistics();
     void FileAttributeTally(int t, bool first);
-    void CalcAttributeTally(int t, bool first, float area, float* tally);
+    void CalcAttributeTally(int t, bool first, float area);
     void PrepareAttributes();
     void RecordFinalCondition(int32_t cell, int16_t cls, int16_t age);
     int KeptTSDGroups() const;
@@ -225,7 +227,7 @@ private:
         int16_t s = 0, t = 0;
         float regionArea = 0.0f;
         std::vector<int32_t> trans;
-        std::vector<float> calc;
+        std::vector<std::vector<uint32_t>> calc;   // the chunks' calc lists, in chunk order
         std::vector<TbcEntry> tbc;
     };
     Pending pending_;
@@ -241,6 +243,7 @@ private:
     std::vector<int8_t> attrError_;       // (attribute, class): 13 type mismatch, 9 bad index
     std::vector<float> attrTally_;        // (attribute, value index)
     std::vector<float> calcTally_;        // (calculated attribute, 0..2)
+    std::vector<std::vector<uint32_t>> calcLists_;   // the last step's chunk calc lists
     int calcAttrs_ = 0;                   // gAttCalcCount + 1 when in use
 
     int16_t region_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/scripted_host.h"
 #include "sim/run_model.h"
+#include "sim/sim_bench_models.h"
 #include "sim/sim_test_model.h"
 
 using namespace simtest;
@@ -90,3 +91,45 @@ TEST(AttributeTallyTest, CalculatedAttributesOfTransitions) {
 }
 
 }  // namespace
+
+// The value sums of many attributes, summed a few at a time, against one
+// attribute alone: an attribute with the same values has the same sum to
+// the bit, on any number of threads; the transitions are summed in cell
+// order, which the values make tell.
+TEST(AttributeTallyTest, ManyCalculatedAttributesSumAsOneAlone) {
+    ScriptedHost host;
+    constexpr int kTypes = 12, kYears = 6;
+    const auto value = [](int c, int t) { return 0.1f * float(c % 7) + 0.37f * float(t) + 1e-3f * float(c); };
+    const auto run = [&](int attrs, int threads) {
+        RealisticModel({3000, kYears, 1});
+        for (int t = 1; t <= kTypes; ++t) model().gTransTypeInUse(t) = 1;
+        sim::RunAttributeArrays at;
+        at.attCalcCount = attrs;
+        at.valueTypes = kTypes;
+        at.valueAttrs = attrs - 1;
+        at.values.assign(size_t(MaxClassSlots + 1) * (kTypes + 1) * size_t(attrs), 0.0f);
+        // The last attribute takes the first's values, the others differ.
+        for (int c = 1; c <= 30; ++c)
+            for (int t = 1; t <= kTypes; ++t)
+                for (int a = 0; a < attrs; ++a)
+                    at.values[(size_t(c) * (kTypes + 1) + size_t(t)) * size_t(attrs) + size_t(a)] =
+                        a == attrs - 1 ? value(c, t) : value(c, t) * float(a + 1) + 0.5f * float(a);
+        at.timesteps = {1, 2};
+        sim::RunContext ctx;
+        ctx.attributes = &at;
+        ctx.threads = threads;
+        sim::RunModel(ctx);
+        EXPECT_TRUE(model().gResultsValid);
+        return model().gCalcAttrStats;
+    };
+    const auto alone = run(1, 1);
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        const auto many = run(6, threads);
+        for (int t = 1; t <= kYears; ++t)
+            for (int k = 0; k <= 2; ++k) {
+                EXPECT_EQ(many(1, t, 5, k), alone(1, t, 0, k)) << "timestep " << t << " column " << k;
+                EXPECT_NE(many(1, t, 1, k), alone(1, t, 0, k)) << "timestep " << t << " column " << k;
+            }
+    }
+}

@@ -73,7 +73,7 @@ int64_t Walk(const PathEntry& pe, const std::vector<Cell>& cells, int16_t cls, b
 }
 
 TEST(CellTally, CountsMatchAWalkOverEveryCell) {
-    std::vector<ClassSetup> byClass(6);
+    std::vector<ClassSetup> byClass(7);
     // Class 1: every age; the extremes of an age and an empty window.
     byClass[0] = {-32768, 32767, {Path(-32768, 32767), Path(0, 0), Path(5, 4), Path(-5, 3), Path(32767, 32767)}};
     // Class 2: twelve distinct cuts, more than one register holds.
@@ -95,13 +95,18 @@ TEST(CellTally, CountsMatchAWalkOverEveryCell) {
     byClass[4] = {20, 30, {Path(0, 50), Path(40, 50), Path(0, 19), Path(10, 30, 2, 4)}};
     // Class 6 has no pathways.
     byClass[5] = {0, 10, {}};
+    // Class 7: a first TSD window whose age window cuts the class, more
+    // cuts than one register holds, a second TSD window.
+    byClass[6] = {0, 100, {Path(33, 77, 1, 6, 20)}};
+    for (int k = 0; k < 6; ++k) byClass[6].paths.push_back(Path(k * 9, k * 9 + 5));
+    byClass[6].paths.push_back(Path(10, 90, 2, 4));
 
     std::mt19937 gen(7);
     auto pick = [&gen](int lo, int hi) { return int16_t(std::uniform_int_distribution<int>(lo, hi)(gen)); };
     std::vector<Cell> cells(6000);
     std::vector<int32_t> classCells(sim::kMaxClassSlots + 1, 0);
     for (Cell& c : cells) {
-        c.cls = pick(1, 6);
+        c.cls = pick(1, 7);
         ++classCells[size_t(c.cls)];
         const ClassSetup& cs = byClass[size_t(c.cls) - 1];
         const int r = pick(0, 9);
@@ -122,12 +127,13 @@ TEST(CellTally, CountsMatchAWalkOverEveryCell) {
             const Cell& c = cells[i];
             tally.Count(tc[c.cls], tally.tests(1), chunk.data(), int32_t(i), c.age, c.row);
         }
+        tally.Fold(chunk.data());
         tally.AddChunk(chunk.data(), counts.data());
 
         EXPECT_TRUE(tc[4].slow);
-        EXPECT_FALSE(tc[1].slow || tc[2].slow || tc[3].slow || tc[5].slow);
+        EXPECT_FALSE(tc[1].slow || tc[2].slow || tc[3].slow || tc[5].slow || tc[7].slow);
         const sim::TallyPath* const tp = tally.paths(1);
-        for (int16_t c = 1; c <= 6; ++c) {
+        for (int16_t c = 1; c <= 7; ++c) {
             const sim::ClassInfo& ci = rt.classes[size_t(c)];
             for (int n = 0; n < ci.pathCount; ++n) {
                 SCOPED_TRACE("class " + std::to_string(c) + " pathway " + std::to_string(n + 1));
