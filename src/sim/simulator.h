@@ -169,6 +169,7 @@ private:
         int16_t tsdGroup = 0, minTSD = 0, maxTSD = 0;
     };
     std::vector<DrawnPath> drawn_;
+    static double Offered(const DrawnPath& d, int16_t a, const int16_t* row, bool useTSD);
     // Per pathway of the current region, what a cell that takes it reads.
     struct TakenPath {
         int16_t to = 0, relAge = 0;
