@@ -435,7 +435,32 @@ void Simulator::InitCells(int32_t first, int32_t last, uint64_t pos, Chunk& ch, 
 }
 
 // What a cell that takes a pathway of the current region reads of it.
+// The draws of every cell step when every class a cell can hold (its
+// initial class, a pathway's destination, the successor of one it can
+// hold) has as many pathways as the others, else 0.
+uint64_t Simulator::UniformCellDraws() const {
+    std::vector<uint8_t> holds(kMaxClassSlots + 1, 0);
+    const auto hold = [&](int c) {
+        if (c < 0 || c > kMaxClassSlots || holds[size_t(c)]) return;
+        // A class and the successors that follow it.
+        for (int k = c; k >= 0 && k <= kMaxClassSlots && !holds[size_t(k)]; k = rt_.classes[size_t(k)].successor)
+            holds[size_t(k)] = 1;
+    };
+    for (size_t i = 1; i < st_.gCellInitClass.size(); ++i) hold(st_.gCellInitClass[i]);
+    for (const auto& region : rt_.paths)
+        for (const PathEntry& pe : region) hold(pe.toClass);
+    int paths = -1;
+    for (int c = 0; c <= kMaxClassSlots; ++c) {
+        if (!holds[size_t(c)]) continue;
+        const int n = std::max<int16_t>(rt_.classes[size_t(c)].pathCount, 0);
+        if (paths >= 0 && n != paths) return 0;
+        paths = n;
+    }
+    return paths >= 0 ? 1 + uint64_t(paths) : 0;
+}
+
 void Simulator::SetTakenPaths() {
+    if (pathwaysRegion_ == 0) uniformDraws_ = UniformCellDraws();
     const auto& P = rt_.paths[region_];
     const int16_t spare = int16_t(transCount_.size());
     for (const int16_t c : pathClasses_) {
@@ -1172,9 +1197,14 @@ void Simulator::StepPlain(CellRange& r) {
     const int32_t first = r.first, last = r.last;
     for (int32_t i0 = first; i0 <= last; i0 += kBlock) {
         const int n = int(std::min<int64_t>(kBlock, int64_t(last) - i0 + 1));
-        // Two cells a step, so that the running position waits on one
-        // addition per two cells.
+        // Where every cell takes as many draws, without reading the
+        // classes; else two cells a step, so that the running position
+        // waits on one addition per two cells.
         int j = 0;
+        if (const uint64_t step = uniformDraws_) {
+            for (; j < n; ++j) starts[j] = pos + 1 + uint64_t(j) * step;
+            pos += uint64_t(n) * step;
+        }
         for (; j + 1 < n; j += 2) {
             const uint64_t a = 1 + uint64_t(hot[cellClass[i0 + j]].paths);
             const uint64_t b = 1 + uint64_t(hot[cellClass[i0 + j + 1]].paths);
