@@ -951,19 +951,7 @@ private:
         }
         return chosen;
     }
-    return ChooseLong(c, a, row, u, start, pool, draws);
-}
-
-// ChoosePathway for a list longer than 15, which draws its picks as far as
-// they are tested. Out of line, so that the short lists' steps keep a small
-// frame.
-[[gnu::noinline]] int Simulator::ChooseLong(int16_t c, int16_t a, const int16_t* row, float u, uint64_t start,
-                                            uint64_t* pool, uint64_t& draws) const {
-    const ClassInfo& ci = rt_.classes[size_t(c)];
-    const DrawnPath* const D = drawn_.data() + ci.first - 1;
-    const int cnt = ci.pathCount;
-    const double ud = u;
-    const bool useTSD = rt_.useTSD;
+    // A longer list draws its picks as far as they are tested.
     PathOrder order(cnt, st_.rng.seedState(), start, pool, draws);
     double sum = 0.0;
     for (int j = 1; j <= cnt; ++j) {

@@ -135,8 +135,6 @@ private:
                          uint64_t start);
     int ChoosePathway(int16_t c, int16_t a, const int16_t* row, float u, uint64_t start,
                       uint64_t* pool, uint64_t& draws) const;
-    int ChooseLong(int16_t c, int16_t a, const int16_t* row, float u, uint64_t start, uint64_t* pool,
-                   uint64_t& draws) const;
     int ChooseChecked(int16_t c, int16_t a, const int16_t* row, float u, uint64_t start, uint64_t* pool,
                       uint64_t& draws) const;
     template <int Lanes>
