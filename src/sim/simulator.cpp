@@ -456,7 +456,32 @@ void Simulator::InitCells(int32_t first, int32_t last, uint64_t pos, Chunk& ch, 
 }
 
 // What a cell that takes a pathway of the current region reads of it.
+// The draws of every cell step when every class a cell can hold (its
+// initial class, a pathway's destination, the successor of one it can
+// hold) has as many pathways as the others, else 0.
+uint64_t Simulator::UniformCellDraws() const {
+    std::vector<uint8_t> holds(kMaxClassSlots + 1, 0);
+    const auto hold = [&](int c) {
+        if (c < 0 || c > kMaxClassSlots || holds[size_t(c)]) return;
+        // A class and the successors that follow it.
+        for (int k = c; k >= 0 && k <= kMaxClassSlots && !holds[size_t(k)]; k = rt_.classes[size_t(k)].successor)
+            holds[size_t(k)] = 1;
+    };
+    for (size_t i = 1; i < st_.gCellInitClass.size(); ++i) hold(st_.gCellInitClass[i]);
+    for (const auto& region : rt_.paths)
+        for (const PathEntry& pe : region) hold(pe.toClass);
+    int paths = -1;
+    for (int c = 0; c <= kMaxClassSlots; ++c) {
+        if (!holds[size_t(c)]) continue;
+        const int n = std::max<int16_t>(rt_.classes[size_t(c)].pathCount, 0);
+        if (paths >= 0 && n != paths) return 0;
+        paths = n;
+    }
+    return paths >= 0 ? 1 + uint64_t(paths) : 0;
+}
+
 void Simulator::SetTakenPaths() {
+    if (pathwaysRegion_ == 0) uniformDraws_ = UniformCellDraws();
     const auto& P = rt_.paths[region_];
     const int16_t spare = int16_t(transCount_.size());
     for (const int16_t c : pathClasses_) {
@@ -909,12 +934,24 @@ private:
 
 }  // namespace
 
+// The probability of pathway d for a cell of age a with counters `row`
+// where its windows hold, else 0, by masking its bits: the compiler would
+// branch on the windows otherwise. Without TSD windows every window is
+// full: the row, which nothing else of the step reads then, stays out of
+// the cache.
+[[gnu::always_inline]] inline double Simulator::Offered(const DrawnPath& d, int16_t a, const int16_t* row,
+                                                        bool useTSD) {
+    const int16_t v = useTSD ? row[d.tsdGroup] : int16_t(0);
+    const uint64_t in =
+        uint64_t(0) - uint64_t((a >= d.minAge) & (a <= d.maxAge) & (v >= d.minTSD) & (v <= d.maxTSD));
+    return std::bit_cast<double>(std::bit_cast<uint64_t>(d.p) & in);
+}
+
 // The pathway a cell takes, 0 none: its pathways in a random order (one
-// draw each from stream position start + 1 on, drawn as far as they are
-// tested) until the running sum of probabilities passes the cell draw u.
-// A pathway that fails a window adds 0, which leaves the sum and its test
-// as they were, so the windows are tested without branches. Kept out of
-// the cell loop: most cells never get here.
+// draw each from stream position start + 1 on) until the running sum of
+// probabilities passes the cell draw u. A pathway that fails a window adds
+// 0, which leaves the sum and its test as they were. Kept out of the cell
+// loop: most cells never get here.
 [[gnu::always_inline]] inline int Simulator::ChoosePathway(int16_t c, int16_t a, const int16_t* row, float u,
                                                            uint64_t start, uint64_t* pool, uint64_t& draws) const {
     if (checked_[size_t(c)]) [[unlikely]]
@@ -923,34 +960,34 @@ private:
     const DrawnPath* const D = drawn_.data() + ci.first - 1;
     const int cnt = ci.pathCount;
     const double ud = u;
-    // Without TSD windows every window is full: the row, which nothing else
-    // of the step reads then, stays out of the cache.
     const bool useTSD = rt_.useTSD;
-    double sum = 0.0;
-    // The probability where the windows hold, else 0, by masking its bits:
-    // the compiler would branch on the windows otherwise.
-    const auto passes = [&](int n) {
-        const DrawnPath& d = D[n];
-        const int16_t v = useTSD ? row[d.tsdGroup] : int16_t(0);
-        const uint64_t in =
-            uint64_t(0) - uint64_t((a >= d.minAge) & (a <= d.maxAge) & (v >= d.minTSD) & (v <= d.maxTSD));
-        sum += std::bit_cast<double>(std::bit_cast<uint64_t>(d.p) & in);
-        return ud < sum;
-    };
+    // One pathway: no pick, and a sum from 0 is its probability.
+    if (cnt == 1) return ud < Offered(D[1], a, row, useTSD) ? 1 : 0;
     if (cnt <= 15) {
+        // The offered probabilities first, each apart from the others,
+        // then the walk in the random order without a branch on the
+        // (random) place whose sum passes the draw: the first such is kept.
         uint8_t picks[16];
         PathOrder::ShortPicks(cnt, st_.rng.seedState(), start, picks, draws);
+        double offered[16];
+        for (int n = 1; n <= cnt; ++n) offered[n] = Offered(D[n], a, row, useTSD);
         uint64_t packed = PathOrder::kNibbles;
+        double sum = 0.0;
+        int chosen = 0;
         for (int j = 1; j <= cnt; ++j) {
             const int n = PathOrder::TakeNibble(packed, picks[j]);
-            if (passes(n)) return n;
+            sum += offered[n];
+            chosen |= n & -int((ud < sum) & (chosen == 0));
         }
-        return 0;
+        return chosen;
     }
+    // A longer list draws its picks as far as they are tested.
     PathOrder order(cnt, st_.rng.seedState(), start, pool, draws);
+    double sum = 0.0;
     for (int j = 1; j <= cnt; ++j) {
         const int n = order.Next(j);
-        if (passes(n)) return n;
+        sum += Offered(D[n], a, row, useTSD);
+        if (ud < sum) return n;
     }
     return 0;
 }
@@ -1178,9 +1215,24 @@ void Simulator::StepPlain(CellRange& r) {
     const int32_t first = r.first, last = r.last;
     for (int32_t i0 = first; i0 <= last; i0 += kBlock) {
         const int n = int(std::min<int64_t>(kBlock, int64_t(last) - i0 + 1));
-        for (int j = 0; j < n; ++j) {
+        // Where every cell takes as many draws, without reading the
+        // classes; else two cells a step, so that the running position
+        // waits on one addition per two cells.
+        int j = 0;
+        if (const uint64_t step = uniformDraws_) {
+            for (; j < n; ++j) starts[j] = pos + 1 + uint64_t(j) * step;
+            pos += uint64_t(n) * step;
+        }
+        for (; j + 1 < n; j += 2) {
+            const uint64_t a = 1 + uint64_t(hot[cellClass[i0 + j]].paths);
+            const uint64_t b = 1 + uint64_t(hot[cellClass[i0 + j + 1]].paths);
             starts[j] = pos + 1;
-            pos = starts[j] + uint32_t(hot[cellClass[i0 + j]].paths);
+            starts[j + 1] = pos + a + 1;
+            pos += a + b;
+        }
+        if (j < n) {
+            starts[j] = pos + 1;
+            pos += 1 + uint64_t(hot[cellClass[i0 + j]].paths);
         }
         CellDraws(seed, starts, draws, n);
         r.draws += uint64_t(n);

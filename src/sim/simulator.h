@@ -172,6 +172,7 @@ private:
         int16_t tsdGroup = 0, minTSD = 0, maxTSD = 0;
     };
     std::vector<DrawnPath> drawn_;
+    static double Offered(const DrawnPath& d, int16_t a, const int16_t* row, bool useTSD);
     // Per pathway of the current region, what a cell that takes it reads.
     struct TakenPath {
         int16_t to = 0, relAge = 0;
@@ -189,6 +190,8 @@ private:
     };
     std::vector<TakenPath> taken_;
     void SetTakenPaths();
+    uint64_t UniformCellDraws() const;
+    uint64_t uniformDraws_ = 0;           // draws of every cell step when all take as many, else 0
     int16_t pathwaysRegion_ = 0;          // region drawn_ and hot_ were made for (0 none)
     std::vector<uint8_t> checked_;        // per class: a pathway of it raises an error when tested
     // Per class, what the cell loop reads for every cell: the cell draws

@@ -469,20 +469,13 @@ sim::RunAttributeArrays MultiplierModel(uint32_t seed, int years, std::vector<fl
     return at;
 }
 
-class ReferenceTest : public ::testing::TestWithParam<int> {};
-
-// Seeds from 100 on run with every multiplier on.
-TEST_P(ReferenceTest, SameCellsAsThePlainReading) {
-    ScriptedHost host;
-    const int seed = GetParam();
-    const bool withMults = seed >= 100;
-    RandomModel(uint32_t(seed), seed % 2 == 1);
-    const int years = 25, mc = 3, cells = 400;
-    SetRun(years, mc, cells, float(seed));
-    std::vector<float> attr;
-    sim::RunAttributeArrays attributes;
-    if (withMults) attributes = MultiplierModel(uint32_t(seed), years, attr);
-
+// Runs the model as set up (years x mc simulations of `cells` cells) and
+// compares every cell after every timestep with the plain reading.
+struct Comparison {
+    int steps = 0, mismatches = 0, transitions = 0;
+};
+Comparison CompareWithPlain(int years, int mc, int cells, bool withMults, sim::RunAttributeArrays* attributes,
+                            const std::vector<float>& attr) {
     struct Check : sim::IRunObserver {
         Plain plain;
         int step = 0, years = 0, mismatches = 0, transitions = 0;
@@ -514,17 +507,76 @@ TEST_P(ReferenceTest, SameCellsAsThePlainReading) {
     if (withMults) check.plain.mults.Start();
     sim::RunContext ctx;
     ctx.observer = &check;
-    if (withMults) ctx.attributes = &attributes;
+    ctx.attributes = attributes;
     sim::RunModel(ctx);
+    return {check.step, check.mismatches, check.transitions};
+}
+
+class ReferenceTest : public ::testing::TestWithParam<int> {};
+
+// Seeds from 100 on run with every multiplier on.
+TEST_P(ReferenceTest, SameCellsAsThePlainReading) {
+    ScriptedHost host;
+    const int seed = GetParam();
+    const bool withMults = seed >= 100;
+    RandomModel(uint32_t(seed), seed % 2 == 1);
+    const int years = 25, mc = 3, cells = 400;
+    SetRun(years, mc, cells, float(seed));
+    std::vector<float> attr;
+    sim::RunAttributeArrays attributes;
+    if (withMults) attributes = MultiplierModel(uint32_t(seed), years, attr);
+    const Comparison cmp = CompareWithPlain(years, mc, cells, withMults, withMults ? &attributes : nullptr, attr);
     if (withMults) {
         EXPECT_TRUE(sim::simState().gUseAreaLimits);
         for (const auto& shown : host.messages.shown) ADD_FAILURE() << shown.prompt;
     }
     ASSERT_TRUE(model().gResultsValid) << host.messages.shown.size();
-    EXPECT_EQ(check.step, years * mc);
-    EXPECT_EQ(check.mismatches, 0);
-    EXPECT_GT(check.transitions, 100);
+    EXPECT_EQ(cmp.steps, years * mc);
+    EXPECT_EQ(cmp.mismatches, 0);
+    EXPECT_GT(cmp.transitions, 100);
 }
+
+// Cells draw from positions worked out without reading their classes when
+// every class a cell can hold has as many pathways: the classes of one
+// pathway each, A -> B -> C by succession and a fire back to A, with one
+// more class of two pathways that cells reach only as noted.
+struct ListShape {
+    const char* name;
+    bool startsInD;   // some cells start in the class of two pathways
+    bool fireToD;     // the fire of class C leads there
+    bool succToD;     // class C succeeds into it
+};
+void PrintTo(const ListShape& c, std::ostream* os) { *os << c.name; }
+
+class ListShapeTest : public ::testing::TestWithParam<ListShape> {};
+
+TEST_P(ListShapeTest, SameCellsAsThePlainReading) {
+    const ListShape& ls = GetParam();
+    ScriptedHost host;
+    FreshModel(1);
+    SetTypeGroups(1, 1);
+    AddClass(1, 1, 1, 0, 9, 2);
+    AddClass(2, 1, 2, 10, 19, 3);
+    AddClass(3, 1, 3, 20, 29, ls.succToD ? 4 : 3);
+    AddClass(4, 1, 4, 30, 999, 4);
+    for (int c = 1; c <= 3; ++c) AddPath(c, {.typeIdx = 1, .to = c == 3 && ls.fireToD ? 4 : 1, .prob = 0.1});
+    for (int n = 0; n < 2; ++n) AddPath(4, {.typeIdx = 1, .to = 1, .prob = 0.2});
+    AddIC(1, 1, ls.startsInD ? 0.5f : 1.0f, 0, 25);
+    if (ls.startsInD) AddIC(1, 4, 0.5f, 30, 40);
+    const int years = 40, cells = 300;
+    SetRun(years, 2, cells, 7.0f);
+    const Comparison cmp = CompareWithPlain(years, 2, cells, false, nullptr, {});
+    ASSERT_TRUE(model().gResultsValid);
+    EXPECT_EQ(cmp.mismatches, 0);
+    EXPECT_GT(cmp.transitions, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ListShapeTest,
+                         ::testing::Values(ListShape{"NoneInTheOtherClass", false, false, false},
+                                           ListShape{"StartInIt", true, false, false},
+                                           ListShape{"TransitionIntoIt", false, true, false},
+                                           ListShape{"SucceedIntoIt", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReferenceTest, ::testing::Values(1, 2, 3, 4, 5, 6, 100, 101, 102, 103, 104, 105));
 
