@@ -45,5 +45,12 @@ private:
 };
 
 StatusStrip& statusStrip();
+
+// "SCN: " and the name of the project's scenario file, or "SCN:" when the
+// project in memory has none.
+std::string ProjectScenarioLabel();
+// Writes the project, region, scenario and pathway-set labels from the
+// project in memory, each the bare prefix where the project names nothing.
+void ShowProjectLabels();
 // Back to the captions of a new strip (the view stays attached).
 void ResetStatusStrip();

@@ -82,10 +82,16 @@ void DiagramScroll(int16_t Value);
 void EditClasses(int16_t Index);
 // The close check (QueryUnload): true when the close is refused.
 bool QueryUnloadDiagram(bool FromCode);
-// Closes the window: the close check, then FormUnload. True when closed.
+// Closes the window: the close check, then FormUnload. True when closed;
+// without a window only the diagram state is forgotten.
 bool UnloadDiagram(bool FromCode);
-// Form_Unload: FormUnload, then the window's boxes are gone.
+// Form_Unload: FormUnload, then the window's boxes are gone and the
+// diagram state is that of a fresh start (ForgetDiagramLayout). Every way
+// of closing the window ends here.
 void DiagramFormUnloaded();
+// The diagram state of a fresh start: not loaded, no rows, no slot tables,
+// no class placed, so that the next project draws and checks only its own.
+void ForgetDiagramLayout();
 // The project clean-up when the window goes away.
 void FormUnload();
 

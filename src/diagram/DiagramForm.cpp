@@ -191,8 +191,21 @@ void FormUnload() {
     h.SetMenuEnabled(false, false, false);
 }
 
+void ForgetDiagramLayout() {
+    Model& m = model();
+    for (int16_t* v : {&m.gDiagramLoaded, &m.gDiagramRows, &m.gCoverTypeRows, &m.gMaxSlot, &m.gLaneRows,
+                       &m.gDiagramColumns, &m.gSelectedBox, &m.gDiagramRedrawing, &m.gDiagramDrawFailed})
+        *v = 0;
+    // The layout flag (element 0 of gClassSlot) included: no locations held.
+    for (MArray<int16_t, 1>* a : {&m.gClassSlot, &m.gClassExists, &m.gDetSuccessor, &m.gDetPredecessor}) a->Fill(0);
+    m.gSlotClass.Redim(0);
+    m.gSlotOccupied.Redim(0);
+    m.gPVTName.clear();
+}
+
 void DiagramFormUnloaded() {
     FormUnload();
+    ForgetDiagramLayout();
     // The window's boxes go with it; a later load starts from the design.
     Diagram& d = diagram();
     const DiagramWindowMetrics metrics = d.Window;
@@ -206,7 +219,11 @@ void DiagramFormUnloaded() {
 
 bool UnloadDiagram(bool FromCode) {
     Diagram& d = diagram();
-    if (!d.FormLoaded) return true;
+    if (!d.FormLoaded) {
+        // Nothing on screen; nothing of a project drawn before may stay.
+        ForgetDiagramLayout();
+        return true;
+    }
     if (QueryUnloadDiagram(FromCode)) return false;
     IDiagramWindow* w = d.window;
     DiagramFormUnloaded();

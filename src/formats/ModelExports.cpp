@@ -180,7 +180,7 @@ void MenuFileExportComma_Click() {
 void WriteProbabilityLines(textio::TextWriter& out) {
     const Model& m = model();
     const int R = m.gNumRegions;
-    out.Text(statusStrip().SCNLabel()).EndLine();
+    out.Text(ProjectScenarioLabel()).EndLine();
     std::vector<int16_t> order;
     for (int p = 1; p <= Sets(); ++p) {
         out.Int(m.gPVTNumbers(p)).Text(m.gPVTNames(p)).EndLine();

@@ -321,7 +321,7 @@ void LoadBody(int32_t projectID) {
     MainFormOutputTime()[0] = std::time(nullptr);
     m.gBulkLoad = false;
 
-    statusStrip().SetPRJLabel("Project: " + m.gProjectName);
+    ShowProjectLabels();
     storeWindows().SetDiagramCaption("Transition Pathway Diagram - " + m.gProjectName);
 }
 

@@ -25,6 +25,7 @@
 #include "platform/new_file_dialog.h"
 #include "core/StatusPanels.h"
 #include "core/StoreWindows.h"
+#include "store/CProject.h"
 #include "store/LoadProject.h"
 #include "store/ProjectFiles.h"
 #include "store/StoredOutput.h"
@@ -320,26 +321,44 @@ std::string RegionNameAnswer(const std::string& answer, int i) {
 
 namespace {
 
-// New up to the definition files. Returns false when New ends there; the
-// model is then as it was before.
+// New up to the definition files, read into a scratch copy of the model:
+// the readers see no diagram, no multipliers and no project object, so they
+// neither draw into the open project's boxes nor check or offer to erase
+// anything of it. Returns false when New ends there; the open project is
+// then as it was before, on screen and in memory.
 bool ChooseNewDefinitions() {
-    const Model before = model();
-    const RunSettings beforeRun = runSettings();
+    Model& m = model();
+    RunSettings& rs = runSettings();
+    const Model before = m;
+    const RunSettings beforeRun = rs;
+    std::shared_ptr<CProject> openProject = std::move(gProject());
+    gProject().reset();
+    const auto restore = [&] {
+        model() = before;
+        runSettings() = beforeRun;
+        gProject() = std::move(openProject);
+    };
+    m.gDiagramLoaded = 0;
+    rs.gUseMult = false;
+    rs.gDoLandscape = false;
+    rs.gDoVariations = false;
     bool chosen = false;
     try {
         MsgBox("To start a new project you must first select your definition files.", mb::Information);
         const auto& importDefinitions = projectFileReaders().allDefinitionFiles;
-        chosen = importDefinitions && importDefinitions() && !model().gDefinitionFiles(1).empty();
+        chosen = importDefinitions && importDefinitions() && !m.gDefinitionFiles(1).empty();
     } catch (...) {
-        model() = before;
-        runSettings() = beforeRun;
+        restore();
         throw;
     }
     if (!chosen) {
-        model() = before;
-        runSettings() = beforeRun;
+        restore();
+        return false;
     }
-    return chosen;
+    // Going ahead: the open project's diagram is closed with it below.
+    m.gDiagramLoaded = before.gDiagramLoaded;
+    gProject() = std::move(openProject);
+    return true;
 }
 
 void MakeNewProject() {
@@ -357,6 +376,7 @@ void MakeNewProject() {
     RedimModelArrays(1);
     m.gProjectID = 0;
     m.gPVTID = 0;
+    m.gProjectDesc.clear();
 
     m.gPVTNames.Redim(MaxPVTIndex);
     m.gPVTNumbers.Redim(MaxPVTIndex);

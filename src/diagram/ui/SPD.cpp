@@ -150,10 +150,12 @@ void SPD::SendToBack() {
 
 void SPD::Unload() {
     closing_ = true;
-    if (sub_)
-        sub_->close();
-    else
-        close();
+    QWidget* frame = sub_ ? static_cast<QWidget*>(sub_) : this;
+    frame->close();
+    // The frame can stay up after the close while the main window's run
+    // state holds it (a batch run); the window is gone all the same, so its
+    // empty frame leaves the screen.
+    if (sub_ && sub_->isVisible()) sub_->hide();
 }
 
 int SPD::OffsetPx() const { return static_cast<int>(std::lround(-diagram().pictTop * PixelsPerTwip())); }

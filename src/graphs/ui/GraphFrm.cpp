@@ -65,7 +65,7 @@ void GraphFrm::Form_Load(QMdiSubWindow* sub, const QSize& inner) {
     sub->setGeometry(0, inner.height() - height, static_cast<int>(inner.width() * 0.6), height);
 
     const StatusStrip& s = statusStrip();
-    const auto texts = IdentTexts(model().gProjectName, s.SCNLabel(), s.REGLabel());
+    const auto texts = IdentTexts(model().gProjectName, ProjectScenarioLabel(), s.REGLabel());
     // One width for the three labels, so that spreading them keeps the
     // last one inside the window.
     int width = 0;
