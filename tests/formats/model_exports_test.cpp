@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "core/model/ModelChecks.h"
 #include "formats/ModelExports.h"
 #include "pathway_fixture.h"
@@ -83,7 +85,9 @@ TEST_F(ModelExportsTest, CommaCommandProposesTheBaseNameForTheScenarioTable) {
 }
 
 TEST_F(ModelExportsTest, ProbabilitiesReportLayout) {
-    statusStrip().SetSCNLabel("SCN: Proj.SCN");
+    // The project's own scenario file, whatever the strip shows.
+    m.ScenarioHeader.FileNames[2] = (std::filesystem::path("scenarios") / "Proj.SCN").string();
+    statusStrip().SetSCNLabel("SCN: Another.SCN");
     m.gPVTNumbers(1) = 7;   // the set's own number, not its slot
     textio::TextWriter out;
     WriteProbabilityLines(out);
