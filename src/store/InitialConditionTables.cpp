@@ -175,15 +175,22 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
                                  " FROM InitialConditions ic INNER JOIN Region reg ON reg.RegionID = ic.RegionID"
                                  " WHERE ic.ProjectID = ? AND ic.RegionID = ?",
                                  {m.gProjectID, regionID});
-        if (head.Eof()) continue;
-        // An empty area takes the default of an area of 0 or less; an empty
-        // maximum TSD means the region has none.
+        // A region without an area (no row, an empty one, 0 or less) takes
+        // the default area, and says so: the run, the windows and a save all
+        // see that one area.
+        if (head.Eof()) {
+            area(r) = 100.0f;
+            store_detail::NoteDefault("Region '" + m.gRegionNames.at(r) +
+                                      "' has no initial conditions (table InitialConditions): the run takes an area"
+                                      " of 100.");
+            continue;
+        }
+        // An empty maximum TSD means the region has none.
         const float a = head.Fields(2).IsNull() ? 0.0f : head.Fields(2).AsSingle();
         area(r) = a > 0 ? a : 100.0f;
-        // An area of 0 is that of a region whose initial conditions were never set.
-        if (head.Fields(2).IsNull() || a < 0)
+        if (!(a > 0))
             store_detail::NoteDefault("Area of region '" + m.gRegionNames.at(r) +
-                                      "' (table InitialConditions) is empty or negative: the run takes 100.");
+                                      "' (table InitialConditions) is empty, 0 or negative: the run takes 100.");
         maxTSD(r) = head.Fields(3).IsNull() ? int16_t(0) : head.Fields(3).AsInt();
         const int32_t icID = head.Fields(0).AsLong();
 

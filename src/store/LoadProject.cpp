@@ -318,6 +318,7 @@ void LoadBody(int32_t projectID) {
     Step([] { LoadTemporalMultipliers(); });
     Step([&] { Call(files.annualFiles); });
     Step([] { LoadDBOutput(); });
+    KeepLoadedSettingTexts();
     MainFormOutputTime()[0] = std::time(nullptr);
     m.gBulkLoad = false;
 
