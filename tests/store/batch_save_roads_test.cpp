@@ -103,8 +103,9 @@ TwoRuns RunTwice(const TempDir& dir, const fs::path& db, const std::function<voi
 struct Kind {
     const char* name;
     std::string sql;
-    int exitCode;      // of both batches
-    const char* said;  // by both, when not empty
+    int exitCode;       // of both batches
+    const char* said;   // by both, when not empty
+    const char* areas;  // stored after both; nullptr: not looked at
 };
 
 // Saved (exit 0): the stored settings stay as loaded. Not saved (exit 3,
@@ -113,16 +114,18 @@ TEST(BatchSaveRoads, RunSaveRunGivesTheSameFiles) {
     const std::string base = kRepeatable;
     const Kind kinds[] = {
         {"region sequence", base + kUpland + kUplandConditions + "UPDATE Project SET BatchSequence = '2,1,10,2,10';",
-         0, ""},
-        {"rich project", base + kRich, 0, ""},
-        {"one-entry sequence of a window-made project", base + "UPDATE Project SET BatchSequence = '1,0,0';", 0, ""},
+         0, "", "Valley|1000.0|\nUpland|400.0|\n"},
+        {"rich project", base + kRich, 0, "", nullptr},
+        {"one-entry sequence of a window-made project", base + "UPDATE Project SET BatchSequence = '1,0,0';", 0, "",
+         nullptr},
+        // The default area both times, and no initial conditions stored.
         {"project without initial conditions",
-         base + "DELETE FROM InitialConditionsDetails; DELETE FROM InitialConditions;", 3,
-         "Region 'Valley' has no initial conditions (table InitialConditions): the run takes an area of 100."},
-        {"region without initial conditions", base + kUpland, 3,
-         "Region 'Upland' has no initial conditions (table InitialConditions): the run takes an area of 100."},
+         base + "DELETE FROM InitialConditionsDetails; DELETE FROM InitialConditions;", 0, "", ""},
+        // Every region gets its row, the one without conditions the default
+        // area that the first run had too.
+        {"region without initial conditions", base + kUpland, 0, "", "Valley|1000.0|\nUpland|100.0|\n"},
         {"region of area 0", base + "UPDATE InitialConditions SET Area = 0;", 3,
-         "Area of region 'Valley' (table InitialConditions) is empty, 0 or negative: the run takes 100."},
+         "Area of region 'Valley' (table InitialConditions) is empty, 0 or negative: the run takes 100.", nullptr},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
@@ -141,6 +144,7 @@ TEST(BatchSaveRoads, RunSaveRunGivesTheSameFiles) {
         if (k.exitCode == 0) {
             EXPECT_NE(afterFirst, rows) << "the project was not saved";
             EXPECT_EQ(Settings(db), settings);
+            if (k.areas) EXPECT_EQ(Areas(db), k.areas);
         } else {
             EXPECT_EQ(afterFirst, rows);
             EXPECT_EQ(DumpProject(db, 1, true), rows);

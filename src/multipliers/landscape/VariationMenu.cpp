@@ -119,12 +119,6 @@ int ChooseAnnualSlot() {
     return answer == mb::Yes ? 5 : answer == mb::No ? 4 : 0;
 }
 
-// A batch goes on past a file it cannot read: its report names the project.
-std::string BatchProjectPrefix() {
-    if (!runSettings().gBatchRunning) return {};
-    return "Project '" + model().gProjectName + "': ";
-}
-
 }  // namespace
 
 void MenuVarOpen_Click() {
@@ -166,7 +160,7 @@ void MenuVarOpen_Click() {
         ReadAnnualMults(in, 0);
         m.gProjectFiles.at(slot) = path;
     } catch (const UnknownVariationCode& u) {
-        ReportMultiplierFile(BatchProjectPrefix() + "\r\nThe following probabilistic transition code in " + path +
+        ReportMultiplierFile("\r\nThe following probabilistic transition code in " + path +
                                  " is not defined in this project.\r\n\r\n     Disturbance\r\n     " + u.code +
                                  "\r\n\r\nPlease fix the files and import the project again.",
                              mb::OKOnly | mb::Exclamation, kAnnualTitle, {kind, path, record, u.code},
@@ -174,7 +168,7 @@ void MenuVarOpen_Click() {
     } catch (const MultiplierFileFailure&) {
         throw;
     } catch (const KelvoError& e) {
-        ReportMultiplierFile(BatchProjectPrefix() + "Error occurred in file '" + path + "' at line " +
+        ReportMultiplierFile("Error occurred in file '" + path + "' at line " +
                                  std::to_string(record),
                              mb::OKOnly | mb::Exclamation, kAnnualTitle, {kind, path, record}, e);
     }
