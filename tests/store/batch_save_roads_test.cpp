@@ -121,9 +121,11 @@ TEST(BatchSaveRoads, RunSaveRunGivesTheSameFiles) {
         // The default area both times, and no initial conditions stored.
         {"project without initial conditions",
          base + "DELETE FROM InitialConditionsDetails; DELETE FROM InitialConditions;", 0, "", ""},
-        // Every region gets its row, the one without conditions the default
-        // area that the first run had too.
-        {"region without initial conditions", base + kUpland, 0, "", "Valley|1000.0|\nUpland|100.0|\n"},
+        // Run in the region without conditions: every region gets its row,
+        // that one with the default area that the first run had too.
+        {"region without initial conditions",
+         base + kUpland + "UPDATE Project SET RegionID = (SELECT RegionID FROM Region WHERE Name = 'Upland');", 0, "",
+         "Valley|1000.0|\nUpland|100.0|\n"},
         {"region of area 0", base + "UPDATE InitialConditions SET Area = 0;", 3,
          "Area of region 'Valley' (table InitialConditions) is empty, 0 or negative: the run takes 100.", nullptr},
     };
