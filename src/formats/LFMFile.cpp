@@ -1,5 +1,6 @@
 #include "formats/LFMFile.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/model/CodeLookups.h"
@@ -9,12 +10,14 @@
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
+#include "sim/multiplier_files.h"
 
 namespace {
 
 constexpr int kLFMFileSlot = 10;
 constexpr int kLastColumn = 6;
 const char* const kTitle = "ERROR: LCF Values";
+const char* const kKind = "landscape feedback multiplier (.LFM)";
 
 struct UnknownCode {
     std::string code;
@@ -38,10 +41,11 @@ void ReadLFMFile(MArray<Variant, 2>& table, bool& ok) {
     }
     const std::string path = m.gProjectFiles(kLFMFileSlot);
 
-    int lineNumber = 1;
+    int lineNumber = 0;
     bool warned = false;
     try {
         auto in = textio::TextReader::FromFile(path);
+        lineNumber = 1;
         for (; !in.Eof(); ++lineNumber) {
             std::string line = in.InputText();
             if (Blank(line)) break;
@@ -66,13 +70,15 @@ void ReadLFMFile(MArray<Variant, 2>& table, bool& ok) {
         }
         ok = true;
     } catch (const UnknownCode& u) {
-        MsgBox("\r\nThe following disturbance found in " + path + " is not listed in DISTCODE.TXT.\r\n\r\n"
-               "     Disturbance number\r\n     " + u.code + "\r\n\r\nPlease fix the file and import the project again.",
-               mb::Exclamation, kTitle);
+        ReportMultiplierFile("\r\nThe following disturbance found in " + path + " is not listed in DISTCODE.TXT.\r\n\r\n"
+                             "     Disturbance number\r\n     " + u.code +
+                                 "\r\n\r\nPlease fix the file and import the project again.",
+                             mb::Exclamation, kTitle, {kKind, path, lineNumber, u.code},
+                             KelvoError(ErrUnknownDistCode, "ReadLFMFile", "Unknown transition type code"));
     } catch (const KelvoError& e) {
-        MsgBox("Error occurred at line " + std::to_string(lineNumber) +
-                   " while loading the landscape feedback multiplier file: " + path + "\r\n" +
-                   DescribeError(e.number, e.description),
-               mb::Exclamation, kTitle);
+        ReportMultiplierFile("Error occurred at line " + std::to_string(std::max(lineNumber, 1)) +
+                                 " while loading the landscape feedback multiplier file: " + path + "\r\n" +
+                                 DescribeError(e.number, e.description),
+                             mb::Exclamation, kTitle, {kKind, path, lineNumber}, e);
     }
 }

@@ -105,10 +105,13 @@ void CloseQuietly(CDetailedOutput* out) {
 }
 
 // Closes the files and says so when one could not be written whole; false
-// then.
-bool CloseReporting(CDetailedOutput& out) {
+// then. The files of a run that was not done replace none already there.
+bool CloseReporting(CDetailedOutput& out, bool ran = true) {
     try {
-        out.CloseFiles();
+        if (ran)
+            out.CloseFiles();
+        else
+            out.CloseNewFilesOnly();
         return true;
     } catch (const std::exception& ex) {
         const KelvoError e = AsKelvoError(ex);
@@ -211,6 +214,9 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
     window.SetProgressBarVisibility(true);
 
     int refused = 0;
+    // A project of the batch has been run: until then the common files
+    // replace none already in the folder.
+    bool anyRan = false;
     // The single-file batch's common files, open for the whole batch.
     std::unique_ptr<CDetailedOutput> master;
     // The output object of the project being run.
@@ -309,9 +315,10 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
             // project is not saved, so nothing the run left half done reaches
             // its rows.
             const bool ran = m.gResultsValid;
+            anyRan = anyRan || ran;
             if (master)
                 out->fileHandles({});   // the common files stay the master's
-            else if (!CloseReporting(*out))
+            else if (!CloseReporting(*out, ran))
                 outputLost = true;
             if (outputLost) ++refused;
             // The project's own object must not carry the batch's mode into
@@ -337,12 +344,18 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
                        mb::Exclamation | mb::OKOnly);
             }
         }
-        if (master && !CloseReporting(*master)) ++refused;
+        if (master && !CloseReporting(*master, anyRan)) ++refused;
     } catch (...) {
         // The batch ends here: the projects before keep their results and
         // nothing stays in the batch's state.
         if (out && !master) CloseQuietly(out);
         if (out && master) out->fileHandles({});
+        if (master && !anyRan) {
+            try {
+                master->CloseNewFilesOnly();
+            } catch (const std::exception&) {
+            }
+        }
         CloseQuietly(master.get());
         if (!request.commandLine) window.UnloadBatchDialog();
         rs.gBatchRunning = false;

@@ -10,10 +10,12 @@
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
+#include "sim/multiplier_files.h"
 
 namespace {
 
 const char* const kTitle = "ERROR:Annual Multipliers";
+const char* const kKind = "annual multiplier";
 
 struct UnknownCode {
     std::string code;
@@ -79,15 +81,16 @@ bool ReadAnnualMults(textio::TextReader& file, int16_t mcFlag) {
         }
         return true;
     } catch (const UnknownCode& u) {
-        MsgBox("\r\nThe following disturbance found in the annual multipliers file is not listed in "
-               "DISTCODE.TXT.\r\n\r\n     Disturbance number\r\n     " +
-                   u.code + "\r\n\r\nPlease fix the files and import the project again.",
-               mb::Exclamation, kTitle);
+        ReportMultiplierFile("\r\nThe following disturbance found in the annual multipliers file is not listed in "
+                             "DISTCODE.TXT.\r\n\r\n     Disturbance number\r\n     " +
+                                 u.code + "\r\n\r\nPlease fix the files and import the project again.",
+                             mb::Exclamation, kTitle, {kKind, file.FileName(), file.LineNumber(), u.code},
+                             KelvoError(ErrUnknownDistCode, "ReadAnnualMults", "Unknown transition type code"));
     } catch (const KelvoError& e) {
-        MsgBox("The following error occurred while loading the annual multipliers file. \r\n" + e.description +
-                   "(" + std::to_string(e.number) + ")\r\n\r\n" +
-                   FailurePlace(file.FileName(), file.LineNumber(), e.number, tok.last),
-               mb::Exclamation, kTitle);
+        ReportMultiplierFile("The following error occurred while loading the annual multipliers file. \r\n" +
+                                 e.description + "(" + std::to_string(e.number) + ")\r\n\r\n" +
+                                 FailurePlace(file.FileName(), file.LineNumber(), e.number, tok.last),
+                             mb::Exclamation, kTitle, {kKind, file.FileName(), file.LineNumber(), tok.last}, e);
     }
     return false;
 }

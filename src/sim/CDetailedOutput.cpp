@@ -271,6 +271,22 @@ public:
         if (error != 0 && !gone->reported) RaiseWriteFailure(gone->path, error);
     }
 
+    // Something stands under the name of file h.
+    bool Replaces(int h) const {
+        struct stat st {};
+        return IsOpen(h) && ::lstat(files_[h]->path.c_str(), &st) == 0;
+    }
+    // Drops file h with the rows written to it; the file under its name is
+    // not touched.
+    void Discard(int h) {
+        if (!IsOpen(h)) return;
+        // Queued blocks point at the file.
+        queue_.Write();
+        files_[h].reset();
+        if (std::none_of(files_.begin(), files_.end(), [](const auto& p) { return p != nullptr; }))
+            queue_.Release();
+    }
+
 private:
     static void RaiseIfFailed(OutFile& f) {
         if (!f.failed || f.reported) return;
@@ -464,6 +480,16 @@ void CDetailedOutput::CloseFile(int fileType) {
     const int16_t h = fileHandles_[fileType];
     fileHandles_[fileType] = 0;
     outputFiles().Close(h);
+}
+
+void CDetailedOutput::CloseNewFilesOnly() {
+    for (int t = 0; t < kSlots; ++t) {
+        const int16_t h = fileHandles_[t];
+        if (!outputFiles().Replaces(h)) continue;
+        fileHandles_[t] = 0;
+        outputFiles().Discard(h);
+    }
+    CloseFiles();
 }
 
 void CDetailedOutput::CloseFiles() {

@@ -104,6 +104,10 @@ public:
     static void OpenFilesWith(std::function<int(const std::filesystem::path&)> opener);
     void CloseFile(int fileType);
     void CloseFiles();
+    // Closes the files of a run that was not done: one that would replace a
+    // file already there is dropped, so that the file stays as it was; the
+    // others are closed as CloseFiles closes them.
+    void CloseNewFilesOnly();
 
     // Class files (0, 2): timestep 0 and the last timestep always; every
     // file: multiples of its interval.

@@ -128,6 +128,8 @@ void AnnualMultipliers::Load(Model& m, const RunSettings& rs, SimState& st, int1
 void AnnualMultipliers::ReadMCMSection(Model& m, const RunSettings& rs, int16_t s) {
     const std::string path = m.gProjectFiles.at(kMCMFileSlot);
     if (s == 1 || !mcm_) mcm_ = std::make_unique<textio::TextReader>(textio::TextReader::FromFile(path));
+    // In a batch a section that cannot be read raises its failure and ends
+    // the run.
     if (!ReadAnnualMults(*mcm_, 1)) {
         MsgBox("Kelvo will make another attempt to read the file from the beginning.",
                mb::OKOnly | mb::Information, "Kelvo");

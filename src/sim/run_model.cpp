@@ -226,6 +226,14 @@ void RunModel(const RunContext& ctx) {
     IRunObserver& obs = ctx.observer ? *ctx.observer : noWindows;
     const float seedBefore = rs.gRandomSeed;
     m.gResultsValid = false;
+    // A region sequence moves the current region while it runs; the region
+    // the user chose stays the project's, so that the next run, and the
+    // project saved after this one, start where this run started.
+    struct KeepRegion {
+        int16_t& region;
+        const int16_t chosen = region;
+        ~KeepRegion() { region = chosen; }
+    } keepRegion{m.gCurRegion};
 
     try {
         if (!RegionSelected(m)) {

@@ -20,6 +20,7 @@ using store_detail::WithPrefix;
 namespace {
 
 constexpr long kWrongClassCode = -2147220985;
+constexpr float kDefaultArea = 100.0f;
 
 struct Entry {
     int32_t classKey;
@@ -175,15 +176,20 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
                                  " FROM InitialConditions ic INNER JOIN Region reg ON reg.RegionID = ic.RegionID"
                                  " WHERE ic.ProjectID = ? AND ic.RegionID = ?",
                                  {m.gProjectID, regionID});
-        if (head.Eof()) continue;
-        // An empty area takes the default of an area of 0 or less; an empty
-        // maximum TSD means the region has none.
+        // A region never given initial conditions has the default area, as
+        // a new project and a new region have it in the windows, so that a
+        // run sees the same area before and after a save.
+        if (head.Eof()) {
+            area(r) = kDefaultArea;
+            continue;
+        }
+        // A stored area that is none (empty, 0 or less) takes the default and
+        // says so. An empty maximum TSD means the region has none.
         const float a = head.Fields(2).IsNull() ? 0.0f : head.Fields(2).AsSingle();
-        area(r) = a > 0 ? a : 100.0f;
-        // An area of 0 is that of a region whose initial conditions were never set.
-        if (head.Fields(2).IsNull() || a < 0)
+        area(r) = a > 0 ? a : kDefaultArea;
+        if (!(a > 0))
             store_detail::NoteDefault("Area of region '" + m.gRegionNames.at(r) +
-                                      "' (table InitialConditions) is empty or negative: the run takes 100.");
+                                      "' (table InitialConditions) is empty, 0 or negative: the run takes 100.");
         maxTSD(r) = head.Fields(3).IsNull() ? int16_t(0) : head.Fields(3).AsInt();
         const int32_t icID = head.Fields(0).AsLong();
 
@@ -215,6 +221,10 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
     }
     // The record dimension ends at the most records of a class, as before.
     if (ages.UBound(4) > most) Size(most);
+}
+
+bool HasInitialConditionRows(int32_t projectID) {
+    return !DbQuery("SELECT 1 FROM InitialConditions WHERE ProjectID = ? LIMIT 1", {projectID}).Eof();
 }
 
 void LoadInitialConditionsFromDB() {

@@ -46,3 +46,7 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
                                  MArray<int16_t, 4>& ages, MArray<int16_t, 3>& tsd, MArray<int16_t, 2>& count);
 // Into the model's arrays.
 void LoadInitialConditionsFromDB();
+
+// The project has stored initial conditions (one InitialConditions row or
+// more).
+bool HasInitialConditionRows(int32_t projectID);

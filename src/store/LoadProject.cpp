@@ -288,7 +288,8 @@ void LoadBody(int32_t projectID) {
         m.gICHasMaxTSD.Redim(m.gNumRegions);
         for (int r = 1; r <= m.gNumRegions; ++r) m.gICHasMaxTSD(r) = m.gICMaxTSD.at(r) > 0;
         bar.SetPanelEnabled(RunStatusBar::InitConds, true);
-        m.gICSetUp = true;
+        // A project stored without initial conditions is saved without them.
+        m.gICSetUp = HasInitialConditionRows(projectID);
     });
     if (k.pSize > 0) rs.gNumCells = k.pSize;
     if (k.noPSize)
@@ -318,6 +319,7 @@ void LoadBody(int32_t projectID) {
     Step([] { LoadTemporalMultipliers(); });
     Step([&] { Call(files.annualFiles); });
     Step([] { LoadDBOutput(); });
+    KeepLoadedSettingTexts();
     MainFormOutputTime()[0] = std::time(nullptr);
     m.gBulkLoad = false;
 

@@ -1,5 +1,7 @@
 #include "store/ProjectRecord.h"
 
+#include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,50 @@ namespace {
 constexpr size_t kNameChars = 50;
 constexpr int kEncode = 2;
 
+// The Project columns that hold settings as text, each with the encoding
+// of its setting in memory.
+struct SettingText {
+    const char* column;
+    void (*encode)(std::string&);
+};
+const SettingText kSettingTexts[] = {
+    {"BatchSequence", [](std::string& s) { ConvertRegionSequence(s, kEncode); }},
+    {"DisableProbabilisticTransitions", [](std::string& s) { ConvertTransTypeFlags(s, session().MaxDistGrps, kEncode); }},
+    {"MultiplierOptions", [](std::string& s) { ConvertMultOptions(s, kEncode); }},
+    {"GOptions", [](std::string& s) { ConvertGraphOptionFlags(s, kEncode); }},
+    {"GMeanTimeInt", [](std::string& s) { ConvertGraphMeanTimeInts(s, kEncode); }},
+    {"GTimeInt", [](std::string& s) { ConvertGraphTimesteps(s, kEncode); }},
+};
+constexpr size_t kTexts = std::size(kSettingTexts);
+
+// What the last load read: the project, and per column the stored value and
+// the encoding of memory right after the load.
+struct LoadedTexts {
+    int32_t projectID = 0;
+    std::array<DbValue, kTexts> stored;
+    std::array<std::string, kTexts> loaded;
+};
+LoadedTexts& loadedTexts() {
+    static LoadedTexts texts;
+    return texts;
+}
+
 }  // namespace
+
+void KeepLoadedSettingTexts() {
+    LoadedTexts& kept = loadedTexts();
+    kept = LoadedTexts{};
+    const int32_t id = model().gProjectID;
+    std::string columns;
+    for (const SettingText& t : kSettingTexts) columns += std::string(columns.empty() ? "" : ", ") + t.column;
+    Recordset row = DbQuery("SELECT " + columns + " FROM Project WHERE ProjectID = ?", {id});
+    if (row.Eof()) return;
+    for (size_t i = 0; i < kTexts; ++i) {
+        kept.stored[i] = row.Fields(static_cast<int>(i));
+        kSettingTexts[i].encode(kept.loaded[i]);
+    }
+    kept.projectID = id;
+}
 
 void InsertProjectRecord() {
     Model& m = model();
@@ -40,13 +85,20 @@ bool UpdateProjectRecord(const CDetailedOutput& d) {
                          "The current region (" + std::to_string(m.gCurRegion) +
                              ") is not one of the regions of the project's pathway set.");
 
-    std::string batchSequence, disabled, multOptions, gOptions, meanTimeInt, gTimeInt;
-    ConvertRegionSequence(batchSequence, kEncode);
-    ConvertTransTypeFlags(disabled, session().MaxDistGrps, kEncode);
-    ConvertMultOptions(multOptions, kEncode);
-    ConvertGraphOptionFlags(gOptions, kEncode);
-    ConvertGraphMeanTimeInts(meanTimeInt, kEncode);
-    ConvertGraphTimesteps(gTimeInt, kEncode);
+    // A setting that memory still holds as the load made it is written back
+    // as it was stored: a load that reads a text its own way (a sequence of
+    // one entry takes the current region, an empty interval text a default)
+    // does not rewrite it.
+    std::array<DbValue, kTexts> texts;
+    const LoadedTexts& kept = loadedTexts();
+    for (size_t i = 0; i < kTexts; ++i) {
+        std::string now;
+        kSettingTexts[i].encode(now);
+        const bool asLoaded = kept.projectID != 0 && kept.projectID == m.gProjectID && now == kept.loaded[i];
+        texts[i] = asLoaded ? kept.stored[i] : DbValue(now);
+    }
+    const DbValue &batchSequence = texts[0], &disabled = texts[1], &multOptions = texts[2], &gOptions = texts[3],
+                  &meanTimeInt = texts[4], &gTimeInt = texts[5];
 
     // From this save on the stored multiplier rows stand for the .mlt file.
     m.gMultFileName.clear();

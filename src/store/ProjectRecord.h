@@ -16,6 +16,12 @@ void InsertProjectRecord();
 // project stored without its region could never be loaded again.
 bool UpdateProjectRecord(const CDetailedOutput& detailedOutput);
 
+// Remembers the setting texts of the row gProjectID as stored, beside what
+// memory makes of them right after the load, so that a save writes back a
+// text the user and the run left alone as it was stored. Called at the end
+// of a load.
+void KeepLoadedSettingTexts();
+
 // Sets GMeanTimeInt of the row gProjectID to null when it holds the older
 // "T"/"F" form.
 void CheckGMeanTimeInt();

@@ -43,7 +43,7 @@ TEST_F(RegionsTest, AddingARegionGivesItDefaultsAndKeepsTheOthers) {
     EXPECT_FLOAT_EQ(m.gProbMult(6, 2), 7.0f);
     // Initial conditions: none for the new region.
     EXPECT_EQ(m.gICCount(3, 1), 0);
-    EXPECT_EQ(m.gRegionArea(3), 0.0f);
+    EXPECT_EQ(m.gRegionArea(3), 100.0f);  // the default area, not none
     EXPECT_EQ(m.gICAges(2, 1, 1, 1), 20);
     EXPECT_EQ(m.gRegionSequence(1, 1), 1);
 }

@@ -4,6 +4,7 @@
 #include "multipliers/landscape/TrendFile.h"
 #include "multipliers/landscape/VariationMenu.h"
 #include "platform/textio.h"
+#include "sim/multiplier_files.h"
 #include "core/model/RunSettings.h"
 #include "store/CProject.h"
 
@@ -284,18 +285,21 @@ TEST_F(VariationOpenTest, FailuresNameTheFileAndLine) {
 }
 
 // A batch goes on past the file: what it prints names the project too.
-TEST_F(VariationOpenTest, BatchFailureNamesTheProject) {
-    m.gProjectName = "Savanna";
+// A batch cannot ask again: the failure is raised for the batch to refuse
+// the project, naming the file and the line.
+TEST_F(VariationOpenTest, BatchFailureIsRaisedWithFileAndLine) {
     runSettings().gBatchRunning = true;
     m.gProjectFiles(1) = Write("v.YSG", " 1 \r\n\"Dry\" 10 20 40 20 10 1\r\n4242\r\n");
-    MenuVarOpen_Click();
+    try {
+        MenuVarOpen_Click();
+        ADD_FAILURE() << "no failure raised";
+    } catch (const MultiplierFileFailure& e) {
+        EXPECT_EQ(e.description, "The year sequence group (.YSG) file the project names cannot be read. File '" +
+                                     m.gProjectFiles(1) + "', line 3: '4242' is not a transition type code of the"
+                                     " project.");
+    }
     runSettings().gBatchRunning = false;
-    ASSERT_FALSE(shown().empty());
-    EXPECT_EQ(shown().back().prompt.rfind("Project 'Savanna': \r\nThe following probabilistic transition code in " +
-                                              m.gProjectFiles(1),
-                                          0),
-              0u)
-        << shown().back().prompt;
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(VariationOpenTest, GroupAndMemberCountsAreBoundedBeforeTheTablesGrow) {

@@ -442,8 +442,8 @@ TEST_F(ProjectRow, EmptyInitialConditionsHeadTakesItsDefaults) {
     EXPECT_FALSE(m.gICHasMaxTSD(1));
     EXPECT_EQ(m.gICCount(1, 1), 2);   // the records of class 1DF
     const std::vector<std::string> said = {
-        "Area of region 'North' (table InitialConditions) is empty or negative: the run takes 100.",
-        "Area of region 'O'Brien' (table InitialConditions) is empty or negative: the run takes 100.",
+        "Area of region 'North' (table InitialConditions) is empty, 0 or negative: the run takes 100.",
+        "Area of region 'O'Brien' (table InitialConditions) is empty, 0 or negative: the run takes 100.",
     };
     EXPECT_EQ(LoadDefaultsTaken(), said);
 }
@@ -574,7 +574,8 @@ TEST_F(ProjectRow, WithoutStoredIntervalsTheMeansCoverTheProjectsOwnTimesteps) {
     EXPECT_EQ(rs.Fields(1).AsInt(), 1);
     EXPECT_EQ(rs.Fields(2).AsInt(), 20);
     EXPECT_DOUBLE_EQ(rs.Fields(3).AsDouble(), 10.5);
-    EXPECT_EQ(DbQuery("SELECT GMeanTimeInt FROM Project WHERE ProjectID = ?", {id}).Fields(0).AsText(), "1,20");
+    // The default is the load's reading of an empty text, not a change.
+    EXPECT_TRUE(DbQuery("SELECT GMeanTimeInt FROM Project WHERE ProjectID = ?", {id}).Fields(0).IsNull());
 }
 
 // Shares of a third are single values that seven digits do not give back:

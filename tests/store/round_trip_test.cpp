@@ -132,7 +132,7 @@ TEST_F(RoundTrip, ProbabilisticPathwaysInEveryRegion) {
 
 TEST_F(RoundTrip, InitialConditionsMergedAndSorted) {
     EXPECT_EQ(after.gRegionArea(1), 250.0f);
-    EXPECT_EQ(after.gRegionArea(2), 100.0f);  // a stored area of 0 reads as 100
+    EXPECT_EQ(after.gRegionArea(2), 80.0f);
     EXPECT_EQ(after.gICMaxTSD(1), 30);
     ASSERT_EQ(after.gICCount(1, 1), 2);
     // Sorted by minimum age; 10-20 (0.1) and 10-40 (0.2) merged.

@@ -184,7 +184,7 @@ void StoreTest::BuildSample() {
     m.gCurRegion = 1;
 
     m.gRegionArea(1) = 250.0f;
-    m.gRegionArea(2) = 0.0f;
+    m.gRegionArea(2) = 80.0f;
     m.gICMaxTSD(1) = 30;
     AddIC(1, c1, 10, 20, 0, 0.1f);
     AddIC(1, c1, 10, 40, 0, 0.2f);  // merges with the record before

@@ -17,6 +17,7 @@ constexpr int P = MaxPVTIndex;
 constexpr int C = MaxClassSlots;
 constexpr int kProgressMax = 11;
 constexpr int kClassesPerStep = 48;
+constexpr float kDefaultRegionArea = 100.0f;
 
 void DimInitialConditions(Model& m, int R) {
     m.gRegionArea.RedimPreserve(R);
@@ -95,6 +96,9 @@ void CreateRegion(const std::string& Name) {
     m.gProbMult.swap(pm);
 
     DimInitialConditions(m, R);
+    // An area of 0 is no area: the new region has the default one from the
+    // start, the area a run, a save and the next load all take.
+    m.gRegionArea(R) = kDefaultRegionArea;
 }
 
 void DeleteSelectedRegion(int16_t d) {

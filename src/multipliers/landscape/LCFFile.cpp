@@ -1,16 +1,19 @@
 #include "multipliers/landscape/LCFFile.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/SelectDatabase.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
+#include "core/model/RunSettings.h"
 #include "formats/LFMFile.h"
 #include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
+#include "sim/multiplier_files.h"
 #include "store/CProject.h"
 
 namespace landscape {
@@ -18,6 +21,7 @@ namespace landscape {
 namespace {
 
 const char* const kFilter = "LCF files (*.LCF)|*.LCF|All files (*.*)|*.*";
+const char* const kKind = "landscape condition (.LCF)";
 
 struct UnknownCode {
     std::string code;
@@ -91,7 +95,10 @@ NumericAttributeNames ProjectNumericAttributes() {
 void ReadLCFFile(MArray<Variant, 2>& Defs, bool& Ok, LCFWorking& work) {
     Model& m = model();
     Ok = false;
-    if (!(m.gBulkLoad && FileExists(m.gProjectFiles.at(9)))) {
+    // A batch cannot ask for a file that is not where the project says: the
+    // reading below fails on it.
+    const bool named = m.gBulkLoad && (FileExists(m.gProjectFiles.at(9)) || runSettings().gBatchRunning);
+    if (!named) {
         FileDialogRequest req;
         req.filter = kFilter;
         req.title = "Load LCF Information As";
@@ -101,19 +108,22 @@ void ReadLCFFile(MArray<Variant, 2>& Defs, bool& Ok, LCFWorking& work) {
         m.gProjectFiles.at(9) = chosen;
     }
     const std::string path = m.gProjectFiles.at(9);
+    std::optional<textio::TextReader> in;
+    const auto line = [&] { return in ? in->LineNumber() : 0; };
     try {
-        auto in = textio::TextReader::FromFile(path);
-        ReadDefinitions(in, Defs, work);
+        in.emplace(textio::TextReader::FromFile(path));
+        ReadDefinitions(*in, Defs, work);
         Ok = true;
     } catch (const UnknownCode& u) {
-        MsgBox("\r\nThe following disturbance found in " + path + " is not listed in DISTCODE.TXT.\r\n\r\n"
-               "     Disturbance number\r\n     " + u.code +
-                   "\r\n\r\nPlease fix the files and import the project again.",
-               mb::OKOnly | mb::Exclamation, "LCF ERROR");
+        ReportMultiplierFile("\r\nThe following disturbance found in " + path + " is not listed in DISTCODE.TXT.\r\n\r\n"
+                             "     Disturbance number\r\n     " + u.code +
+                                 "\r\n\r\nPlease fix the files and import the project again.",
+                             mb::OKOnly | mb::Exclamation, "LCF ERROR", {kKind, path, line(), u.code},
+                             KelvoError(ErrUnknownDistCode, "ReadLCFFile", "Unknown transition type code"));
     } catch (const KelvoError& e) {
-        MsgBox("Error occurred while loading file " + path + "\r\n" + e.description + "(" +
-                   std::to_string(e.number) + ")",
-               mb::OKOnly | mb::Exclamation, "LCF ERROR");
+        ReportMultiplierFile("Error occurred while loading file " + path + "\r\n" + e.description + "(" +
+                                 std::to_string(e.number) + ")",
+                             mb::OKOnly | mb::Exclamation, "LCF ERROR", {kKind, path, line()}, e);
     }
 }
 
@@ -185,6 +195,8 @@ void MenuVarLCFOpen_Click() {
             for (int t = 1; t <= m.gNumTransTypes; ++t)
                 for (int b = 1; b <= 6; ++b) m.gLFMults.at(t, b) = mults(t, b);
         }
+    } catch (const MultiplierFileFailure&) {
+        throw;
     } catch (const KelvoError&) {
         MsgBox(stage, mb::OKOnly, "LCF ERROR");
     }

@@ -9,6 +9,7 @@
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
+#include "sim/multiplier_files.h"
 
 namespace landscape {
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int kMaxTrendPoints = 100;
 const char* const kOpenFilter = "Trend info files (*.TRD)|*.TRD|All files (*.*)|*.*";
+const char* const kTitle = "ERROR: Trend information file";
+const char* const kKind = "trend (.TRD)";
 
 struct UnknownCode {
     std::string code;
@@ -76,17 +79,18 @@ void ReadTrendFile(TrendTable& values, bool& ok) {
         ReadRecords(in, values, record);
         ok = true;
     } catch (const UnknownCode& u) {
-        MsgBox("\r\nThe following disturbance found in " + path + " is not listed in DISTCODE.TXT.\r\n\r\n"
-               "     Disturbance number\r\n     " + u.code +
-                   "\r\n\r\nPlease fix the files and import the project again.\r\n" +
-                   DescribeError(ErrUnknownDistCode, "Unknown transition type code"),
-               mb::OKOnly | mb::Exclamation, "ERROR: Trend information file");
+        ReportMultiplierFile("\r\nThe following disturbance found in " + path + " is not listed in DISTCODE.TXT.\r\n\r\n"
+                             "     Disturbance number\r\n     " + u.code +
+                                 "\r\n\r\nPlease fix the files and import the project again.\r\n" +
+                                 DescribeError(ErrUnknownDistCode, "Unknown transition type code"),
+                             mb::OKOnly | mb::Exclamation, kTitle, {kKind, path, record, u.code},
+                             KelvoError(ErrUnknownDistCode, "ReadTrendFile", "Unknown transition type code"));
     } catch (const KelvoError& e) {
         const std::string head = record == 0
                                      ? "Error opening the trend information file: " + path + "."
                                      : "Error reading file " + path + " at line " + std::to_string(record) + ".";
-        MsgBox(head + "\r\n" + e.description + " (" + std::to_string(e.number) + ")",
-               mb::OKOnly | mb::Exclamation, "ERROR: Trend information file");
+        ReportMultiplierFile(head + "\r\n" + e.description + " (" + std::to_string(e.number) + ")",
+                             mb::OKOnly | mb::Exclamation, kTitle, {kKind, path, record}, e);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 #include "sim/AnnualMultFile.h"
+#include "sim/multiplier_files.h"
 #include "core/TextFileContext.h"
 #include "multipliers/landscape/LCFFile.h"
 #include "multipliers/landscape/TrendFile.h"
@@ -118,18 +119,13 @@ int ChooseAnnualSlot() {
     return answer == mb::Yes ? 5 : answer == mb::No ? 4 : 0;
 }
 
-// A batch goes on past a file it cannot read: its report names the project.
-std::string BatchProjectPrefix() {
-    if (!runSettings().gBatchRunning) return {};
-    return "Project '" + model().gProjectName + "': ";
-}
-
 }  // namespace
 
 void MenuVarOpen_Click() {
     Model& m = model();
     int record = 0;
     std::string path;
+    const char* kind = "year sequence group (.YSG)";
     try {
         if (!(m.gBulkLoad && m.gProjectFiles.at(1).empty())) {
             path = ChooseSlotFile(1, "YSG files (*.YSG)|*.YSG|All files (*.*)|*.*", "Load YSG Information ", ".YSG");
@@ -139,6 +135,7 @@ void MenuVarOpen_Click() {
             EnableMenuItem("MenuVarTypeMult");
             if (!(m.gBulkLoad && m.gProjectFiles.at(2).empty())) {
                 record = 0;
+                kind = "year-type multiplier (.YTM)";
                 path = ChooseSlotFile(2, "YTM files (*.YTM)|*.YTM|All files (*.*)|*.*", "Load Year-type multipliers",
                                       ".YTM");
                 if (path.empty()) return;
@@ -150,6 +147,7 @@ void MenuVarOpen_Click() {
         const int slot = ChooseAnnualSlot();
         if (slot == 0) return;
         record = 0;
+        kind = "annual multiplier";
         const bool normalized = slot == 5;
         path = ChooseSlotFile(slot,
                               normalized ? "Normalized multiplier files (*.NSE)|*.NSE|Multiplier files (*.MSE)|*.MSE|"
@@ -162,13 +160,17 @@ void MenuVarOpen_Click() {
         ReadAnnualMults(in, 0);
         m.gProjectFiles.at(slot) = path;
     } catch (const UnknownVariationCode& u) {
-        MsgBox(BatchProjectPrefix() + "\r\nThe following probabilistic transition code in " + path +
-                   " is not defined in this project.\r\n\r\n     Disturbance\r\n     " + u.code +
-                   "\r\n\r\nPlease fix the files and import the project again.",
-               mb::OKOnly | mb::Exclamation, kAnnualTitle);
-    } catch (const KelvoError&) {
-        MsgBox(BatchProjectPrefix() + "Error occurred in file '" + path + "' at line " + std::to_string(record),
-               mb::OKOnly | mb::Exclamation, kAnnualTitle);
+        ReportMultiplierFile("\r\nThe following probabilistic transition code in " + path +
+                                 " is not defined in this project.\r\n\r\n     Disturbance\r\n     " + u.code +
+                                 "\r\n\r\nPlease fix the files and import the project again.",
+                             mb::OKOnly | mb::Exclamation, kAnnualTitle, {kind, path, record, u.code},
+                             KelvoError(ErrUnknownDistCode, "MenuVarOpen", "Unknown transition type code"));
+    } catch (const MultiplierFileFailure&) {
+        throw;
+    } catch (const KelvoError& e) {
+        ReportMultiplierFile("Error occurred in file '" + path + "' at line " +
+                                 std::to_string(record),
+                             mb::OKOnly | mb::Exclamation, kAnnualTitle, {kind, path, record}, e);
     }
 }
 
