@@ -176,6 +176,8 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
                                  " WHERE ic.ProjectID = ? AND ic.RegionID = ?",
                                  {m.gProjectID, regionID});
         if (head.Eof()) continue;
+        const std::string region = "region '" + m.gRegionNames.at(r) + "'";
+        head.DescribeRows([&](const Recordset&) { return "The initial conditions of " + region; });
         // An empty area takes the default of an area of 0 or less; an empty
         // maximum TSD means the region has none.
         const float a = head.Fields(2).IsNull() ? 0.0f : head.Fields(2).AsSingle();
@@ -196,6 +198,9 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
             " WHERE d.InitialConditionsID = ?"
             " ORDER BY CAST(s.StructuralStage AS TEXT) || c.CoverType, d.MinAge, d.MaxAge",
             {icID});
+        rs.DescribeRows([&](const Recordset& row) {
+            return "The initial-conditions record of class " + row.Raw(1).AsText() + row.Raw(2).AsText() + " in " + region;
+        });
         for (; !rs.Eof(); rs.MoveNext()) {
             const int c = classes.Find(rs.Fields(1).AsText(), rs.Fields(2).AsText());
             if (c < 1)

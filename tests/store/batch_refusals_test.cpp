@@ -2,113 +2,21 @@
 // what it cannot load whole, or cannot run, it refuses by name and never
 // saves; a project whose save fails is rolled back and the batch goes on.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "store/stored_project.h"
 #include "support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kData = fs::path(KELVO_TEST_DATA) / ".." / "tests" / "store" / "data";
-
-void Exec(const fs::path& db, const std::string& sql) {
-    sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
-    char* err = nullptr;
-    const int rc = sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err);
-    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << "\n" << sql;
-    sqlite3_free(err);
-    sqlite3_close(h);
-}
-
-// Every row the project owns, table by table, each value with its storage
-// class, so that any change of a row shows. Tables that belong to no project
-// are taken whole when shared is set.
-std::string DumpProject(const fs::path& db, int projectID, bool shared) {
-    // The first column a table has of these says how it hangs on the project.
-    const std::vector<std::pair<std::string, std::string>> owners = {
-        {"ProjectID", "ProjectID = ?1"},
-        {"PVTID", "PVTID IN (SELECT PVTID FROM Project WHERE ProjectID = ?1)"},
-        {"InitialConditionsID",
-         "InitialConditionsID IN (SELECT InitialConditionsID FROM InitialConditions WHERE ProjectID = ?1)"},
-        {"CalculatedAttributeID",
-         "CalculatedAttributeID IN (SELECT CalculatedAttributeID FROM CalculatedAttribute WHERE ProjectID = ?1)"},
-        {"ProbabilisticTransitionTypeID",
-         "ProbabilisticTransitionTypeID IN (SELECT ProbabilisticTransitionTypeID FROM ProbabilisticTransitionType"
-         " WHERE ProjectID = ?1)"},
-        {"ProbabilisticTransitionGroupID",
-         "ProbabilisticTransitionGroupID IN (SELECT ProbabilisticTransitionGroupID FROM ProbabilisticTransitionGroup"
-         " WHERE ProjectID = ?1)"},
-    };
-    sqlite3* h = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    auto rows = [&](const std::string& sql, auto&& each) {
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
-        sqlite3_bind_int(st, 1, projectID);
-        while (sqlite3_step(st) == SQLITE_ROW) each(st);
-        sqlite3_finalize(st);
-    };
-    std::vector<std::string> tables;
-    rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
-         [&](sqlite3_stmt* st) { tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); });
-    std::string dump;
-    for (const std::string& table : tables) {
-        std::vector<std::string> columns;
-        rows("SELECT name FROM pragma_table_info('" + table + "')", [&](sqlite3_stmt* st) {
-            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        });
-        std::string where;
-        for (const auto& [column, clause] : owners)
-            for (const std::string& c : columns)
-                if (where.empty() && sqlite3_stricmp(c.c_str(), column.c_str()) == 0) where = " WHERE " + clause;
-        if (where.empty() && !shared) continue;
-        dump += "== " + table + "\n";
-        rows("SELECT * FROM \"" + table + "\"" + where + " ORDER BY rowid", [&](sqlite3_stmt* st) {
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const unsigned char* text = sqlite3_column_text(st, i);
-                dump += std::to_string(sqlite3_column_type(st, i)) + ":" +
-                        (text ? reinterpret_cast<const char*>(text) : "") + "|";
-            }
-            dump += "\n";
-        });
-    }
-    sqlite3_close(h);
-    return dump;
-}
-
-struct Batch {
-    int exitCode = -1;
-    std::string said;  // standard output and error together
-};
-
-Batch RunBatch(const TempDir& dir, const fs::path& db) {
-    const fs::path runtime = dir / "runtime";
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all);
-    std::string sanitizers;
-    for (const char* var : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
-        if (const char* v = std::getenv(var)) sanitizers += std::string(var) + "='" + v + "' ";
-    const fs::path said = dir / "said.txt";
-    const std::string cmd = "env -i PATH=/usr/bin:/bin HOME='" + dir.path().string() + "' XDG_RUNTIME_DIR='" +
-                            runtime.string() + "' " + sanitizers + KELVO_BIN_DIR "/kelvo -batch '-db=" + db.string() +
-                            "' '-bod=" + (dir / "out").string() + "' > '" + said.string() + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(said)};
-}
-
-fs::path CopyOf(const TempDir& dir, const char* fixture) {
-    const fs::path db = dir / "db.mdb";
-    fs::copy_file(kData / fixture, db);
-    fs::permissions(db, fs::perms::owner_read | fs::perms::owner_write);
-    return db;
-}
+using stored::CopyOf;
+using stored::DumpProject;
+using stored::Exec;
+using stored::RunBatch;
 
 // The example model as one project (key 1, pathway set 1, region 'Valley'
 // key 2). Classes by key: 5 = 1100, 6 = 1200, 7 = 2300, 8 = 3300, each
@@ -150,8 +58,9 @@ const Damage kDamages[] = {
      3, {"The probabilistic pathway FIRE from class 1200 in region 'Valley' (table ProbabilisticTransition, field"
       " ToStateClassID) leads to state class 1900 (key 50) of another project."}},
     {"start age too large", "UPDATE DeterministicTransition SET StartAge = 2147483647 WHERE StateClassID = 7", 3,
-     {"The deterministic pathway of class 2300 (table DeterministicTransition) has StartAge 2147483647; it must be"
-      " a whole number from -32768 to 32767."}},
+     {"The deterministic pathway of class 2300 (project '",
+      "', table DeterministicTransition, field StartAge) holds 2147483647; it must be a whole number from -32768"
+      " to 32767."}},
     {"no simulations", "UPDATE Project SET NumberMC = NULL", 3, {"NumberMC (table Project)", "not saved"}},
     {"negative timesteps", "UPDATE Project SET Years = -5", 3, {"Years (table Project)", "not saved"}},
     {"no cells", "UPDATE Project SET PSize = NULL", 3, {"PSize (table Project)", "not saved"}},
@@ -169,7 +78,7 @@ TEST(BatchRefusals, DamagedProjectIsNamedAndItsRowsStayAsTheyWere) {
         const fs::path db = CopyOf(dir, "one_project.mdb");
         Exec(db, d.sql);
         const std::string before = DumpProject(db, 1, true);
-        const Batch batch = RunBatch(dir, db);
+        const stored::Batch batch = RunBatch(dir, db);
         EXPECT_EQ(batch.exitCode, d.exitCode) << batch.said;
         EXPECT_NE(batch.said.find("The project 'O'Brien/../x\"; DROP TABLE Project;--' (key 1)"), std::string::npos)
             << batch.said;
@@ -183,7 +92,7 @@ TEST(BatchRefusals, SoundProjectIsSaved) {
     TempDir dir;
     const fs::path db = CopyOf(dir, "one_project.mdb");
     const std::string before = DumpProject(db, 1, true);
-    const Batch batch = RunBatch(dir, db);
+    const stored::Batch batch = RunBatch(dir, db);
     EXPECT_EQ(batch.exitCode, 0) << batch.said;
     EXPECT_NE(DumpProject(db, 1, true), before);
 }
@@ -197,7 +106,7 @@ TEST(BatchRefusals, FailedSaveIsRolledBackAndTheOthersAreStored) {
          " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
     std::vector<std::string> before;
     for (int id : {1, 2, 3}) before.push_back(DumpProject(db, id, false));
-    const Batch batch = RunBatch(dir, db);
+    const stored::Batch batch = RunBatch(dir, db);
     EXPECT_EQ(batch.exitCode, 3) << batch.said;
     EXPECT_NE(batch.said.find("The project '..' (key 2) could not be saved"), std::string::npos) << batch.said;
     EXPECT_NE(batch.said.find("database or disk is full"), std::string::npos) << batch.said;
