@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "core/CSession.h"
 #include "core/clsDBEngine.h"
@@ -253,6 +254,7 @@ void LoadOutputTimeFromDB() {
     DBOutputState& s = State();
     std::array<std::optional<std::time_t>, 2> times{};
     Recordset rs = DbQuery("SELECT OutputTime, NumberMC FROM OutputTime WHERE ProjectID = ?", {model().gProjectID});
+    rs.DescribeRows([](const Recordset&) { return std::string("The time of the stored results"); });
     if (!rs.Eof()) {
         times[1] = ParseDbDate(rs.Fields(0).AsText());
         s.gDBOutputTime = times[1];
@@ -277,6 +279,9 @@ bool ReadEndingConditions() {
         " INNER JOIN StructuralStage ss ON ss.StructuralStageID = sc.StructuralStageID"
         " WHERE oc.ProjectID = ? ORDER BY oc.rowid",
         {m.gProjectID});
+    rs.DescribeRows([](const Recordset& r) {
+        return "The stored ending conditions of class " + r.Raw(0).AsText() + r.Raw(1).AsText();
+    });
     s.gDBOutputEC.clear();
     if (rs.Eof()) return false;
     s.gDBOutputEC.reserve(static_cast<size_t>(rs.RecordCount()));
@@ -301,6 +306,10 @@ void ReadGroupMeans() {
         "   ON g.ProbabilisticTransitionGroupID = om.ProbabilisticTransitionGroupID"
         " WHERE om.ProjectID = ? ORDER BY om.rowid",
         {model().gProjectID});
+    rs.DescribeRows([](const Recordset& r) {
+        return "The stored mean of transition group " + r.Raw(0).AsText() + " for timesteps " + r.Raw(1).AsText() +
+               " to " + r.Raw(2).AsText();
+    });
     s.gDBOutputPTMean.clear();
     s.gDBOutputPTMean.reserve(static_cast<size_t>(rs.RecordCount()));
     for (; !rs.Eof(); rs.MoveNext())
