@@ -255,8 +255,10 @@ void LoadOutputTimeFromDB() {
     std::array<std::optional<std::time_t>, 2> times{};
     Recordset rs = DbQuery("SELECT OutputTime, NumberMC FROM OutputTime WHERE ProjectID = ?", {model().gProjectID});
     rs.DescribeRows([](const Recordset&) { return std::string("The time of the stored results"); });
-    if (!rs.Eof()) {
-        times[1] = ParseDbDate(rs.Fields(0).AsText());
+    // The row a save writes without results has no count; a time that was
+    // not known is stored empty.
+    if (!rs.Eof() && !rs.Fields(1).IsNull()) {
+        times[1] = ParseDbDate(rs.Fields(0).TextOrEmpty());
         s.gDBOutputTime = times[1];
         s.gDBOutputNumberMC = rs.Fields(1).AsInt();
         s.gOutputInDB = true;

@@ -665,6 +665,19 @@ TEST_F(ProjectStore, LoadingOutput) {
     EXPECT_EQ(model().gClassStats(4, 5, 1), 0.0f);
     EXPECT_EQ(DbDateText(*MainFormOutputTime()[1]), "2023-01-02 03:04:05");
 
+    // The rows a save writes where the time of the results, or the results
+    // themselves, were not known: they load as such.
+    DbExecute("UPDATE OutputTime SET OutputTime = NULL WHERE ProjectID = ?", {id});
+    model().gProjectID = id;
+    LoadProjectFromDB();
+    EXPECT_TRUE(GetOutputInDB());
+    EXPECT_FALSE(MainFormOutputTime()[1].has_value());
+    DbExecute("UPDATE OutputTime SET NumberMC = NULL WHERE ProjectID = ?", {id});
+    model().gProjectID = id;
+    LoadProjectFromDB();
+    EXPECT_FALSE(GetOutputInDB());
+    DbExecute("UPDATE OutputTime SET OutputTime = '2023-01-02 03:04:05', NumberMC = 7 WHERE ProjectID = ?", {id});
+
     // And without ending conditions the results are no longer valid.
     DbExecute("DELETE FROM OutputEndingConditions");
     model().gResultsValid = true;
