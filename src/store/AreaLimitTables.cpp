@@ -116,9 +116,7 @@ void LoadAreaLimitsByGroup() {
         }
         return;
     }
-    steps.DescribeRows([](const Recordset& r) {
-        return "The start of area-limit interval " + std::to_string(r.Position()) + " (in timestep order)";
-    });
+    steps.DescribeRows([](const Recordset&) { return std::string("A start of the area-limit intervals"); });
     const int I = static_cast<int>(steps.RecordCount()) - 1;
     MArray<I16, 1> starts;
     starts.Redim(I);

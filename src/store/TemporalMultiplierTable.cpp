@@ -110,8 +110,10 @@ void LoadTemporalMultipliers() {
         " WHERE pt.ProjectID = ?",
         {m.gProjectID});
     rows.DescribeRows([](const Recordset& r) {
-        return "The temporal multiplier of transition type " + r.Raw(0).AsText() + " for simulation " +
-               r.Raw(1).AsText() + ", timestep " + r.Raw(2).AsText();
+        std::string row = "The temporal multiplier of transition type " + r.Raw(0).AsText();
+        if (!r.Raw(1).IsNull()) row += " for simulation " + r.Raw(1).AsText();
+        if (!r.Raw(2).IsNull()) row += " at timestep " + r.Raw(2).AsText();
+        return row;
     });
     // Read whole before anything is sized: the highest numbers size the table.
     struct Entry {

@@ -178,9 +178,10 @@ TEST(LoadRule, NamedDamagesAreRefusedAndNothingIsSaved) {
          {"The area limit of transition group 1 in interval 3 (project",
           "field TimestepNum) holds 3; it must be a whole number from 1 to 2."}},
         {"UPDATE AreaLimitByGroupTimestep SET StepStart = NULL WHERE StepStart = 20",
-         {"table AreaLimitByGroupTimestep, field StepStart) has no value."}},
+         {"A start of the area-limit intervals (project", "table AreaLimitByGroupTimestep, field StepStart) has no"
+          " value."}},
         {"UPDATE TemporalMultiplier SET Multiplier = NULL WHERE TimeStep = 10",
-         {"The temporal multiplier of transition type GRAZ for simulation 1, timestep 10 (project",
+         {"The temporal multiplier of transition type GRAZ for simulation 1 at timestep 10 (project",
           "table TemporalMultiplier, field Multiplier) has no value."}},
         {"UPDATE ProbabilisticTransitionGroup SET Name = NULL WHERE ProbabilisticTransitionGroup = 1",
          {"The transition group 1 (project", "table ProbabilisticTransitionGroup, field Name) has no value."}},
