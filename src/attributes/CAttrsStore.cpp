@@ -2,7 +2,10 @@
 // its values and limits. Saving deletes the rows and writes them again, so
 // every key is new; values refer to classes and transition types by the
 // keys of the open project's rows, matched through their codes.
+#include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "attributes/CAttrs.h"
 #include "core/clsDBEngine.h"
@@ -14,11 +17,21 @@ namespace {
 
 int32_t NewKey(SqliteDb& c) { return static_cast<int32_t>(c.LastInsertRowId()); }
 
-// A text column that must hold a value.
-std::string RequiredText(const DbValue& v) {
-    if (v.IsNull())
-        throw KelvoError(db_err::InvalidUseOfNull, "CAttrs", "Invalid use of Null");
-    return v.AsText();
+// A text column that must hold a value (a project load names it).
+std::string RequiredText(const Field& v) {
+    std::string text = v.AsText();
+    if (v.IsNull()) throw KelvoError(db_err::InvalidUseOfNull, "CAttrs", "Invalid use of Null");
+    return text;
+}
+
+Recordset Rows(clsDBEngine& db, std::string sql, std::vector<DbValue> params) {
+    db.SQLString(std::move(sql), std::move(params));
+    return db.RetreiveRecords();
+}
+
+std::string AttributeNamed(const DbValue& name, const DbValue& key) {
+    return name.IsNull() ? "the calculated attribute (key " + key.AsText() + ")"
+                         : "the calculated attribute '" + name.AsText() + "'";
 }
 
 // Keys of the project's state classes and transition types by code. A
@@ -149,86 +162,118 @@ int32_t CAttCalcLimits::Save(int32_t attributeID, clsDBEngine* db) {
 
 int32_t CAttrs::Load(int32_t projectID, clsDBEngine* db) {
     if (!db) return -1;
-    SqliteDb& c = db->Connection();
     // Jet compares names without regard to case; keep that order.
-    const SqliteRows rows = c.Query(
-        "SELECT CalculatedAttributeID, Name, Units, Description FROM CalculatedAttribute "
-        "WHERE ProjectID = ? ORDER BY Name COLLATE NOCASE, CalculatedAttributeID",
-        {projectID});
-    if (rows.rows > 0) Clear();
-    for (size_t r = 0; r < rows.rows; ++r) {
-        const DbValue* row = &rows.cells[r * 4];
+    Recordset rs = Rows(*db,
+                        "SELECT CalculatedAttributeID, Name, Units, Description FROM CalculatedAttribute "
+                        "WHERE ProjectID = ? ORDER BY Name COLLATE NOCASE, CalculatedAttributeID",
+                        {projectID});
+    rs.DescribeRows([](const Recordset& r) {
+        std::string named = AttributeNamed(r.Raw(1), r.Raw(0));
+        named[0] = 'T';
+        return named;
+    });
+    // The set is replaced only once every attribute has been read whole.
+    std::vector<std::shared_ptr<CAttr>> read;
+    for (; !rs.Eof(); rs.MoveNext()) {
         auto attr = std::make_shared<CAttr>();
-        attr->ID(row[0].AsLong());
-        attr->Name(RequiredText(row[1]));
-        attr->Units(RequiredText(row[2]));
-        attr->Description(RequiredText(row[3]));
+        attr->ID(rs.Fields(0).AsLong());
+        attr->Name(RequiredText(rs.Fields(1)));
+        attr->Units(RequiredText(rs.Fields(2)));
+        attr->Description(RequiredText(rs.Fields(3)));
         attr->Values().Load(attr->ID(), db);
         attr->Limits().Load(attr->ID(), db);
         if (attr->Values().LeftOut() > 0)
             ReportLeftOut(attr->Name(), attr->Values().LeftOut(), false);
         attr->Modified(false);
-        items_.Add(attr, IdKey(attr->ID()));
+        read.push_back(std::move(attr));
     }
+    if (!read.empty()) Clear();
+    for (auto& attr : read) items_.Add(attr, IdKey(attr->ID()));
     return Count();
 }
 
 int32_t CAttValues::Load(int32_t attributeID, clsDBEngine* db) {
     if (!db || attributeID < 1) return -1;
-    SqliteDb& c = db->Connection();
-    Clear();
-    leftOut_ = 0;
     const Model& m = model();
-    c.ForEachRow(
-        "SELECT v.CalculatedAttributeValueID, v.Quantity, ss.StructuralStage, ct.CoverType, "
-        "pt.ProbabilisticTransitionType "
-        "FROM CalculatedAttributeValue v "
-        "LEFT JOIN StateClass sc ON sc.StateClassID = v.StateClassID "
-        "LEFT JOIN CoverType ct ON ct.CoverTypeID = sc.CoverTypeID "
-        "LEFT JOIN StructuralStage ss ON ss.StructuralStageID = sc.StructuralStageID "
-        "LEFT JOIN ProbabilisticTransitionType pt "
-        "ON pt.ProbabilisticTransitionTypeID = v.ProbabilisticTransitionTypeID "
-        "WHERE v.CalculatedAttributeID = ? ORDER BY v.StateClassID, v.CalculatedAttributeValueID",
-        {attributeID}, [&](SqliteStatement& s) {
-            int32_t cls = -1, type = 0;
-            const DbValue stage = s.Column(2);
-            std::string cover = s.Column(3).AsText();
-            if (!stage.IsNull() && !cover.empty())
-                cls = FindStateClassByParts(GetCoverTypeNumber(cover), stage.AsInt());
-            const int16_t number = GetTransTypeNumber(s.Column(4).AsText());
-            if (number >= 0 && number <= m.gTransTypeIndex.UBound(1)) type = m.gTransTypeIndex(number);
-            if (cls < 1 || type < 1) {
-                ++leftOut_;
-                return;
-            }
-            auto v = std::make_shared<CAttValue>();
-            v->ID(s.Column(0).AsLong());
-            v->StateClassID(cls);
-            v->TransitionTypeID(type);
-            v->value(s.Column(1).AsDouble());
-            v->Modified(false);
-            items_.Add(v, IdKey(v->ID()));
-        });
+    Recordset rs = Rows(*db,
+                        "SELECT v.CalculatedAttributeValueID, v.Quantity, ss.StructuralStage, ct.CoverType, "
+                        "pt.ProbabilisticTransitionType, v.StateClassID, v.ProbabilisticTransitionTypeID, a.Name "
+                        "FROM CalculatedAttributeValue v "
+                        "INNER JOIN CalculatedAttribute a ON a.CalculatedAttributeID = v.CalculatedAttributeID "
+                        "LEFT JOIN StateClass sc ON sc.StateClassID = v.StateClassID "
+                        "LEFT JOIN CoverType ct ON ct.CoverTypeID = sc.CoverTypeID "
+                        "LEFT JOIN StructuralStage ss ON ss.StructuralStageID = sc.StructuralStageID "
+                        "LEFT JOIN ProbabilisticTransitionType pt "
+                        "ON pt.ProbabilisticTransitionTypeID = v.ProbabilisticTransitionTypeID "
+                        "WHERE v.CalculatedAttributeID = ? ORDER BY v.StateClassID, v.CalculatedAttributeValueID",
+                        {attributeID});
+    rs.DescribeRows([](const Recordset& r) {
+        std::string row = "The value of " + AttributeNamed(r.Raw(7), DbValue(0));
+        if (!r.Raw(2).IsNull() && !r.Raw(3).IsNull()) row += " for class " + r.Raw(2).AsText() + r.Raw(3).AsText();
+        if (!r.Raw(4).IsNull()) row += " and transition type " + r.Raw(4).AsText();
+        return row;
+    });
+    std::vector<std::shared_ptr<CAttValue>> read;
+    int32_t leftOut = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        int32_t cls = -1, type = 0;
+        const Field stage = rs.Fields(2);
+        std::string cover = rs.Raw(3).AsText();
+        if (!stage.IsNull() && !cover.empty()) cls = FindStateClassByParts(GetCoverTypeNumber(cover), stage.AsInt());
+        const int16_t number = GetTransTypeNumber(rs.Raw(4).AsText());
+        if (number >= 0 && number <= m.gTransTypeIndex.UBound(1)) type = m.gTransTypeIndex(number);
+        if (cls < 1 || type < 1) {
+            // A project load takes every row or none.
+            if (rs.Strict())
+                throw KelvoError(db_err::InvalidArgument, "LoadProjectFromDB",
+                                 rs.NameOf(cls < 1 ? 5 : 6) +
+                                     (cls < 1 ? " names a state class (key " : " names a transition type (key ") +
+                                     (rs.Raw(cls < 1 ? 5 : 6).IsNull() ? std::string("empty")
+                                                                        : rs.Raw(cls < 1 ? 5 : 6).AsText()) +
+                                     ") that is not one of the project's.");
+            ++leftOut;
+            continue;
+        }
+        auto v = std::make_shared<CAttValue>();
+        v->ID(rs.Fields(0).AsLong());
+        v->StateClassID(cls);
+        v->TransitionTypeID(type);
+        v->value(rs.Fields(1).AsDouble());
+        v->Modified(false);
+        read.push_back(std::move(v));
+    }
+    Clear();
+    leftOut_ = leftOut;
+    for (auto& v : read) items_.Add(v, IdKey(v->ID()));
     return Count();
 }
 
 int32_t CAttCalcLimits::Load(int32_t attributeID, clsDBEngine* db) {
     if (!db || attributeID < 1) return -1;
-    SqliteDb& c = db->Connection();
+    Recordset rs = Rows(*db,
+                        "SELECT l.CalculatedAttributeLimitID, l.StepStart, l.StepEnd, l.LimitMin, l.LimitMax, a.Name "
+                        "FROM CalculatedAttributeLimit l "
+                        "INNER JOIN CalculatedAttribute a ON a.CalculatedAttributeID = l.CalculatedAttributeID "
+                        "WHERE l.CalculatedAttributeID = ? ORDER BY l.StepStart, l.CalculatedAttributeLimitID",
+                        {attributeID});
+    rs.DescribeRows([](const Recordset& r) {
+        std::string row = "The limit of " + AttributeNamed(r.Raw(5), DbValue(0));
+        if (!r.Raw(1).IsNull() && !r.Raw(2).IsNull())
+            row += " for timesteps " + r.Raw(1).AsText() + " to " + r.Raw(2).AsText();
+        return row;
+    });
+    std::vector<std::shared_ptr<CAttCalcLimit>> read;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        auto lim = std::make_shared<CAttCalcLimit>();
+        lim->ID(rs.Fields(0).AsLong());
+        lim->StepStart(rs.Fields(1).AsInt());
+        lim->StepEnd(rs.Fields(2).AsInt());
+        lim->Minimum(rs.Fields(3).AsDouble());
+        lim->Maximum(rs.Fields(4).AsDouble());
+        lim->Modified(false);
+        read.push_back(std::move(lim));
+    }
     Clear();
-    c.ForEachRow(
-        "SELECT CalculatedAttributeLimitID, StepStart, StepEnd, LimitMin, LimitMax "
-        "FROM CalculatedAttributeLimit WHERE CalculatedAttributeID = ? "
-        "ORDER BY StepStart, CalculatedAttributeLimitID",
-        {attributeID}, [&](SqliteStatement& s) {
-            auto lim = std::make_shared<CAttCalcLimit>();
-            lim->ID(s.Column(0).AsLong());
-            lim->StepStart(s.Column(1).AsInt());
-            lim->StepEnd(s.Column(2).AsInt());
-            lim->Minimum(s.Column(3).AsDouble());
-            lim->Maximum(s.Column(4).AsDouble());
-            lim->Modified(false);
-            items_.Add(lim, IdKey(lim->ID()));
-        });
+    for (auto& lim : read) items_.Add(lim, IdKey(lim->ID()));
     return Count();
 }

@@ -141,20 +141,89 @@ int Recordset::FieldIndex(std::string_view name) const {
     return -1;
 }
 
-const DbValue& Recordset::Fields(std::string_view name) const {
-    int i = FieldIndex(name);
+namespace {
+
+int RequiredIndex(const Recordset& rs, std::string_view name) {
+    const int i = rs.FieldIndex(name);
     if (i < 0)
         Raise(db_err::ItemNotFound,
               "Item cannot be found in the collection corresponding to the requested name or ordinal. (" +
                   std::string(name) + ")");
-    return Fields(i);
+    return i;
 }
 
-const DbValue& Recordset::Fields(int index) const {
+}  // namespace
+
+Field Recordset::Fields(std::string_view name) const {
+    const int i = RequiredIndex(*this, name);
+    return Field(Raw(i), *this, i);
+}
+
+const DbValue& Recordset::Raw(std::string_view name) const { return Raw(RequiredIndex(*this, name)); }
+
+const DbValue& Recordset::Raw(int index) const {
     CheckCurrent();
     FieldName(index);
     return cells_[static_cast<size_t>(pos_) * names_->size() + static_cast<size_t>(index)];
 }
+
+std::string Recordset::NameOf(int column) const {
+    std::vector<SqliteDb::Origin> origins;
+    if (db_) {
+        try {
+            origins = db_->Origins(sql_);
+        } catch (const KelvoError&) {
+            // Named by the result column alone.
+        }
+    }
+    const auto origin = [&](int i) { return i < static_cast<int>(origins.size()) ? origins[i] : SqliteDb::Origin{}; };
+    const SqliteDb::Origin field = origin(column);
+    std::string row;
+    if (describe_ && *describe_) {
+        row = (*describe_)(*this);
+    } else {
+        row = field.table.empty() ? std::string("A row") : "A row of table " + field.table;
+        for (int i = 0; i < FieldCount(); ++i) {
+            const SqliteDb::Origin o = origin(i);
+            if (o.primaryKey && o.table == field.table && !Raw(i).IsNull()) {
+                row += " (key " + Raw(i).AsText() + ")";
+                break;
+            }
+        }
+    }
+    std::string named = row + " (";
+    if (const LoadReading* load = LoadReading::Current()) named += "project '" + load->Project() + "', ";
+    if (!field.table.empty()) named += "table " + field.table + ", ";
+    return named + "field " + (field.column.empty() ? FieldName(column) : field.column) + ")";
+}
+
+std::string Field::AsText() const {
+    if (v_.IsNull() && rs_.Strict())
+        Refuse("a text");
+    return v_.AsText();
+}
+
+void Field::Refuse(const char* wanted) const {
+    std::string problem;
+    if (v_.IsNull()) problem = "has no value.";
+    else if (v_.kind() == DbValue::Kind::Text) problem = "holds the text '" + v_.AsText() + "' where " + wanted + " belongs.";
+    else problem = "holds " + v_.AsText() + ", which is not " + wanted + ".";
+    throw KelvoError(db_err::InvalidArgument, "LoadProjectFromDB", rs_.NameOf(column_) + " " + problem);
+}
+
+// --- load reading ------------------------------------------------------------
+
+namespace {
+LoadReading* gLoadReading = nullptr;
+}
+
+LoadReading::LoadReading(std::string project) : project_(std::move(project)), previous_(gLoadReading) {
+    gLoadReading = this;
+}
+
+LoadReading::~LoadReading() { gLoadReading = previous_; }
+
+const LoadReading* LoadReading::Current() { return gLoadReading; }
 
 const DbValue& Recordset::Value(long row, int column) const {
     if (row < 0 || row >= rows_ || column < 0 || column >= FieldCount())
@@ -222,6 +291,7 @@ Recordset clsDBEngine::RetreiveRecords() {
     rs.db_ = &conn_;
     rs.sql_ = sql_;
     rs.params_ = params_;
+    rs.strict_ = LoadReading::Current() != nullptr;
     rs.Fill(conn_.Query(sql_, params_));
     return rs;
 }

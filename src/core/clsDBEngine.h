@@ -5,6 +5,7 @@
 // StartTrans/CommtTrans/RollbckTrans nest; the schema operations serve the
 // schema upgrade.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,11 +35,73 @@ constexpr int adRICascade = 1;
 
 constexpr int32_t NoValue = -1;
 
+class Recordset;
+
+// While one exists, the recordsets filled read by the rule of a project load:
+// a stored value of the wrong kind for its reading (empty, text where a
+// number belongs, a number out of range of the type read) refuses the
+// project, naming the project, the table, the row and the field. A caller
+// that has a default for an empty value takes it explicitly (TextOrEmpty,
+// or by handing the DbValue on).
+class LoadReading {
+public:
+    explicit LoadReading(std::string project);
+    ~LoadReading();
+    LoadReading(const LoadReading&) = delete;
+    LoadReading& operator=(const LoadReading&) = delete;
+    void Project(std::string project) { project_ = std::move(project); }
+    const std::string& Project() const { return project_; }
+    static const LoadReading* Current();
+
+private:
+    std::string project_;
+    LoadReading* previous_;
+};
+
+// One value of the current row of a recordset, read by the recordset's rule.
+class Field {
+public:
+    Field(const DbValue& v, const Recordset& rs, int column) : v_(v), rs_(rs), column_(column) {}
+    operator const DbValue&() const { return v_; }  // NOLINT: handing the value on takes charge of it
+    const DbValue& value() const { return v_; }
+
+    DbValue::Kind kind() const { return v_.kind(); }
+    bool IsEmpty() const { return v_.IsEmpty(); }
+    bool IsNull() const { return v_.IsNull(); }
+    bool IsNumeric() const { return v_.IsNumeric(); }
+    // Read by the rule of a project load.
+    bool Strict() const;
+    bool operator==(const DbValue& o) const { return v_ == o; }
+
+    int64_t AsInt64() const { return Read(&DbValue::AsInt64, "a whole number"); }
+    int32_t AsLong() const { return Read(&DbValue::AsLong, "a whole number from -2147483648 to 2147483647"); }
+    int16_t AsInt() const { return Read(&DbValue::AsInt, "a whole number from -32768 to 32767"); }
+    double AsDouble() const { return Read(&DbValue::AsDouble, "a number"); }
+    float AsSingle() const { return Read(&DbValue::AsSingle, "a single-precision number"); }
+    bool AsBool() const { return Read(&DbValue::AsBool, "true or false"); }
+    std::string AsText() const;
+    // Empty text for an empty value, where that is the value's default.
+    std::string TextOrEmpty() const { return v_.AsText(); }
+
+private:
+    template <class T>
+    T Read(T (DbValue::*read)() const, const char* wanted) const;
+    [[noreturn]] void Refuse(const char* wanted) const;
+
+    const DbValue& v_;
+    const Recordset& rs_;
+    int column_;
+};
+
 // The rows of one statement, held in memory: RecordCount is exact at once,
 // field names compare without regard to case, Find searches forward.
 // Requery needs the clsDBEngine that made it to still exist.
 class Recordset {
 public:
+    // How a refusal names the current row ("The area limit of type FIRE"),
+    // reading it with Raw. Without one: its table and key.
+    using RowDescriber = std::function<std::string(const Recordset&)>;
+
     Recordset() = default;
 
     bool IsOpen() const { return open_; }
@@ -60,11 +123,20 @@ public:
     int FieldIndex(std::string_view name) const;
     // Values of the current row. Unknown names raise ItemNotFound (3265);
     // reading at BOF/EOF raises NoCurrentRecord (3021).
-    const DbValue& Fields(std::string_view name) const;
-    const DbValue& Fields(int index) const;
-    const DbValue& operator[](std::string_view name) const { return Fields(name); }
+    Field Fields(std::string_view name) const;
+    Field Fields(int index) const { return Field(Raw(index), *this, index); }
+    Field operator[](std::string_view name) const { return Fields(name); }
+    // The same values without the load's rule.
+    const DbValue& Raw(std::string_view name) const;
+    const DbValue& Raw(int index) const;
     // Any row, without moving.
     const DbValue& Value(long row, int column) const;
+
+    bool Strict() const { return strict_; }
+    void DescribeRows(RowDescriber describe) { describe_ = std::make_shared<const RowDescriber>(std::move(describe)); }
+    // The current row and field as a refusal names them:
+    // "<row> (project 'P', table T, field F)".
+    std::string NameOf(int column) const;
 
     // Moves forward from the current row (inclusive) to the first row whose
     // column equals the value; at EOF when there is none.
@@ -83,10 +155,25 @@ private:
     long rows_ = 0;
     long pos_ = 0;
     bool open_ = false;
+    // Filled under a LoadReading.
+    bool strict_ = false;
+    std::shared_ptr<const RowDescriber> describe_;
 
     void Fill(SqliteRows&& r);
     void CheckCurrent() const;
 };
+
+inline bool Field::Strict() const { return rs_.Strict(); }
+
+template <class T>
+T Field::Read(T (DbValue::*read)() const, const char* wanted) const {
+    if (!rs_.Strict()) return (v_.*read)();
+    try {
+        return (v_.*read)();
+    } catch (const KelvoError&) {
+        Refuse(wanted);
+    }
+}
 
 // One key of a table as the schema catalogue lists it.
 struct KeyInfo {

@@ -357,6 +357,24 @@ SqliteRows SqliteDb::Query(std::string_view sql, const std::vector<DbValue>& par
     return out;
 }
 
+std::vector<SqliteDb::Origin> SqliteDb::Origins(std::string_view sql) {
+    sqlite3_stmt* stmt = PrepareRaw(sql, false);
+    std::vector<Origin> out(static_cast<size_t>(sqlite3_column_count(stmt)));
+    for (size_t i = 0; i < out.size(); ++i) {
+        const char* table = sqlite3_column_table_name(stmt, static_cast<int>(i));
+        const char* column = sqlite3_column_origin_name(stmt, static_cast<int>(i));
+        if (!table || !column) continue;
+        out[i].table = table;
+        out[i].column = column;
+        int primaryKey = 0;
+        if (sqlite3_table_column_metadata(db_, nullptr, table, column, nullptr, nullptr, nullptr, &primaryKey,
+                                          nullptr) == SQLITE_OK)
+            out[i].primaryKey = primaryKey != 0;
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
 int64_t SqliteDb::LastInsertRowId() const {
     if (!db_) FailClosed();
     return sqlite3_last_insert_rowid(db_);

@@ -141,6 +141,14 @@ public:
         l->BindAll(params);
         while (l->Step()) fn(*l);
     }
+    // Where each result column of a query comes from: its table and column
+    // as stored (empty for a computed column), and whether that column is
+    // its table's primary key. Meant for naming a value in a message.
+    struct Origin {
+        std::string table, column;
+        bool primaryKey = false;
+    };
+    std::vector<Origin> Origins(std::string_view sql);
     int64_t LastInsertRowId() const;
     int64_t TotalChanges() const;
     bool InTransaction() const;

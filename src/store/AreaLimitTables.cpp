@@ -87,6 +87,7 @@ void LoadAreaLimitsByType() {
                            " WHERE pt.ProjectID = ?",
                            {m.gProjectID});
     if (rs.Eof()) return;
+    rs.DescribeRows([](const Recordset& r) { return "The area limit of transition type " + r.Raw(0).AsText(); });
     const int R = m.gNumRegions;
     for (int t = 1; t <= m.gNumTransTypes; ++t) {
         m.gProbMult.at(R + 1, t) = -1.0f;
@@ -115,20 +116,26 @@ void LoadAreaLimitsByGroup() {
         }
         return;
     }
+    steps.DescribeRows([](const Recordset&) { return std::string("A start of the area-limit intervals"); });
     const int I = static_cast<int>(steps.RecordCount()) - 1;
-    m.gNumIntervals = static_cast<I16>(I);
-    m.gIntervalStarts.Redim(I);
-    for (int i = 0; !steps.Eof(); steps.MoveNext(), ++i) m.gIntervalStarts(i) = steps.Fields(0).AsInt();
-    NoGroupLimits(m, 2 * I);
-
+    MArray<I16, 1> starts;
+    starts.Redim(I);
+    for (int i = 0; !steps.Eof(); steps.MoveNext(), ++i) starts(i) = steps.Fields(0).AsInt();
     Recordset rs = DbQuery("SELECT pg.ProbabilisticTransitionGroup, al.AreaMin, al.AreaMax, al.TimestepNum"
                            " FROM AreaLimitByGroup al INNER JOIN ProbabilisticTransitionGroup pg"
                            "   ON al.ProbabilisticTransitionGroupID = pg.ProbabilisticTransitionGroupID"
                            " WHERE pg.ProjectID = ?",
                            {m.gProjectID});
+    rs.DescribeRows([](const Recordset& r) {
+        std::string row = "The area limit of transition group " + r.Raw(0).AsText();
+        return r.Raw(3).IsNull() ? row : row + " in interval " + r.Raw(3).AsText();
+    });
+    m.gNumIntervals = static_cast<I16>(I);
+    m.gIntervalStarts = std::move(starts);
+    NoGroupLimits(m, 2 * I);
     for (; !rs.Eof(); rs.MoveNext()) {
         const int g = rs.Fields(0).AsInt();
-        const int i = rs.Fields(3).AsInt();
+        const int i = static_cast<int>(store_detail::InRange(rs, 3, 1, I));
         m.gGroupAreaLimits.at(g, 2 * i - 1) = rs.Fields(1).AsSingle();
         m.gGroupAreaLimits.at(g, 2 * i) = rs.Fields(2).AsSingle();
     }
@@ -144,6 +151,9 @@ void LoadTransitionMultipliers() {
                            " WHERE pt.ProjectID = ?",
                            {m.gProjectID});
     if (rs.Eof()) return;
+    rs.DescribeRows([](const Recordset& r) {
+        return "The multiplier of transition type " + r.Raw(0).AsText() + " in region number " + r.Raw(1).AsText();
+    });
     for (int r = 1; r <= m.gNumRegions; ++r)
         for (int t = 1; t <= m.gNumTransTypes; ++t) m.gProbMult.at(r, t) = 1.0f;
     const store_detail::TypeFinder types;

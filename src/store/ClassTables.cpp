@@ -84,14 +84,14 @@ void LoadCoverTypesFromDB() {
     m.gCoverTypeDescs.Fill("");
     // Ordinals of the previous model must not survive into this one.
     m.gCoverTypeIndex.Fill(0);
+    rs.DescribeRows([](const Recordset& r) { return "The cover type " + r.Raw(1).AsText(); });
     int i = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
         ++i;
         const int16_t number = AddCoverTypeCode(rs.Fields(1).AsText());
-        if (number < 0 || number >= MaxCoverTypeNumber) {
-            m.gCoverTypeIndex(MaxCoverTypeNumber) = static_cast<I16>(i);
-            continue;
-        }
+        if (number < 0 || number >= MaxCoverTypeNumber)
+            store_detail::RefuseStored(rs.NameOf(1), "is one cover type more than the " +
+                                                         std::to_string(MaxCoverTypeNumber - 1) + " a project can have.");
         SetCoverTypeName(number, rs.Fields(2).AsText());
         SetCoverTypeAbbrev(number, rs.Fields(3).AsText());
         m.gCoverTypeIndex(number) = static_cast<I16>(i);
@@ -110,9 +110,12 @@ void LoadStagesFromDB() {
     ClearStageNames();
     m.gStageAbbrevs.Redim(MaxStructuralStages);
     m.gStageDescriptions.Redim(MaxStructuralStages);
+    rs.DescribeRows([](const Recordset& r) { return "The structural stage " + r.Raw(1).AsText(); });
     for (; !rs.Eof(); rs.MoveNext()) {
         const int16_t s = rs.Fields(1).AsInt();
-        if (s < 0 || s > MaxStructuralStages) continue;
+        if (s < 0 || s > MaxStructuralStages)
+            store_detail::RefuseStored(rs.NameOf(1), "is not a stage number from 0 to " +
+                                                         std::to_string(MaxStructuralStages) + ".");
         m.gStageAbbrevs(s) = rs.Fields(3).AsText();
         SetStageName(s, rs.Fields(2).AsText());
         m.gStageDescriptions(s) = Var(TrimmedText(rs.Fields(4)));
@@ -142,6 +145,7 @@ void LoadStateClassesFromDB() {
     m.gStateClassParts.Redim(2, n);
     m.gClassEndAge.Redim(MaxPVTIndex, MaxClassSlots);
     m.gClassStartAge.Redim(MaxPVTIndex, MaxClassSlots);
+    rs.DescribeRows([](const Recordset& r) { return "The state class " + r.Raw(2).AsText() + r.Raw(1).AsText(); });
     for (int16_t i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
         std::string cover = rs.Fields(1).AsText();
         const int16_t stage = rs.Fields(2).AsInt();

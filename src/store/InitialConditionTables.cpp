@@ -176,6 +176,8 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
                                  " FROM InitialConditions ic INNER JOIN Region reg ON reg.RegionID = ic.RegionID"
                                  " WHERE ic.ProjectID = ? AND ic.RegionID = ?",
                                  {m.gProjectID, regionID});
+        const std::string region = "region '" + m.gRegionNames.at(r) + "'";
+        head.DescribeRows([&](const Recordset&) { return "The initial conditions of " + region; });
         // A region never given initial conditions has the default area, as
         // a new project and a new region have it in the windows, so that a
         // run sees the same area before and after a save.
@@ -202,6 +204,9 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
             " WHERE d.InitialConditionsID = ?"
             " ORDER BY CAST(s.StructuralStage AS TEXT) || c.CoverType, d.MinAge, d.MaxAge",
             {icID});
+        rs.DescribeRows([&](const Recordset& row) {
+            return "The initial-conditions record of class " + row.Raw(1).AsText() + row.Raw(2).AsText() + " in " + region;
+        });
         for (; !rs.Eof(); rs.MoveNext()) {
             const int c = classes.Find(rs.Fields(1).AsText(), rs.Fields(2).AsText());
             if (c < 1)

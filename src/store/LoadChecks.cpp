@@ -6,7 +6,6 @@
 #include "core/model/DbLookups.h"
 #include "store/StoreDetail.h"
 
-using store_detail::Bounded;
 using store_detail::RefuseStored;
 
 namespace {
@@ -32,15 +31,42 @@ std::string NamedClass(const DbValue& key, const DbValue& code) {
     return "state class " + code.AsText() + " (key " + Key(key) + ") of another project";
 }
 
-void Int16Field(const DbValue& v, const std::string& where, const std::string& field) {
-    Bounded(v, INT16_MIN, INT16_MAX, where, field);
-}
+void Int16Field(const Recordset& rs, int column) { store_detail::InRange(rs, column, INT16_MIN, INT16_MAX); }
 
 void CheckPathwaySet(std::optional<int32_t> pvtID) {
     if (!pvtID) RefuseStored("The project (table Project)", "has no pathway set: its PVTID is empty.");
     if (DbQuery("SELECT 1 FROM PVT WHERE PVTID = ?", {*pvtID}).Eof())
         RefuseStored("The project (table Project)", "names a pathway set (PVTID " + std::to_string(*pvtID) +
                                                         ") that is not in the database.");
+}
+
+// The codes and numbers by which the other rows are matched, read whole
+// first, so that an empty one is named for itself rather than as a row
+// that refers to nothing.
+void CheckCodes(int32_t projectID, int32_t pvtID) {
+    // Each query gives the key, the code and the name.
+    const auto read = [](const std::string& sql, int32_t key, const char* what, auto&& take) {
+        Recordset rs = DbQuery(sql, {key});
+        rs.DescribeRows([what](const Recordset& r) {
+            return std::string(what) + (r.Raw(2).IsNull() ? " (key " + r.Raw(0).AsText() + ")" : " '" + r.Raw(2).AsText() + "'");
+        });
+        for (; !rs.Eof(); rs.MoveNext()) take(rs);
+    };
+    read("SELECT CoverTypeID, CoverType, Name FROM CoverType WHERE ProjectID = ?", projectID, "The cover type",
+         [](const Recordset& rs) { rs.Fields(1).AsText(); });
+    read("SELECT StructuralStageID, StructuralStage, Name FROM StructuralStage WHERE ProjectID = ?", projectID,
+         "The structural stage", [](const Recordset& rs) { rs.Fields(1).AsInt(); });
+    read("SELECT ProbabilisticTransitionTypeID, ProbabilisticTransitionType, Name FROM ProbabilisticTransitionType"
+         " WHERE ProjectID = ?",
+         projectID, "The transition type", [](const Recordset& rs) { rs.Fields(1).AsText(); });
+    read("SELECT ProbabilisticTransitionGroupID, ProbabilisticTransitionGroup, Name FROM ProbabilisticTransitionGroup"
+         " WHERE ProjectID = ?",
+         projectID, "The transition group", [](const Recordset& rs) { rs.Fields(1).AsInt(); });
+    read("SELECT RegionID, RegionNumber, Name FROM Region WHERE PVTID = ?", pvtID, "The region",
+         [](const Recordset& rs) {
+             store_detail::InRange(rs, 1, 1, store_detail::kMaxRegions);
+             rs.Fields(2).AsText();
+         });
 }
 
 void CheckClasses(int32_t projectID) {
@@ -76,22 +102,21 @@ void CheckDeterministic(int32_t projectID, int32_t pvtID) {
                                " LEFT JOIN cls a ON a.id = d.ToStateClassID"
                                " WHERE d.PVTID = ?2 ORDER BY d.rowid",
                            {projectID, pvtID});
+    rs.DescribeRows([](const Recordset& r) { return "The deterministic pathway of class " + r.Raw(2).AsText(); });
     for (; !rs.Eof(); rs.MoveNext()) {
         if (rs.Fields(2).IsNull())
             RefuseStored("A deterministic pathway (key " + rs.Fields(0).AsText() +
                              ") (table DeterministicTransition, field StateClassID)",
                          "starts from a state class (key " + Key(rs.Fields(1)) +
                              ") that is not one of the project's state classes.");
-        const std::string where =
-            "The deterministic pathway of class " + rs.Fields(2).AsText() + " (table DeterministicTransition)";
         // No successor at all is the class's own business (the run checks
         // that no cells reach such a class); a successor that names nothing is not.
         if (!rs.Fields(3).IsNull() && rs.Fields(4).IsNull())
             RefuseStored("The deterministic pathway of class " + rs.Fields(2).AsText() +
                              " (table DeterministicTransition, field ToStateClassID)",
                          "leads to " + NamedClass(rs.Fields(3), rs.Fields(5)) + ".");
-        Int16Field(rs.Fields(6), where, "StartAge");
-        Int16Field(rs.Fields(7), where, "EndAge");
+        Int16Field(rs, 6);
+        Int16Field(rs, 7);
     }
 }
 
@@ -113,14 +138,20 @@ void CheckProbabilistic(int32_t projectID, int32_t pvtID) {
             " LEFT JOIN cls a ON a.id = p.ToStateClassID"
             " WHERE p.PVTID = ?2 ORDER BY p.ProbabilisticTransitionID",
         {projectID, pvtID});
+    // The row as the user knows it; its key only where its class or
+    // region cannot name it.
+    const auto named = [](const Recordset& r) {
+        std::string row = "The probabilistic pathway ";
+        if (!r.Raw(4).IsNull()) row += r.Raw(4).AsText() + " ";
+        if (r.Raw(6).IsNull() || r.Raw(2).IsNull()) row += "(key " + r.Raw(0).AsText() + ") ";
+        if (!r.Raw(6).IsNull()) row += "from class " + r.Raw(6).AsText() + " ";
+        if (!r.Raw(2).IsNull()) row += "in region '" + r.Raw(2).AsText() + "' ";
+        row.pop_back();
+        return row;
+    };
+    rs.DescribeRows(named);
     for (; !rs.Eof(); rs.MoveNext()) {
-        const std::string type = rs.Fields(4).IsNull() ? std::string() : rs.Fields(4).AsText() + " ";
-        // The row as the user knows it; its key only where its class or
-        // region cannot name it.
-        std::string row = "The probabilistic pathway " + type;
-        if (rs.Fields(6).IsNull() || rs.Fields(2).IsNull()) row += "(key " + rs.Fields(0).AsText() + ") ";
-        if (!rs.Fields(6).IsNull()) row += "from class " + rs.Fields(6).AsText() + " ";
-        if (!rs.Fields(2).IsNull()) row += "in region '" + rs.Fields(2).AsText() + "' ";
+        const std::string row = named(rs) + " ";
         const auto where = [&](const char* field) {
             return row + "(table ProbabilisticTransition, field " + field + ")";
         };
@@ -136,16 +167,13 @@ void CheckProbabilistic(int32_t projectID, int32_t pvtID) {
                              ") that is not one of the project's transition types.");
         if (rs.Fields(8).IsNull())
             RefuseStored(where("ToStateClassID"), "leads to " + NamedClass(rs.Fields(7), rs.Fields(9)) + ".");
-        const std::string table = row + "(table ProbabilisticTransition)";
-        Int16Field(rs.Fields(10), table, "MinAge");
-        Int16Field(rs.Fields(11), table, "MaxAge");
-        Int16Field(rs.Fields(12), table, "TSD");
-        Int16Field(rs.Fields(13), table, "RelativeAge");
-        if (!rs.Fields(14).IsNull()) Int16Field(rs.Fields(14), table, "TSDMax");
-        if (!rs.Fields(15).IsNull()) Int16Field(rs.Fields(15), table, "RelTSD");
-        store_detail::Required(rs.Fields(16), table, "Probability");
-        store_detail::Required(rs.Fields(17), table, "KeepRelAge");
-        store_detail::Required(rs.Fields(18), table, "Proportion");
+        for (int column = 10; column <= 13; ++column) Int16Field(rs, column);
+        // Empty: no upper TSD limit, no relative TSD.
+        if (!rs.Fields(14).IsNull()) Int16Field(rs, 14);
+        if (!rs.Fields(15).IsNull()) Int16Field(rs, 15);
+        rs.Fields(16).AsDouble();
+        rs.Fields(17).AsBool();
+        rs.Fields(18).AsDouble();
     }
 }
 
@@ -170,17 +198,16 @@ void CheckInitialConditions(int32_t projectID, int32_t pvtID) {
                                " LEFT JOIN cls a ON a.id = d.StateClassID"
                                " WHERE ic.ProjectID = ?1 ORDER BY d.rowid",
                            {projectID});
+    rs.DescribeRows([](const Recordset& r) {
+        return "The initial-conditions record of class " + r.Raw(2).AsText() + " in region '" + r.Raw(0).AsText() + "'";
+    });
     for (; !rs.Eof(); rs.MoveNext()) {
         const std::string in = " in region '" + rs.Fields(0).AsText() + "'";
         if (rs.Fields(2).IsNull())
             RefuseStored("An initial-conditions record" + in + " (table InitialConditionsDetails, field StateClassID)",
                          "names " + NamedClass(rs.Fields(1), rs.Fields(3)) + ".");
-        const std::string where =
-            "The initial-conditions record of class " + rs.Fields(2).AsText() + in + " (table InitialConditionsDetails)";
-        Int16Field(rs.Fields(4), where, "MinAge");
-        Int16Field(rs.Fields(5), where, "MaxAge");
-        Int16Field(rs.Fields(6), where, "TSD");
-        store_detail::Required(rs.Fields(7), where, "Proportion");
+        for (int column = 4; column <= 6; ++column) Int16Field(rs, column);
+        rs.Fields(7).AsSingle();
     }
 }
 
@@ -205,6 +232,7 @@ void CheckLocations(int32_t projectID, int32_t pvtID) {
 
 void RefuseRowsTheLoadCannotPlace(int32_t projectID, std::optional<int32_t> pvtID) {
     CheckPathwaySet(pvtID);
+    CheckCodes(projectID, *pvtID);
     CheckClasses(projectID);
     CheckDeterministic(projectID, *pvtID);
     CheckProbabilistic(projectID, *pvtID);

@@ -1,12 +1,15 @@
 #include "store/LoadProject.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/CSession.h"
 #include "core/StatusStrip.h"
@@ -52,17 +55,6 @@ constexpr const char* kProjectRow =
 // attribute file, which has a variable of its own).
 constexpr int kFileSlots[] = {8, 4, 5, 7, 9, 10, 0, 1, 2};
 
-// Runs one step of the load; a null where a value was needed ends only
-// that step.
-template <class Fn>
-void Step(Fn&& fn) {
-    try {
-        fn();
-    } catch (const KelvoError& e) {
-        if (e.number != db_err::InvalidUseOfNull) throw;
-    }
-}
-
 // "0,0,0,0" and the like: the options text reads as the number 0.
 bool ReadsAsZero(const std::string& text) {
     for (char ch : text)
@@ -70,23 +62,42 @@ bool ReadsAsZero(const std::string& text) {
     return true;
 }
 
-// Runs a table loader. A null it cannot take means rows of the table were
-// not read: the project is refused rather than loaded without them.
-template <class Fn>
-void Table(const char* table, Fn&& fn) {
-    try {
-        fn();
-    } catch (const KelvoError& e) {
-        if (e.number != db_err::InvalidUseOfNull) throw;
-        store_detail::RefuseStored(std::string("A row of table ") + table, "has an empty value: " + e.description);
-    }
-}
-
 // A count too large for the model reads as the largest one, so that the
 // load cuts it to its maximum with its message instead of failing.
-int16_t Clamped(const DbValue& v) {
+int16_t Clamped(const Field& v) {
     const double x = v.AsDouble();
     return x >= INT16_MAX ? INT16_MAX : x <= INT16_MIN ? INT16_MIN : v.AsInt();
+}
+
+// A region sequence is its count n followed by n pairs of region and
+// timestep, all whole numbers; anything else is refused before it is read.
+void CheckRegionSequence(const Recordset& row, int column, const std::string& text) {
+    std::vector<long> values;
+    size_t start = 0;
+    bool numbers = true;
+    while (numbers) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        std::string_view item(text.data() + start, end - start);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        long v = 0;
+        const auto r = std::from_chars(item.data(), item.data() + item.size(), v);
+        numbers = !item.empty() && r.ec == std::errc() && r.ptr == item.data() + item.size();
+        values.push_back(v);
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    const auto refuse = [&](const std::string& problem) {
+        store_detail::RefuseStored(row.NameOf(column), "holds '" + text + "': " + problem);
+    };
+    if (!numbers) refuse("it is not a list of whole numbers.");
+    const long n = values.front(), given = static_cast<long>(values.size()) - 1;
+    if (n < 0 || n > INT16_MAX) refuse("its count of regions must be a whole number from 0 to 32767.");
+    if (given != 2 * n)
+        refuse("it announces " + std::to_string(n) + (n == 1 ? " region" : " regions") + " and gives " +
+               std::to_string(given) + (given == 1 ? " number" : " numbers") + " for them, where each region takes two.");
+    for (long v : values)
+        if (v < INT16_MIN || v > INT16_MAX) refuse("its numbers must be whole numbers from -32768 to 32767.");
 }
 
 void Call(const std::function<void()>& reader) {
@@ -100,64 +111,59 @@ struct Kept {
     bool noYears = false, noNumberMC = false, noPSize = false;
     std::optional<int16_t> regionNumber, numberMC, mcSequence, years;
     int32_t pSize = -1;
+    // As stored, for the note of a value cut to its maximum.
+    std::string storedYears, storedNumberMC;
     std::optional<bool> doVariations, doLandscape, doLCF, doTrend, useMult;
 };
 
-Kept TakeProjectRow(const Recordset& row, CDetailedOutput& detailedOutput) {
+Kept TakeProjectRow(Recordset& row, CDetailedOutput& detailedOutput) {
     Model& m = model();
     RunSettings& rs = runSettings();
     Kept k;
-    auto text = [&](int column) { return row.Fields(column).AsText(); };
+    row.DescribeRows([](const Recordset&) { return std::string("The settings row of the project"); });
+    // Text columns take an empty value as empty text.
+    auto text = [&](int column) { return row.Fields(column).TextOrEmpty(); };
 
     if (!row.Fields(0).IsNull()) m.gProjectName = text(0);
     m.gProjectDesc = text(1);
-    Step([&] { k.pvtID = row.Fields(2).AsLong(); });
-    const std::string project = "The project '" + text(0) + "'";
+    // Checked with its own message before the model is replaced.
+    if (!row.Fields(2).IsNull()) k.pvtID = row.Fields(2).AsLong();
     // Sizes the model takes from the row are checked before anything is sized.
-    if (!row.Fields(3).IsNull())
-        k.regionNumber = static_cast<int16_t>(store_detail::Bounded(row.Fields(3), 1, store_detail::kMaxRegions,
-                                                                    project + " (its region)", "RegionNumber"));
-    Step([&] { k.numberMC = Clamped(row.Fields(4)); });
-    Step([&] { k.mcSequence = row.Fields(5).AsInt(); });
-    if (!row.Fields(6).IsNull()) {
-        const long size = store_detail::Bounded(row.Fields(6), INT32_MIN, store_detail::kMaxCells, project, "PSize (cells)");
-        if (size != 0) k.pSize = static_cast<int32_t>(size);
-    }
-    // 0 is what these hold when never set; empty or negative is damage.
+    k.regionNumber = static_cast<int16_t>(store_detail::InRange(row, 3, 1, store_detail::kMaxRegions));
+    // Empty or negative run settings are taken by default, and said.
     const auto unusable = [&](int column) { return row.Fields(column).IsNull() || row.Fields(column).AsDouble() < 0; };
     k.noPSize = unusable(6);
     k.noYears = unusable(9);
     k.noNumberMC = unusable(4);
-    Step([&] {
-        std::string s = text(7);
-        if (!s.empty()) ConvertRegionSequence(s, kDecode);
-    });
-    Step([&] { rs.gRandomSeed = row.Fields(8).AsSingle(); });
-    Step([&] {
+    if (!k.noNumberMC) k.numberMC = Clamped(row.Fields(4));
+    k.storedNumberMC = row.Raw(4).AsText();
+    k.storedYears = row.Raw(9).AsText();
+    k.mcSequence = row.Fields(5).AsInt();
+    if (!row.Fields(6).IsNull()) {
+        const long size = store_detail::InRange(row, 6, INT32_MIN, store_detail::kMaxCells);
+        if (size != 0) k.pSize = static_cast<int32_t>(size);
+    }
+    if (std::string s = text(7); !s.empty()) {
+        CheckRegionSequence(row, 7, s);
+        ConvertRegionSequence(s, kDecode);
+    }
+    rs.gRandomSeed = row.Fields(8).AsSingle();
+    if (!k.noYears) {
         const int16_t years = Clamped(row.Fields(9));
         if (years > 0) k.years = years;
-    });
-    Step([&] {
-        std::string s = text(11);
-        if (!s.empty()) ConvertTransTypeFlags(s, session().MaxDistGrps, kDecode);
-    });
+    }
+    if (std::string s = text(11); !s.empty()) ConvertTransTypeFlags(s, session().MaxDistGrps, kDecode);
     std::optional<bool>* switches[] = {&k.doVariations, &k.doLandscape, &k.doLCF, &k.doTrend, &k.useMult};
-    for (int i = 0; i < 5; ++i) Step([&] { *switches[i] = row.Fields(12 + i).AsBool(); });
-    Step([&] {
-        // An empty text reads like 0,0,0,0: the options stay as they are.
-        std::string s = text(17);
-        if (!ReadsAsZero(s)) ConvertMultOptions(s, kDecode);
-    });
+    for (int i = 0; i < 5; ++i) *switches[i] = row.Fields(12 + i).AsBool();
+    // An empty text reads like 0,0,0,0: the options stay as they are.
+    if (std::string s = text(17); !ReadsAsZero(s)) ConvertMultOptions(s, kDecode);
     m.gMultFileName = text(18);
     for (int i = 0; i < 9; ++i) {
         if (kFileSlots[i] == 0) m.gAttFileName = text(19 + i);
         else m.gProjectFiles.at(kFileSlots[i]) = text(19 + i);
     }
-    Step([&] {
-        std::string s = text(28);
-        if (!s.empty()) ConvertGraphOptionFlags(s, kDecode);
-    });
-    Step([&] {
+    if (std::string s = text(28); !s.empty()) ConvertGraphOptionFlags(s, kDecode);
+    {
         // Without stored intervals: one interval from timestep 1 to this
         // project's run length (its own, not the one of the project before).
         std::string s = text(29);
@@ -166,17 +172,14 @@ Kept TakeProjectRow(const Recordset& row, CDetailedOutput& detailedOutput) {
             s = "1," + std::to_string(years);
         }
         ConvertGraphMeanTimeInts(s, kDecode);
-    });
+    }
     for (int i = 1; i <= 3; ++i) m.gOutputFiles.at(i) = text(29 + i);
 
-    Step([&] { TakeDetailedOutputColumns(row, detailedOutput); });
-    Step([&] {
-        std::string s = text(33);
-        if (!s.empty()) ConvertGraphTimesteps(s, kDecode);
-    });
-    Step([&] { rs.gAgeAfterTransition = row.Fields("AgeAfterTransition").AsBool(); });
-    Step([&] { m.gGraphNumStd = row.Fields("GNumStd").AsInt(); });
-    Step([&] { m.gGraphPercCT = row.Fields("GPercCT").AsSingle(); });
+    TakeDetailedOutputColumns(row, detailedOutput);
+    if (std::string s = text(33); !s.empty()) ConvertGraphTimesteps(s, kDecode);
+    rs.gAgeAfterTransition = row.Fields("AgeAfterTransition").AsBool();
+    m.gGraphNumStd = row.Fields("GNumStd").AsInt();
+    m.gGraphPercCT = row.Fields("GPercCT").AsSingle();
     return k;
 }
 
@@ -191,6 +194,8 @@ void ApplyRunLength(const Kept& k) {
                        std::to_string(MaxTimesteps),
                    mb::Exclamation | mb::OKOnly, kProgramTitle);
             rs.gYears = MaxTimesteps;
+            store_detail::NoteDefault("Years (table Project) is " + k.storedYears + ": the run takes " +
+                                      std::to_string(MaxTimesteps) + " timesteps.");
         }
         if (m.gBarGraphLastIndex == -1) m.gBarGraphLastIndex = 0;
         bar.SetPanelText(RunStatusBar::Years,
@@ -203,6 +208,8 @@ void ApplyRunLength(const Kept& k) {
             MsgBox("The 'Number of Simulations' found in the database is too large. It will be set to the max. value of " +
                        std::to_string(300),
                    mb::Exclamation | mb::OKOnly);
+            store_detail::NoteDefault("NumberMC (table Project) is " + k.storedNumberMC +
+                                      ": the run takes 300 simulations.");
             rs.gNumberMC = 300;
         }
         bar.SetPanelText(RunStatusBar::MC, "MC: " + std::to_string(rs.gNumberMC));
@@ -214,7 +221,7 @@ void ApplyRunLength(const Kept& k) {
     if (named.find_first_not_of(' ') == std::string::npos) rs.gMCSequence = 3;  // annual multipliers from the database
 }
 
-void LoadBody(int32_t projectID) {
+void LoadBody(int32_t projectID, LoadReading& reading) {
     Model& m = model();
     RunSettings& rs = runSettings();
     RunStatusBar& bar = runStatusBar();
@@ -225,7 +232,7 @@ void LoadBody(int32_t projectID) {
     }
     for (int i = 0; i <= m.gProjectFiles.UBound(1); ++i) m.gProjectFiles(i).clear();
     m.gBulkLoad = true;
-    Step([] { CheckGMeanTimeInt(); });
+    CheckGMeanTimeInt();
 
     Recordset row = DbQuery(kProjectRow, {projectID});
     if (row.Eof()) {
@@ -241,6 +248,7 @@ void LoadBody(int32_t projectID) {
                                                     : who + " names a region (RegionID " + project.Fields(1).AsText() +
                                                           ") that is not in the database.");
     }
+    reading.Project(row.Raw(0).AsText());
     const Kept k = TakeProjectRow(row, *gProject()->detailedOutput());
     row.Close();
     // Before the model is replaced: a project that cannot be read whole is
@@ -252,13 +260,12 @@ void LoadBody(int32_t projectID) {
     // Results in memory belong to the model just replaced.
     m.gResultsValid = false;
 
-    Table("ProbabilisticTransitionType", [] { LoadTransitionDefsFromDB(); });
-    Table("CoverType", [] { LoadCoverTypesFromDB(); });
-    Table("StructuralStage", [] { LoadStagesFromDB(); });
-    Table("StateClass", [] { LoadStateClassesFromDB(); });
+    LoadTransitionDefsFromDB();
+    LoadCoverTypesFromDB();
+    LoadStagesFromDB();
+    LoadStateClassesFromDB();
     if (k.pvtID) m.gPVTID = *k.pvtID;
-    bool loaded = false;
-    Table("PVT", [&] { loaded = LoadPVTFromDB(); });
+    const bool loaded = LoadPVTFromDB();
     if (!rs.gBatchRunning) storeWindows().SetMenuEnabled(loaded, m.gResultsValid, false);
     m.ScenarioHeader.NumPVTs = m.gCurPVT;
 
@@ -283,14 +290,12 @@ void LoadBody(int32_t projectID) {
         store_detail::NoteDefault("NumberMC (table Project) is empty or negative: the run takes " +
                                   std::to_string(rs.gNumberMC) + " simulations.");
 
-    Table("InitialConditions", [&] {
-        LoadInitialConditionsFromDB();
-        m.gICHasMaxTSD.Redim(m.gNumRegions);
-        for (int r = 1; r <= m.gNumRegions; ++r) m.gICHasMaxTSD(r) = m.gICMaxTSD.at(r) > 0;
-        bar.SetPanelEnabled(RunStatusBar::InitConds, true);
-        // A project stored without initial conditions is saved without them.
-        m.gICSetUp = HasInitialConditionRows(projectID);
-    });
+    LoadInitialConditionsFromDB();
+    m.gICHasMaxTSD.Redim(m.gNumRegions);
+    for (int r = 1; r <= m.gNumRegions; ++r) m.gICHasMaxTSD(r) = m.gICMaxTSD.at(r) > 0;
+    bar.SetPanelEnabled(RunStatusBar::InitConds, true);
+    // A project stored without initial conditions is saved without them.
+    m.gICSetUp = HasInitialConditionRows(projectID);
     if (k.pSize > 0) rs.gNumCells = k.pSize;
     if (k.noPSize)
         store_detail::NoteDefault("PSize (table Project) is empty or negative: the run takes " +
@@ -304,21 +309,21 @@ void LoadBody(int32_t projectID) {
     ProjectFileReaders& files = projectFileReaders();
     // Sets as read from their file are unchanged: only an edit makes the
     // next save write the file again.
-    if (!m.gAttFileName.empty()) Step([&] {
+    if (!m.gAttFileName.empty()) {
         Call(files.attributeFile);
         if (gProject()) gProject()->AttrModified(false);
-    });
-    Step([] { gProject()->Load(&gDB()); });
-    if (!m.gProjectFiles.at(6).empty()) Step([] { textFileHooks().OpenLandscapeMultipliers(); });
-    if (!m.gProjectFiles.at(8).empty()) Step([&] { Call(files.trendFile); });
-    if (!m.gProjectFiles.at(9).empty() || !m.gProjectFiles.at(10).empty()) Step([&] { Call(files.feedbackFiles); });
-    if (!m.gMultFileName.empty()) Step([&] { Call(files.multiplierFile); });
-    Step([] { LoadAreaLimitsByType(); });
-    Step([] { LoadAreaLimitsByGroup(); });
-    Step([] { LoadTransitionMultipliers(); });
-    Step([] { LoadTemporalMultipliers(); });
-    Step([&] { Call(files.annualFiles); });
-    Step([] { LoadDBOutput(); });
+    }
+    gProject()->Load(&gDB());
+    if (!m.gProjectFiles.at(6).empty()) textFileHooks().OpenLandscapeMultipliers();
+    if (!m.gProjectFiles.at(8).empty()) Call(files.trendFile);
+    if (!m.gProjectFiles.at(9).empty() || !m.gProjectFiles.at(10).empty()) Call(files.feedbackFiles);
+    if (!m.gMultFileName.empty()) Call(files.multiplierFile);
+    LoadAreaLimitsByType();
+    LoadAreaLimitsByGroup();
+    LoadTransitionMultipliers();
+    LoadTemporalMultipliers();
+    Call(files.annualFiles);
+    LoadDBOutput();
     KeepLoadedSettingTexts();
     MainFormOutputTime()[0] = std::time(nullptr);
     m.gBulkLoad = false;
@@ -347,7 +352,9 @@ void LoadProjectFromDB() {
     gProject()->ID(m.gProjectID);
     gProject()->detailedOutput(std::make_shared<CDetailedOutput>());
     try {
-        LoadBody(m.gProjectID);
+        // Every stored value the load reads is read by one rule.
+        LoadReading reading(m.gProjectName);
+        LoadBody(m.gProjectID, reading);
     } catch (const KelvoError& e) {
         FailedLoad();
         throw KelvoError(e.number, e.source, "Error opening the project.\r\n" + e.description);

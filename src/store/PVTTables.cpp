@@ -56,6 +56,7 @@ bool LoadPVTFromDB() {
     {
         Recordset rs = DbQuery("SELECT PVTNo, Name FROM PVT WHERE PVTID = ?", {m.gPVTID});
         if (rs.Eof()) return false;
+        rs.DescribeRows([](const Recordset&) { return std::string("The pathway set"); });
         const std::string name = rs.Fields(1).AsText();
         textFiles().gFileBaseName = name;
         m.gPVTNumbers(1) = rs.Fields(0).IsNull() ? int16_t(0) : rs.Fields(0).AsInt();
@@ -86,11 +87,18 @@ void LoadRegionsFromDB() {
     Model& m = model();
     Recordset rs =
         DbQuery("SELECT PVTID, RegionNumber, Name FROM Region WHERE PVTID = ? ORDER BY RegionNumber", {m.gPVTID});
+    rs.DescribeRows([](const Recordset& r) {
+        return r.Raw(2).IsNull() ? "The region number " + r.Raw(1).AsText() : "The region '" + r.Raw(2).AsText() + "'";
+    });
     m.gRegionNames.Redim(0);
+    std::vector<bool> seen(store_detail::kMaxRegions + 1, false);
     for (; !rs.Eof(); rs.MoveNext()) {
-        const int r = static_cast<int>(store_detail::Bounded(rs.Fields(1), 1, store_detail::kMaxRegions,
-                                                             "The region '" + rs.Fields(2).AsText() + "'",
-                                                             "RegionNumber"));
+        const int r = static_cast<int>(store_detail::InRange(rs, 1, 1, store_detail::kMaxRegions));
+        // The save keeps one region per number: a second would be lost.
+        if (seen[r])
+            store_detail::RefuseStored(rs.NameOf(1), "has the number " + std::to_string(r) +
+                                                         ", which another region of the pathway set has too.");
+        seen[r] = true;
         if (r > m.gRegionNames.UBound(1)) m.gRegionNames.RedimPreserve(r);
         m.gRegionNames.at(r) = rs.Fields(2).AsText();
     }
@@ -110,15 +118,19 @@ void LoadLocationsFromDB() {
         " INNER JOIN StructuralStage ON StructuralStage.StructuralStageID = Location.StructuralStageID"
         " WHERE Location.PVTID = ? ORDER BY Location.LocationIndex",
         {m.gPVTID});
+    rs.DescribeRows([](const Recordset& r) {
+        return r.Raw(1).IsNull() ? "The diagram place of class " + r.Raw(3).AsText() + r.Raw(2).AsText()
+                                 : "The diagram place " + r.Raw(1).AsText();
+    });
     const int last = std::min(m.gStateClassCodes.UBound(2), MaxClassSlots);
     for (; !rs.Eof(); rs.MoveNext()) {
         const int i = rs.Fields(1).AsInt();
         std::string coverCode = rs.Fields(2).AsText();
         const int16_t cover = GetCoverTypeNumber(coverCode);
         const int16_t stage = rs.Fields(3).AsInt();
-        // A slot outside the diagram or a pair that names no class of the
-        // set cannot be placed.
-        if (i < 0 || i > MaxClassSlots) continue;
+        if (i < 0 || i > MaxClassSlots)
+            store_detail::RefuseStored(rs.NameOf(1), "is outside the diagram: it must be from 0 to " +
+                                                         std::to_string(MaxClassSlots) + ".");
         int c = 1;
         while (c <= last && !(m.gClassCover(1, c) == cover && m.gClassStage(1, c) == stage)) ++c;
         if (c > last) continue;

@@ -192,19 +192,11 @@ void CheckGMeanTimeInt() {
 }
 
 void TakeDetailedOutputColumns(const Recordset& row, CDetailedOutput& d) {
-    // A null column (a project stored before the column existed) leaves its
-    // setting as it was.
-    auto flag = [&](const char* column, auto&& set) {
-        const DbValue& v = row.Fields(column);
-        if (!v.IsNull()) set(v.AsBool());
-    };
-    auto interval = [&](const char* column, int fileType) {
-        const DbValue& v = row.Fields(column);
-        if (!v.IsNull()) d.timestepInterval(fileType, v.AsInt());
-    };
+    auto flag = [&](const char* column, auto&& set) { set(row.Fields(column).AsBool()); };
+    auto interval = [&](const char* column, int fileType) { d.timestepInterval(fileType, row.Fields(column).AsInt()); };
     auto enabled = [&](int fileType) { return [&d, fileType](bool v) { d.Enabled(fileType, v); }; };
     auto minimized = [&](int fileType) { return [&d, fileType](bool v) { d.Minimized(fileType, v); }; };
-    d.outputFolder(row.Fields("DOPath").AsText());
+    d.outputFolder(row.Fields("DOPath").TextOrEmpty());
     flag("DOSummSCEna", enabled(dofClassesSummary));
     interval("DOSummSCTS", dofClassesSummary);
     flag("DOSummTransEna", enabled(dofTransitionsSummary));

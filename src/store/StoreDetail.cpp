@@ -16,11 +16,31 @@ const DbValue& Required(const DbValue& v, const std::string& where, const std::s
     return v;
 }
 
+namespace {
+
+std::string WholeFromTo(long lo, long hi) {
+    return "it must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ".";
+}
+
+}  // namespace
+
 long Bounded(const DbValue& v, long lo, long hi, const std::string& where, const std::string& field) {
-    const double x = Required(v, where, field).AsDouble();
+    double x = 0;
+    try {
+        x = Required(v, where, field).AsDouble();
+    } catch (const KelvoError& e) {
+        if (e.number == kRefusedValue) throw;
+        RefuseStored(where, "has " + field + " '" + v.AsText() + "'; " + WholeFromTo(lo, hi));
+    }
     if (!(x >= lo && x <= hi) || x != static_cast<double>(static_cast<long>(x)))
-        RefuseStored(where, "has " + field + " " + v.AsText() + "; it must be a whole number from " +
-                                std::to_string(lo) + " to " + std::to_string(hi) + ".");
+        RefuseStored(where, "has " + field + " " + v.AsText() + "; " + WholeFromTo(lo, hi));
+    return static_cast<long>(x);
+}
+
+long InRange(const Recordset& rs, int column, long lo, long hi) {
+    const double x = rs.Fields(column).AsDouble();
+    if (!(x >= lo && x <= hi) || x != static_cast<double>(static_cast<long>(x)))
+        RefuseStored(rs.NameOf(column), "holds " + rs.Raw(column).AsText() + "; " + WholeFromTo(lo, hi));
     return static_cast<long>(x);
 }
 

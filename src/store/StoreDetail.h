@@ -8,6 +8,7 @@
 
 #include "core/model/CodeIDDictionary.h"
 #include "platform/kelvo_error.h"
+#include "core/clsDBEngine.h"
 #include "platform/sqlite_db.h"
 
 namespace store_detail {
@@ -69,8 +70,17 @@ constexpr int kMaxRegions = 100;
 [[noreturn]] void RefuseStored(const std::string& where, const std::string& problem);
 // v, refused when it is empty.
 const DbValue& Required(const DbValue& v, const std::string& where, const std::string& field);
+// The same for a field: under a project load the field's own reading
+// refuses an empty value, naming its table and field.
+inline Field Required(const Field& v, const std::string& where, const std::string& field) {
+    if (!v.Strict()) Required(v.value(), where, field);
+    return v;
+}
 // v as a whole number, refused when empty or outside lo..hi.
 long Bounded(const DbValue& v, long lo, long hi, const std::string& where, const std::string& field);
+// The field of the current row as a whole number, refused by its name
+// (table, row, field) when it is no whole number from lo to hi.
+long InRange(const Recordset& rs, int column, long lo, long hi);
 
 // The defaults the load in progress has taken for stored values (see
 // LoadDefaultsTaken), and one more of them.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "core/CSession.h"
 #include "core/clsDBEngine.h"
@@ -253,8 +254,11 @@ void LoadOutputTimeFromDB() {
     DBOutputState& s = State();
     std::array<std::optional<std::time_t>, 2> times{};
     Recordset rs = DbQuery("SELECT OutputTime, NumberMC FROM OutputTime WHERE ProjectID = ?", {model().gProjectID});
-    if (!rs.Eof()) {
-        times[1] = ParseDbDate(rs.Fields(0).AsText());
+    rs.DescribeRows([](const Recordset&) { return std::string("The time of the stored results"); });
+    // The row a save writes without results has no count; a time that was
+    // not known is stored empty.
+    if (!rs.Eof() && !rs.Fields(1).IsNull()) {
+        times[1] = ParseDbDate(rs.Fields(0).TextOrEmpty());
         s.gDBOutputTime = times[1];
         s.gDBOutputNumberMC = rs.Fields(1).AsInt();
         s.gOutputInDB = true;
@@ -277,6 +281,9 @@ bool ReadEndingConditions() {
         " INNER JOIN StructuralStage ss ON ss.StructuralStageID = sc.StructuralStageID"
         " WHERE oc.ProjectID = ? ORDER BY oc.rowid",
         {m.gProjectID});
+    rs.DescribeRows([](const Recordset& r) {
+        return "The stored ending conditions of class " + r.Raw(0).AsText() + r.Raw(1).AsText();
+    });
     s.gDBOutputEC.clear();
     if (rs.Eof()) return false;
     s.gDBOutputEC.reserve(static_cast<size_t>(rs.RecordCount()));
@@ -301,6 +308,10 @@ void ReadGroupMeans() {
         "   ON g.ProbabilisticTransitionGroupID = om.ProbabilisticTransitionGroupID"
         " WHERE om.ProjectID = ? ORDER BY om.rowid",
         {model().gProjectID});
+    rs.DescribeRows([](const Recordset& r) {
+        return "The stored mean of transition group " + r.Raw(0).AsText() + " for timesteps " + r.Raw(1).AsText() +
+               " to " + r.Raw(2).AsText();
+    });
     s.gDBOutputPTMean.clear();
     s.gDBOutputPTMean.reserve(static_cast<size_t>(rs.RecordCount()));
     for (; !rs.Eof(); rs.MoveNext())

@@ -25,6 +25,7 @@ void LoadTSDGroupsFromDB() {
         "   ON g.ProbabilisticTransitionGroupID = tg.ProbabilisticTransitionGroupID"
         " WHERE tg.ProjectID = ?",
         {m.gProjectID});
+    rs.DescribeRows([](const Recordset& r) { return "The TSD group of transition type " + r.Raw(0).AsText(); });
     const store_detail::TypeFinder types;
     for (; !rs.Eof(); rs.MoveNext()) {
         const int32_t number = types.Number(rs.Fields(0).AsText());

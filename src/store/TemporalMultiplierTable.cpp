@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/model/CodeLookups.h"
 #include "core/model/DbLookups.h"
@@ -102,36 +103,43 @@ void SaveTemporalMultipliers() {
 void LoadTemporalMultipliers() {
     Model& m = model();
     const RunSettings& rs = runSettings();
-    const char* from =
+    Recordset rows = DbQuery(
+        "SELECT pt.ProbabilisticTransitionType, ml.Simulation, ml.TimeStep, ml.Multiplier"
         " FROM TemporalMultiplier ml INNER JOIN ProbabilisticTransitionType pt"
         "   ON ml.ProbabilisticTransitionTypeID = pt.ProbabilisticTransitionTypeID"
-        " WHERE pt.ProjectID = ?";
+        " WHERE pt.ProjectID = ?",
+        {m.gProjectID});
+    rows.DescribeRows([](const Recordset& r) {
+        std::string row = "The temporal multiplier of transition type " + r.Raw(0).AsText();
+        if (!r.Raw(1).IsNull()) row += " for simulation " + r.Raw(1).AsText();
+        if (!r.Raw(2).IsNull()) row += " at timestep " + r.Raw(2).AsText();
+        return row;
+    });
+    // Read whole before anything is sized: the highest numbers size the table.
+    struct Entry {
+        int16_t simulation, timestep;
+        int type;
+        double multiplier;
+    };
+    std::vector<Entry> read;
+    read.reserve(static_cast<size_t>(rows.RecordCount()));
     int16_t simulations = 0, timesteps = 0;
-    bool stored = false;
-    {
-        Recordset top = DbQuery(std::string("SELECT Max(ml.Simulation), Max(ml.TimeStep)") + from, {m.gProjectID});
-        // The highest numbers size the table: checked before it is sized.
-        const std::string where = "The project's temporal multipliers";
-        stored = !top.Fields(0).IsNull();
-        if (!top.Fields(0).IsNull())
-            simulations = static_cast<int16_t>(
-                store_detail::Bounded(top.Fields(0), 0, store_detail::kMaxSimulations, where, "the highest Simulation"));
-        if (!top.Fields(1).IsNull())
-            timesteps = static_cast<int16_t>(
-                store_detail::Bounded(top.Fields(1), 0, MaxTimesteps, where, "the highest TimeStep"));
+    const store_detail::TypeFinder types;
+    for (; !rows.Eof(); rows.MoveNext()) {
+        Entry e{};
+        e.type = types.Index(rows.Fields(0).AsText(), "LoadTemporalMultipliers");
+        e.simulation = static_cast<int16_t>(store_detail::InRange(rows, 1, 0, store_detail::kMaxSimulations));
+        e.timestep = static_cast<int16_t>(store_detail::InRange(rows, 2, 0, MaxTimesteps));
+        e.multiplier = rows.Fields(3).AsDouble();
+        simulations = std::max(simulations, e.simulation);
+        timesteps = std::max(timesteps, e.timestep);
+        read.push_back(e);
     }
+    const bool stored = !read.empty();
     simulations = std::max(simulations, rs.gNumberMC);
     timesteps = std::max(timesteps, rs.gYears);
     RedimTemporalMultipliers(simulations, timesteps, m.gNumTransTypes, 0);
     if (!stored) return;
     RedimTemporalMultipliers(simulations, timesteps, m.gNumTransTypes, 1);
-
-    Recordset rows = DbQuery(
-        std::string("SELECT pt.ProbabilisticTransitionType, ml.Simulation, ml.TimeStep, ml.Multiplier") + from,
-        {m.gProjectID});
-    const store_detail::TypeFinder types;
-    for (; !rows.Eof(); rows.MoveNext()) {
-        const int t = types.Index(rows.Fields(0).AsText(), "LoadTemporalMultipliers");
-        m.gTemporalMults.at(rows.Fields(1).AsInt(), rows.Fields(2).AsInt(), t) = rows.Fields(3).AsDouble();
-    }
+    for (const Entry& e : read) m.gTemporalMults.at(e.simulation, e.timestep, e.type) = e.multiplier;
 }

@@ -72,7 +72,7 @@ void LoadTransitionDefsFromDB() {
         Recordset top = DbQuery("SELECT Max(ProbabilisticTransitionGroup) FROM ProbabilisticTransitionGroup"
                                 " WHERE ProjectID = ?",
                                 {project});
-        const DbValue& v = top.Fields(0);
+        const Field v = top.Fields(0);
         if (!v.IsNull() && v.AsLong() > G)
             throw KelvoError(-1, "",
                              maxGrp + " is not large enough to support the highest code value you have defined in "
@@ -81,6 +81,10 @@ void LoadTransitionDefsFromDB() {
     }
     m.gTransGroupNames.Redim(G);
     m.gTransGroupDescriptions.Redim(G);
+    groups.DescribeRows([](const Recordset& r) {
+        return r.Raw(2).IsNull() ? "The transition group " + r.Raw(1).AsText()
+                                 : "The transition group '" + r.Raw(2).AsText() + "'";
+    });
     for (; !groups.Eof(); groups.MoveNext()) {
         const int g = groups.Fields(1).AsInt();
         m.gTransGroupNames.at(g) = groups.Fields(2).AsText();
@@ -110,6 +114,7 @@ void LoadTransitionDefsFromDB() {
     m.gTransTypeCodes.Redim(1, 0);
 
     std::unordered_map<int32_t, int> indexOfKey;
+    types.DescribeRows([](const Recordset& r) { return "The transition type " + r.Raw(1).AsText(); });
     for (int t = 1; !types.Eof(); types.MoveNext(), ++t) {
         const int16_t number = AddTransTypeCode(types.Fields(1).AsText());
         m.gTypeCodeByIndex(t) = number;
@@ -124,7 +129,7 @@ void LoadTransitionDefsFromDB() {
 
     // Memberships of every type in one pass, in the order the rows were stored.
     Recordset members = DbQuery(
-        "SELECT m.probabilisticTransitionTypeID, g.ProbabilisticTransitionGroup AS GCODE"
+        "SELECT m.probabilisticTransitionTypeID, g.ProbabilisticTransitionGroup AS GCODE, t.ProbabilisticTransitionType"
         " FROM ProbTransGroupProbTrans m"
         " INNER JOIN ProbabilisticTransitionGroup g"
         "   ON g.ProbabilisticTransitionGroupID = m.probabilisticTransitionGroupID"
@@ -132,15 +137,20 @@ void LoadTransitionDefsFromDB() {
         "   ON t.ProbabilisticTransitionTypeID = m.probabilisticTransitionTypeID"
         " WHERE t.ProjectID = ? ORDER BY m.rowid",
         {project});
+    members.DescribeRows(
+        [](const Recordset& r) { return "The group membership of transition type " + r.Raw(2).AsText(); });
     // Group codes of each type in the order its rows were stored.
     std::vector<std::vector<int>> groupsOf(n + 1);
     for (; !members.Eof(); members.MoveNext()) {
         auto it = indexOfKey.find(members.Fields(0).AsLong());
-        if (it != indexOfKey.end()) groupsOf[it->second].push_back(members.Fields(1).AsInt());
+        if (it == indexOfKey.end()) continue;  // the join keeps only the project's types
+        groupsOf[it->second].push_back(members.Fields(1).AsInt());
+        // The model holds three groups per type; a fourth would be lost.
+        if (groupsOf[it->second].size() > 3)
+            store_detail::RefuseStored(members.NameOf(0), "is one more than the three groups a transition type can belong to.");
     }
     std::vector<int> count(G + 1, 0);  // members per group
     for (int t = 1; t <= n; ++t) {
-        // A type belongs to at most three groups; further rows are not read.
         const int k3 = std::min<int>(3, static_cast<int>(groupsOf[t].size()));
         for (int k = 1; k <= k3; ++k) {
             int g = groupsOf[t][k - 1];

@@ -33,7 +33,7 @@ int FindClass(const ClassFinder& classes, const DbValue& stage, const DbValue& c
     return c;
 }
 
-int16_t IntOr(const DbValue& v, int16_t otherwise) { return v.IsNull() ? otherwise : v.AsInt(); }
+int16_t IntOr(const Field& v, int16_t otherwise) { return v.IsNull() ? otherwise : v.AsInt(); }
 
 // The pathways of one class with one transition type, in order, and how many
 // of them rows of the region being read have taken.
@@ -80,6 +80,9 @@ void LoadDeterministicFromDB() {
         " LEFT JOIN StructuralStage s1 ON s1.StructuralStageID = sc1.StructuralStageID"
         " WHERE d.PVTID = ? ORDER BY d.rowid",
         {m.gPVTID});
+    rs.DescribeRows([](const Recordset& r) {
+        return "The deterministic pathway of class " + r.Raw(1).AsText() + r.Raw(2).AsText();
+    });
     const ClassFinder classes(MaxClassSlots);
     const auto& parts = m.gStateClassParts;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -169,6 +172,10 @@ void LoadProbabilisticFromDB() {
                 " WHERE p.PVTID = ? AND rg.Name = CAST(? AS TEXT) COLLATE BINARY"
                 " ORDER BY p.ProbabilisticTransitionID",
                 {m.gPVTID, m.gRegionNames.at(r)});
+            rs.DescribeRows([&m, r](const Recordset& row) {
+                return "The probabilistic pathway " + row.Raw(2).AsText() + " from class " + row.Raw(3).AsText() +
+                       row.Raw(4).AsText() + " in region '" + m.gRegionNames.at(r) + "'";
+            });
             for (; !rs.Eof(); rs.MoveNext()) {
                 const int c = FindClass(classes, rs.Fields(3), rs.Fields(4), "LoadProbabilisticFromDB");
                 const int16_t t = types.Number(rs.Fields(2).AsText());
@@ -178,7 +185,7 @@ void LoadProbabilisticFromDB() {
                 const std::string where = "The probabilistic pathway " + rs.Fields(2).AsText() + " from class " +
                                           rs.Fields(3).AsText() + rs.Fields(4).AsText() + " in region '" +
                                           m.gRegionNames.at(r) + "'";
-                auto value = [&](int column, const char* field) -> const DbValue& {
+                auto value = [&](int column, const char* field) {
                     return Required(rs.Fields(column), where, field);
                 };
                 const double propn = value(13, "Proportion").AsDouble();

@@ -115,6 +115,66 @@ TEST_F(DBEngineTest, RecordsetIsMaterialisedAndSearchable) {
     EXPECT_EQ(empty.FieldCount(), 3);
 }
 
+// Under a project load a value of the wrong kind for its reading is refused
+// by project, row, table and field, whatever the query calls its column;
+// other readers read as before.
+TEST_F(DBEngineTest, LoadReadingRefusesWrongKindsByName) {
+    for (const char* damage : {"UPDATE Project SET Description = NULL",
+                               "UPDATE InitialConditions SET Area = 'big' WHERE ProjectID = 1",
+                               "UPDATE InitialConditions SET Area = 1e40 WHERE ProjectID = 2"}) {
+        db.SQLString(damage);
+        db.Execute();
+    }
+    struct Case {
+        const char* sql;
+        bool describe;  // the row named by its region
+        std::function<void(const Recordset&)> read;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"SELECT ProjectID, Description FROM Project WHERE ProjectID = 1", false,
+         [](const Recordset& rs) { rs.Fields(1).AsText(); },
+         "A row of table Project (key 1) (project 'One', table Project, field Description) has no value."},
+        {"SELECT r.Name, ic.Area AS Size FROM InitialConditions ic JOIN Region r ON r.RegionID = ic.RegionID"
+         " WHERE ic.ProjectID = 1",
+         true, [](const Recordset& rs) { rs.Fields("Size").AsDouble(); },
+         "The region 'North' (project 'One', table InitialConditions, field Area) holds the text 'big' where a number"
+         " belongs."},
+        {"SELECT r.Name, ic.Area FROM InitialConditions ic JOIN Region r ON r.RegionID = ic.RegionID"
+         " WHERE ic.ProjectID = 2",
+         true, [](const Recordset& rs) { rs.Fields(1).AsSingle(); },
+         "The region 'East' (project 'One', table InitialConditions, field Area) holds 1e+40, which is not a"
+         " single-precision number."},
+        {"SELECT ProjectID, ProjectID + 40000 AS Far FROM Project WHERE ProjectID = 1", false,
+         [](const Recordset& rs) { rs.Fields(1).AsInt(); },
+         "A row (project 'One', field Far) holds 40001, which is not a whole number from -32768 to 32767."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        db.SQLString(c.sql);
+        Recordset outside = db.RetreiveRecords();
+        LoadReading reading("One");
+        db.SQLString(c.sql);
+        Recordset rs = db.RetreiveRecords();
+        if (c.describe) rs.DescribeRows([](const Recordset& r) { return "The region '" + r.Raw(0).AsText() + "'"; });
+        try {
+            c.read(rs);
+            ADD_FAILURE() << "not refused";
+        } catch (const KelvoError& e) {
+            EXPECT_EQ(e.number, db_err::InvalidArgument);
+            EXPECT_EQ(e.description, c.said);
+        }
+        // A recordset filled before the load began keeps the old reading.
+        EXPECT_NE(ErrorNumber([&] { c.read(outside); }), db_err::InvalidArgument);
+    }
+    db.SQLString("SELECT Description FROM Project WHERE ProjectID = 1");
+    Recordset plain = db.RetreiveRecords();
+    EXPECT_EQ(plain.Fields(0).AsText(), "");
+    LoadReading reading("One");
+    db.SQLString("SELECT Description FROM Project WHERE ProjectID = 1");
+    EXPECT_EQ(db.RetreiveRecords().Fields(0).TextOrEmpty(), "");
+}
+
 TEST_F(DBEngineTest, ExecuteCountsRowsAndToleratesMissingTables) {
     long n = -1;
     db.SQLString("UPDATE Region SET Name = ? WHERE ProjectID = ?", {"X", 1});

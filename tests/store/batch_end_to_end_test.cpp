@@ -96,14 +96,14 @@ TEST_F(BatchEndToEnd, DamagedProjectsAreRefusedAndEveryOtherKeepsItsOutput) {
     };
     const Damage damages[] = {
         {"Lost", "UPDATE Project SET RegionID = -1 WHERE ProjectID = ?", false, "names a region (RegionID -1)"},
-        {"NullAge", "UPDATE ProbabilisticTransition SET MinAge = NULL WHERE PVTID = ?", true, "has no MinAge."},
+        {"NullAge", "UPDATE ProbabilisticTransition SET MinAge = NULL WHERE PVTID = ?", true, "table ProbabilisticTransition, field MinAge) has no value."},
         {"NullShare",
          "UPDATE InitialConditionsDetails SET Proportion = NULL WHERE InitialConditionsID IN"
          " (SELECT InitialConditionsID FROM InitialConditions WHERE ProjectID = ?)",
-         false, "has no Proportion."},
-        {"Huge", "UPDATE Project SET PSize = 2147483647 WHERE ProjectID = ?", false, "PSize (cells) 2147483647"},
+         false, "table InitialConditionsDetails, field Proportion) has no value."},
+        {"Huge", "UPDATE Project SET PSize = 2147483647 WHERE ProjectID = ?", false, "field PSize) holds 2147483647"},
         {"FarRegion", "UPDATE Region SET RegionNumber = 30000 WHERE PVTID = ? AND RegionNumber = 2", true,
-         "RegionNumber 30000"},
+         "field RegionNumber) holds 30000"},
     };
     SaveAs("Alpha");
     const int32_t firstAlpha = model().gProjectID;

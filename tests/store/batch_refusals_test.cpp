@@ -2,20 +2,21 @@
 // what it cannot load whole, or cannot run, it refuses by name and never
 // saves; a project whose save fails is rolled back and the batch goes on.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "batch_support.h"
+#include "store/stored_project.h"
+#include "support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-using namespace batch_support;
+using stored::CopyOf;
+using stored::DumpProject;
+using stored::Exec;
+using stored::RunBatch;
 
 // The example model as one project (key 1, pathway set 1, region 'Valley'
 // key 2). Classes by key: 5 = 1100, 6 = 1200, 7 = 2300, 8 = 3300, each
@@ -57,8 +58,9 @@ const Damage kDamages[] = {
      3, {"The probabilistic pathway FIRE from class 1200 in region 'Valley' (table ProbabilisticTransition, field"
       " ToStateClassID) leads to state class 1900 (key 50) of another project."}},
     {"start age too large", "UPDATE DeterministicTransition SET StartAge = 2147483647 WHERE StateClassID = 7", 3,
-     {"The deterministic pathway of class 2300 (table DeterministicTransition) has StartAge 2147483647; it must be"
-      " a whole number from -32768 to 32767."}},
+     {"The deterministic pathway of class 2300 (project '",
+      "', table DeterministicTransition, field StartAge) holds 2147483647; it must be a whole number from -32768"
+      " to 32767."}},
     {"no simulations", "UPDATE Project SET NumberMC = NULL", 3, {"NumberMC (table Project)", "not saved"}},
     {"negative timesteps", "UPDATE Project SET Years = -5", 3, {"Years (table Project)", "not saved"}},
     {"no cells", "UPDATE Project SET PSize = NULL", 3, {"PSize (table Project)", "not saved"}},
@@ -76,7 +78,7 @@ TEST(BatchRefusals, DamagedProjectIsNamedAndItsRowsStayAsTheyWere) {
         const fs::path db = CopyOf(dir, "one_project.mdb");
         Exec(db, d.sql);
         const std::string before = DumpProject(db, 1, true);
-        const Batch batch = RunBatch(dir, db);
+        const stored::Batch batch = RunBatch(dir, db);
         EXPECT_EQ(batch.exitCode, d.exitCode) << batch.said;
         EXPECT_NE(batch.said.find("The project 'O'Brien/../x\"; DROP TABLE Project;--' (key 1)"), std::string::npos)
             << batch.said;
@@ -90,7 +92,7 @@ TEST(BatchRefusals, SoundProjectIsSaved) {
     TempDir dir;
     const fs::path db = CopyOf(dir, "one_project.mdb");
     const std::string before = DumpProject(db, 1, true);
-    const Batch batch = RunBatch(dir, db);
+    const stored::Batch batch = RunBatch(dir, db);
     EXPECT_EQ(batch.exitCode, 0) << batch.said;
     EXPECT_NE(DumpProject(db, 1, true), before);
 }
@@ -104,7 +106,7 @@ TEST(BatchRefusals, FailedSaveIsRolledBackAndTheOthersAreStored) {
          " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
     std::vector<std::string> before;
     for (int id : {1, 2, 3}) before.push_back(DumpProject(db, id, false));
-    const Batch batch = RunBatch(dir, db);
+    const stored::Batch batch = RunBatch(dir, db);
     EXPECT_EQ(batch.exitCode, 3) << batch.said;
     EXPECT_NE(batch.said.find("The project '..' (key 2) could not be saved"), std::string::npos) << batch.said;
     EXPECT_NE(batch.said.find("database or disk is full"), std::string::npos) << batch.said;

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "batch_support.h"
 #include "core/clsDBEngine.h"
 #include "editors/regions/RegionArrays.h"
 #include "store/LoadProject.h"
 #include "store/SaveProject.h"
+#include "store/stored_project.h"
 #include "store_fixture.h"
 
 namespace {
 
-using namespace batch_support;
+using namespace stored;
 
 // Every file under a folder with its bytes.
 std::map<std::string, std::string> Files(const fs::path& folder) {
@@ -30,8 +30,6 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
         if (e.is_regular_file()) files[fs::relative(e.path(), folder).string()] = ReadFileBytes(e.path());
     return files;
 }
-
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // A fixed seed and a short run, so that two runs can be compared.
 const char* const kRepeatable = "UPDATE Project SET RandomSeed = 4321, Years = 20, NumberMC = 2;";
@@ -140,13 +138,17 @@ TEST(BatchSaveRoads, RunSaveRunGivesTheSameFiles) {
 
         EXPECT_EQ(runs.first.exitCode, k.exitCode) << runs.first.said;
         EXPECT_EQ(runs.second.exitCode, k.exitCode) << runs.second.said;
-        if (*k.said) EXPECT_NE(runs.second.said.find(k.said), std::string::npos) << runs.second.said;
+        if (*k.said) {
+            EXPECT_NE(runs.second.said.find(k.said), std::string::npos) << runs.second.said;
+        }
         ASSERT_FALSE(runs.firstFiles.empty()) << runs.first.said;
         EXPECT_EQ(runs.secondFiles, runs.firstFiles);
         if (k.exitCode == 0) {
             EXPECT_NE(afterFirst, rows) << "the project was not saved";
             EXPECT_EQ(Settings(db), settings);
-            if (k.areas) EXPECT_EQ(Areas(db), k.areas);
+            if (k.areas) {
+                EXPECT_EQ(Areas(db), k.areas);
+            }
         } else {
             EXPECT_EQ(afterFirst, rows);
             EXPECT_EQ(DumpProject(db, 1, true), rows);

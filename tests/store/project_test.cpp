@@ -306,8 +306,8 @@ TEST_F(ProjectRow, TooManyTimestepsOrSimulationsAreCutWithAMessage) {
     EXPECT_GE(model().gSimulationSeeds.UBound(1), 300);
 }
 
-TEST_F(ProjectRow, NullsAndZerosLeaveTheSettingsAsTheyWere) {
-    Set("Years = NULL, NumberMC = 0, PSize = NULL, Name = NULL, RandomSeed = NULL, DOSummSCEna = NULL");
+TEST_F(ProjectRow, RunSettingsThatAreEmptyOrZeroTakeTheirDefaults) {
+    Set("Years = NULL, NumberMC = 0, PSize = NULL, Name = NULL");
     ResetModel();
     ResetRunSettings();
     RunSettings& rs = runSettings();
@@ -380,27 +380,42 @@ TEST_F(ProjectRow, DamagedProjectsAreRefusedNamingTheRow) {
          "The project 'Sample' (key %) names a region (RegionID -1) that is not in the database."},
         {"DELETE FROM Project WHERE ProjectID = ?", false, "The project (key %) is not in the database."},
         {"UPDATE ProbabilisticTransition SET MinAge = NULL WHERE PVTID = ?", true,
-         "The probabilistic pathway 007 from class 3DF in region 'North' (table ProbabilisticTransition) has no MinAge."},
-        {"UPDATE ProbabilisticTransition SET Probability = NULL WHERE PVTID = ?", true, "has no Probability."},
-        {"UPDATE ProbabilisticTransition SET TSD = NULL WHERE PVTID = ?", true, "has no TSD."},
-        {"UPDATE ProbabilisticTransition SET RelativeAge = NULL WHERE PVTID = ?", true, "has no RelativeAge."},
-        {"UPDATE ProbabilisticTransition SET KeepRelAge = NULL WHERE PVTID = ?", true, "has no KeepRelAge."},
-        {"UPDATE ProbabilisticTransition SET Proportion = NULL WHERE PVTID = ?", true, "has no Proportion."},
+         "The probabilistic pathway 007 from class 3DF in region 'North' (project 'Sample', table"
+         " ProbabilisticTransition, field MinAge) has no value."},
+        {"UPDATE ProbabilisticTransition SET Probability = NULL WHERE PVTID = ?", true, "field Probability) has no value."},
+        {"UPDATE ProbabilisticTransition SET TSD = NULL WHERE PVTID = ?", true, "field TSD) has no value."},
+        {"UPDATE ProbabilisticTransition SET RelativeAge = NULL WHERE PVTID = ?", true, "field RelativeAge) has no value."},
+        {"UPDATE ProbabilisticTransition SET KeepRelAge = NULL WHERE PVTID = ?", true, "field KeepRelAge) has no value."},
+        {"UPDATE ProbabilisticTransition SET Proportion = 'half' WHERE PVTID = ?", true,
+         "field Proportion) holds the text 'half' where a number belongs."},
         {"UPDATE ProbabilisticTransition SET ToStateClassID = 99999 WHERE PVTID = ?", true,
          "The probabilistic pathway 007 from class 3DF in region 'North' (table ProbabilisticTransition, field "
          "ToStateClassID) leads to a state class (key 99999) that is not one of the project's state classes."},
         {"UPDATE DeterministicTransition SET EndAge = NULL WHERE PVTID = ?", true,
-         "The deterministic pathway of class 1DF (table DeterministicTransition) has no EndAge."},
+         "The deterministic pathway of class 1DF (project 'Sample', table DeterministicTransition, field EndAge) has"
+         " no value."},
         {"UPDATE InitialConditionsDetails SET TSD = NULL" + ic, false,
-         "The initial-conditions record of class 1DF in region 'North' (table InitialConditionsDetails) has no TSD."},
-        {"UPDATE InitialConditionsDetails SET Proportion = NULL" + ic, false, "has no Proportion."},
+         "The initial-conditions record of class 1DF in region 'North' (project 'Sample', table"
+         " InitialConditionsDetails, field TSD) has no value."},
+        {"UPDATE InitialConditionsDetails SET Proportion = NULL" + ic, false, "field Proportion) has no value."},
+        {"UPDATE Project SET RandomSeed = NULL WHERE ProjectID = ?", false,
+         "The settings row of the project (project 'Sample', table Project, field RandomSeed) has no value."},
+        {"UPDATE Project SET DOSummSCEna = 'yes' WHERE ProjectID = ?", false,
+         "The settings row of the project (project 'Sample', table Project, field DOSummSCEna) holds the text 'yes' where"
+         " true or false belongs."},
+        {"UPDATE Project SET GNumStd = 40000 WHERE ProjectID = ?", false,
+         "(project 'Sample', table Project, field GNumStd) holds 40000, which is not a whole number from -32768 to"
+         " 32767."},
         {"UPDATE Project SET PSize = 2147483647 WHERE ProjectID = ?", false,
-         "The project 'Sample' has PSize (cells) 2147483647; it must be a whole number from -2147483648 to 50000."},
+         "The settings row of the project (project 'Sample', table Project, field PSize) holds 2147483647; it must be"
+         " a whole number from -2147483648 to 50000."},
         {"UPDATE Region SET RegionNumber = 30000 WHERE PVTID = ? AND RegionNumber = 2", true,
-         "The region 'O'Brien' has RegionNumber 30000; it must be a whole number from 1 to 100."},
+         "(project 'Sample', table Region, field RegionNumber) holds 30000; it must be a whole"
+         " number from 1 to 100."},
         {"UPDATE TemporalMultiplier SET Simulation = 32767 WHERE ProbabilisticTransitionTypeID IN"
          " (SELECT ProbabilisticTransitionTypeID FROM ProbabilisticTransitionType WHERE ProjectID = ?)",
-         false, "has the highest Simulation 32767"},
+         false, "(project 'Sample', table TemporalMultiplier, field Simulation) holds 32767; it must be a whole number"
+         " from 0 to 300."},
     };
     // One copy of the sample per case, each damaged its own way.
     std::vector<std::pair<int32_t, int32_t>> keys;   // project, pathway set
@@ -650,6 +665,19 @@ TEST_F(ProjectStore, LoadingOutput) {
     EXPECT_EQ(dbOutput().gDBOutputEC.size(), 4u);
     EXPECT_EQ(model().gClassStats(4, 5, 1), 0.0f);
     EXPECT_EQ(DbDateText(*MainFormOutputTime()[1]), "2023-01-02 03:04:05");
+
+    // The rows a save writes where the time of the results, or the results
+    // themselves, were not known: they load as such.
+    DbExecute("UPDATE OutputTime SET OutputTime = NULL WHERE ProjectID = ?", {id});
+    model().gProjectID = id;
+    LoadProjectFromDB();
+    EXPECT_TRUE(GetOutputInDB());
+    EXPECT_FALSE(MainFormOutputTime()[1].has_value());
+    DbExecute("UPDATE OutputTime SET NumberMC = NULL WHERE ProjectID = ?", {id});
+    model().gProjectID = id;
+    LoadProjectFromDB();
+    EXPECT_FALSE(GetOutputInDB());
+    DbExecute("UPDATE OutputTime SET OutputTime = '2023-01-02 03:04:05', NumberMC = 7 WHERE ProjectID = ?", {id});
 
     // And without ending conditions the results are no longer valid.
     DbExecute("DELETE FROM OutputEndingConditions");

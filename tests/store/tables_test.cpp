@@ -164,11 +164,17 @@ TEST_F(StoreTest, StagesExistThroughTheirAbbreviation) {
     SaveAll(true);
     EXPECT_EQ(Text("SELECT count(*) FROM StructuralStage WHERE StructuralStage = 7"), "0");
     EXPECT_EQ(Text("SELECT Name FROM StructuralStage WHERE StructuralStage = 8"), "UnknownStage");
-    DbExecute("INSERT INTO StructuralStage (ProjectID, StructuralStage, Name, Abbreviation) VALUES (?, 120, 'Big', 'B')",
-              {projectID});
     LoadStagesFromDB();
     EXPECT_EQ(m.gStageAbbrevs(8), "X");
     EXPECT_EQ(m.gStageAbbrevs(3), "P");
+    // A stage the model cannot hold is refused, not left out of the load
+    // (and so out of the next save).
+    DbExecute("INSERT INTO StructuralStage (ProjectID, StructuralStage, Name, Abbreviation) VALUES (?, 120, 'Big', 'B')",
+              {projectID});
+    EXPECT_NE(ErrorOf([] { LoadStagesFromDB(); })
+                  .description.find("The structural stage 120 (table StructuralStage, field StructuralStage) is not a"
+                                    " stage number from 0 to 99."),
+              std::string::npos);
 }
 
 TEST_F(StoreTest, AClassWhoseCoverTypeHasNoCodeIsNotStored) {

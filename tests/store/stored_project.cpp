@@ -1,14 +1,14 @@
-// The real program run in batch over a database file, and what a test
-// reads of the database before and after.
-#include "batch_support.h"
+#include "store/stored_project.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
-namespace batch_support {
+namespace stored {
 
 void Exec(const fs::path& db, const std::string& sql) {
     sqlite3* h = nullptr;
@@ -100,8 +100,8 @@ Batch RunBatch(const TempDir& dir, const fs::path& db, const std::string& option
         if (const char* v = std::getenv(var)) sanitizers += std::string(var) + "='" + v + "' ";
     const fs::path said = dir / "said.txt";
     const std::string cmd = "env -i PATH=/usr/bin:/bin HOME='" + dir.path().string() + "' XDG_RUNTIME_DIR='" +
-                            runtime.string() + "' " + sanitizers + KELVO_BIN_DIR "/kelvo -batch '-db=" + db.string() + "' " +
-                            (options.empty() ? "'-bod=" + (dir / "out").string() + "'" : options) + " > '" +
+                            runtime.string() + "' " + sanitizers + KELVO_BIN_DIR "/kelvo -batch '-db=" + db.string() +
+                            "' " + (options.empty() ? "'-bod=" + (dir / "out").string() + "'" : options) + " > '" +
                             said.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(said)};
@@ -114,4 +114,20 @@ fs::path CopyOf(const TempDir& dir, const char* fixture) {
     return db;
 }
 
-}  // namespace batch_support
+const char* const kRichProject =
+    "UPDATE Project SET UseTSD = 1, DODBOutputEna = 1;"
+    "INSERT INTO TSDGroup (ProjectID, ProbabilisticTransitionTypeID, ProbabilisticTransitionGroupID) VALUES (1, 3, 3);"
+    "INSERT INTO AreaLimitByType (ProbabilisticTransitionTypeID, AreaMin, AreaMax) VALUES (3, 0, 50);"
+    "INSERT INTO AreaLimitByGroupTimestep (ProjectID, StepStart) VALUES (1, 1), (1, 20), (1, 60);"
+    "INSERT INTO AreaLimitByGroup (ProbabilisticTransitionGroupID, TimestepNum, AreaMin, AreaMax)"
+    "  VALUES (3, 1, 0, 40), (3, 2, 0, 60);"
+    "INSERT INTO TemporalMultiplier (ProbabilisticTransitionTypeID, Simulation, TimeStep, Multiplier)"
+    "  VALUES (3, 1, 5, 2), (4, 1, 10, 0.5);"
+    "INSERT INTO CalculatedAttribute (CalculatedAttributeID, ProjectID, Name, Units, Description)"
+    "  VALUES (1, 1, 'Carbon', 't/ha', 'Stored carbon');"
+    "INSERT INTO CalculatedAttributeValue (CalculatedAttributeID, StateClassID, ProbabilisticTransitionTypeID, Quantity)"
+    "  VALUES (1, 6, 3, 12.5);"
+    "INSERT INTO CalculatedAttributeLimit (CalculatedAttributeID, StepStart, StepEnd, LimitMin, LimitMax)"
+    "  VALUES (1, 1, 50, 0, 100);";
+
+}  // namespace stored

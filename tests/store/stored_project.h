@@ -1,0 +1,46 @@
+#pragma once
+// A stored project database seen from outside the program: its rows dumped
+// table by table, statements run on it, and the real program run over it in
+// batch mode.
+#include <filesystem>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace stored {
+
+namespace fs = std::filesystem;
+
+// The store's own fixtures.
+const fs::path kData = fs::path(KELVO_TEST_DATA) / ".." / "tests" / "store" / "data";
+
+// Runs SQL on the database file (statements separated by ";").
+void Exec(const std::filesystem::path& db, const std::string& sql);
+
+// The rows of `sql`, each value followed by "|", each row by a line break.
+std::string Select(const std::filesystem::path& db, const std::string& sql);
+
+// Every row the project owns, table by table, each value with its storage
+// class, so that any change of a row shows. Tables that belong to no project
+// are taken whole when shared is set.
+std::string DumpProject(const std::filesystem::path& db, int projectID, bool shared);
+
+struct Batch {
+    int exitCode = -1;
+    std::string said;  // standard output and error together
+};
+
+// The program's batch over db with `options` (quoted for the shell), or with
+// its output in dir/out when there are none; without a display.
+Batch RunBatch(const TempDir& dir, const std::filesystem::path& db, const std::string& options = {});
+
+// A writable copy of a fixture of tests/store/data in dir.
+std::filesystem::path CopyOf(const TempDir& dir, const char* fixture);
+
+// What one_project.mdb's project (key 1) lacks to show every table a load
+// reads: a TSD group, an area limit by type, area limits by group in two
+// intervals, two temporal multipliers, the calculated attribute "Carbon"
+// with one value and one limit, and stored output.
+extern const char* const kRichProject;
+
+}  // namespace stored
