@@ -75,10 +75,14 @@ std::string WindowRefusing(ProjectChange change) {
     return {};
 }
 
-bool ProjectWindowsAllow(ProjectChange change) {
+std::string CloseWindowFirstText(const std::string& caption, const std::string& doing) {
+    return "Please close the '" + caption + "' window before " + doing + ".";
+}
+
+bool ProjectWindowsAllow(ProjectChange change, const std::string& doing) {
     const std::string caption = WindowRefusing(change);
     if (caption.empty()) return true;
-    MsgBox("Please close the '" + caption + "' window before " + WhatIsRefused(change) + ".", mb::Exclamation);
+    MsgBox(CloseWindowFirstText(caption, doing.empty() ? WhatIsRefused(change) : doing), mb::Exclamation);
     return false;
 }
 

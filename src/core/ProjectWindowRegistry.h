@@ -53,7 +53,11 @@ int ProjectWindowCount();
 std::string WindowRefusing(ProjectChange change);
 // True when no window refuses; otherwise shows the refusal naming the window
 // and returns false. Call it before the command changes or asks anything.
-bool ProjectWindowsAllow(ProjectChange change);
+// `doing` is the command in its own words ("creating the new project"); by
+// default the change is named.
+bool ProjectWindowsAllow(ProjectChange change, const std::string& doing = {});
+// The one form of every refusal by an open window.
+std::string CloseWindowFirstText(const std::string& caption, const std::string& doing);
 // Closes every window that answers Close, before the model changes.
 void CloseProjectWindows(ProjectChange change);
 // Refreshes every window that answers Refresh, after the model changed.

@@ -55,6 +55,12 @@ bool ClassInUse(const Model& m, int c) {
     return c >= 1 && c <= MaxClassSlots && m.gClassCover.InRange(m.gCurPVT, c) && m.gClassCover(m.gCurPVT, c) > 0;
 }
 
+// Without a class the range "A to @" names nothing: say what is missing.
+std::string InvalidLetterText(const Model& m) {
+    if (m.gNumClasses < 1) return "Letter is invalid.  There is no state class in this project.";
+    return "Letter is invalid.  Please enter a letter between A and " + NumberToLetters(m.gNumClasses);
+}
+
 // The class code in the class table's column c; the table grows to reach it.
 int16_t StoreClassCode(const std::string& code, int16_t c) {
     // A class made or changed here has no code of a pathway file any more.
@@ -240,8 +246,7 @@ void NewBoxState::NewLetter_Change() {
         CoverIndex = FindEntry(CoverTypes, coverType_);
         StageIndex = FindEntry(Stages, stage_);
     } else {
-        MsgBox("Letter is invalid.  Please enter a letter between A and " + NumberToLetters(m.gNumClasses),
-               mb::Exclamation);
+        MsgBox(InvalidLetterText(m), mb::Exclamation);
     }
     rewriting_ = false;
 }
@@ -294,8 +299,7 @@ bool NewBoxState::Apply() {
         // An edit touches only the class the letter box names.
         const int16_t n = LettersToNumber(letters);
         if (n < 1 || n > m.gNumClasses || !ClassInUse(m, n)) {
-            MsgBox("Letter is invalid.  Please enter a letter between A and " + NumberToLetters(m.gNumClasses),
-                   mb::Exclamation);
+            MsgBox(InvalidLetterText(m), mb::Exclamation);
             return false;
         }
         newClass_ = n;

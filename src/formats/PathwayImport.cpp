@@ -446,7 +446,7 @@ void MenuFileImportPVT_Click() {
         MsgBox("Please close all Class Properties forms before importing the PVT.", mb::Exclamation);
         return;
     }
-    if (!ProjectWindowsAllow(ProjectChange::Replaced)) return;
+    if (!ProjectWindowsAllow(ProjectChange::Replaced, "importing the PVT")) return;
     if (!hooks.ConfirmSubstantialChange()) return;
     CloseProjectWindows(ProjectChange::Replaced);
     const bool projectOpen = diagram().FormLoaded;

@@ -450,7 +450,7 @@ void MenuFileImportProjectPRJ_Click() {
         MsgBox("Please close all Class Properties forms before importing a new project.", mb::Exclamation);
         return;
     }
-    if (!ProjectWindowsAllow(ProjectChange::Replaced)) return;
+    if (!ProjectWindowsAllow(ProjectChange::Replaced, "importing a new project")) return;
     if (!PromptSaveChanges()) return;
     CloseProjectWindows(ProjectChange::Replaced);
     const bool projectOpen = diagram().FormLoaded;

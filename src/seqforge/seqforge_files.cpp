@@ -140,10 +140,12 @@ ParFile ReadParFile(TextReader& in) {
     });
 }
 
-void WriteMCM(TextWriter& out, const SeqforgeData& data, const YearTypeTable& table) {
-    const int years = table.years();
+void WriteMCM(TextWriter& out, const SeqforgeData& data, const YearTypeTable& table, int years,
+              int sequences) {
+    years = std::min(years, table.years());
+    sequences = std::min(sequences, table.sequences());
     const int ysgCount = std::min(data.YsgCount(), table.ysgs());
-    for (int s = 1; s <= table.sequences(); ++s) {
+    for (int s = 1; s <= sequences; ++s) {
         out.Int(years).Int(s).EndLine();
         for (int y = 1; y <= ysgCount; ++y) {
             const Ysg& ysg = data.ysgs[static_cast<size_t>(y)];

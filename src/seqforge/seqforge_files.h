@@ -44,7 +44,10 @@ ParFile ReadParFile(textio::TextReader& in);
 
 // One section per generated sequence, for YSGs 1..YsgCount (no more than
 // the table holds), with the table's years.
-void WriteMCM(textio::TextWriter& out, const SeqforgeData& data, const YearTypeTable& table);
+// Sequences 1..sequences and years 1..years of the table, each at most the
+// table's own.
+void WriteMCM(textio::TextWriter& out, const SeqforgeData& data, const YearTypeTable& table, int years,
+              int sequences);
 // What WriteMCM writes for these sizes, in bytes, at least.
 uint64_t McmFileBytes(const SeqforgeData& data, int ysgs, int sequences, int years);
 

@@ -247,25 +247,31 @@ int ReadCountBox(std::string& box, const std::string& belowOne, const std::strin
     return static_cast<int>(whole);
 }
 
-}  // namespace
-
-bool SeqforgeMain::cmdGenerate_Click(std::string& txtYears, std::string& txtMC) {
-    if (!RequireYsgColumns()) return false;
-    GridValues values;
-    if (!ReadGridChecked(values)) return false;
+// The two boxes as generation and saving read them: false after a message
+// when either holds no usable count.
+bool ReadYearsAndSequences(std::string& txtYears, std::string& txtMC, int& years, int& sequences) {
     if (txtYears.empty() || txtMC.empty()) {
         Show("You must ensure that you enter values for both the number of years and the number "
              "of sequences.",
              mb::Exclamation);
         return false;
     }
-    const int years = ReadCountBox(txtYears, "You must enter a positive number of years",
-                                   "The number of years must not exceed 32767.");
+    years = ReadCountBox(txtYears, "You must enter a positive number of years",
+                         "The number of years must not exceed 32767.");
     if (years < 1) return false;
-    const int sequences = ReadCountBox(
-        txtMC, "You must enter a number 1 or greater for the number of sequences to create.",
-        "The number of sequences must not exceed 32767.");
-    if (sequences < 1) return false;
+    sequences = ReadCountBox(txtMC, "You must enter a number 1 or greater for the number of sequences to create.",
+                             "The number of sequences must not exceed 32767.");
+    return sequences >= 1;
+}
+
+}  // namespace
+
+bool SeqforgeMain::cmdGenerate_Click(std::string& txtYears, std::string& txtMC) {
+    if (!RequireYsgColumns()) return false;
+    GridValues values;
+    if (!ReadGridChecked(values)) return false;
+    int years = 0, sequences = 0;
+    if (!ReadYearsAndSequences(txtYears, txtMC, years, sequences)) return false;
 
     const int ysgCount = data_.YsgCount();
     // Refused before anything is allocated: a table larger than the memory
@@ -320,16 +326,29 @@ bool SeqforgeMain::cmdGenerate_Click(std::string& txtYears, std::string& txtMC) 
     return true;
 }
 
-bool SeqforgeMain::MenuFileSaveMCM_Click() {
+bool SeqforgeMain::MenuFileSaveMCM_Click(std::string& txtYears, std::string& txtMC) {
     if (!RequireYsgColumns()) return false;
     if (yearTypeSeq_.empty()) return false;
-    // The table covers the YSGs of the last generation only; the years and
-    // sequences written are always those it was generated with.
+    // The table covers the YSGs of the last generation only.
     if (data_.YsgCount() > yearTypeSeq_.ysgs()) {
         Show("YSG information was added after the last generation. Generate the sequences again "
              "before saving the MCM file.",
              mb::Exclamation);
         return false;
+    }
+    // The boxes as they read now; the table holds no years or sequences
+    // beyond those of the last generation.
+    int years = 0, sequences = 0;
+    if (!ReadYearsAndSequences(txtYears, txtMC, years, sequences)) return false;
+    if (years > yearTypeSeq_.years() || sequences > yearTypeSeq_.sequences()) {
+        years = std::min(years, yearTypeSeq_.years());
+        sequences = std::min(sequences, yearTypeSeq_.sequences());
+        Show("The last generation made " + std::to_string(yearTypeSeq_.years()) + " years and " +
+                 std::to_string(yearTypeSeq_.sequences()) +
+                 " sequences, fewer than the boxes ask for. The MCM file is written for " +
+                 std::to_string(years) + " years and " + std::to_string(sequences) +
+                 " sequences; generate again for more.",
+             mb::Information);
     }
     const std::string path =
         AskFile(true, "Save Multiplier Sequence As", std::string("Multiplier files |*.MCM") + kAllFiles,
@@ -339,7 +358,7 @@ bool SeqforgeMain::MenuFileSaveMCM_Click() {
         textio::TextWriter out;
         out.Open(path);
         FindFilePrefix(path);
-        WriteMCM(out, data_, yearTypeSeq_);
+        WriteMCM(out, data_, yearTypeSeq_, years, sequences);
         out.Close();
     } catch (const KelvoError& e) {
         ReportFailure("MenuFileSaveMCM_Click", e.number, path + ": " + e.description);

@@ -37,7 +37,9 @@ public:
     bool MenuFileAddYSG_Click();
     bool MenuFileLoadParam_Click();
     bool MenuFileSaveParam_Click();
-    bool MenuFileSaveMCM_Click();
+    // The years and sequences written are those the two boxes say, up to
+    // those of the last generation.
+    bool MenuFileSaveMCM_Click(std::string& txtYears, std::string& txtMC);
     // True when the program is to end.
     bool MenuFileExit_Click();
     // The two boxes go in and may come back rewritten.

@@ -73,7 +73,8 @@ float ApplyEvenSpread(const Model& m, RunInitialConditions& ic) {
         }
     }
     if (sum != 0.0) return 0.0f;
-    if (m.gNumClasses == 0) throw KelvoError(11, "RunModel", "Division by zero");
+    // The even spread divides by the number of classes: name what is missing.
+    if (m.gNumClasses == 0) throw KelvoError(11, "RunModel", "There is no state class in this project.");
     const float share = float(1.0 / m.gNumClasses);
     for (int c = 1; c <= m.gNumClasses && c <= MaxClassSlots; ++c) {
         if (ic.count[c] < 1) ic.count[c] = 1;

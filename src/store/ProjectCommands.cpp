@@ -37,20 +37,18 @@ namespace {
 
 constexpr int kMaxScenarioRegions = 6;
 constexpr const char* kDiagramCaptionPrefix = "Transition Pathway Diagram - ";
-constexpr const char* kCloseClassWindowsOpen =
-    "Please close all Class Properties forms before opening the new project.";
-constexpr const char* kCloseClassWindowsClose =
-    "Please close all Class Properties forms before closing this project.";
+constexpr const char* kOpeningTheNewProject = "opening the new project";
+constexpr const char* kClosingThisProject = "closing this project";
 
 // The checks a command that gives up the project makes before it asks or
-// changes anything: the Class Properties windows with their own message,
-// then every other window that holds the project.
-bool WindowsAllow(ProjectChange change, const char* classWindowsOpen) {
+// changes anything: the Class Properties windows, then every other window
+// that holds the project, each refusal naming the command in its own words.
+bool WindowsAllow(ProjectChange change, const std::string& doing) {
     if (projectWindows().ClassPropertiesWindowCount() > 0) {
-        MsgBox(classWindowsOpen, mb::Exclamation);
+        MsgBox("Please close all Class Properties forms before " + doing + ".", mb::Exclamation);
         return false;
     }
-    return ProjectWindowsAllow(change);
+    return ProjectWindowsAllow(change, doing);
 }
 
 // The strip's scenario and pathway-set labels name nothing once the project
@@ -215,7 +213,7 @@ void MenuSaveAs_Click() {
 void MenuFileOpenProject_Click() {
     Model& m = model();
     IProjectWindows& w = projectWindows();
-    if (!WindowsAllow(ProjectChange::Replaced, kCloseClassWindowsOpen)) return;
+    if (!WindowsAllow(ProjectChange::Replaced, kOpeningTheNewProject)) return;
     if (!PromptSaveChanges()) return;
     try {
         EraseGraphIntervals();
@@ -257,7 +255,7 @@ void MenuFileCloseProject_Click() {
     IProjectWindows& w = projectWindows();
     // Asked before the save question: a "No" marks the project unmodified,
     // which a refusal after it would leave standing on a project still open.
-    if (!WindowsAllow(ProjectChange::Closed, kCloseClassWindowsClose)) return;
+    if (!WindowsAllow(ProjectChange::Closed, kClosingThisProject)) return;
     if (diagram().FormLoaded && QueryUnloadDiagram(true)) return;
     if (!PromptSaveChanges()) return;
     CloseProjectWindows(ProjectChange::Closed);
@@ -441,9 +439,7 @@ void MakeNewProject() {
 }  // namespace
 
 void MenuFileNew_Click() {
-    if (!WindowsAllow(ProjectChange::Replaced,
-                      "Please close all Class Properties forms before creating the new project."))
-        return;
+    if (!WindowsAllow(ProjectChange::Replaced, "creating the new project")) return;
     if (!PromptSaveChanges()) return;
     try {
         MakeNewProject();
@@ -658,7 +654,7 @@ void ImportProjects(const std::string& destination) {
 // and the way back to the database that was open before.
 void BetweenDatabases(void (*command)(const std::string&)) {
     IProjectWindows& w = projectWindows();
-    if (!WindowsAllow(ProjectChange::Closed, kCloseClassWindowsOpen)) return;
+    if (!WindowsAllow(ProjectChange::Closed, kOpeningTheNewProject)) return;
     if (!PromptSaveChanges()) return;
     CloseProjectWindows(ProjectChange::Closed);
     const std::string previous = w.State().CurrentDatabasePath;
@@ -712,7 +708,7 @@ void MenuFilePropProject_Click() {
 void MenuFilePropDatabase_Click() {
     IProjectWindows& w = projectWindows();
     // Refused before the switch: connection, recent list and caption stay.
-    if (!WindowsAllow(ProjectChange::Closed, kCloseClassWindowsClose)) return;
+    if (!WindowsAllow(ProjectChange::Closed, kClosingThisProject)) return;
     if (!PromptSaveChanges()) return;
     std::string& current = w.State().CurrentDatabasePath;
     try {

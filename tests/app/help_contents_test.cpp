@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/MainMenu.h"
+#include "core/Startup.h"
+#include "run/RunBatch.h"
 #include "sim/CDetailedOutput.h"
 #include "support/test_support.h"
 
@@ -123,6 +125,18 @@ TEST(HelpContents, EveryOutputFileAndEveryEditedWindowHasASectionByTitle) {
     for (const char* title : {"Run Settings", "Region Sequencing", "Class Properties", "Probabilistic Transitions",
                               "Deterministic Transitions", "A first model", "Initial-conditions file"})
         EXPECT_TRUE(titled(title)) << title;
+}
+
+// The batch section gives every exit code a batch run can end with.
+TEST(HelpContents, BatchSectionListsEveryExitCode) {
+    std::string batch;
+    for (const Section& s : HelpSections())
+        if (s.title == "Running without windows (batch mode)") batch = s.body;
+    ASSERT_FALSE(batch.empty());
+    for (int code : {exit_code::BatchDone, exit_code::DatabaseNotOpened, exit_code::NoDatabase,
+                     exit_code::BatchFailed})
+        EXPECT_NE(batch.find("<li><tt>" + std::to_string(code) + "</tt>: "), std::string::npos) << code;
+    EXPECT_NE(batch.find("<b>not saved</b>"), std::string::npos);
 }
 
 }  // namespace

@@ -362,6 +362,20 @@ TEST_F(ClassCommandTest, EditNeedsTheLettersOfAClass) {
     for (int c = 1; c <= 3; ++c) EXPECT_EQ(m.gClassCover(1, c), 1000);
 }
 
+// With no class at all, typing a letter and OK say that there is none.
+TEST_F(ClassCommandTest, EditWithoutAnyClassSaysSo) {
+    Chain(0);
+    NewBoxState s = Dialog(1);
+    s.LetterText = "a";
+    s.NewLetter_Change();
+    EXPECT_EQ(msgs().lastPrompt(), "Letter is invalid.  There is no state class in this project.");
+    msgs().shown.clear();
+    s.LetterText = "A";
+    Pick(s, 2, 1);
+    EXPECT_FALSE(s.Closed);
+    EXPECT_EQ(msgs().lastPrompt(), "Letter is invalid.  There is no state class in this project.");
+}
+
 // ---- copy ---------------------------------------------------------------------------------
 
 TEST_F(ClassCommandTest, CopyTakesThePathwaysInEveryRegion) {

@@ -153,11 +153,16 @@ TEST_F(YsgEditorTest, LoadCommandReportsUnknownCodeAndKeepsEarlierGroups) {
     EXPECT_EQ(h.messages.shown.back().title, "ERROR: Loading file");
     EXPECT_EQ(ed.grid[1][0], "A");
     EXPECT_EQ(ed.gTypeYSGEdit(1), 1);
+    // "#Dists" counts the members each row holds, not those the file announced.
+    EXPECT_EQ(ed.grid[1][YsgEditor::kColDists], "1");
+    EXPECT_EQ(ed.grid[2][YsgEditor::kColDists], "0");
+    EXPECT_EQ(ed.MemberNames(2).size(), 0u);
 
     WriteFileBytes(path, " 1 \r\n\"A\" 10 x");
     h.files.answers = {path.string()};
     ed.MenuFileLoad_Click();
     EXPECT_EQ(h.messages.lastPrompt().rfind("The following error occurred:\r\n\r\n", 0), 0u);
+    EXPECT_EQ(ed.grid[1][YsgEditor::kColDists], "0");
 }
 
 TEST_F(YsgEditorTest, CancelledSaveWritesNothingAndKeepsThePath) {

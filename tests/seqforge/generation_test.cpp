@@ -218,7 +218,7 @@ TEST_F(GenerateCommand, FileEstimateIsNoMoreThanTheFileWritten) {
     std::string years = "37", mc = "3";
     ASSERT_TRUE(main.cmdGenerate_Click(years, mc));
     textio::TextWriter out;
-    WriteMCM(out, main.data(), main.YearTypeSeq());
+    WriteMCM(out, main.data(), main.YearTypeSeq(), 37, 3);
     const uint64_t estimate = McmFileBytes(main.data(), 2, 3, 37);
     EXPECT_LE(estimate, out.str().size());
     EXPECT_GT(estimate, out.str().size() / 2);

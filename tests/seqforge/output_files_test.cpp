@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/scripted_host.h"
 #include "seqforge/seqforge_files.h"
@@ -26,10 +27,16 @@ protected:
         const char* cells[] = {"", "No", "1", "1", "1", "1", "5", "0"};
         for (int r = RowRandom; r <= RowPrePost; ++r) main.grid().SetCell(r, col, cells[r]);
     }
-    bool Generate(std::string years, std::string mc) { return main.cmdGenerate_Click(years, mc); }
+    // The two boxes, as the window holds them.
+    std::string txtYears, txtMC;
+    bool Generate(std::string years, std::string mc) {
+        txtYears = std::move(years);
+        txtMC = std::move(mc);
+        return main.cmdGenerate_Click(txtYears, txtMC);
+    }
     bool SaveMcm(const std::string& name) {
         host.files.answers.push_back((dir / name).string());
-        return main.MenuFileSaveMCM_Click();
+        return main.MenuFileSaveMCM_Click(txtYears, txtMC);
     }
 };
 
@@ -99,10 +106,12 @@ TEST_F(Files, ParametersOfAnUnknownYsgAreSkippedWithOneMessage) {
 }
 
 TEST_F(Files, CommandsNeedYsgColumnsAndABadParameterFileChangesNothing) {
-    for (auto command : {&SeqforgeMain::MenuFileSaveParam_Click, &SeqforgeMain::MenuFileLoadParam_Click,
-                         &SeqforgeMain::MenuFileSaveMCM_Click}) {
+    const std::function<bool()> commands[] = {[&] { return main.MenuFileSaveParam_Click(); },
+                                              [&] { return main.MenuFileLoadParam_Click(); },
+                                              [&] { return main.MenuFileSaveMCM_Click(txtYears, txtMC); }};
+    for (const auto& command : commands) {
         host.messages.shown.clear();
-        EXPECT_FALSE((main.*command)());
+        EXPECT_FALSE(command());
         EXPECT_EQ(host.messages.lastPrompt(), "You must first load YSG information");
         EXPECT_TRUE(host.files.requests.empty());
     }
@@ -180,14 +189,57 @@ TEST_F(Files, McmSectionsPerSequenceAndIdenticalBytesOnASecondSave) {
     EXPECT_TRUE(in.Eof());
 }
 
-TEST_F(Files, McmKeepsTheDimensionsOfTheLastGeneration) {
+// The boxes at save time decide the years and sequences written, up to
+// those of the last generation; beyond them the user is told and the
+// generated ones are written.
+TEST_F(Files, McmTakesTheBoxesUpToTheLastGeneration) {
     LoadYsgFiles(main, host, dir, " 1\r\n\"A\",0,0,100,0,0,1\r\n1001\r\n", "1001 1 2 3 4 5\r\n");
     ASSERT_TRUE(Generate("3", "2"));
-    // A failed generation (the boxes changed since) leaves the table to write.
-    EXPECT_FALSE(Generate("30", "0"));
-    ASSERT_TRUE(SaveMcm("first.MCM"));
-    const std::string first = ReadFileBytes(dir / "first.MCM");
-    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 2 * (1 + 2 + 3 + 1));
+    const std::string told =
+        "The last generation made 3 years and 2 sequences, fewer than the boxes ask for. The MCM file is "
+        "written for ";
+    struct Case {
+        const char* name;
+        const char* years;
+        const char* mc;
+        int headerYears;   // in each section's header, and year lines per section
+        int sections;
+        std::string message;   // "" for none
+    } const cases[] = {
+        {"AsGenerated", "3", "2", 3, 2, ""},
+        {"Fewer", "2.9", "1", 2, 1, ""},
+        {"MoreYears", "30", "1", 3, 1, told + "3 years and 1 sequences; generate again for more."},
+        {"MoreSequences", "1", "5", 1, 2, told + "1 years and 2 sequences; generate again for more."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.messages.shown.clear();
+        txtYears = c.years;
+        txtMC = c.mc;
+        ASSERT_TRUE(SaveMcm("boxes.MCM"));
+        if (c.message.empty()) {
+            EXPECT_TRUE(host.messages.shown.empty()) << host.messages.lastPrompt();
+        } else {
+            ASSERT_EQ(host.messages.shown.size(), 1u);
+            EXPECT_EQ(host.messages.lastPrompt(), c.message);
+        }
+        const std::string bytes = ReadFileBytes(dir / "boxes.MCM");
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), c.sections * (1 + 2 + c.headerYears + 1));
+        EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), " " + std::to_string(c.headerYears) + "  1 ");
+    }
+    // A box the generation would refuse is refused with the same message.
+    txtYears = "3";
+    txtMC = "0";
+    EXPECT_FALSE(SaveMcm("refused.MCM"));
+    host.files.answers.clear();
+    EXPECT_EQ(host.messages.lastPrompt(),
+              "You must enter a number 1 or greater for the number of sequences to create.");
+    EXPECT_FALSE(std::filesystem::exists(dir / "refused.MCM"));
+}
+
+TEST_F(Files, McmRefusesYsgsAddedAfterTheGeneration) {
+    LoadYsgFiles(main, host, dir, " 1\r\n\"A\",0,0,100,0,0,1\r\n1001\r\n", "1001 1 2 3 4 5\r\n");
+    ASSERT_TRUE(Generate("3", "2"));
 
     // YSGs added after the generation have no years: refused until generated again.
     LoadYsgFiles(main, host, dir, " 1\r\n\"B\",0,0,100,0,0,1\r\n1002\r\n", "", "more");
@@ -203,7 +255,7 @@ TEST_F(Files, McmKeepsTheDimensionsOfTheLastGeneration) {
     EXPECT_TRUE(SaveMcm("late.MCM"));
 
     // A cancelled dialog writes nothing; an unwritable path is reported.
-    EXPECT_FALSE(main.MenuFileSaveMCM_Click());
+    EXPECT_FALSE(main.MenuFileSaveMCM_Click(txtYears, txtMC));
     EXPECT_FALSE(SaveMcm("no/such/folder/x.MCM"));
     EXPECT_NE(host.messages.lastPrompt().find("occurred in Main.MenuFileSaveMCM_Click():"),
               std::string::npos);

@@ -545,7 +545,7 @@ TEST_F(SimRunTest, NoClassesEndsWithTheErrorMessage) {
     Run();
     EXPECT_FALSE(model().gResultsValid);
     ASSERT_EQ(shown().size(), 1u);
-    EXPECT_EQ(shown()[0].prompt, "The following error occurred:\n\nDivision by zero\n\nThe run will not be done!");
+    EXPECT_EQ(shown()[0].prompt, "The following error occurred:\n\nThere is no state class in this project.\n\nThe run will not be done!");
     EXPECT_EQ(shown()[0].title, "ERROR");
 }
 

@@ -1,5 +1,6 @@
 #include "editors/regions/RegionsEditor.h"
 
+#include "core/ProjectWindowRegistry.h"
 #include "core/TrimBlanks.h"
 #include "core/StatusStrip.h"
 #include "editors/EditorErrors.h"
@@ -38,16 +39,16 @@ void RegionsEditor::Form_Load() {
     });
 }
 
-bool RegionsEditor::RefusedWhileRowsWindowOpen(const std::string& when) {
+bool RegionsEditor::RefusedWhileRowsWindowOpen(const std::string& doing) {
     const std::string caption = OpenRowsWindow ? OpenRowsWindow() : std::string();
     if (caption.empty()) return false;
-    MsgBox("Please close the window '" + caption + "' " + when, mb::Exclamation | mb::OKOnly);
+    MsgBox(CloseWindowFirstText(caption, doing), mb::Exclamation | mb::OKOnly);
     return true;
 }
 
 void RegionsEditor::cmdNew_Click() {
     HandleErrors(kForm, "cmdNew_Click", [&] {
-        if (RefusedWhileRowsWindowOpen("before adding a region.")) return;
+        if (RefusedWhileRowsWindowOpen("adding a region")) return;
         CreateRegion();
         Dirty = true;
     });
@@ -55,7 +56,7 @@ void RegionsEditor::cmdNew_Click() {
 
 void RegionsEditor::cmdDelete_Click(int Row) {
     HandleErrors(kForm, "cmdDelete_Click", [&] {
-        if (RefusedWhileRowsWindowOpen("before deleting a region.")) return;
+        if (RefusedWhileRowsWindowOpen("deleting a region")) return;
         DeleteSelectedRegion(Row);
         Dirty = true;
     });
@@ -82,7 +83,7 @@ void RegionsEditor::cmdOK_Click() {
 }
 
 bool RegionsEditor::Restore() {
-    if (renumbered_ && RefusedWhileRowsWindowOpen("before the regions are put back as they were.")) return false;
+    if (renumbered_ && RefusedWhileRowsWindowOpen("putting the regions back as they were")) return false;
     RestoreRegionData(backup_);
     renumbered_ = false;
     Dirty = false;

@@ -42,7 +42,7 @@ private:
     // Puts the copy back; false (after a message) when an open window
     // would be left with rows of regions that no longer match.
     bool Restore();
-    bool RefusedWhileRowsWindowOpen(const std::string& when);
+    bool RefusedWhileRowsWindowOpen(const std::string& doing);
     RegionBackup backup_;
     // Regions were added or deleted since the copy was taken.
     bool renumbered_ = false;

@@ -8,6 +8,10 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFontMetrics>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QSet>
@@ -47,8 +51,105 @@ QStringList UniqueLabels(const QStringList& labels) {
 GraphChart::GraphChart(QWidget* parent) : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
     chart()->legend()->hide();
-    chart()->setMargins(QMargins(4, 4, 4, 4));
+    // The charts share a window four at a time: every pixel goes to the
+    // plot and its texts.
+    chart()->setMargins(QMargins(2, 2, 2, 2));
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
     chart()->setBackgroundRoundness(0);
+}
+
+QStringList GraphChart::CutTexts() const {
+    QStringList cut;
+    for (const QGraphicsItem* item : scene()->items()) {
+        if (!item->isVisible()) continue;
+        QString text;
+        if (const auto* rich = dynamic_cast<const QGraphicsTextItem*>(item))
+            text = rich->toPlainText();
+        else if (const auto* plain = dynamic_cast<const QGraphicsSimpleTextItem*>(item))
+            text = plain->text();
+        // Qt Charts ends a text it had to shorten with an ellipsis.
+        if (text.endsWith(QStringLiteral("...")) || text.contains(QChar(0x2026))) cut << text;
+    }
+    return cut;
+}
+
+void GraphChart::SetTextSizes(double points, int labelAngle) {
+    QChart* c = chart();
+    QFont title = c->titleFont();
+    title.setPointSizeF(points + 1);
+    title.setBold(true);
+    c->setTitleFont(title);
+    for (QAbstractAxis* a : c->axes()) {
+        QFont labels = a->labelsFont();
+        labels.setPointSizeF(points);
+        a->setLabelsFont(labels);
+        QFont axisTitle = a->titleFont();
+        axisTitle.setPointSizeF(points);
+        axisTitle.setBold(false);
+        a->setTitleFont(axisTitle);
+        if (a->orientation() == Qt::Horizontal) a->setLabelsAngle(labelAngle);
+    }
+    // A time label stands centred on its timestep: the last one needs half
+    // its width beyond the plot's right edge.
+    int right = 2;
+    const QList<QAbstractAxis*> x = c->axes(Qt::Horizontal);
+    if (type_ == ChartType::Line && !x.isEmpty()) {
+        const QString last = labels_.isEmpty() ? QStringLiteral("0000") : labels_.last();
+        right += (QFontMetrics(x[0]->labelsFont()).horizontalAdvance(last) + 1) / 2;
+    }
+    c->setMargins(QMargins(2, 2, right, 2));
+}
+
+void GraphChart::ScaleY(int maxIntervals) {
+    const QList<QAbstractAxis*> axes = chart()->axes(Qt::Vertical);
+    auto* y = axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes[0]);
+    if (!y) return;
+    if (fixed_) {
+        // Fewer labels on the same scale: the largest whole divisor of the
+        // drawing's intervals that is not above the limit.
+        int intervals = std::max(1, yTicks_);
+        if (maxIntervals > 0)
+            for (int d = std::min(intervals, maxIntervals); d >= 1; --d)
+                if (yTicks_ % d == 0) {
+                    intervals = d;
+                    break;
+                }
+        y->setRange(0, yMax_ > 0 ? yMax_ : 1);
+        y->setTickCount(intervals + 1);
+    } else {
+        y->setRange(0, yLargest_ > 0 ? yLargest_ : 1);
+        y->setTickCount(maxIntervals > 0 ? maxIntervals + 1 : 5);
+        y->applyNiceNumbers();
+    }
+}
+
+void GraphChart::FitTexts() {
+    // Upright bar labels come last: they take height from the plot.
+    // Fewer y-axis intervals when the plot is too low for their numbers.
+    struct Step {
+        double points;
+        int labelAngle;
+        int yIntervals;   // 0: as drawn
+    };
+    static const Step steps[] = {{9, 0, 0}, {8, 0, 0}, {7, 0, 3}, {6, 0, 2}, {6, -90, 2}};
+    const int count = type_ == ChartType::Line ? 4 : 5;
+    int best = 0;
+    qsizetype fewest = -1;
+    for (int i = 0; i < count; ++i) {
+        ScaleY(steps[i].yIntervals);
+        SetTextSizes(steps[i].points, steps[i].labelAngle);
+        chart()->layout()->activate();
+        const qsizetype cut = CutTexts().size();
+        if (cut == 0) return;
+        if (fewest < 0 || cut < fewest) {
+            fewest = cut;
+            best = i;
+        }
+    }
+    // Nothing fits whole: the step that cut the fewest texts.
+    ScaleY(steps[best].yIntervals);
+    SetTextSizes(steps[best].points, steps[best].labelAngle);
+    chart()->layout()->activate();
 }
 
 void GraphChart::ClearData() {
@@ -105,13 +206,29 @@ int GraphChart::LineLabelStep(int N) const {
 
 void GraphChart::resizeEvent(QResizeEvent* e) {
     QChartView::resizeEvent(e);
-    if (type_ != ChartType::Line || values_.empty()) return;
-    int N = 0;
-    for (const auto& s : values_) N = std::max(N, static_cast<int>(s.size()));
-    if (LineLabelStep(N) != lineStep_) Redraw();
+    if (type_ == ChartType::Line && !values_.empty()) {
+        int N = 0;
+        for (const auto& s : values_) N = std::max(N, static_cast<int>(s.size()));
+        if (LineLabelStep(N) != lineStep_) {
+            Redraw();
+            return;
+        }
+    }
+    if (isVisible()) FitTexts();
 }
 
 void GraphChart::Redraw() {
+    BuildChart();
+    // A hidden chart is fitted once it is shown at its size.
+    if (isVisible()) FitTexts();
+}
+
+void GraphChart::showEvent(QShowEvent* e) {
+    QChartView::showEvent(e);
+    FitTexts();
+}
+
+void GraphChart::BuildChart() {
     QChart* c = chart();
     c->removeAllSeries();
     for (QAbstractAxis* a : c->axes()) {
@@ -119,9 +236,6 @@ void GraphChart::Redraw() {
         delete a;
     }
     c->setTitle(title_);
-    QFont titleFont = c->titleFont();
-    titleFont.setBold(true);
-    c->setTitleFont(titleFont);
 
     const int S = static_cast<int>(values_.size());
     int N = 0;
@@ -134,14 +248,9 @@ void GraphChart::Redraw() {
     auto* y = new QValueAxis;
     y->setTitleText(yTitle_);
     y->setLabelFormat(QStringLiteral("%.4g"));
-    if (fixed_) {
-        y->setRange(0, yMax_ > 0 ? yMax_ : 1);
-        y->setTickCount(std::max(2, yTicks_ + 1));
-    } else {
-        y->setRange(0, largest > 0 ? largest : 1);
-        y->applyNiceNumbers();
-    }
+    yLargest_ = largest;
     c->addAxis(y, Qt::AlignLeft);
+    ScaleY(0);
 
     if (type_ == ChartType::Line) {
         auto* x = new QCategoryAxis;

@@ -48,12 +48,25 @@ public:
     // The settings as one chart of the graph drawing.
     void Apply(const ChartContent& chart);
 
+    // Texts of the chart drawn cut short (ending in an ellipsis) at its
+    // present size.
+    QStringList CutTexts() const;
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     QColor SeriesColour(int s) const;
     int LineLabelStep(int N) const;
+    // The largest fonts (and, for many bars, upright labels) at which every
+    // title and label is drawn whole at the chart's present size.
+    void FitTexts();
+    // The y-axis range and intervals; at most maxIntervals of them (0: as
+    // the drawing asks).
+    void ScaleY(int maxIntervals);
+    void BuildChart();
+    void SetTextSizes(double points, int labelAngle);
 
     ChartType type_ = ChartType::Line;
     std::vector<std::vector<double>> values_;
@@ -63,6 +76,7 @@ private:
     QString title_, xTitle_, yTitle_;
     bool fixed_ = false;
     double yMax_ = 0;
+    double yLargest_ = 0;   // the largest value drawn
     int yTicks_ = 5;
     std::vector<QColor> seriesColours_;
     QColor pointColour_;

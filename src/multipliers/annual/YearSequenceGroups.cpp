@@ -281,20 +281,20 @@ void YsgEditor::LoadFrom(const std::string& path) {
         r[kColName] = in.InputText();
         for (int k = 1; k <= kNumYearTypes; ++k) r[k] = GeneralText(NumberField(in.InputNumberText()));
         const int count = in.InputCount(m.gNumTransTypes);
-        r[kColDists] = textio::IntText(count);
         EnsureMemberWidth(count);
-        gYSGMembersEdit(i, 0) = static_cast<I16>(count);
+        // The row counts the members read so far, so that a load stopped
+        // half-way leaves the count of what the row holds.
+        gYSGMembersEdit(i, 0) = 0;
         for (int j = 1; j <= count; ++j) {
             const std::string code = in.InputText();
             const I16 number = GetTransTypeNumber(code);
-            if (number < 0) {
-                gYSGMembersEdit(i, 0) = static_cast<I16>(j - 1);
-                throw UnknownYsgCode{code};
-            }
+            if (number < 0) throw UnknownYsgCode{code};
             const I16 t = m.gTransTypeIndex(number);
             gYSGMembersEdit(i, j) = t;
+            gYSGMembersEdit(i, 0) = static_cast<I16>(j);
             if (gTypeYSGEdit.InRange(t)) gTypeYSGEdit(t) = static_cast<I16>(i);
         }
+        r[kColDists] = textio::IntText(count);
         CellClick(i, kColTotal);
     }
 }
@@ -335,8 +335,10 @@ void YsgEditor::MenuFileLoad_Click() {
         LoadFrom(path);
         loadedPath = path;
     } catch (const UnknownYsgCode& e) {
+        RefreshCounts();
         MsgBox(UnknownDistCodeMessage(path, e.code), mb::OKOnly | mb::Exclamation, title);
     } catch (const KelvoError& e) {
+        RefreshCounts();
         MsgBox("The following error occurred:\r\n\r\n" + e.description, mb::OKOnly | mb::Exclamation, title);
     }
 }

@@ -121,7 +121,7 @@ void ConnectRunCommands(MainForm& form) {
     });
     form.Connect(QStringLiteral("MenuRunBatchRun"), [window] {
         try {
-            if (!ProjectWindowsAllow(ProjectChange::Replaced)) return;
+            if (!ProjectWindowsAllow(ProjectChange::Replaced, "running a batch")) return;
             if (!projectAccess().PromptSaveChanges()) return;
             RunBatch(*window, projectAccess(), BatchRequest{});
             RefreshProjectWindows(ProjectChange::Replaced);

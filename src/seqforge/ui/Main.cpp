@@ -179,7 +179,17 @@ void Main::MenuFileLoadParam_Click() {
 
 void Main::MenuFileSaveParam_Click() { logic_.MenuFileSaveParam_Click(); }
 
-void Main::MenuFileSaveMCM_Click() { logic_.MenuFileSaveMCM_Click(); }
+void Main::WithBoxes(const std::function<void(std::string&, std::string&)>& command) {
+    std::string years = txtYears->text().toStdString();
+    std::string sequences = txtMC->text().toStdString();
+    command(years, sequences);
+    txtYears->setText(QString::fromStdString(years));
+    txtMC->setText(QString::fromStdString(sequences));
+}
+
+void Main::MenuFileSaveMCM_Click() {
+    WithBoxes([this](std::string& years, std::string& sequences) { logic_.MenuFileSaveMCM_Click(years, sequences); });
+}
 
 void Main::MenuFileExit_Click() {
     if (!logic_.MenuFileExit_Click()) return;
@@ -188,11 +198,7 @@ void Main::MenuFileExit_Click() {
 }
 
 void Main::cmdGenerate_Click() {
-    std::string years = txtYears->text().toStdString();
-    std::string sequences = txtMC->text().toStdString();
-    logic_.cmdGenerate_Click(years, sequences);
-    txtYears->setText(QString::fromStdString(years));
-    txtMC->setText(QString::fromStdString(sequences));
+    WithBoxes([this](std::string& years, std::string& sequences) { logic_.cmdGenerate_Click(years, sequences); });
     RefreshMenus();
 }
 

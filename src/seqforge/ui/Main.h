@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QTableWidget>
 #include <functional>
+#include <string>
 
 #include "seqforge/seqforge_main.h"
 
@@ -60,6 +61,9 @@ private:
     // Shows the logic's grid and menu state.
     void RefreshGrid();
     void RefreshMenus();
+    // Runs a command on the texts of the years and sequences boxes and
+    // shows them back as the command left them.
+    void WithBoxes(const std::function<void(std::string&, std::string&)>& command);
     void vsGrid_CellChanged(QTableWidgetItem* item);
 
     SeqforgeMain logic_;

@@ -1,5 +1,7 @@
 #include "sim/ui/EndCond.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,6 +9,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/ErrorReport.h"
 
@@ -39,6 +42,7 @@ EndCond::EndCond(EndCondBoxLookup boxes, QWidget* parent) : QDialog(parent), box
     vsgridIC->setSelectionMode(QAbstractItemView::NoSelection);
     vsgridIC->setWordWrap(false);
     vsgridIC->horizontalHeader()->setStretchLastSection(true);
+    vsgridIC->viewport()->installEventFilter(this);
     auto* inner = new QVBoxLayout(frame_);
     inner->addWidget(vsgridIC);
     CloseBut = new QPushButton(QStringLiteral("Close"), this);
@@ -87,17 +91,34 @@ void EndCond::Form_Load() {
     }
 }
 
-// Every column as wide as its widest text; the proportions take what is left.
+// The grid is made wide enough that a fifth of it holds the widest text of
+// Box, Cover and Stage and the rest holds the proportions; the columns then
+// follow the grid's width.
 void EndCond::SizeColumns() {
-    vsgridIC->resizeColumnsToContents();
-    int total = 0;
-    for (int c = 0; c < kColumns; ++c) {
-        if (vsgridIC->isColumnHidden(c)) continue;
-        vsgridIC->setColumnWidth(c, vsgridIC->columnWidth(c) + 12);
-        total += vsgridIC->columnWidth(c);
-    }
-    vsgridIC->setMinimumWidth(total + 2 * vsgridIC->frameWidth() +
+    const QFontMetrics fm = vsgridIC->fontMetrics();
+    constexpr int kPad = 12;
+    int classText = 0, propnText = 0;
+    for (int r = 0; r < vsgridIC->rowCount(); ++r)
+        for (int c : {0, 1, 2, 6}) {
+            const QTableWidgetItem* item = vsgridIC->item(r, c);
+            if (!item || vsgridIC->columnSpan(r, c) > 1) continue;
+            int& widest = c == 6 ? propnText : classText;
+            widest = std::max(widest, fm.horizontalAdvance(item->text()) + kPad);
+        }
+    const int viewport = std::max(5 * classText, (5 * propnText + 1) / 2);
+    vsgridIC->setMinimumWidth(viewport + 2 * vsgridIC->frameWidth() +
                               vsgridIC->verticalScrollBar()->sizeHint().width());
+    FitColumnsToGrid();
+}
+
+void EndCond::FitColumnsToGrid() {
+    const int fifth = vsgridIC->viewport()->width() / 5;
+    for (int c = 0; c < 3; ++c) vsgridIC->setColumnWidth(c, fifth);
+}
+
+bool EndCond::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == vsgridIC->viewport() && e->type() == QEvent::Resize) FitColumnsToGrid();
+    return QDialog::eventFilter(watched, e);
 }
 
 void EndCond::CloseBut_Click() { close(); }

@@ -21,9 +21,14 @@ public:
 public slots:
     void CloseBut_Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void Form_Load();
+    // Box, Cover and Stage a fifth of the grid's width each, Propn the rest.
     void SizeColumns();
+    void FitColumnsToGrid();
 
     EndCondBoxLookup boxes_;
     QGroupBox* frame_ = nullptr;

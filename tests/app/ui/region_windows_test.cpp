@@ -72,8 +72,8 @@ protected:
         return 0;
     }
     bool ProjectOpen() const { return form->Menu(QStringLiteral("MenuFileCloseProject"))->isEnabled(); }
-    std::string ClassACaption() const {
-        return "Please close the window 'Class Properties for Class A: FOR Seed' ";
+    static std::string ClassAFirst(const std::string& doing) {
+        return "Please close the 'Class Properties for Class A: FOR Seed' window before " + doing + ".";
     }
 };
 
@@ -91,13 +91,18 @@ TEST_F(RegionWindows, RegionsWindowGoesWithItsProject) {
     struct Row {
         const char* name;
         const char* menu;   // clicked while the window is open
+        const char* refusal;
         std::function<void()> act;
         std::vector<std::string> regionsAfter;   // of the project then open
     } const rows[] = {
-        {"Close", "MenuFileCloseProject", [&] { CloseProject(); }, {}},
-        {"New", "MenuFileNew", [&] { NewProject({"Reg1", "Reg2", "Reg3"}); }, {"Reg1", "Reg2", "Reg3"}},
-        {"OpenAnother", "MenuFileOpenProject", [&] { OpenProject(QStringLiteral("Other")); },
-         {"Reg1", "Reg2", "Reg3"}},
+        {"Close", "MenuFileCloseProject", "Please close the 'Regions' window before closing this project.",
+         [&] { CloseProject(); }, {}},
+        {"New", "MenuFileNew", "Please close the 'Regions' window before creating the new project.",
+         [&] { NewProject({"Reg1", "Reg2", "Reg3"}); }, {"Reg1", "Reg2", "Reg3"}},
+        {"OpenAnother", "MenuFileOpenProject", "Please close the 'Regions' window before opening the new project.",
+         [&] { OpenProject(QStringLiteral("Other")); }, {"Reg1", "Reg2", "Reg3"}},
+        {"BatchRun", "MenuRunBatchRun", "Please close the 'Regions' window before running a batch.", [] {},
+         {"Valley", "Hills"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -115,7 +120,8 @@ TEST_F(RegionWindows, RegionsWindowGoesWithItsProject) {
         Menu(r.menu);
         Settle();
         ASSERT_FALSE(w.isNull());
-        EXPECT_EQ(Shown().find("[Please close the 'Regions' window"), 0u) << Shown();
+        ASSERT_EQ(shown().size(), 1u) << Shown();
+        EXPECT_EQ(host.messages.lastPrompt(), r.refusal);
         EXPECT_EQ(model().gNumRegions, 3);
         // Its Cancel puts back its own project's regions; then the command goes through.
         Click(w->cmdCancel);
@@ -147,8 +153,8 @@ TEST_F(RegionWindows, RegionChangesWaitForTheClassWindow) {
         QPushButton* Regions::*button;
         const char* refusal;
     } const rows[] = {
-        {"Add", &Regions::cmdNew, "before adding a region."},
-        {"Delete", &Regions::cmdDelete, "before deleting a region."},
+        {"Add", &Regions::cmdNew, "adding a region"},
+        {"Delete", &Regions::cmdDelete, "deleting a region"},
     };
     const int16_t fire = model().gPathType(1, 1, 1);
     SourceFrm* cls = OpenClassA();
@@ -161,7 +167,7 @@ TEST_F(RegionWindows, RegionChangesWaitForTheClassWindow) {
         host.messages.inputs = {std::string("X")};
         host.messages.answers = {mb::Yes};
         Click(w->*r.button);
-        EXPECT_EQ(host.messages.lastPrompt(), ClassACaption() + r.refusal);
+        EXPECT_EQ(host.messages.lastPrompt(), ClassAFirst(r.refusal));
         EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Hills"}));
         Click(w->cmdOK);
         Settle();
@@ -188,7 +194,7 @@ TEST_F(RegionWindows, RegionChangesWaitForTheClassWindow) {
     ASSERT_NE(cls, nullptr);
     EXPECT_EQ(cls->editor().prob.rows.size(), 3u);
     Click(w->cmdCancel);
-    EXPECT_EQ(host.messages.lastPrompt(), ClassACaption() + "before the regions are put back as they were.");
+    EXPECT_EQ(host.messages.lastPrompt(), ClassAFirst("putting the regions back as they were"));
     EXPECT_EQ(Showing<Regions>(), w);
     EXPECT_EQ(model().gNumRegions, 3);
     TypeIntoCell(cls->gridProb, RowOfRegion(cls, "X"), pcProb, QStringLiteral("0.2"), Qt::Key_Tab);

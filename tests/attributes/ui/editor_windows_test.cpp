@@ -78,6 +78,24 @@ TEST_F(EditorWindowsTest, CalculatedWindowShowsAndCommitsTheGrids) {
     EXPECT_EQ(set->Item(3)->Name(), "Carbon");
 }
 
+// Deleting a definition leaves no definition current: its description goes
+// from the box with it.
+TEST_F(EditorWindowsTest, DeletedCalculatedAttributeTakesItsDescription) {
+    frmAttCalc2 form;
+    auto set = form.AttCalcs();
+    set->Add(MakeAttr(11, "Area", {{1, 1, 2.5}}, {{1, -1}}, "the area"));
+    form.Form_Load();
+    form.show();
+    form.vsfDefinitions->setCurrentCell(0, 0);
+    ASSERT_EQ(form.txtDefinitions->text(), "the area");
+    h.messages.answers = {mb::Yes};  // its values and limits go too
+    Click(form.cmdDefinitionsDelete);
+    EXPECT_TRUE(form.vsfDefinitions->isRowHidden(0));
+    EXPECT_EQ(form.txtDefinitions->text(), "");
+    Click(form.cmdOK);
+    EXPECT_EQ(set->Count(), 0);
+}
+
 // Opens the cell editor of the focused grid, types the text and presses Enter.
 void TypeInto(AttrGridView* grid, int row, int col, const QString& text) {
     grid->setFocus();

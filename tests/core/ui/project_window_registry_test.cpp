@@ -40,6 +40,10 @@ TEST_F(ProjectWindowRegistryTest, EachWindowIsClosedRefreshedOrRefusesAsItAnswer
     ASSERT_EQ(host.messages.shown.size(), 1u);
     EXPECT_EQ(host.messages.shown[0].prompt,
               "Please close the 'Management Regions' window before closing this project.");
+    // A command names itself in the same form.
+    EXPECT_FALSE(ProjectWindowsAllow(ProjectChange::Replaced, "creating the new project"));
+    EXPECT_EQ(host.messages.lastPrompt(),
+              "Please close the 'Management Regions' window before creating the new project.");
 
     QPointer<QWidget> gone(results);
     CloseProjectWindows(ProjectChange::Replaced);

@@ -10,6 +10,9 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -348,6 +351,125 @@ TEST_F(ResultsWindowTest, OptionsWindowFromTheRunMenu) {
     // Closing the project unloads the options window and its choices.
     UnloadGraphOptions();
     EXPECT_EQ(GraphOptionsWindow(), nullptr);
+}
+
+// Every text a chart draws (titles, axis titles and labels); those that
+// run past the chart's edges are added to outside.
+QStringList DrawnTexts(GraphChart* chart, QStringList& outside) {
+    QStringList texts;
+    const QRectF bounds = chart->chart()->geometry().adjusted(-1, -1, 1, 1);
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        if (!item->isVisible()) continue;
+        QString text;
+        if (auto* rich = dynamic_cast<QGraphicsTextItem*>(item)) text = rich->toPlainText();
+        else if (auto* plain = dynamic_cast<QGraphicsSimpleTextItem*>(item)) text = plain->text();
+        if (text.isEmpty()) continue;
+        texts << text;
+        if (!bounds.contains(item->sceneBoundingRect())) outside << text;
+    }
+    return texts;
+}
+
+// Every graph kind, opened through Run > Graph Results at the Results
+// window's first size in main windows down to 800 x 600, draws its axis
+// labels, axis titles and chart titles whole and inside the chart.
+TEST_F(ResultsWindowTest, EveryGraphKindIsReadableAtTheFirstSize) {
+    Model& m = model();
+    const int years = runSettings().gYears;
+    const I16 bars[4] = {0, 10, 25, 50};
+    for (int b = 0; b < 4; ++b) m.gBarGraphTimesteps(b) = bars[b];
+    m.gBarGraphLastIndex = 3;
+    // Two transition groups, both chosen for the line graphs.
+    m.gTransGroupNames(1) = "Wildfire";
+    m.gTransGroupNames(2) = "Insects";
+    m.gTransTypeStats.Redim(5, years, session().NumTTypes());
+    for (int slot = 0; slot <= 4; ++slot)
+        for (int L = 1; L <= 5; ++L)
+            for (int t = 0; t <= years; ++t) m.gTransTypeStats(L, t, slot) = static_cast<float>(3 + slot + t % 7);
+    m.gGraphTransGroups(0) = SlotAllTransitions;
+    m.gGraphTransGroups(1) = 3;
+    graphState().mTransGroupLastIndex = 1;
+    // A calculated and a numeric attribute the run knew.
+    gProject()->AttCalcs()->MakeNew("Carbon", "t", "");
+    gProject()->AttrNumerics()->MakeNew("Volume", "m3", "");
+    gProject()->AttrNumerics()->Item(1)->ID(1);
+    m.gCalcAttrStats.Redim(5, years, 0, 2);
+    m.gAttrStats.Redim(5, years, 1, 0);
+    for (int L = 1; L <= 5; ++L)
+        for (int t = 0; t <= years; ++t) {
+            m.gCalcAttrStats(L, t, 0, 0) = static_cast<float>(1200 + 40 * t);
+            m.gAttrStats(L, t, 1, 0) = static_cast<float>(0.5 + t / 20.0);
+        }
+
+    struct Kind {
+        const char* name;
+        int displayVariable;   // row of the list
+        bool bar;
+        QStringList drawn;     // texts each chart shows, besides its numbers
+    } const kinds[] = {
+        {"bar_classes", 0, true, {"A", "B", "C", "D", "E", "F", "Class", "% Cells"}},
+        {"bar_cover_types", 1, true, {"Cover type", "% Cells"}},
+        {"bar_stages", 2, true, {"ES", "MS", "LS", "Structural stage", "% Cells"}},
+        {"bar_transition_groups", 3, true, {"Succ", "Wild", "Inse", "Transitions Group"}},
+        {"line_classes", 0, false, {"Time", "% Cells", "Class A: Grassland, Early seral"}},
+        {"line_cover_types", 1, false, {"Time", "% Cells", "Grassland"}},
+        {"line_stages", 2, false, {"Time", "% Cells", "Early seral"}},
+        {"line_transition_groups", 3, false, {"Time", "% Cells", "All Transitions"}},
+        {"line_calculated", 4, false, {"Time", "Carbon (t)"}},
+        {"line_numeric", 5, false, {"Time", "Volume (m3)"}},
+    };
+    QAction* command = form->Menu(QStringLiteral("MenuRunGraphResults"));
+    command->setEnabled(true);
+    const QString shots = QStringLiteral("/tmp/kelvo_charts");
+    QDir().mkpath(shots);
+    for (const QSize mainSize : {QSize(1280, 960), QSize(1024, 768), QSize(800, 600)}) {
+        const bool firstSize = mainSize.width() == 1280;
+        form->resize(mainSize);
+        QApplication::processEvents();
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(std::string(k.name) + " in a main window of " + std::to_string(mainSize.width()));
+            modelWindows().UnloadGraphWindow();
+            WhenModal([&](QWidget* w) {
+                auto* opt = qobject_cast<frmGraphOpt*>(w);
+                ASSERT_NE(opt, nullptr);
+                opt->lstDisplayVar->setCurrentRow(k.displayVariable);
+                (k.bar ? opt->optGTypeBar : opt->optGTypeLine)->click();
+                // A line graph asks once for its items: all of them.
+                if (!k.bar && k.displayVariable != 3 && firstSize)
+                    WhenModal([](QWidget* p) {
+                        auto* picker = qobject_cast<frmPickLists*>(p);
+                        ASSERT_NE(picker, nullptr);
+                        picker->cmdRight[1]->click();
+                        picker->cmdOK->click();
+                    });
+                opt->cmdOK->click();
+            });
+            command->trigger();
+            QApplication::processEvents();
+            GraphFrm* results = Results();
+            ASSERT_NE(results, nullptr) << host.messages.lastPrompt();
+            const QString shot = shots + "/" + k.name + "_" + QString::number(mainSize.width()) + ".png";
+            ASSERT_TRUE(ResultsWindowHost()->subWindow()->grab().save(shot));
+            int charts = 0;
+            QStringList drawn;
+            for (GraphChart* chart : results->Graph) {
+                if (!chart->isVisible()) continue;
+                ++charts;
+                const QStringList cut = chart->CutTexts();
+                EXPECT_TRUE(cut.isEmpty()) << chart->objectName().toStdString() << ": "
+                                           << cut.join(QStringLiteral(" | ")).toStdString();
+                QStringList outside;
+                drawn << DrawnTexts(chart, outside);
+                EXPECT_TRUE(outside.isEmpty()) << chart->objectName().toStdString() << ": "
+                                               << outside.join(QStringLiteral(" | ")).toStdString();
+            }
+            EXPECT_GE(charts, k.bar ? 4 : 1);
+            for (const QString& text : k.drawn)
+                EXPECT_TRUE(drawn.contains(text) || drawn.contains(text + " "))
+                    << text.toStdString() << " in " << drawn.join(QStringLiteral(" | ")).toStdString();
+        }
+    }
+    UnloadGraphOptions();
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ std::string Data(const std::string& name) {
     return std::string(KELVO_TEST_DATA) + "/seqforge/" + name;
 }
 
+// Shows the window and loads fire.YSG and fire.YTM through File > New YSG.
+void LoadFireFiles(Main& w, ScriptedHost& host) {
+    w.show();
+    host.files.answers = {Data("fire.YSG"), Data("fire.YTM")};
+    w.MenuFileNewYSG->trigger();
+}
+
 }  // namespace
 
 TEST(SeqforgeWindow, StartsEmptyWithTheParameterEntriesDisabled) {
@@ -42,10 +49,7 @@ TEST(SeqforgeWindow, LoadGenerateAndSaveAnMcmFile) {
     ScriptedHost host;
     TempDir dir;
     Main w;
-    w.show();
-
-    host.files.answers = {Data("fire.YSG"), Data("fire.YTM")};
-    w.MenuFileNewYSG->trigger();
+    LoadFireFiles(w, host);
     EXPECT_EQ(host.messages.lastPrompt(), "YSG and YTM information successfully read!");
     ASSERT_EQ(w.vsGrid->columnCount(), 2);
     EXPECT_EQ(w.vsGrid->horizontalHeaderItem(0)->text(), "Fire");
@@ -80,6 +84,53 @@ TEST(SeqforgeWindow, LoadGenerateAndSaveAnMcmFile) {
     host.files.answers = {(dir / "fire.PAR").string()};
     w.MenuFileSaveParam->trigger();
     EXPECT_NE(ReadFileBytes(dir / "fire.PAR").find("\"\",\"No\""), std::string::npos);
+}
+
+// Save MCM reads the two boxes as they are when it is chosen: fewer years
+// or sequences than generated are written as typed; more are not there to
+// write, which the user is told.
+TEST(SeqforgeWindow, SaveMcmWritesTheYearsAndSequencesTypedSinceTheGeneration) {
+    ScriptedHost host;
+    TempDir dir;
+    Main w;
+    LoadFireFiles(w, host);
+    TypeIntoBox(w.txtYears, QStringLiteral("5"));
+    TypeIntoBox(w.txtMC, QStringLiteral("3"));
+    Click(w.cmdGenerate);
+    ASSERT_TRUE(w.MenuFileSaveMCM->isEnabled()) << host.messages.lastPrompt();
+
+    struct Case {
+        const char* years;
+        const char* mc;
+        const char* firstLine;   // the years written, in the header of section 1
+        int sections;
+        bool told;
+    } const cases[] = {
+        {"2", "1", " 2  1 ", 1, false},
+        {"12", "2", " 5  1 ", 2, true},
+        {"4", "7", " 4  1 ", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.years + std::string("/") + c.mc);
+        TypeIntoBox(w.txtYears, QString::fromLatin1(c.years));
+        TypeIntoBox(w.txtMC, QString::fromLatin1(c.mc));
+        host.messages.shown.clear();
+        const std::string out = (dir / "typed.MCM").string();
+        host.files.answers = {out};
+        w.MenuFileSaveMCM->trigger();
+        EXPECT_EQ(host.messages.shown.size(), c.told ? 1u : 0u) << host.messages.lastPrompt();
+        if (c.told) {
+            EXPECT_EQ(host.messages.lastPrompt().rfind("The last generation made 5 years and 3 sequences", 0), 0u);
+        }
+        const std::string bytes = ReadFileBytes(out);
+        EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), c.firstLine);
+        int ends = 0;
+        for (auto at = bytes.find("-999\r\n"); at != std::string::npos; at = bytes.find("-999\r\n", at + 1)) ++ends;
+        EXPECT_EQ(ends, c.sections);
+    }
+    // The boxes keep what was typed.
+    EXPECT_EQ(w.txtYears->text(), "4");
+    EXPECT_EQ(w.txtMC->text(), "7");
 }
 
 TEST(SeqforgeWindow, EditingAParameterOfARandomColumnAsksFirst) {

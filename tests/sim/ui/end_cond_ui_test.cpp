@@ -45,8 +45,10 @@ TEST(EndCondFormTest, GridShowsHeadersAndOneRowPerClass) {
     EXPECT_EQ(form.CloseBut->text(), "Close");
 }
 
-// Every text shows whole on one line, whatever its length.
-TEST(EndCondFormTest, ColumnsFitTheirTexts) {
+// Box, Cover and Stage take a fifth of the grid's width each, at the first
+// size and after a resize, and every text shows whole on one line, whatever
+// its length.
+TEST(EndCondFormTest, ClassColumnsTakeAFifthAndFitTheirTexts) {
     FinalShares(1, 18.13f);
     EndCond form([](int) -> std::optional<EndCondBox> {
         return EndCondBox{"AB", "Ponderosa_pine_woodland", "Late_seral_closed"};
@@ -66,6 +68,11 @@ TEST(EndCondFormTest, ColumnsFitTheirTexts) {
     // The grid is seen whole: no column runs past its right edge.
     const int right = g->columnViewportPosition(6) + g->columnWidth(6);
     EXPECT_LE(right, g->viewport()->width());
+    for (const int width : {0, 300}) {
+        form.resize(form.width() + width, form.height());
+        QApplication::processEvents();
+        for (int c : {0, 1, 2}) EXPECT_NEAR(g->columnWidth(c), g->viewport()->width() / 5.0, 1.0) << c;
+    }
 }
 
 }  // namespace

@@ -150,6 +150,7 @@ void frmAttCalc2::Build() {
     connect(cmdDefinitionsDelete, &QPushButton::clicked, this, [this] {
         ed_.cmdDefinitionsDelete_Click();
         RefreshAll();
+        ShowDescription();
     });
     for (int i = 0; i < 2; ++i)
         connect(cmdValuesAddDel[i], &QPushButton::clicked, this, [this, i] {
@@ -208,6 +209,15 @@ void frmAttCalc2::RefreshAll() {
     vsfValues->Refresh();
     RefreshLimitsHeaders();
     if (vsfLimits) vsfLimits->Refresh();
+}
+
+// The box shows the current definition's description, and nothing once
+// no definition is left to be current.
+void frmAttCalc2::ShowDescription() {
+    if (!txtDefinitions) return;
+    const auto& defs = ed_.defs;
+    const bool shown = defs.IsDataRow(defs.current) && !defs.rows[static_cast<std::size_t>(defs.current)].hidden;
+    txtDefinitions->setText(shown ? Q(defs.Cell(defs.current, 2)) : QString());
 }
 
 void frmAttCalc2::TabChanged(int tab) {

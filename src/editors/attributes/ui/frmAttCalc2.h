@@ -42,6 +42,7 @@ protected:
 private:
     void Build();
     void RefreshAll();
+    void ShowDescription();
     void RefreshLimitsHeaders();
     void TabChanged(int tab);
     atted::CAttrEditor ed_;
