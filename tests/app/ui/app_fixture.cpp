@@ -94,6 +94,17 @@ std::string KelvoApp::Complaints() const {
     return all;
 }
 
+void KelvoApp::NewExampleModel() {
+    const std::filesystem::path examples = std::filesystem::path(KELVO_BIN_DIR) / "examples";
+    host.files.answers = {(examples / "distcode.txt").string()};
+    host.messages.inputs = {"1", "Valley"};
+    OnModal<NewBox>([](NewBox& b) { Click(b.CancelBut); });
+    Menu("MenuFileNew");
+    host.files.answers = {(examples / "savanna.PVT").string(), (examples / "savanna.SCN").string(),
+                          (examples / "savanna.LOC").string()};
+    Menu("MenuFileImportPVT");
+}
+
 void KelvoApp::NewProject(const std::vector<std::string>& regions) {
     const std::filesystem::path defs = dir / "defs";
     std::filesystem::create_directories(defs);

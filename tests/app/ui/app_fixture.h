@@ -48,6 +48,10 @@ protected:
     // File > New on the definition files: one cover type grassland (GRS) and
     // forest (FOR), stages Seed and Pole, fire and wind, regions as named.
     void NewProject(const std::vector<std::string>& regions = {"North"});
+    // File > New on the example model's definition files (one region,
+    // 'Valley'; the first New Class cancelled), then File > Import > PVT of
+    // its pathway, scenario and location files.
+    void NewExampleModel();
     // Diagram > New Class, choosing the cover type and stage by their text.
     void NewClass(const QString& cover, const QString& stage);
     // Probabilistic Transitions: a fire pathway from class A to class B

@@ -310,13 +310,7 @@ TEST_F(ProjectRoads, OpenNamesOnlyTheOpenedProjectsScenario) {
     TwoProjects();
     CloseProject();
     // The example model read from its pathway, scenario and location files.
-    host.files.answers = {(kExamples / "distcode.txt").string()};
-    host.messages.inputs = {"1", "Valley"};
-    OnModal<NewBox>([](NewBox& b) { Click(b.CancelBut); });
-    Menu("MenuFileNew");
-    host.files.answers = {(kExamples / "savanna.PVT").string(), (kExamples / "savanna.SCN").string(),
-                          (kExamples / "savanna.LOC").string()};
-    Menu("MenuFileImportPVT");
+    NewExampleModel();
     ASSERT_EQ(statusStrip().SCNLabel(), "SCN: savanna.SCN") << Shown();
     if (statusStrip().Modified()) host.messages.answers = {mb::No};   // the imported model is not kept
 

@@ -343,13 +343,7 @@ TEST_F(WindowLifecycle, BatchRunLeftWithoutOkRunsNothing) {
 class FailedImport : public WindowLifecycle {
 protected:
     void ExampleProject() {
-        host.files.answers = {(kExamples / "distcode.txt").string()};
-        host.messages.inputs = {"1", "Valley"};
-        OnModal<NewBox>([](NewBox& b) { Click(b.CancelBut); });
-        Menu("MenuFileNew");
-        host.files.answers = {(kExamples / "savanna.PVT").string(), (kExamples / "savanna.SCN").string(),
-                              (kExamples / "savanna.LOC").string()};
-        Menu("MenuFileImportPVT");
+        NewExampleModel();
         ASSERT_EQ(model().gNumClasses, 4) << Shown();
         SaveAs("Savanna");
         ASSERT_NE(model().gProjectID, 0);
