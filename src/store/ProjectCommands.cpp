@@ -138,7 +138,8 @@ void SetProjectWindows(IProjectWindows* windows) { installedWindows() = windows;
 
 // --- save-changes prompt and save -----------------------------------------------
 
-bool PromptSaveChanges() {
+bool PromptSaveChanges(bool* discarded) {
+    if (discarded) *discarded = false;
     if (!statusStrip().Modified()) return true;
     const int answer = MsgBox("Do you want to save changes you made to '" + model().gProjectName + "'? ",
                               mb::YesNoCancel + mb::Exclamation);
@@ -153,6 +154,7 @@ bool PromptSaveChanges() {
         }
         if (answer == mb::No) {
             statusStrip().SetModified(false);
+            if (discarded) *discarded = true;
             return true;
         }
         return false;
@@ -693,7 +695,8 @@ void MenuFilePropDatabase_Click() {
     IProjectWindows& w = projectWindows();
     // Refused before the switch: connection, recent list and caption stay.
     if (!WindowsAllow(ProjectChange::Closed, kCloseClassWindowsClose)) return;
-    if (!PromptSaveChanges()) return;
+    bool discarded = false;
+    if (!PromptSaveChanges(&discarded)) return;
     std::string& current = w.State().CurrentDatabasePath;
     try {
         for (;;) {
@@ -704,6 +707,9 @@ void MenuFilePropDatabase_Click() {
             }
             if (p.empty()) {
                 if (!current.empty() && !Connect(current, true)) w.EndProgram();
+                // The project stays open with the changes the answer No
+                // was going to give up.
+                if (discarded) statusStrip().SetModified(true);
                 return;
             }
         }

@@ -1,6 +1,7 @@
 #include "editors/regions/RegionsEditor.h"
 
 #include "core/TrimBlanks.h"
+#include "core/StaleResults.h"
 #include "core/StatusStrip.h"
 #include "editors/EditorErrors.h"
 #include "core/model/CodeLookups.h"
@@ -84,6 +85,7 @@ void RegionsEditor::cmdOK_Click() {
 bool RegionsEditor::Restore() {
     if (renumbered_ && RefusedWhileRowsWindowOpen("before the regions are put back as they were.")) return false;
     RestoreRegionData(backup_);
+    if (renumbered_) ResultsStale();
     renumbered_ = false;
     Dirty = false;
     return true;
@@ -123,6 +125,7 @@ void RegionsEditor::CreateRegion() {
     }
     ::CreateRegion(name);
     renumbered_ = true;
+    ResultsStale();
 }
 
 void RegionsEditor::RenameSelectedRegion(int Row) {
@@ -157,6 +160,7 @@ void RegionsEditor::DeleteSelectedRegion(int Row) {
         return;
     ::DeleteSelectedRegion(static_cast<int16_t>(Row + 1));
     renumbered_ = true;
+    ResultsStale();
 }
 
 bool RegionsEditor::DeleteEnabled() { return model().gNumRegions >= 2; }

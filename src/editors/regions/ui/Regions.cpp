@@ -20,6 +20,7 @@
 #include "core/ui/MainForm.h"
 #include "diagram/DiagramState.h"
 #include "editors/classprops/ui/SourceFrm.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -28,6 +29,12 @@ struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
+
+// The one Regions window, while it is open.
+QPointer<Regions>& OpenRegions() {
+    static QPointer<Regions> open;
+    return open;
+}
 
 }  // namespace
 
@@ -202,7 +209,7 @@ void Regions::closeEvent(QCloseEvent* e) {
 }
 
 void ShowRegionsWindow(MainForm* owner) {
-    static QPointer<Regions> open;
+    QPointer<Regions>& open = OpenRegions();
     if (open && open->ProjectGone()) {
         open->Abandon();
         open = nullptr;
@@ -219,6 +226,14 @@ void ShowRegionsWindow(MainForm* owner) {
     open->raise();
     open->activateWindow();
     ShowCurrentRegionLabel();
+}
+
+bool RegionsWindowAllows(const std::string& what) {
+    const Regions* open = OpenRegions();
+    if (!open || !open->isVisible() || open->ProjectGone()) return true;
+    MsgBox("Please close the '" + open->windowTitle().toStdString() + "' window before " + what + ".",
+           mb::Exclamation);
+    return false;
 }
 
 QString OpenClassWindowCaption(MainForm* owner) {
