@@ -215,6 +215,10 @@ void GraphOptionsLogic::Form_Load() {
     mOptionsChanged = false;
 }
 
+void GraphOptionsLogic::Form_Activate() {
+    if (!mOptionsChanged) ShowGraphOptions(controls);
+}
+
 void GraphOptionsLogic::cmdApply_Click(int code, const std::string& entryText) {
     try {
         Apply(code, entryText);

@@ -93,6 +93,10 @@ public:
     // Opening: the lists, "Bar" and "Display as totals", the stored options,
     // no remembered items.
     void Form_Load();
+    // Shown again: unless the user has changed them since, the controls
+    // show the stored options, which a change of the run's length may have
+    // moved since the window was last used.
+    void Form_Activate();
     // Apply with the chosen display variable and its list text. Failures of
     // the graph kinds are reported here.
     void cmdApply_Click(int code, const std::string& entryText);

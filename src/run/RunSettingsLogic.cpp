@@ -9,6 +9,7 @@
 #include "attributes/CAttrs.h"
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
+#include "core/StaleResults.h"
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
@@ -84,7 +85,35 @@ bool HoldsValue(const Table& t) {
     return false;
 }
 
+// Every bound and element of a table, in order.
+template <class T, int Rank>
+void Append(std::vector<double>& out, const MArray<T, Rank>& a) {
+    for (int d = 1; d <= Rank; ++d) out.push_back(a.UBound(d));
+    for (const T& v : a) out.push_back(static_cast<double>(v));
+}
+
 }  // namespace
+
+RunShape CurrentRunShape() {
+    const Model& m = model();
+    const RunSettings& rs = runSettings();
+    RunShape s;
+    s.years = rs.gYears;
+    s.cells = rs.gNumCells;
+    s.simulations = rs.gNumberMC;
+    s.region = m.gCurRegion;
+    s.sequence.assign(m.gRegionSequence.begin(), m.gRegionSequence.end());
+    s.sequence.push_back(static_cast<int16_t>(m.gRegionSequence.UBound(2)));
+    std::vector<double>& ic = s.initialConditions;
+    Append(ic, m.gRegionArea);
+    Append(ic, m.gICCount);
+    Append(ic, m.gICAges);
+    Append(ic, m.gICTSD);
+    Append(ic, m.gICProportion);
+    Append(ic, m.gICMaxTSD);
+    Append(ic, m.gICHasMaxTSD);
+    return s;
+}
 
 // ---- General tab --------------------------------------------------------------------
 
@@ -334,6 +363,7 @@ bool EditProjectAttributes(AttrKind kind, const std::function<bool(CAttrs&)>& ed
 // ---- the dialog ----------------------------------------------------------------------------
 
 void CRunSettings::Load(bool finalConditionsEnabled) {
+    shapeAtOpen_ = CurrentRunShape();
     try {
         options.chkShowIDs = session().ShowIDs;
         ic.LoadICDisplayOptions();
@@ -371,6 +401,7 @@ bool CRunSettings::cmdOK_Click() {
             SaveRunSettings();
             SetProjectModified(true);
         }
+        ResultsFollowSettings();
         runStatusBar().SetTSDRun();
         return true;
     } catch (const std::exception& e) {
@@ -385,6 +416,7 @@ bool CRunSettings::SaveBeforeRun() {
             SaveRunSettings();
             SetProjectModified(true);
         }
+        ResultsFollowSettings();
         return true;
     } catch (const std::exception& e) {
         ShowError(e, kForm, "cmdRun_Click");
@@ -393,16 +425,30 @@ bool CRunSettings::SaveBeforeRun() {
 }
 
 bool CRunSettings::QueryUnload() {
-    if (!mDirty) return true;
-    const int answer = MsgBox("Do you want to save the changes?", mb::YesNoCancel | mb::Exclamation);
-    if (answer == mb::Cancel) return false;
-    if (answer == mb::Yes) {
-        try {
-            SaveRunSettings();
-        } catch (const std::exception& e) {
-            ShowError(e, kForm, "Form_QueryUnload");
-            return false;
+    if (mDirty) {
+        const int answer = MsgBox("Do you want to save the changes?", mb::YesNoCancel | mb::Exclamation);
+        if (answer == mb::Cancel) return false;
+        if (answer == mb::Yes) {
+            try {
+                SaveRunSettings();
+            } catch (const std::exception& e) {
+                ShowError(e, kForm, "Form_QueryUnload");
+                return false;
+            }
         }
     }
+    ResultsFollowSettings();
     return true;
+}
+
+void CRunSettings::cmdCancel_Click() {
+    mDirty = false;
+    ResultsFollowSettings();
+}
+
+void CRunSettings::ResultsFollowSettings() {
+    RunShape now = CurrentRunShape();
+    if (now == shapeAtOpen_) return;
+    ResultsStale();
+    shapeAtOpen_ = std::move(now);
 }

@@ -137,7 +137,8 @@ void SetProjectWindows(IProjectWindows* windows) { installedWindows() = windows;
 
 // --- save-changes prompt and save -----------------------------------------------
 
-bool PromptSaveChanges() {
+bool PromptSaveChanges(bool* discarded) {
+    if (discarded) *discarded = false;
     if (!statusStrip().Modified()) return true;
     const int answer = MsgBox("Do you want to save changes you made to '" + model().gProjectName + "'? ",
                               mb::YesNoCancel + mb::Exclamation);
@@ -152,6 +153,7 @@ bool PromptSaveChanges() {
         }
         if (answer == mb::No) {
             statusStrip().SetModified(false);
+            if (discarded) *discarded = true;
             return true;
         }
         return false;
@@ -709,7 +711,8 @@ void MenuFilePropDatabase_Click() {
     IProjectWindows& w = projectWindows();
     // Refused before the switch: connection, recent list and caption stay.
     if (!WindowsAllow(ProjectChange::Closed, kClosingThisProject)) return;
-    if (!PromptSaveChanges()) return;
+    bool discarded = false;
+    if (!PromptSaveChanges(&discarded)) return;
     std::string& current = w.State().CurrentDatabasePath;
     try {
         for (;;) {
@@ -720,6 +723,9 @@ void MenuFilePropDatabase_Click() {
             }
             if (p.empty()) {
                 if (!current.empty() && !Connect(current, true)) w.EndProgram();
+                // The project stays open with the changes the answer No
+                // was going to give up.
+                if (discarded) statusStrip().SetModified(true);
                 return;
             }
         }

@@ -145,6 +145,34 @@ TEST_F(RegionsTest, CancelPutsBackTheRegionsAsOpened) {
     EXPECT_FALSE(statusStrip().Modified());
 }
 
+// A type added while the copy was kept (types are changed elsewhere): the
+// copy's rows are laid over the types as they are now, and the new type
+// keeps 1.0 in every region and its own area rows.
+TEST_F(RegionsTest, CancelKeepsTheTableOfTheTypesAsTheyAreNow) {
+    const MArray<F32, 2> before = m.gProbMult;
+    RegionsEditor ed;
+    ed.Form_Load();
+    host_.messages.inputs = {std::string("East")};
+    ed.cmdNew_Click();
+    ASSERT_EQ(m.gNumRegions, 3);
+    AddType("4", "Wind", {1});
+    m.gProbMult.RedimPreserve(m.gProbMult.UBound(1), 4);
+    for (int r = 1; r <= 3; ++r) m.gProbMult(r, 4) = 1.0f;
+    m.gProbMult(4, 4) = 40.0f;   // area minimum, after three regions
+    m.gProbMult(5, 4) = 50.0f;   // area maximum
+    ed.cmdCancel_Click();
+
+    ASSERT_EQ(m.gNumRegions, 2);
+    ASSERT_EQ(m.gProbMult.UBound(2), 4);
+    ASSERT_EQ(m.gProbMult.UBound(1), before.UBound(1));
+    for (int row = 1; row <= before.UBound(1); ++row)
+        for (int t = 0; t <= 3; ++t) EXPECT_FLOAT_EQ(m.gProbMult(row, t), before(row, t)) << row << "," << t;
+    EXPECT_FLOAT_EQ(m.gProbMult(1, 4), 1.0f);
+    EXPECT_FLOAT_EQ(m.gProbMult(2, 4), 1.0f);
+    EXPECT_FLOAT_EQ(m.gProbMult(3, 4), 40.0f);
+    EXPECT_FLOAT_EQ(m.gProbMult(4, 4), 50.0f);
+}
+
 TEST_F(RegionsTest, NewRegionNames) {
     struct Case {
         std::optional<std::string> answer;

@@ -197,6 +197,7 @@ void RestoreRegionData(const RegionBackup& c) {
     const int R = c.NumRegions;
     const int N = std::max<int>(m.gMaxPathways, 0);
     const int T = std::max<int>(m.gNumTransTypes, 0);
+    const int Rc = std::max<int>(m.gNumRegions, 0);
     m.gNumRegions = c.NumRegions;
     m.gPathProb = c.PathProb;
     m.gPathPropn = c.PathPropn;
@@ -205,8 +206,23 @@ void RestoreRegionData(const RegionBackup& c) {
     m.gPathMaxTSD = c.PathMaxTSD;
     m.gPathRelTSD = c.PathRelTSD;
     model_detail::DimRegionPathways(m, R, N, true);
-    m.gProbMult = c.ProbMult;
-    m.gProbMult.RedimPreserve(std::max(c.ProbMult.UBound(1), R + 2), T);
+    // The copy's rows laid over the types as they are now: a type added
+    // since the copy was taken keeps the rows it has, under its region
+    // rows 1.0 as every new type gets.
+    const MArray<F32, 2> now = m.gProbMult;
+    MArray<F32, 2> pm(std::max(c.ProbMult.UBound(1), R + 2), T);
+    const int Tc = std::min(T, c.ProbMult.UBound(2));
+    for (int t = 0; t <= T; ++t) {
+        if (t <= Tc) {
+            const int rows = std::min(pm.UBound(1), c.ProbMult.UBound(1));
+            for (int row = 0; row <= rows; ++row) pm(row, t) = c.ProbMult(row, t);
+            continue;
+        }
+        for (int r = 1; r <= R; ++r) pm(r, t) = 1.0f;
+        for (int row = Rc + 1; row <= now.UBound(1) && row - Rc + R <= pm.UBound(1); ++row)
+            if (t <= now.UBound(2)) pm(row - Rc + R, t) = now(row, t);
+    }
+    m.gProbMult.swap(pm);
     m.gRegionNames = c.RegionNames;
     m.gRegionNames.RedimPreserve(R);
     m.gRegionSequence = c.RegionSequence;

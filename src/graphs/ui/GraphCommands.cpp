@@ -26,6 +26,7 @@ void UnloadGraphOptions() { delete gOptions.data(); }
 
 void MenuRunGraphResults_Click(MainForm& form) {
     if (!gOptions) gOptions = new frmGraphOpt(&form);
+    else gOptions->Form_Activate();
     gOptions->exec();
     if (gOptions && gOptions->UnloadRequested()) UnloadGraphOptions();
 }

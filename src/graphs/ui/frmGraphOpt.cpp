@@ -176,6 +176,12 @@ void frmGraphOpt::Form_Load() {
     logic_.mOptionsChanged = false;
 }
 
+void frmGraphOpt::Form_Activate() {
+    ReadControls();
+    logic_.Form_Activate();
+    WriteControls();
+}
+
 void frmGraphOpt::EnableBox(QLineEdit* box, bool on) {
     box->setEnabled(on);
     QPalette p = box->palette();

@@ -51,6 +51,7 @@ public:
 
 public slots:
     void Form_Load();
+    void Form_Activate();
     void cmdApply_Click();
     void cmdOK_Click();
     void cmdCancel_Click();

@@ -15,11 +15,13 @@
 #include <QVBoxLayout>
 
 #include "core/ui/ProjectWindowJoin.h"
+#include "core/ProjectWindowRegistry.h"
 #include "core/model/Model.h"
 #include "core/ui/MDIChildren.h"
 #include "core/ui/MainForm.h"
 #include "diagram/DiagramState.h"
 #include "editors/classprops/ui/SourceFrm.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -28,6 +30,12 @@ struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
+
+// The one Regions window, while it is open.
+QPointer<Regions>& OpenRegions() {
+    static QPointer<Regions> open;
+    return open;
+}
 
 }  // namespace
 
@@ -202,7 +210,7 @@ void Regions::closeEvent(QCloseEvent* e) {
 }
 
 void ShowRegionsWindow(MainForm* owner) {
-    static QPointer<Regions> open;
+    QPointer<Regions>& open = OpenRegions();
     if (open && open->ProjectGone()) {
         open->Abandon();
         open = nullptr;
@@ -219,6 +227,13 @@ void ShowRegionsWindow(MainForm* owner) {
     open->raise();
     open->activateWindow();
     ShowCurrentRegionLabel();
+}
+
+bool RegionsWindowAllows(const std::string& what) {
+    const Regions* open = OpenRegions();
+    if (!open || !open->isVisible() || open->ProjectGone()) return true;
+    MsgBox(CloseWindowFirstText(open->windowTitle().toStdString(), what), mb::Exclamation);
+    return false;
 }
 
 QString OpenClassWindowCaption(MainForm* owner) {

@@ -3,6 +3,7 @@
 // at once; Cancel puts back the regions as they were when it opened.
 #include <QDialog>
 #include <QPointer>
+#include <string>
 
 #include "editors/regions/RegionsEditor.h"
 
@@ -59,5 +60,9 @@ private:
 // The main window's File > Properties > Regions... command: shows the one
 // Regions window (not modal) and names the current region on the strip.
 void ShowRegionsWindow(MainForm* owner);
+// The commands that rebuild what the Regions window's copy holds (the
+// transition types, the initial conditions) wait until the window is
+// closed: false after the refusal naming `what` the command does.
+bool RegionsWindowAllows(const std::string& what);
 // The caption of the first open Class Properties window, "" when none.
 QString OpenClassWindowCaption(MainForm* owner);
