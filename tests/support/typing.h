@@ -11,12 +11,14 @@
 #include <QWidget>
 
 // Brings the widget's window to the front, as a click on it would, so that
-// it has the keyboard.
+// it has the keyboard. Waits for the widget's own window: the platform
+// window counts as active while a window it belongs to has the focus,
+// before this one has it, and keys typed then give no box the focus.
 inline void Activate(QWidget* w) {
     QWidget* window = w->window();
     if (window->isActiveWindow()) return;
     window->activateWindow();
-    (void)QTest::qWaitForWindowActive(window, 1000);
+    (void)QTest::qWaitFor([window] { return window->isActiveWindow(); }, 1000);
 }
 
 // The widget that has the keyboard focus (the cell editor once one opened).

@@ -96,6 +96,12 @@ TEST_F(StaleResults, ChangesOfTheRunMakeTheResultsStale) {
     const Way ways[] = {
         {"Timesteps", [](StaleResults& t) { t.TypeInRunSettings(0, "120"); }, true},
         {"Cells", [](StaleResults& t) { t.TypeInRunSettings(1, "250"); }, true},
+        {"Simulations",
+         [](StaleResults& t) {
+             t.TypeInRunSettings(2, "2");
+             EXPECT_EQ(runSettings().gNumberMC, 2);
+         },
+         true},
         {"TimestepsCancelled", [](StaleResults& t) { t.TypeInRunSettings(0, "80", false); }, false},
         {"SameTimesteps", [](StaleResults& t) { t.TypeInRunSettings(0, std::to_string(runSettings().gYears).c_str()); },
          false},
@@ -139,6 +145,12 @@ TEST_F(StaleResults, ChangesOfTheRunMakeTheResultsStale) {
         EXPECT_TRUE(Enabled("MenuRunStartModel"));
         EXPECT_EQ(Complaints(), "");
     }
+    // The typed settings reach the database.
+    Save();
+    Reopen();
+    EXPECT_EQ(runSettings().gYears, 120);
+    EXPECT_EQ(runSettings().gNumCells, 250);
+    EXPECT_EQ(runSettings().gNumberMC, 2);
 }
 
 // The options window keeps its controls while hidden: after a longer run
