@@ -46,6 +46,24 @@ QStringList UniqueLabels(const QStringList& labels) {
     return out;
 }
 
+// The smallest of 1, 2, 2.5 and 5 times a power of ten not below raw.
+double RoundStep(double raw) {
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 2.5, 5.0})
+        if (m * power >= raw * (1 - 1e-9)) return m * power;
+    return 10 * power;
+}
+
+// Qt Charts deletes a removed axis's texts only once back in the event
+// loop: hidden first, so that fitting the new axes does not count them.
+void RemoveAxes(QChart* c) {
+    for (QAbstractAxis* a : c->axes()) {
+        a->setVisible(false);
+        c->removeAxis(a);
+        delete a;
+    }
+}
+
 }  // namespace
 
 GraphChart::GraphChart(QWidget* parent) : QChartView(parent) {
@@ -56,6 +74,16 @@ GraphChart::GraphChart(QWidget* parent) : QChartView(parent) {
     chart()->setMargins(QMargins(2, 2, 2, 2));
     chart()->layout()->setContentsMargins(0, 0, 0, 0);
     chart()->setBackgroundRoundness(0);
+    xTitleItem_ = new QGraphicsSimpleTextItem(chart());
+    connect(chart(), &QChart::plotAreaChanged, this, [this] { PlaceXTitle(); });
+}
+
+void GraphChart::PlaceXTitle() {
+    const QRectF plot = chart()->plotArea();
+    const QRectF text = xTitleItem_->boundingRect();
+    const double x = std::clamp(plot.center().x() - text.width() / 2, 0.0,
+                                std::max(0.0, chart()->size().width() - text.width()));
+    xTitleItem_->setPos(x, chart()->size().height() - chart()->margins().bottom() + 1);
 }
 
 QStringList GraphChart::CutTexts() const {
@@ -73,10 +101,10 @@ QStringList GraphChart::CutTexts() const {
     return cut;
 }
 
-void GraphChart::SetTextSizes(double points, int labelAngle) {
+void GraphChart::SetTextSizes(double points, double titlePoints, int labelAngle) {
     QChart* c = chart();
     QFont title = c->titleFont();
-    title.setPointSizeF(points + 1);
+    title.setPointSizeF(titlePoints);
     title.setBold(true);
     c->setTitleFont(title);
     for (QAbstractAxis* a : c->axes()) {
@@ -97,7 +125,12 @@ void GraphChart::SetTextSizes(double points, int labelAngle) {
         const QString last = labels_.isEmpty() ? QStringLiteral("0000") : labels_.last();
         right += (QFontMetrics(x[0]->labelsFont()).horizontalAdvance(last) + 1) / 2;
     }
-    c->setMargins(QMargins(2, 2, right, 2));
+    QFont xTitle = c->titleFont();
+    xTitle.setPointSizeF(points);
+    xTitle.setBold(false);
+    xTitleItem_->setFont(xTitle);
+    const int bottom = xTitle_.isEmpty() ? 2 : QFontMetrics(xTitle).height() + 2;
+    c->setMargins(QMargins(2, 2, right, bottom));
 }
 
 void GraphChart::ScaleY(int maxIntervals) {
@@ -116,9 +149,17 @@ void GraphChart::ScaleY(int maxIntervals) {
                 }
         y->setRange(0, yMax_ > 0 ? yMax_ : 1);
         y->setTickCount(intervals + 1);
+    } else if (maxIntervals > 0) {
+        // Round numbers in no more intervals than asked: Qt's own rounding
+        // may add one.
+        const double largest = yLargest_ > 0 ? yLargest_ : 1;
+        const double step = RoundStep(largest / maxIntervals);
+        const int intervals = std::max(1, static_cast<int>(std::ceil(largest / step - 1e-9)));
+        y->setRange(0, step * intervals);
+        y->setTickCount(intervals + 1);
     } else {
         y->setRange(0, yLargest_ > 0 ? yLargest_ : 1);
-        y->setTickCount(maxIntervals > 0 ? maxIntervals + 1 : 5);
+        y->setTickCount(5);
         y->applyNiceNumbers();
     }
 }
@@ -126,21 +167,27 @@ void GraphChart::ScaleY(int maxIntervals) {
 void GraphChart::FitTexts() {
     // Upright bar labels come last: they take height from the plot.
     // Fewer y-axis intervals when the plot is too low for their numbers.
+    // The chart title one point larger, down to the labels' size.
     struct Step {
         double points;
+        double titlePoints;
         int labelAngle;
         int yIntervals;   // 0: as drawn
     };
-    static const Step steps[] = {{9, 0, 0}, {8, 0, 0}, {7, 0, 3}, {6, 0, 2}, {6, -90, 2}};
-    const int count = type_ == ChartType::Line ? 4 : 5;
+    static const Step steps[] = {{9, 10, 0, 0}, {8, 9, 0, 0}, {7, 8, 0, 3},
+                                 {6, 7, 0, 2},  {6, 6, 0, 2}, {6, 6, -90, 2}};
+    const int count = type_ == ChartType::Line ? 5 : 6;
     int best = 0;
     qsizetype fewest = -1;
     for (int i = 0; i < count; ++i) {
         ScaleY(steps[i].yIntervals);
-        SetTextSizes(steps[i].points, steps[i].labelAngle);
+        SetTextSizes(steps[i].points, steps[i].titlePoints, steps[i].labelAngle);
         chart()->layout()->activate();
         const qsizetype cut = CutTexts().size();
-        if (cut == 0) return;
+        if (cut == 0) {
+            PlaceXTitle();
+            return;
+        }
         if (fewest < 0 || cut < fewest) {
             fewest = cut;
             best = i;
@@ -148,8 +195,9 @@ void GraphChart::FitTexts() {
     }
     // Nothing fits whole: the step that cut the fewest texts.
     ScaleY(steps[best].yIntervals);
-    SetTextSizes(steps[best].points, steps[best].labelAngle);
+    SetTextSizes(steps[best].points, steps[best].titlePoints, steps[best].labelAngle);
     chart()->layout()->activate();
+    PlaceXTitle();
 }
 
 void GraphChart::ClearData() {
@@ -158,10 +206,7 @@ void GraphChart::ClearData() {
     fixed_ = false;
     pointColour_ = QColor();
     chart()->removeAllSeries();
-    for (QAbstractAxis* a : chart()->axes()) {
-        chart()->removeAxis(a);
-        delete a;
-    }
+    RemoveAxes(chart());
 }
 
 void GraphChart::SetSeriesColour(int s, const QColor& c) {
@@ -231,11 +276,10 @@ void GraphChart::showEvent(QShowEvent* e) {
 void GraphChart::BuildChart() {
     QChart* c = chart();
     c->removeAllSeries();
-    for (QAbstractAxis* a : c->axes()) {
-        c->removeAxis(a);
-        delete a;
-    }
+    RemoveAxes(c);
     c->setTitle(title_);
+    xTitleItem_->setText(xTitle_);
+    xTitleItem_->setVisible(!xTitle_.isEmpty());
 
     const int S = static_cast<int>(values_.size());
     int N = 0;
@@ -250,6 +294,7 @@ void GraphChart::BuildChart() {
     y->setLabelFormat(QStringLiteral("%.4g"));
     yLargest_ = largest;
     c->addAxis(y, Qt::AlignLeft);
+    xTitleItem_->setBrush(y->titleBrush());   // the theme's, set on adding
     ScaleY(0);
 
     if (type_ == ChartType::Line) {
@@ -261,7 +306,6 @@ void GraphChart::BuildChart() {
         for (int p : TimeAxisLabelPoints(numeric ? first : 1, N, lineStep_))
             x->append(p - 1 < labels_.size() ? labels_[p - 1] : QString::number(p), p);
         x->setRange(N > 1 ? 1 : 0.5, N > 1 ? N : 1.5);
-        x->setTitleText(xTitle_);
         c->addAxis(x, Qt::AlignBottom);
         for (int s = 1; s <= S; ++s) {
             auto* line = new QLineSeries;
@@ -284,7 +328,6 @@ void GraphChart::BuildChart() {
     QStringList cats = labels_.mid(0, N);
     while (cats.size() < N) cats << QString();
     x->append(UniqueLabels(cats));
-    x->setTitleText(xTitle_);
     c->addAxis(x, Qt::AlignBottom);
     const QColor colour = pointColour_.isValid() ? pointColour_ : SeriesColour(1);
 

@@ -5,6 +5,7 @@
 // every point, drawn with Qt Charts.
 #include <QChartView>
 #include <QColor>
+#include <QGraphicsSimpleTextItem>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -66,7 +67,9 @@ private:
     // the drawing asks).
     void ScaleY(int maxIntervals);
     void BuildChart();
-    void SetTextSizes(double points, int labelAngle);
+    void SetTextSizes(double points, double titlePoints, int labelAngle);
+    // The x-axis title centred under the plot at the chart's foot.
+    void PlaceXTitle();
 
     ChartType type_ = ChartType::Line;
     std::vector<std::vector<double>> values_;
@@ -80,4 +83,7 @@ private:
     int yTicks_ = 5;
     std::vector<QColor> seriesColours_;
     QColor pointColour_;
+    // Drawn apart from the axis: Qt Charts gives an x axis at most 0.4 of
+    // the chart's height, and a low chart would cut its labels and title.
+    QGraphicsSimpleTextItem* xTitleItem_ = nullptr;
 };

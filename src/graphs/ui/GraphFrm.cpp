@@ -17,6 +17,13 @@
 #include "platform/kelvo_error.h"
 #include "platform/ui/Twips.h"
 
+namespace {
+// The Results window's smallest first size, frame included, where the main
+// window's area allows it.
+constexpr int kMinFirstWidth = 480;
+constexpr int kMinFirstHeight = 260;
+}  // namespace
+
 GraphFrm::GraphFrm(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("GraphFrm"));
     setWindowTitle(QStringLiteral("Results"));
@@ -61,20 +68,24 @@ void GraphFrm::Form_Load(QMdiSubWindow* sub, const QSize& inner) {
     mLayoutReady = 0;
     mMeanGridChart = 0;
     if (sub->isMaximized()) sub->showNormal();
-    const int height = inner.height() / 2;
-    sub->setGeometry(0, inner.height() - height, static_cast<int>(inner.width() * 0.6), height);
+    // Four charts share the window: on a small screen it takes more of the
+    // area than its usual share, so that their texts stay readable.
+    const int width = std::min(inner.width(), std::max(static_cast<int>(inner.width() * 0.6), kMinFirstWidth));
+    const int height = std::min(inner.height(), std::max(inner.height() / 2, kMinFirstHeight));
+    sub->setGeometry(0, inner.height() - height, width, height);
 
     const StatusStrip& s = statusStrip();
     const auto texts = IdentTexts(model().gProjectName, ProjectScenarioLabel(), s.REGLabel());
     // One width for the three labels, so that spreading them keeps the
     // last one inside the window.
-    int width = 0;
+    headingWidth_ = 0;
     for (int i = 0; i < 3; ++i) {
-        Ident[i]->setText(QString::fromStdString(texts[i]));
+        headings_[i] = QString::fromStdString(texts[i]);
+        Ident[i]->setText(headings_[i]);
         Ident[i]->adjustSize();
-        width = std::max(width, Ident[i]->width());
+        headingWidth_ = std::max(headingWidth_, Ident[i]->width());
     }
-    for (QLabel* l : Ident) l->resize(width, l->height());
+    for (QLabel* l : Ident) l->resize(headingWidth_, l->height());
     ArrangeGraphs();
     mLayoutReady = 1;
     if (printMenu) printMenu(true);
@@ -108,18 +119,43 @@ void GraphFrm::ArrangeGraphs() {
     std::array<bool, 4> visible{};
     for (int g = 0; g < 4; ++g) visible[g] = !Graph[g]->isHidden();
     const QLabel* id0 = Ident[0];
-    const GraphLayout layout =
-        ::ArrangeGraphs(visible, width(), height(), {id0->x(), id0->y(), id0->width(), id0->height()},
-                        Ident[1]->width(), Ident[2]->width());
+    const GraphLayout layout = ::ArrangeGraphs(visible, width(), height(),
+                                               {id0->x(), id0->y(), headingWidth_, id0->height()},
+                                               headingWidth_, headingWidth_);
     if (layout.lastVisible < 0) return;
     for (int g = 0; g <= layout.lastVisible; ++g) {
         const ChartRect& r = layout.charts[g];
         Graph[g]->setGeometry(r.left, r.top, r.width, r.height);
     }
-    Ident[1]->move(layout.ident1Left, Ident[0]->y());
-    Ident[2]->move(layout.ident2Left, Ident[0]->y());
-    if (layout.ident2ToFront) Ident[2]->raise();
+    FitHeadings({id0->x(), layout.ident1Left, layout.ident2Left});
     if (vsFlex->isVisible()) vsFlex->raise();
+}
+
+void GraphFrm::FitHeadings(std::array<int, 3> lefts) {
+    const int right = width() - 2;
+    std::array<int, 3> whole{};
+    for (int i = 0; i < 3; ++i) whole[i] = Ident[i]->fontMetrics().horizontalAdvance(headings_[i]) + 2;
+    if (lefts[0] + whole[0] > lefts[1] || lefts[1] + whole[1] > lefts[2] || lefts[2] + whole[2] > right) {
+        // Too narrow for the usual spread: whole texts evenly spaced where
+        // they fit together, otherwise a third of the width each.
+        const int free = right - lefts[0] - whole[0] - whole[1] - whole[2];
+        if (free >= 0) {
+            lefts[1] = lefts[0] + whole[0] + free / 2;
+            lefts[2] = lefts[1] + whole[1] + free / 2;
+        } else {
+            const int third = (right - lefts[0]) / 3;
+            lefts[1] = lefts[0] + third;
+            lefts[2] = lefts[1] + third;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        QLabel* l = Ident[i];
+        const int room = std::max(0, (i < 2 ? lefts[i + 1] : right) - lefts[i]);
+        const QString shown = l->fontMetrics().elidedText(headings_[i], Qt::ElideRight, room);
+        l->setText(shown);
+        l->setToolTip(shown == headings_[i] ? QString() : headings_[i]);
+        l->setGeometry(lefts[i], l->y(), std::min(room, std::max(whole[i], headingWidth_)), l->height());
+    }
 }
 
 void GraphFrm::FormatMeanGrid() {

@@ -57,7 +57,11 @@ protected:
 private:
     void FollowMouse(int chart, const QPoint& posInChart);
     void FitMeanGrid();
+    // The three headings from these lefts on, each up to the next one.
+    void FitHeadings(std::array<int, 3> lefts);
 
+    std::array<QString, 3> headings_;
+    int headingWidth_ = 0;   // the widest heading's whole width
     int mLayoutReady = 0;
     int16_t mMeanGridChart = 0;
     bool moveIt_ = false;

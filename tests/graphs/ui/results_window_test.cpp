@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QDir>
@@ -370,15 +371,36 @@ QStringList DrawnTexts(GraphChart* chart, QStringList& outside) {
     return texts;
 }
 
+// The heading labels above the charts: side by side without overlapping,
+// inside the window, each text drawn whole within its label or shortened
+// with the whole text as its tooltip.
+void ExpectHeadingsReadable(GraphFrm* results) {
+    for (int i = 0; i < 3; ++i) {
+        const QLabel* l = results->Ident[i];
+        SCOPED_TRACE(l->objectName().toStdString() + ": " + l->text().toStdString());
+        EXPECT_TRUE(results->rect().contains(l->geometry())) << l->x() << "+" << l->width() << " in " << results->width();
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width());
+        if (l->text().contains(QChar(0x2026))) {
+            EXPECT_FALSE(l->toolTip().isEmpty());
+            EXPECT_TRUE(l->toolTip().startsWith(l->text().chopped(1)));
+        }
+        if (i < 2) {
+            EXPECT_LE(l->geometry().right(), results->Ident[i + 1]->x()) << results->Ident[i + 1]->text().toStdString();
+        }
+    }
+}
+
 // Every graph kind, opened through Run > Graph Results at the Results
-// window's first size in main windows down to 800 x 600, draws its axis
-// labels, axis titles and chart titles whole and inside the chart.
+// window's first size in main windows down to 640 x 480, draws its axis
+// labels, axis titles and chart titles whole and inside the chart, under
+// headings that do not overlap.
 TEST_F(ResultsWindowTest, EveryGraphKindIsReadableAtTheFirstSize) {
     Model& m = model();
     const int years = runSettings().gYears;
     const I16 bars[4] = {0, 10, 25, 50};
     for (int b = 0; b < 4; ++b) m.gBarGraphTimesteps(b) = bars[b];
     m.gBarGraphLastIndex = 3;
+    m.ScenarioHeader.FileNames[2] = "/data/Fire suppression";
     // Two transition groups, both chosen for the line graphs.
     m.gTransGroupNames(1) = "Wildfire";
     m.gTransGroupNames(2) = "Insects";
@@ -422,7 +444,7 @@ TEST_F(ResultsWindowTest, EveryGraphKindIsReadableAtTheFirstSize) {
     command->setEnabled(true);
     const QString shots = QStringLiteral("/tmp/kelvo_charts");
     QDir().mkpath(shots);
-    for (const QSize mainSize : {QSize(1280, 960), QSize(1024, 768), QSize(800, 600)}) {
+    for (const QSize mainSize : {QSize(1280, 960), QSize(1024, 768), QSize(800, 600), QSize(640, 480)}) {
         const bool firstSize = mainSize.width() == 1280;
         form->resize(mainSize);
         QApplication::processEvents();
@@ -464,12 +486,58 @@ TEST_F(ResultsWindowTest, EveryGraphKindIsReadableAtTheFirstSize) {
                                                << outside.join(QStringLiteral(" | ")).toStdString();
             }
             EXPECT_GE(charts, k.bar ? 4 : 1);
+            ExpectHeadingsReadable(results);
             for (const QString& text : k.drawn)
                 EXPECT_TRUE(drawn.contains(text) || drawn.contains(text + " "))
                     << text.toStdString() << " in " << drawn.join(QStringLiteral(" | ")).toStdString();
         }
     }
     UnloadGraphOptions();
+}
+
+// Made smaller by the user than its first size, down to charts of about
+// 190 x 90, the bar graph of the classes still draws every text whole and
+// its headings share the narrow width.
+TEST_F(ResultsWindowTest, SmallResultsWindowStaysReadable) {
+    model().ScenarioHeader.FileNames[2] = "/data/Fire suppression";
+    const I16 bars[4] = {0, 10, 25, 50};
+    for (int b = 0; b < 4; ++b) model().gBarGraphTimesteps(b) = bars[b];
+    model().gBarGraphLastIndex = 3;
+    form->resize(640, 480);
+    QApplication::processEvents();
+    QAction* command = form->Menu(QStringLiteral("MenuRunGraphResults"));
+    command->setEnabled(true);
+    WhenModal([](QWidget* w) {
+        auto* opt = qobject_cast<frmGraphOpt*>(w);
+        ASSERT_NE(opt, nullptr);
+        opt->lstDisplayVar->setCurrentRow(0);
+        opt->optGTypeBar->click();
+        opt->cmdOK->click();
+    });
+    command->trigger();
+    GraphFrm* results = Results();
+    ASSERT_NE(results, nullptr);
+    QMdiSubWindow* sub = ResultsWindowHost()->subWindow();
+    const QString shots = QStringLiteral("/tmp/kelvo_charts");
+    QDir().mkpath(shots);
+    for (const QSize size : {QSize(384, 218), QSize(320, 218)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        sub->resize(size);
+        QApplication::processEvents();
+        ASSERT_TRUE(sub->grab().save(shots + QStringLiteral("/bar_classes_resized_%1.png").arg(size.width())));
+        ExpectHeadingsReadable(results);
+        for (GraphChart* chart : results->Graph) {
+            ASSERT_TRUE(chart->isVisible());
+            EXPECT_TRUE(chart->CutTexts().isEmpty()) << chart->CutTexts().join(QStringLiteral(" | ")).toStdString();
+            QStringList outside;
+            const QStringList drawn = DrawnTexts(chart, outside);
+            EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral(" | ")).toStdString();
+            for (const char* text : {"A", "D", "Class", "% Cells"})
+                EXPECT_TRUE(drawn.contains(text) || drawn.contains(QString(text) + " ")) << text;
+        }
+    }
+    // Narrower still, the headings are shortened, the whole texts kept as tooltips.
+    EXPECT_FALSE(results->Ident[1]->toolTip().isEmpty());
 }
 
 }  // namespace
