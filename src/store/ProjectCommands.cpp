@@ -216,7 +216,8 @@ void MenuFileOpenProject_Click() {
     Model& m = model();
     IProjectWindows& w = projectWindows();
     if (!WindowsAllow(ProjectChange::Replaced, kOpeningTheNewProject)) return;
-    if (!PromptSaveChanges()) return;
+    bool discarded = false;
+    if (!PromptSaveChanges(&discarded)) return;
     try {
         EraseGraphIntervals();
         m.gResultsValid = false;
@@ -226,7 +227,12 @@ void MenuFileOpenProject_Click() {
         if (m.gProjectID != 0 || diagram().FormLoaded) w.SetMenuEnabled(true, false, false);
         modelWindows().UnloadGraphWindow();
         const ProjectChoice chosen = w.ShowProjectList(OpenMode);
-        if (chosen.empty()) return;
+        if (chosen.empty()) {
+            // The open project stays, with the changes the answer No was
+            // going to give up.
+            if (discarded) statusStrip().SetModified(true);
+            return;
+        }
         CloseProjectWindows(ProjectChange::Replaced);
         m.gProjectID = chosen.front().first;
         m.gProjectName = chosen.front().second;

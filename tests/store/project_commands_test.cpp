@@ -217,10 +217,13 @@ TEST_F(CommandsTest, OpenAsksFirstAndLoadsTheChosenProject) {
     EXPECT_EQ(m.gProjectID, beta);
     EXPECT_FALSE(m.gResultsValid);
     EXPECT_EQ(m.gNumGraphIntervals, 0);
+    // The changes the No was going to give up are kept with the project.
+    EXPECT_TRUE(statusStrip().Modified());
 
     windows.lists = {{{alpha, "Alpha"}}};
     ResetModel();
     m.gProjectID = beta;
+    host.messages.answers = {mb::No};
     MenuFileOpenProject_Click();
     EXPECT_EQ(m.gProjectID, alpha);
     EXPECT_EQ(m.gProjectName, "Alpha");

@@ -24,6 +24,7 @@
 #include "graphs/ui/GraphFrm.h"
 #include "graphs/ui/frmGraphOpt.h"
 #include "run/ui/frmRunSettings.h"
+#include "store/ui/frmOpenProject.h"
 
 namespace {
 
@@ -283,6 +284,28 @@ TEST_F(StaleResults, CancelledDatabaseKeepsTheProjectModified) {
     Save();
     Reopen();
     EXPECT_EQ(runSettings().gYears, years - 10);
+}
+
+// No to the save question, then Cancel in the project list: the project
+// stays open with its edit, and File > Exit still asks to save it.
+TEST_F(StaleResults, CancelledOpenKeepsTheProjectModified) {
+    TypeInRunSettings(0, "70");
+    ASSERT_EQ(ModifiedLabel(), "Modified");
+    host.messages.answers = {mb::No};
+    OnModal<frmOpenProject>([](frmOpenProject& d) { Click(d.cmdCancel); });
+    Menu("MenuFileOpenProject");
+    EXPECT_TRUE(host.messages.answers.empty()) << Shown();
+    EXPECT_EQ(model().gProjectName, "Stale");
+    EXPECT_EQ(runSettings().gYears, 70);
+    EXPECT_EQ(ModifiedLabel(), "Modified");
+
+    host.messages.shown.clear();
+    host.messages.answers = {mb::Cancel};
+    Menu("MenuFileExit");
+    EXPECT_EQ(host.messages.lastPrompt().rfind("Do you want to save changes you made to 'Stale'?", 0), 0u) << Shown();
+    Save();
+    Reopen();
+    EXPECT_EQ(runSettings().gYears, 70);
 }
 
 }  // namespace
