@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -201,6 +202,18 @@ std::string Field::AsText() const {
     if (v_.IsNull() && rs_.Strict())
         Refuse("a text");
     return v_.AsText();
+}
+
+bool Field::HasFraction() const {
+    const DbValue::Kind kind = v_.kind();
+    if (kind != DbValue::Kind::Real && kind != DbValue::Kind::Text) return false;
+    double d = 0;
+    try {
+        d = v_.AsDouble();
+    } catch (const KelvoError&) {
+        return false;  // no number at all: the reading itself refuses it
+    }
+    return !(d == std::trunc(d));
 }
 
 void Field::Refuse(const char* wanted) const {

@@ -73,9 +73,13 @@ public:
     bool Strict() const;
     bool operator==(const DbValue& o) const { return v_ == o; }
 
-    int64_t AsInt64() const { return Read(&DbValue::AsInt64, "a whole number"); }
-    int32_t AsLong() const { return Read(&DbValue::AsLong, "a whole number from -2147483648 to 2147483647"); }
-    int16_t AsInt() const { return Read(&DbValue::AsInt, "a whole number from -32768 to 32767"); }
+    // Whole numbers: under a load a stored value with a fraction is refused,
+    // never rounded, so that a save cannot write back another number.
+    int64_t AsInt64() const { return Whole(&DbValue::AsInt64, "a whole number"); }
+    int32_t AsLong() const { return Whole(&DbValue::AsLong, "a whole number from -2147483648 to 2147483647"); }
+    int16_t AsInt() const { return Whole(&DbValue::AsInt, "a whole number from -32768 to 32767"); }
+    // A whole number of any size, for a reader that clamps it.
+    double AsWhole() const { return Whole(&DbValue::AsDouble, "a whole number"); }
     double AsDouble() const { return Read(&DbValue::AsDouble, "a number"); }
     float AsSingle() const { return Read(&DbValue::AsSingle, "a single-precision number"); }
     bool AsBool() const { return Read(&DbValue::AsBool, "true or false"); }
@@ -86,6 +90,9 @@ public:
 private:
     template <class T>
     T Read(T (DbValue::*read)() const, const char* wanted) const;
+    template <class T>
+    T Whole(T (DbValue::*read)() const, const char* wanted) const;
+    bool HasFraction() const;
     [[noreturn]] void Refuse(const char* wanted) const;
 
     const DbValue& v_;
@@ -173,6 +180,12 @@ T Field::Read(T (DbValue::*read)() const, const char* wanted) const {
     } catch (const KelvoError&) {
         Refuse(wanted);
     }
+}
+
+template <class T>
+T Field::Whole(T (DbValue::*read)() const, const char* wanted) const {
+    if (rs_.Strict() && HasFraction()) Refuse(wanted);
+    return Read(read, wanted);
 }
 
 // One key of a table as the schema catalogue lists it.

@@ -65,8 +65,8 @@ bool ReadsAsZero(const std::string& text) {
 // A count too large for the model reads as the largest one, so that the
 // load cuts it to its maximum with its message instead of failing.
 int16_t Clamped(const Field& v) {
-    const double x = v.AsDouble();
-    return x >= INT16_MAX ? INT16_MAX : x <= INT16_MIN ? INT16_MIN : v.AsInt();
+    const double x = v.AsWhole();
+    return x >= INT16_MAX ? INT16_MAX : x <= INT16_MIN ? INT16_MIN : static_cast<int16_t>(x);
 }
 
 // A region sequence is its count n followed by n pairs of region and
@@ -130,9 +130,10 @@ Kept TakeProjectRow(Recordset& row, CDetailedOutput& detailedOutput) {
     if (!row.Fields(2).IsNull()) k.pvtID = row.Fields(2).AsLong();
     // Sizes the model takes from the row are checked before anything is sized.
     k.regionNumber = static_cast<int16_t>(store_detail::InRange(row, 3, 1, store_detail::kMaxRegions));
-    // Empty or negative run settings are taken by default, and said.
-    const auto unusable = [&](int column) { return row.Fields(column).IsNull() || row.Fields(column).AsDouble() < 0; };
-    k.noPSize = unusable(6);
+    // Empty or negative run settings are taken by default, and said; so is
+    // an area of 0 cells, which no run can take.
+    const auto unusable = [&](int column) { return row.Fields(column).IsNull() || row.Fields(column).AsWhole() < 0; };
+    k.noPSize = unusable(6) || row.Fields(6).AsWhole() == 0;
     k.noYears = unusable(9);
     k.noNumberMC = unusable(4);
     if (!k.noNumberMC) k.numberMC = Clamped(row.Fields(4));
@@ -141,7 +142,7 @@ Kept TakeProjectRow(Recordset& row, CDetailedOutput& detailedOutput) {
     k.mcSequence = row.Fields(5).AsInt();
     if (!row.Fields(6).IsNull()) {
         const long size = store_detail::InRange(row, 6, INT32_MIN, store_detail::kMaxCells);
-        if (size != 0) k.pSize = static_cast<int32_t>(size);
+        if (size > 0) k.pSize = static_cast<int32_t>(size);
     }
     if (std::string s = text(7); !s.empty()) {
         CheckRegionSequence(row, 7, s);
@@ -298,7 +299,7 @@ void LoadBody(int32_t projectID, LoadReading& reading) {
     m.gICSetUp = HasInitialConditionRows(projectID);
     if (k.pSize > 0) rs.gNumCells = k.pSize;
     if (k.noPSize)
-        store_detail::NoteDefault("PSize (table Project) is empty or negative: the run takes " +
+        store_detail::NoteDefault("PSize (table Project) is empty, 0 or negative: the run takes " +
                                   std::to_string(rs.gNumCells) + " cells.");
     if (k.regionNumber && *k.regionNumber > 0) {
         m.gCurRegion = *k.regionNumber;

@@ -148,6 +148,19 @@ TEST_F(DBEngineTest, LoadReadingRefusesWrongKindsByName) {
         {"SELECT ProjectID, ProjectID + 40000 AS Far FROM Project WHERE ProjectID = 1", false,
          [](const Recordset& rs) { rs.Fields(1).AsInt(); },
          "A row (project 'One', field Far) holds 40001, which is not a whole number from -32768 to 32767."},
+        // A whole number is never rounded, whichever width reads it.
+        {"SELECT ProjectID, ProjectID + 0.5 AS Half FROM Project WHERE ProjectID = 1", false,
+         [](const Recordset& rs) { rs.Fields(1).AsInt(); },
+         "A row (project 'One', field Half) holds 1.5, which is not a whole number from -32768 to 32767."},
+        {"SELECT ProjectID, ProjectID + 1.5 AS Half FROM Project WHERE ProjectID = 1", false,
+         [](const Recordset& rs) { rs.Fields(1).AsLong(); },
+         "A row (project 'One', field Half) holds 2.5, which is not a whole number from -2147483648 to 2147483647."},
+        {"SELECT ProjectID, -0.5 AS Half FROM Project WHERE ProjectID = 1", false,
+         [](const Recordset& rs) { rs.Fields(1).AsInt64(); },
+         "A row (project 'One', field Half) holds -0.5, which is not a whole number."},
+        {"SELECT ProjectID, '7.25' AS Half FROM Project WHERE ProjectID = 1", false,
+         [](const Recordset& rs) { rs.Fields(1).AsWhole(); },
+         "A row (project 'One', field Half) holds the text '7.25' where a whole number belongs."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -166,6 +179,15 @@ TEST_F(DBEngineTest, LoadReadingRefusesWrongKindsByName) {
         }
         // A recordset filled before the load began keeps the old reading.
         EXPECT_NE(ErrorNumber([&] { c.read(outside); }), db_err::InvalidArgument);
+    }
+    {
+        // A whole number stored as a real, or as text, is read as it is.
+        LoadReading reading("One");
+        db.SQLString("SELECT 2.0, '-3', 1e12");
+        Recordset rs = db.RetreiveRecords();
+        EXPECT_EQ(rs.Fields(0).AsInt(), 2);
+        EXPECT_EQ(rs.Fields(1).AsLong(), -3);
+        EXPECT_EQ(rs.Fields(2).AsWhole(), 1e12);
     }
     db.SQLString("SELECT Description FROM Project WHERE ProjectID = 1");
     Recordset plain = db.RetreiveRecords();

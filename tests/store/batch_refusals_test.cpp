@@ -64,6 +64,15 @@ const Damage kDamages[] = {
     {"no simulations", "UPDATE Project SET NumberMC = NULL", 3, {"NumberMC (table Project)", "not saved"}},
     {"negative timesteps", "UPDATE Project SET Years = -5", 3, {"Years (table Project)", "not saved"}},
     {"no cells", "UPDATE Project SET PSize = NULL", 3, {"PSize (table Project)", "not saved"}},
+    {"cells 0", "UPDATE Project SET PSize = 0", 3,
+     {"PSize (table Project) is empty, 0 or negative: the run takes 100 cells.", "not saved"}},
+    {"simulations not whole", "UPDATE Project SET NumberMC = 2.5", 3,
+     {"Error opening the project.", "(project 'O'Brien", "table Project, field NumberMC) holds 2.5, which is not a"
+      " whole number."}},
+    {"group code not whole", "UPDATE ProbabilisticTransitionGroup SET ProbabilisticTransitionGroup = 1.5"
+     " WHERE Name = 'Fires'", 3,
+     {"The transition group 'Fires' (project 'O'Brien", "table ProbabilisticTransitionGroup, field"
+      " ProbabilisticTransitionGroup) holds 1.5, which is not a whole number from -32768 to 32767."}},
     {"negative area", "UPDATE InitialConditions SET Area = -1", 3,
      {"Area of region 'Valley' (table InitialConditions)", "takes 100", "not saved"}},
     {"no area", "UPDATE InitialConditions SET Area = NULL", 3, {"Area of region 'Valley'", "not saved"}},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -30,6 +31,7 @@ using stored::Exec;
 struct Column {
     std::string table, name;
     bool number = false, nullable = true;
+    bool whole = false;  // declared a whole number
 };
 
 // The value columns of the project's tables: neither keys nor references
@@ -59,7 +61,8 @@ std::vector<Column> ValueColumns(const fs::path& db) {
             const bool key = sqlite3_column_int(st, 3) != 0 ||
                              (name.size() > 2 && sqlite3_stricmp(name.c_str() + name.size() - 2, "ID") == 0);
             if (key) return;
-            columns.push_back({table, name, type == "INTEGER" || type == "REAL", sqlite3_column_int(st, 2) == 0});
+            columns.push_back({table, name, type == "INTEGER" || type == "REAL", sqlite3_column_int(st, 2) == 0,
+                               type == "INTEGER"});
         });
     }
     sqlite3_close(h);
@@ -152,6 +155,62 @@ TEST(LoadRule, EveryDamagedValueIsRefusedByNameOrKeptWhole) {
     }
 }
 
+// The values of one column, sorted, each as SQL writes it.
+std::vector<std::string> ValuesOf(const fs::path& db, const Column& c) {
+    const std::string rows = stored::Select(db, "SELECT quote(\"" + c.name + "\") FROM \"" + c.table + "\" ORDER BY 1");
+    std::vector<std::string> values;
+    for (size_t at = 0, end; (end = rows.find("|\n", at)) != std::string::npos; at = end + 2)
+        values.push_back(rows.substr(at, end - at));
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+std::vector<std::string> Replaced(std::vector<std::string> values, const std::string& from, const std::string& to) {
+    std::replace(values.begin(), values.end(), from, to);
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+// A whole-number column holding a number with a fraction is refused by
+// name, or read without rounding: the load never makes another number of
+// it that a save then writes. Yes/no columns read any number but 0 as yes,
+// and Project.TSD is no longer read (and written 0).
+TEST(LoadRule, NoWholeNumberIsRounded) {
+    TempDir dir;
+    const fs::path base = stored::CopyOf(dir, "one_project.mdb");
+    Exec(base, stored::kRichProject);
+    const Outcome first = Batch(base, dir / "out");
+    ASSERT_EQ(first.refused, 0) << first.said;
+
+    const fs::path db = dir / "damaged.mdb";
+    int refused = 0;
+    for (const Column& c : ValueColumns(base)) {
+        if (!c.whole) continue;
+        SCOPED_TRACE(c.table + "." + c.name + " = 2.5");
+        fs::copy_file(base, db, fs::copy_options::overwrite_existing);
+        if (!Stored(db, "UPDATE \"" + c.table + "\" SET \"" + c.name + "\" = 2.5" +
+                            " WHERE rowid = (SELECT min(rowid) FROM \"" + c.table + "\")"))
+            continue;
+        const std::string before = DumpProject(db, 1, true);
+        const std::vector<std::string> values = ValuesOf(db, c);
+        const Outcome batch = Batch(db, dir / "out");
+        if (batch.refused > 0) {
+            ++refused;
+            EXPECT_EQ(DumpProject(db, 1, true), before);
+            const std::string named = "table " + c.table + ", field " + c.name + ") holds 2.5";
+            EXPECT_TRUE(Has(batch.said, "(project 'O'Brien") && (Has(batch.said, named + ", which is not a whole") ||
+                                                                  Has(batch.said, named + "; it must be a whole")))
+                << batch.said;
+        } else {
+            const std::vector<std::string> after = ValuesOf(db, c);
+            const bool yes = after == Replaced(values, "2.5", "1") || after == Replaced(values, "2.5", "-1");
+            const bool tsd = c.table == "Project" && c.name == "TSD" && after == Replaced(values, "2.5", "0");
+            EXPECT_TRUE(after == values || yes || tsd) << ::testing::PrintToString(after);
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
 // What the user is told of the damages seen most: the row as the user knows
 // it, its table and field; the batch saves nothing of the project.
 TEST(LoadRule, NamedDamagesAreRefusedAndNothingIsSaved) {
@@ -210,6 +269,30 @@ TEST(LoadRule, NamedDamagesAreRefusedAndNothingIsSaved) {
          {"NumberMC (table Project) is 1000000000000: the run takes 300 simulations.", "is not saved"}},
         {"UPDATE Project SET Years = 100000",
          {"Years (table Project) is 100000: the run takes 1000 timesteps.", "is not saved"}},
+        // Whole numbers are read whole.
+        {"UPDATE Project SET NumberMC = 2.5",
+         {"The settings row of the project (project 'O'Brien",
+          "table Project, field NumberMC) holds 2.5, which is not a whole number."}},
+        {"UPDATE Project SET Years = 5.5",
+         {"The settings row of the project (project 'O'Brien",
+          "table Project, field Years) holds 5.5, which is not a whole number."}},
+        {"UPDATE StructuralStage SET StructuralStage = 1.5 WHERE StructuralStage = 1",
+         {"The structural stage 'Early_seral' (project 'O'Brien",
+          "table StructuralStage, field StructuralStage) holds 1.5, which is not a whole number from -32768 to"
+          " 32767."}},
+        {"UPDATE ProbabilisticTransitionGroup SET ProbabilisticTransitionGroup = 1.5 WHERE Name = 'Fires'",
+         {"The transition group 'Fires' (project 'O'Brien",
+          "table ProbabilisticTransitionGroup, field ProbabilisticTransitionGroup) holds 1.5, which is not a whole"
+          " number from -32768 to 32767."}},
+        // An area no run can take is said, run with the default and not saved.
+        {"UPDATE Project SET PSize = 0",
+         {"PSize (table Project) is empty, 0 or negative: the run takes 100 cells.", "is not saved"}},
+        {"UPDATE Project SET PSize = -5",
+         {"PSize (table Project) is empty, 0 or negative: the run takes 100 cells.", "is not saved"}},
+        {"UPDATE Project SET PSize = NULL",
+         {"PSize (table Project) is empty, 0 or negative: the run takes 100 cells.", "is not saved"}},
+        {"UPDATE Project SET PSize = 2.5",
+         {"table Project, field PSize) holds 2.5, which is not a whole number."}},
     };
     TempDir dir;
     const fs::path base = stored::CopyOf(dir, "one_project.mdb");

@@ -247,6 +247,52 @@ TEST_F(CommandsTest, OpenSaysWhichStoredValuesTookDefaults) {
                   std::to_string(runSettings().gNumberMC) + " simulations.");
 }
 
+// A whole number stored with a fraction is refused by its table and field;
+// an area of no cells opens with the default and says so.
+TEST_F(CommandsTest, OpenRefusesNumbersThatAreNotWholeAndSaysAnAreaOfNoCells) {
+    struct Case {
+        const char* sql;  // ?1: the project's key
+        bool opens;
+        std::vector<std::string> said;
+    };
+    const std::string refused = "Error opening the project.\r\n";
+    const std::string defaults = "The project 'Alpha' is open with defaults in place of stored values:\n     ";
+    const Case cases[] = {
+        {"UPDATE Project SET NumberMC = 2.5 WHERE ProjectID = ?1", false,
+         {refused + "The settings row of the project (project 'Alpha', table Project, field NumberMC) holds 2.5,"
+                    " which is not a whole number."}},
+        {"UPDATE Project SET Years = 5.5 WHERE ProjectID = ?1", false,
+         {refused + "The settings row of the project (project 'Alpha', table Project, field Years) holds 5.5, which"
+                    " is not a whole number."}},
+        {"UPDATE StructuralStage SET StructuralStage = 1.5 WHERE StructuralStage = 1 AND ProjectID = ?1", false,
+         {refused + "The structural stage '", "(project 'Alpha', table StructuralStage, field StructuralStage) holds"
+                                             " 1.5, which is not a whole number from -32768 to 32767."}},
+        {"UPDATE ProbabilisticTransitionGroup SET ProbabilisticTransitionGroup = 1.5"
+         " WHERE ProbabilisticTransitionGroup = 1 AND ProjectID = ?1",
+         false,
+         {refused + "The transition group '", "(project 'Alpha', table ProbabilisticTransitionGroup, field"
+                                            " ProbabilisticTransitionGroup) holds 1.5, which is not a whole number"}},
+        {"UPDATE Project SET PSize = 0 WHERE ProjectID = ?1", true,
+         {defaults + "PSize (table Project) is empty, 0 or negative: the run takes "}},
+        {"UPDATE Project SET PSize = -3 WHERE ProjectID = ?1", true,
+         {defaults + "PSize (table Project) is empty, 0 or negative: the run takes "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const int32_t alpha = StoreSample("Alpha");
+        ASSERT_EQ(DbExecute(c.sql, {alpha}), 1);
+        windows.lists = {{{alpha, "Alpha"}}};
+        MenuFileOpenProject_Click();
+        EXPECT_EQ(m.gProjectID, c.opens ? alpha : 0);
+        const std::string said = host.messages.lastPrompt();
+        EXPECT_EQ(said.rfind(c.said[0], 0), 0u) << said;
+        for (const std::string& part : c.said) EXPECT_NE(said.find(part), std::string::npos) << said;
+        if (c.opens) {
+            EXPECT_EQ(said, c.said[0] + std::to_string(rs.gNumCells) + " cells.");
+        }
+    }
+}
+
 TEST_F(CommandsTest, OpenReportsALoadFailure) {
     const int32_t alpha = StoreSample("Alpha");
     projectStore().LoadProjectFromDB = [] { throw KelvoError(5, "x", "Error opening the project.\r\nbroken"); };

@@ -325,7 +325,7 @@ TEST_F(ProjectRow, RunSettingsThatAreEmptyOrZeroTakeTheirDefaults) {
     // NumberMC 0 is a value never set, not damage.
     const std::vector<std::string> said = {
         "Years (table Project) is empty or negative: the run takes 77 timesteps.",
-        "PSize (table Project) is empty or negative: the run takes " + std::to_string(rs.gNumCells) + " cells.",
+        "PSize (table Project) is empty, 0 or negative: the run takes " + std::to_string(rs.gNumCells) + " cells.",
     };
     EXPECT_EQ(LoadDefaultsTaken(), said);
 
