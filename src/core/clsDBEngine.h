@@ -39,8 +39,8 @@ class Recordset;
 
 // While one exists, the recordsets filled read by the rule of a project load:
 // a stored value of the wrong kind for its reading (empty, text where a
-// number belongs, a number out of range of the type read) refuses the
-// project, naming the project, the table, the row and the field. A caller
+// number belongs, a number out of range of the type read, a fraction where
+// a whole number belongs) refuses the project, naming the project, the table, the row and the field. A caller
 // that has a default for an empty value takes it explicitly (TextOrEmpty,
 // or by handing the DbValue on).
 class LoadReading {
