@@ -15,6 +15,7 @@
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
+#include "sim/multiplier_files.h"
 #include "store/ProjectFiles.h"
 
 namespace {
@@ -205,10 +206,10 @@ void ReadMultiplierFile(MArray<float, 2>& Mults, MArray<float, 2>& GroupLimits, 
         ReadFile(path, GroupLimits, r, lineNumber);
     } catch (const KelvoError& e) {
         Ok = false;
-        MsgBox("Error occurred while reading and processing line " + std::to_string(lineNumber) +
-                   "\n of the file: " + path + "\r\n" + e.description + " (" + std::to_string(e.number) +
-                   ")",
-               mb::OKOnly, "ERROR");
+        ReportMultiplierFile("Error occurred while reading and processing line " + std::to_string(lineNumber) +
+                                 "\n of the file: " + path + "\r\n" + e.description + " (" +
+                                 std::to_string(e.number) + ")",
+                             mb::OKOnly, "ERROR", {"transition multiplier (.mlt)", path, lineNumber}, e);
         return;
     }
     if (r.hasIntervals) {
@@ -234,9 +235,12 @@ void InstallFormatReaders() {
     ProjectFileReaders& readers = projectFileReaders();
     readers.attributeFile = [] { ReadAttributeFile(); };
     readers.multiplierFile = [] {
-        Model& m = model();
-        bool ok = false;
-        ReadMultiplierFile(m.gProbMult, m.gGroupAreaLimits, ok);
+        MultiplierFileOutcome([] {
+            Model& m = model();
+            bool ok = false;
+            ReadMultiplierFile(m.gProbMult, m.gGroupAreaLimits, ok);
+            return ok;
+        });
     };
     readers.allDefinitionFiles = ImportNewProjectDefinitions;
     readers.saveAttributeFile = [](bool& askName, std::string& folder) {

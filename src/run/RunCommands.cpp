@@ -251,6 +251,8 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
         for (size_t i = 0; i < ids.size(); ++i) {
             const int32_t id = ids[i];
             out = nullptr;
+            // Where this project's rows begin in the common files.
+            if (master) master->KeepRows();
             m.gProjectID = id;
             const auto who = [&] {
                 const std::string name = i < names.size() ? names[i] : m.gProjectName;
@@ -316,9 +318,11 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
             // its rows.
             const bool ran = m.gResultsValid;
             anyRan = anyRan || ran;
-            if (master)
+            if (master) {
                 out->fileHandles({});   // the common files stay the master's
-            else if (!CloseReporting(*out, ran))
+                // They hold rows only of projects that ran to their end.
+                if (!ran) master->DropRowsSinceKept();
+            } else if (!CloseReporting(*out, ran))
                 outputLost = true;
             if (outputLost) ++refused;
             // The project's own object must not carry the batch's mode into
@@ -349,7 +353,10 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
         // The batch ends here: the projects before keep their results and
         // nothing stays in the batch's state.
         if (out && !master) CloseQuietly(out);
-        if (out && master) out->fileHandles({});
+        if (out && master) {
+            out->fileHandles({});
+            master->DropRowsSinceKept();
+        }
         if (master && !anyRan) {
             try {
                 master->CloseNewFilesOnly();

@@ -14,7 +14,7 @@ class TextReader;
 // from year 1 and type 1 on, 0 in row and column 0), then reads the next
 // section of `file` (with mcFlag non-zero: up to and including its -999
 // line; otherwise to the end of the file). True when the reading ended
-// normally; false after an error, which has been shown (in a batch it is
-// raised instead, see multiplier_files.h). The file is left open at the
-// point where reading stopped.
+// normally; false after an error, which has been shown and reported (see
+// multiplier_files.h). The file is left open at the point where reading
+// stopped.
 bool ReadAnnualMults(textio::TextReader& file, int16_t mcFlag);

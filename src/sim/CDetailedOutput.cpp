@@ -73,6 +73,8 @@ struct OutFile {
     int error = 0;
     // The failure has been raised; it is not raised again.
     bool reported = false;
+    // Where the rows of the project in progress begin (KeepRows); -1 none.
+    off_t kept = -1;
     ~OutFile() {
         if (fd >= 0) ::close(fd);
         if (!temp.empty()) ::unlink(temp.c_str());
@@ -269,6 +271,30 @@ public:
         if (std::none_of(files_.begin(), files_.end(), [](const auto& p) { return p != nullptr; }))
             queue_.Release();
         if (error != 0 && !gone->reported) RaiseWriteFailure(gone->path, error);
+    }
+
+    // Writes out the rows of file h so far and remembers its length there.
+    void Keep(int h) {
+        if (!IsOpen(h)) return;
+        OutFile& f = *files_[h];
+        queue_.Hand(f, f.lines);
+        queue_.Write();
+        f.kept = f.failed ? -1 : ::lseek(f.fd, 0, SEEK_CUR);
+    }
+    // Drops every row of file h after its kept length. A file that cannot
+    // be cut back is failed: it is removed when closed, not left with rows
+    // it must not hold.
+    void DropToKept(int h) {
+        if (!IsOpen(h)) return;
+        OutFile& f = *files_[h];
+        f.lines.clear();
+        queue_.Write();
+        if (f.failed) return;
+        errno = 0;
+        if (f.kept < 0 || ::ftruncate(f.fd, f.kept) != 0 || ::lseek(f.fd, f.kept, SEEK_SET) != f.kept) {
+            f.failed = true;
+            f.error = errno != 0 ? errno : EIO;
+        }
     }
 
     // Something stands under the name of file h.
@@ -480,6 +506,14 @@ void CDetailedOutput::CloseFile(int fileType) {
     const int16_t h = fileHandles_[fileType];
     fileHandles_[fileType] = 0;
     outputFiles().Close(h);
+}
+
+void CDetailedOutput::KeepRows() {
+    for (int t = 0; t < kSlots; ++t) outputFiles().Keep(fileHandles_[t]);
+}
+
+void CDetailedOutput::DropRowsSinceKept() {
+    for (int t = 0; t < kSlots; ++t) outputFiles().DropToKept(fileHandles_[t]);
 }
 
 void CDetailedOutput::CloseNewFilesOnly() {

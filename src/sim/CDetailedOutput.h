@@ -108,6 +108,12 @@ public:
     // file already there is dropped, so that the file stays as it was; the
     // others are closed as CloseFiles closes them.
     void CloseNewFilesOnly();
+    // Files shared by several runs (a single-file batch): KeepRows marks
+    // where the next run's rows begin in each open file; DropRowsSinceKept
+    // cuts the files back to that mark, so that a run that did not end
+    // leaves none of its rows.
+    void KeepRows();
+    void DropRowsSinceKept();
 
     // Class files (0, 2): timestep 0 and the last timestep always; every
     // file: multiples of its interval.

@@ -6,6 +6,7 @@
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 #include "sim/AnnualMultFile.h"
+#include "sim/multiplier_files.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
@@ -128,18 +129,24 @@ void AnnualMultipliers::Load(Model& m, const RunSettings& rs, SimState& st, int1
 void AnnualMultipliers::ReadMCMSection(Model& m, const RunSettings& rs, int16_t s) {
     const std::string path = m.gProjectFiles.at(kMCMFileSlot);
     if (s == 1 || !mcm_) mcm_ = std::make_unique<textio::TextReader>(textio::TextReader::FromFile(path));
-    // In a batch a section that cannot be read raises its failure and ends
-    // the run.
-    if (!ReadAnnualMults(*mcm_, 1)) {
+    bool read = false;
+    // A file of fewer sections than simulations ends before this one's: it
+    // is read again from its start. Only a file that fails again is a
+    // failure (in a batch it ends the run here).
+    MultiplierFileOutcome([&] {
+        read = ReadAnnualMults(*mcm_, 1);
+        if (read) return true;
         MsgBox("Kelvo will make another attempt to read the file from the beginning.",
                mb::OKOnly | mb::Information, "Kelvo");
         mcm_ = std::make_unique<textio::TextReader>(textio::TextReader::FromFile(path));
-        if (!ReadAnnualMults(*mcm_, 1)) {
-            // What a broken section left in the table must not stay behind
-            // a message that says every multiplier is 1.
-            AllOnes(m);
-            MsgBox("Annual multipliers are all set to 1", mb::Information, "Warning");
-        }
+        read = ReadAnnualMults(*mcm_, 1);
+        return read;
+    });
+    if (!read) {
+        // What a broken section left in the table must not stay behind a
+        // message that says every multiplier is 1.
+        AllOnes(m);
+        MsgBox("Annual multipliers are all set to 1", mb::Information, "Warning");
     }
     if (s == rs.gNumberMC) mcm_.reset();
 }

@@ -29,6 +29,26 @@ int IndexOf(const Variant& v) { return int(std::nearbyint(Number(v))); }
 
 bool InUse(const Model& m, int t) { return m.gTransTypeInUse.at(t) > 0; }
 
+// Why feedback variable v cannot be counted: its attribute is none of the
+// project's. The runtime's description first, then the file (slot 9, when
+// the variables came from one), the variable and the attribute.
+std::string UnknownAttributeText(const Model& m, int v, int8_t err) {
+    std::string text;
+    try {
+        RaiseRunError(err, kSource);
+    } catch (const KelvoError& e) {
+        text = e.description;
+    }
+    const Variant& attr = m.gLCFDefs(v, 2);
+    const std::string file = m.gProjectFiles.InRange(9) ? m.gProjectFiles(9) : std::string();
+    text += "\n\nThe landscape feedback variable '" + m.gLCFDefs(v, 1).toText() + "'";
+    if (!file.empty()) text += " of the file '" + file + "'";
+    if (attr.isEmpty()) return text + " names no attribute.";
+    text += attr.isText() ? " names the attribute '" + attr.text() + "'"
+                          : " names attribute number " + attr.toText();
+    return text + ", which is not a numerical attribute of the project.";
+}
+
 }  // namespace
 
 LandscapeState& landscapeState() {
@@ -161,6 +181,7 @@ void LandscapeMultipliers::RunStart(Model& m, const RunTables& rt, SimState& st)
     vars_.clear();
     fbAdd_.clear();
     fbErr_.clear();
+    fbProblem_.clear();
     if (lcf_) {
         for (int t : inUse_) {
             m.gLFMults.at(t, 0) = Variant(1.0);
@@ -188,6 +209,7 @@ void LandscapeMultipliers::RunStart(Model& m, const RunTables& rt, SimState& st)
                 err = int8_t(e.number);
             }
             if (!err && (!st.gUseAttributes || a < 0 || a > st.gAttrMaxIndex)) err = kelvo_err::SubscriptOutOfRange;
+            fbProblem_.push_back(err ? UnknownAttributeText(m, vars_[k], err) : std::string());
             for (int c = 0; c <= MaxClassSlots; ++c) {
                 const size_t at = size_t(c) * V + k;
                 if (err) {
@@ -235,7 +257,10 @@ void LandscapeMultipliers::CheckCell(const RunTables& rt, int16_t region, int16_
         const size_t V = vars_.size();
         const size_t row = size_t(cls) * V;
         for (size_t k = 0; k < V; ++k)
-            if (fbErr_[row + k]) RaiseRunError(fbErr_[row + k], kSource);
+            if (fbErr_[row + k]) {
+                if (!fbProblem_[k].empty()) throw KelvoError(fbErr_[row + k], kSource, fbProblem_[k]);
+                RaiseRunError(fbErr_[row + k], kSource);
+            }
     }
 }
 

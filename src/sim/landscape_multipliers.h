@@ -9,6 +9,7 @@
 // timestep mode turns the tally into multipliers before any cell moves, so
 // timestep t sees the landscape as it stood at the end of t - 1.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/model/MArray.h"
@@ -78,6 +79,9 @@ private:
     std::vector<int> vars_;
     std::vector<double> fbAdd_;         // (class, position in vars_)
     std::vector<int8_t> fbErr_;
+    // By position in vars_: what the error of a variable whose attribute
+    // the project lacks says, "" for the others.
+    std::vector<std::string> fbProblem_;
 };
 
 }  // namespace sim

@@ -1,22 +1,43 @@
 #include "sim/multiplier_files.h"
 
+#include <optional>
+
 #include "core/TextFileContext.h"
 #include "core/model/RunSettings.h"
 #include "platform/host.h"
 
+namespace {
+
+// The failure last reported by the read in progress.
+std::optional<MultiplierFileFailure>& lastFailure() {
+    static std::optional<MultiplierFileFailure> failure;
+    return failure;
+}
+
+std::string Where(const MultiplierFilePlace& place, const KelvoError& cause) {
+    if (place.line < 0) return "File '" + place.path + "': " + cause.description + ".";
+    if (place.line == 0) return "File '" + place.path + "' could not be opened: " + cause.description + ".";
+    if (!place.token.empty()) return FailurePlace(place.path, place.line, cause.number, place.token);
+    return "File '" + place.path + "', line " + std::to_string(place.line) + ": " + cause.description + ".";
+}
+
+}  // namespace
+
 void ReportMultiplierFile(const std::string& shown, int style, const std::string& title,
                           const MultiplierFilePlace& place, const KelvoError& cause) {
-    if (!runSettings().gBatchRunning) {
-        MsgBox(shown, style, title);
-        return;
-    }
-    std::string where;
-    if (place.line <= 0)
-        where = "File '" + place.path + "' could not be opened: " + cause.description + ".";
-    else if (!place.token.empty())
-        where = FailurePlace(place.path, place.line, cause.number, place.token);
-    else
-        where = "File '" + place.path + "', line " + std::to_string(place.line) + ": " + cause.description + ".";
-    throw MultiplierFileFailure(cause.number, title,
-                                std::string("The ") + place.kind + " file the project names cannot be read. " + where);
+    MsgBox(shown, style, title);
+    lastFailure().emplace(cause.number, title,
+                          std::string("The ") + place.kind + " file the project names cannot be read. " +
+                              Where(place, cause));
+}
+
+void MultiplierFileOutcome(const std::function<bool()>& read) {
+    lastFailure().reset();
+    struct Forget {
+        ~Forget() { lastFailure().reset(); }
+    } forget;
+    const bool ok = read();
+    if (ok || !lastFailure() || !runSettings().gBatchRunning) return;
+    const MultiplierFileFailure failure = *lastFailure();
+    throw failure;
 }

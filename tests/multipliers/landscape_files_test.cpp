@@ -1,5 +1,8 @@
+#include <functional>
+
 #include "attributes/CAttrs.h"
 #include "landscape_fixture.h"
+#include "multipliers/annual/YearSequenceGroups.h"
 #include "multipliers/landscape/LCFFile.h"
 #include "multipliers/landscape/TrendFile.h"
 #include "multipliers/landscape/VariationMenu.h"
@@ -284,9 +287,9 @@ TEST_F(VariationOpenTest, FailuresNameTheFileAndLine) {
     EXPECT_EQ(shown().back().title, "ERROR: Annual Multiplier files");
 }
 
-// A batch goes on past the file: what it prints names the project too.
-// A batch cannot ask again: the failure is raised for the batch to refuse
-// the project, naming the file and the line.
+// A batch shows the reader's message as the windows do (its host writes
+// it to standard error); the failure that ends the read is then raised for
+// the batch to refuse the project, naming the file and the line.
 TEST_F(VariationOpenTest, BatchFailureIsRaisedWithFileAndLine) {
     runSettings().gBatchRunning = true;
     m.gProjectFiles(1) = Write("v.YSG", " 1 \r\n\"Dry\" 10 20 40 20 10 1\r\n4242\r\n");
@@ -299,7 +302,66 @@ TEST_F(VariationOpenTest, BatchFailureIsRaisedWithFileAndLine) {
                                      " project.");
     }
     runSettings().gBatchRunning = false;
-    EXPECT_TRUE(shown().empty());
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].title, "ERROR: Annual Multiplier files");
+}
+
+// One reader of the group file on every road: text where a percentage
+// belongs is refused by each, in the road's own words, and a batch raises.
+TEST_F(VariationOpenTest, GroupFileWithTextForAPercentageIsRefusedOnEveryRoad) {
+    const std::string path = Write("t.YSG", " 1 \r\n\"G1\" 0 0 abc 0 0 1\r\n1000\r\n");
+    const std::string variation = "Error occurred in file '" + path + "' at line 2";
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+        std::string said;
+    };
+    annual::YsgEditor editor;
+    const Road roads[] = {
+        {"Define YSG > File > Load",
+         [&] {
+             m.gBulkLoad = false;
+             host_.files.answers = {path};
+             editor.Open();
+             editor.MenuFileLoad_Click();
+         },
+         "The following error occurred:\r\n\r\nType mismatch"},
+        {"Variation > Open variation files",
+         [&] {
+             m.gBulkLoad = false;
+             host_.files.answers = {path};
+             MenuVarOpen_Click();
+         },
+         variation},
+        {"project load",
+         [&] {
+             m.gBulkLoad = true;
+             m.gProjectFiles(1) = path;
+             MenuVarOpen_Click();
+         },
+         variation},
+        {"batch", [&] {
+             runSettings().gBatchRunning = true;
+             m.gBulkLoad = true;
+             m.gProjectFiles(1) = path;
+             try {
+                 MenuVarOpen_Click();
+                 ADD_FAILURE() << "no failure raised";
+             } catch (const MultiplierFileFailure& e) {
+                 EXPECT_EQ(e.description, "The year sequence group (.YSG) file the project names cannot be read. "
+                                          "File '" + path + "', line 2: Type mismatch.");
+             }
+             runSettings().gBatchRunning = false;
+         },
+         variation},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.name);
+        msgs().shown.clear();
+        r.take();
+        ASSERT_FALSE(shown().empty());
+        EXPECT_EQ(shown().back().prompt, r.said);
+    }
 }
 
 TEST_F(VariationOpenTest, GroupAndMemberCountsAreBoundedBeforeTheTablesGrow) {

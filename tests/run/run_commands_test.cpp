@@ -241,6 +241,43 @@ TEST_F(RunCommandsTest, SingleFileBatchWritesTheCommonFilesOnce) {
     EXPECT_EQ(store_.projects[1].out->fileHandles(), CDetailedOutput::Handles{});
 }
 
+// A project whose run fails half-way leaves none of its rows in the common
+// files: they hold what a batch without it writes, byte for byte.
+TEST_F(RunCommandsTest, SingleFileBatchKeepsNoRowsOfARunThatFailed) {
+    // Fails the run of Beta at its third progress report, after rows of its
+    // first timesteps were written.
+    struct FailingBeta : RecordingWindow {
+        int reports = 0;
+        void ShowRunStatus(int16_t, const std::string&) override {
+            if (model().gProjectName == "Beta" && ++reports == 3)
+                throw KelvoError(6, "Simulate", "Overflow");
+        }
+    };
+    Add(1, "Alpha", true);
+    Add(3, "Gamma", true);
+    const auto common = [&](const char* folder, IRunWindow& window) {
+        BatchRequest req;
+        req.commandLine = true;
+        req.singleFile = true;
+        req.outputFolder = (dir_ / folder).string();
+        const int refused = RunBatch(window, store_, req);
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(dir_ / folder))
+            files[e.path().filename().string()] = ReadFileBytes(e.path());
+        return std::make_pair(refused, files);
+    };
+    const auto without = common("without", window_);
+    ASSERT_EQ(without.first, 0);
+    Add(2, "Beta", true).out->Enabled(dofTransitionsSummary, true);
+    FailingBeta failing;
+    const auto with = common("with", failing);
+    EXPECT_EQ(with.first, 1);
+    EXPECT_EQ(failing.reports, 3);
+    EXPECT_EQ(store_.projects[2].saves, 0);
+    ASSERT_EQ(with.second.size(), 5u);
+    EXPECT_EQ(with.second, without.second);
+}
+
 TEST_F(RunCommandsTest, SingleFileBatchWithoutProjectsLeavesHeaders) {
     BatchRequest req;
     req.commandLine = true;

@@ -228,6 +228,9 @@ std::string Section(int sim, float v) {
     return out.Take();
 }
 
+// The same in the windows and in a batch: a file of fewer sections than
+// simulations is read again from its start, with the reader's message and
+// the retry's (a batch's host writes them to standard error).
 TEST_F(AnnualTest, MCMFileReadAgainFromItsStart) {
     TempDir dir;
     const auto path = dir / "run.MCM";
@@ -235,36 +238,82 @@ TEST_F(AnnualTest, MCMFileReadAgainFromItsStart) {
     model().gProjectFiles(7) = path.string();
     runSettings().gMCSequence = 2;
     runSettings().gNumberMC = 5;
-    const float expected[] = {0, 0.5f, 2.0f, 0.5f, 2.0f, 0.5f};
-    const size_t messages[] = {0, 0, 0, 2, 2, 4};
-    for (int16_t s = 1; s <= 5; ++s) {
-        Load(s);
-        EXPECT_EQ(Row(2, 2), expected[s]) << s;
-        EXPECT_EQ(Row(2, 1), 1.0f);
-        EXPECT_EQ(host.messages.shown.size(), messages[s]) << s;
-        EXPECT_EQ(annual.mcmOpen(), s < 5);
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "windows");
+        runSettings().gBatchRunning = batch;
+        host.messages.shown.clear();
+        const float expected[] = {0, 0.5f, 2.0f, 0.5f, 2.0f, 0.5f};
+        const size_t messages[] = {0, 0, 0, 2, 2, 4};
+        for (int16_t s = 1; s <= 5; ++s) {
+            ASSERT_NO_THROW(Load(s));
+            EXPECT_EQ(Row(2, 2), expected[s]) << s;
+            EXPECT_EQ(Row(2, 1), 1.0f);
+            EXPECT_EQ(host.messages.shown.size(), messages[s]) << s;
+            EXPECT_EQ(annual.mcmOpen(), s < 5);
+        }
+        const auto& shown = host.messages.shown;
+        EXPECT_EQ(shown[0].title, "ERROR:Annual Multipliers");
+        EXPECT_NE(shown[0].prompt.find("(62)"), std::string::npos);
+        EXPECT_EQ(shown[1].prompt, "Kelvo will make another attempt to read the file from the beginning.");
+        EXPECT_EQ(shown[1].title, "Kelvo");
+        EXPECT_EQ(shown[1].style, mb::Information);
+        EXPECT_EQ(model().gAnnualMults(1, 2), 0.5f);   // the last simulation's section
     }
-    const auto& shown = host.messages.shown;
-    EXPECT_EQ(shown[0].title, "ERROR:Annual Multipliers");
-    EXPECT_NE(shown[0].prompt.find("(62)"), std::string::npos);
-    EXPECT_EQ(shown[1].prompt, "Kelvo will make another attempt to read the file from the beginning.");
-    EXPECT_EQ(shown[1].title, "Kelvo");
-    EXPECT_EQ(shown[1].style, mb::Information);
-    EXPECT_EQ(model().gAnnualMults(1, 2), 0.5f);   // the last simulation's section
+    runSettings().gBatchRunning = false;
 }
 
-TEST_F(AnnualTest, MCMFileEmptyOrMissing) {
+// A file that fails again after the re-read: the windows run on with every
+// multiplier 1; a batch ends the run, naming the file and the place.
+TEST_F(AnnualTest, MCMFileThatFailsAgain) {
     TempDir dir;
     WriteFileBytes(dir / "empty.MCM", "");
-    model().gProjectFiles(7) = (dir / "empty.MCM").string();
+    WriteFileBytes(dir / "damaged.MCM", "3 1\r\n1 \"A\" 1\r\n0 1002\r\n1 x\r\n");
     runSettings().gMCSequence = 2;
-    Load(1);
-    ASSERT_EQ(host.messages.shown.size(), 4u);
-    EXPECT_EQ(host.messages.shown[3].prompt, "Annual multipliers are all set to 1");
-    EXPECT_EQ(host.messages.shown[3].title, "Warning");
-    EXPECT_EQ(Row(1, 1), 1.0f);
-    EXPECT_EQ(Row(5, 2), 1.0f);
+    runSettings().gNumberMC = 2;
+    // A file damaged in a later section is not among them: the re-read
+    // from its start gives that simulation the first section.
+    struct Case {
+        const char* file;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"empty.MCM", "', line 1: Input past end of file."},
+        {"damaged.MCM", "', line 4: 'x' is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (dir / c.file).string();
+        model().gProjectFiles(7) = path;
+        runSettings().gBatchRunning = false;
+        host.messages.shown.clear();
+        Load(1);
+        ASSERT_EQ(host.messages.shown.size(), 4u);
+        EXPECT_EQ(host.messages.shown[3].prompt, "Annual multipliers are all set to 1");
+        EXPECT_EQ(host.messages.shown[3].title, "Warning");
+        EXPECT_EQ(Row(1, 1), 1.0f);
+        EXPECT_EQ(Row(3, 2), 1.0f);
 
+        runSettings().gBatchRunning = true;
+        host.messages.shown.clear();
+        try {
+            Load(1);
+            ADD_FAILURE() << "no failure raised";
+        } catch (const KelvoError& e) {
+            EXPECT_NE(e.description.find("The annual multiplier file the project names cannot be read. File '" + path +
+                                         c.place),
+                      std::string::npos)
+                << e.description;
+        }
+        // The reader's message and the retry's, not the all-ones warning.
+        ASSERT_EQ(host.messages.shown.size(), 3u);
+        EXPECT_EQ(host.messages.shown[1].title, "Kelvo");
+        runSettings().gBatchRunning = false;
+    }
+}
+
+TEST_F(AnnualTest, MCMFileMissing) {
+    TempDir dir;
+    runSettings().gMCSequence = 2;
     const std::string missing = (dir / "gone.MCM").string();
     model().gProjectFiles(7) = missing;
     try {
@@ -507,6 +556,39 @@ TEST(FeedbackRunTest, EmptyProportionEndsTheRun) {
         EXPECT_FALSE(model().gResultsValid);
         ASSERT_EQ(host.messages.shown.size(), 1u);
         EXPECT_NE(host.messages.shown[0].prompt.find("The run will not be done!"), std::string::npos);
+    }
+}
+
+// A run that fails on a variable whose attribute the project lacks names
+// the variable and the attribute, and the file the variables came from.
+TEST(FeedbackRunTest, UnknownAttributeIsNamedWithItsVariableAndFile) {
+    struct Case {
+        const char* name;
+        Variant attribute;
+        const char* file;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"name read from a file", Variant("Moss"), "/data/fire.LCF",
+         "Type mismatch\n\nThe landscape feedback variable 'Burnt share' of the file '/data/fire.LCF' names the "
+         "attribute 'Moss', which is not a numerical attribute of the project."},
+        {"number beyond the attributes", Variant(7), "",
+         "Subscript out of range\n\nThe landscape feedback variable 'Burnt share' names attribute number 7, which "
+         "is not a numerical attribute of the project."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost host;
+        const sim::RunAttributeArrays at = FeedbackModel(Variant(0.5));
+        model().gLCFDefs(2, 2) = c.attribute;
+        model().gProjectFiles(9) = c.file;
+        sim::RunContext ctx;
+        ctx.attributes = &at;
+        sim::RunModel(ctx);
+        EXPECT_FALSE(model().gResultsValid);
+        ASSERT_EQ(host.messages.shown.size(), 1u);
+        EXPECT_EQ(host.messages.shown[0].prompt,
+                  "The following error occurred:\n\n" + std::string(c.said) + "\n\nThe run will not be done!");
     }
 }
 

@@ -12,7 +12,13 @@
 #include <vector>
 
 #include "core/clsDBEngine.h"
+#include "core/model/RunSettings.h"
 #include "editors/regions/RegionArrays.h"
+#include "formats/MultiplierFile.h"
+#include "multipliers/landscape/VariationMenu.h"
+#include "run/RunCommands.h"
+#include "sim/CDetailedOutput.h"
+#include "store/ProjectFiles.h"
 #include "store/LoadProject.h"
 #include "store/SaveProject.h"
 #include "store/stored_project.h"
@@ -239,6 +245,156 @@ TEST(BatchSaveRoads, UnreadableMultiplierFileFailsItsProjectAlone) {
         EXPECT_EQ(DumpProject(db, 2, false), before[1]);
         EXPECT_NE(DumpProject(db, 1, false), before[0]) << "the project after it was not saved";
         EXPECT_NE(DumpProject(db, 3, false), before[2]) << "the project after it was not saved";
+    }
+}
+
+// One section of an MCM file: five years of Fire at `mult`.
+std::string McmSection(int sim, const char* mult) {
+    std::string s = "5 " + std::to_string(sim) + "\r\n1 \"G\" 1\r\n0 FIRE\r\n";
+    for (int y = 1; y <= 5; ++y) s += std::to_string(y) + " " + mult + "\r\n";
+    return s + "-999\r\n";
+}
+
+// A multiplier file of each kind, valid or damaged, named by the project
+// (key 1, three simulations): the windows (the project load, then Run >
+// Start Model) and a batch (Run > Batch Run in the program, and the real
+// program with -batch) reach the same outcome. Valid: the run is done and
+// the batch saves. Damaged: the windows show the reader's failure and the
+// batch ends the project with exit 3, its rows unchanged.
+class MultiplierFileRoads : public StoreTest {
+protected:
+    MultiplierFileRoads() {
+        CDetailedOutput::SetProgramFolder(dir.path());
+        InstallFormatReaders();
+        landscape::InstallLandscapeFileReaders();
+    }
+    ~MultiplierFileRoads() override {
+        projectFileReaders() = kept;
+        CDetailedOutput::SetProgramFolder({});
+        runSettings().gBatchRunning = false;
+    }
+    // A fresh copy of the project with `sql` run on it, open in the store.
+    void Open(const fs::path& db, const std::string& sql) {
+        gDB().CloseDB();
+        fs::remove(db);
+        fs::copy_file(kData / "one_project.mdb", db);
+        fs::permissions(db, fs::perms::owner_read | fs::perms::owner_write);
+        Exec(db, sql);
+        gDB().OpenDB(db.string());
+    }
+    const ProjectFileReaders kept = projectFileReaders();
+};
+
+TEST_F(MultiplierFileRoads, EndAlikeInTheWindowsAndInABatch) {
+    struct Case {
+        const char* name;
+        const char* settings;   // '@' stands for the test's folder
+        const char* file;
+        std::string content;
+        bool fails;
+        const char* said;       // in both, when it fails
+        size_t windowsMessages;   // shown on the way when it does not fail
+    };
+    const std::string mcm = ", DoVariations = 1, MCSequence = 2";
+    const std::string lcf = "1\r\n\"Burnt\",\"Moss\",0.5,10,25,50,0,1\r\n";
+    const Case cases[] = {
+        {"YSG", "YearSequenceFilename = '@/f.YSG'", "f.YSG", "1\r\n\"Dry\",10,20,40,20,10,1\r\nFIRE\r\n", false,
+         "", 0},
+        {"YSG with text for a percentage", "YearSequenceFilename = '@/f.YSG'", "f.YSG",
+         "1\r\n\"G1\" 0 0 abc 0 0 1\r\nFIRE\r\n", true, "f.YSG' at line 2", 0},
+        {"YTM", "YearSequenceFilename = '@/f.YSG', YearMultiplierFilename = '@/f.YTM'", "f.YTM",
+         "FIRE 1 2 1 1 1\r\n", false, "", 0},
+        {"YTM with text for a multiplier", "YearSequenceFilename = '@/f.YSG', YearMultiplierFilename = '@/f.YTM'",
+         "f.YTM", "FIRE 1 2 x 4 5\r\n", true, "f.YTM' at line 1", 0},
+        {"MSE", "TemporalPatternFilename = '@/f.MSE'", "f.MSE", "3\r\n1 \"G\" 1\r\n0 FIRE\r\n1 1.5\r\n2 .5\r\n3 1\r\n",
+         false, "", 0},
+        {"MSE with an unknown code", "TemporalPatternFilename = '@/f.MSE'", "f.MSE", "3\r\n1 \"G\" 1\r\n0 NOPE\r\n", true,
+         "     NOPE", 0},
+        {"NSE", "NSEMultiplierFilename = '@/f.NSE'", "f.NSE", "3\r\n1 \"G\" 1\r\n0 FIRE\r\n1 1.5\r\n2 .5\r\n3 1\r\n",
+         false, "", 0},
+        {"MCM of a section per simulation", "MCMultiplierFilename = '@/f.MCM'", "f.MCM",
+         McmSection(1, "1.5") + McmSection(2, ".5") + McmSection(3, "1"), false, "", 0},
+        // Read again from its start in simulations 2 and 3: the reader's
+        // message and the retry's each time.
+        {"MCM of fewer sections than simulations", "MCMultiplierFilename = '@/f.MCM'", "f.MCM",
+         McmSection(1, "1.5"), false, "", 4},
+        {"MCM damaged in its second section", "MCMultiplierFilename = '@/f.MCM'", "f.MCM",
+         McmSection(1, "1.5") + "5 2\r\n1 \"G\" 1\r\n0 FIRE\r\n1 x\r\n", false, "", 4},
+        {"MCM damaged in its first section", "MCMultiplierFilename = '@/f.MCM'", "f.MCM",
+         "5 1\r\n1 \"G\" 1\r\n0 FIRE\r\n1 x\r\n", true, "(13)", 0},
+        {"TRD", "TrendRuleFilename = '@/f.TRD'", "f.TRD", "FIRE 1 1.5 3 2\r\n", false, "", 0},
+        {"TRD with an unknown code", "TrendRuleFilename = '@/f.TRD'", "f.TRD", "NOPE 1 2\r\n", true,
+         "f.TRD is not listed in DISTCODE.TXT.", 0},
+        {"LCF", "LandscapeDefinitionFilename = '@/f.LCF'", "f.LCF", lcf + "FIRE\r\n", false, "", 0},
+        {"LCF with an unknown code", "LandscapeDefinitionFilename = '@/f.LCF'", "f.LCF", lcf + "NOPE\r\n", true,
+         "f.LCF is not listed in DISTCODE.TXT.", 0},
+        {"LCF naming an attribute the project lacks, in a run", "LandscapeDefinitionFilename = '@/f.LCF', DoLCF = 1",
+         "f.LCF", lcf + "FIRE\r\n", true,
+         "f.LCF' names the attribute 'Moss', which is not a numerical attribute of the project.", 0},
+        {"transition multipliers", "PTMultiplierFilename = '@/f.mlt'", "f.mlt", "FIRE 1.5\r\n", false, "", 0},
+        {"transition multipliers with text for a multiplier", "PTMultiplierFilename = '@/f.mlt'", "f.mlt",
+         "FIRE x\r\n", true, "f.mlt\r\nType mismatch (13)", 0},
+        {"LFM", "LandscapeMultiplierFilename = '@/f.LFM'", "f.LFM", "FIRE 1 1 1 1 1 1\r\n", false, "", 0},
+        {"LFM with an unknown code", "LandscapeMultiplierFilename = '@/f.LFM'", "f.LFM", "NOPE 1 2\r\n", true,
+         "f.LFM is not listed in DISTCODE.TXT.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / "files";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteFileBytes(folder / "f.YSG", "1\r\n\"Dry\",10,20,40,20,10,1\r\nFIRE\r\n");
+        WriteFileBytes(folder / c.file, c.content);
+        std::string settings = c.settings;
+        if (std::string(c.settings).find("MCMultiplier") != std::string::npos) settings += mcm;
+        for (size_t at; (at = settings.find('@')) != std::string::npos;) settings.replace(at, 1, folder.string());
+        const std::string sql = "UPDATE Project SET RandomSeed = 4321, Years = 5, NumberMC = 3, " + settings;
+        const std::string said = c.fails ? c.said : "";
+
+        // The windows: the load, then Run > Start Model.
+        Open(dbPath, sql);
+        host.messages.shown.clear();
+        model().gProjectID = 1;
+        LoadProjectFromDB();
+        ASSERT_EQ(model().gProjectID, 1);
+        IRunWindow window;
+        RunStartModelClick(window, projectAccess());
+        std::string windowsSaid;
+        for (const ShownMessage& m : host.messages.shown) windowsSaid += m.prompt + "\n";
+        if (c.fails) {
+            EXPECT_NE(windowsSaid.find(said), std::string::npos) << windowsSaid;
+        } else {
+            EXPECT_TRUE(model().gResultsValid) << windowsSaid;
+            EXPECT_EQ(host.messages.shown.size(), c.windowsMessages) << windowsSaid;
+            EXPECT_EQ(windowsSaid.find("Annual multipliers are all set to 1"), std::string::npos);
+        }
+
+        // Run > Batch Run.
+        const std::string before = DumpProject(dbPath, 1, false);
+        struct Choose : IRunWindow {
+            std::vector<int32_t> ChooseBatchProjects() override { return {1}; }
+        } menu;
+        BatchRequest request;
+        EXPECT_EQ(RunBatch(menu, projectAccess(), request), c.fails ? 1 : 0);
+        gDB().CloseDB();
+        if (c.fails)
+            EXPECT_EQ(DumpProject(dbPath, 1, false), before);
+        else
+            EXPECT_NE(DumpProject(dbPath, 1, false), before) << "not saved";
+
+        // The program with -batch.
+        const fs::path db = dir / "batch.mdb";
+        Open(db, sql);
+        gDB().CloseDB();
+        const std::string rows = DumpProject(db, 1, false);
+        const Batch batch = RunBatch(dir, db);
+        EXPECT_EQ(batch.exitCode, c.fails ? 3 : 0) << batch.said;
+        if (c.fails) {
+            EXPECT_NE(batch.said.find(said), std::string::npos) << batch.said;
+            EXPECT_EQ(DumpProject(db, 1, false), rows);
+        } else {
+            EXPECT_NE(DumpProject(db, 1, false), rows) << "not saved";
+        }
     }
 }
 

@@ -267,36 +267,61 @@ void YsgEditor::SaveTo(const std::string& path) const {
     out.Close();
 }
 
-void YsgEditor::LoadFrom(const std::string& path) {
-    Model& m = model();
-    textio::TextReader in = textio::TextReader::FromFile(path);
+void ReadYsgFile(textio::TextReader& in, YsgFileSink& sink, int& record) {
+    const Model& m = model();
+    record = 1;
     // A group takes at least seven fields with their separators; a type
     // belongs to one group at most.
     const int n = in.InputCount(static_cast<long long>(in.BytesLeft() / 7));
-    grid.resize(static_cast<size_t>(n) + 1);
-    gYSGMembersEdit.Redim(n, std::max(gYSGMembersEdit.UBound(2), 1));
-    gTypeYSGEdit.Redim(m.gNumTransTypes);
+    sink.Groups(n);
     for (int i = 1; i <= n; ++i) {
-        Row& r = grid[static_cast<size_t>(i)];
-        r[kColName] = in.InputText();
-        for (int k = 1; k <= kNumYearTypes; ++k) r[k] = GeneralText(NumberField(in.InputNumberText()));
+        ++record;
+        const std::string name = in.InputText();
+        std::array<double, kNumYearTypes + 1> percents{};
+        for (int k = 1; k <= kNumYearTypes; ++k) percents[static_cast<size_t>(k)] = NumberField(in.InputNumberText());
         const int count = in.InputCount(m.gNumTransTypes);
-        EnsureMemberWidth(count);
-        // The row counts the members read so far, so that a load stopped
-        // half-way leaves the count of what the row holds.
-        gYSGMembersEdit(i, 0) = 0;
+        sink.Group(i, name, percents, count);
         for (int j = 1; j <= count; ++j) {
+            ++record;
             const std::string code = in.InputText();
             const I16 number = GetTransTypeNumber(code);
             if (number < 0) throw UnknownYsgCode{code};
-            const I16 t = m.gTransTypeIndex(number);
-            gYSGMembersEdit(i, j) = t;
-            gYSGMembersEdit(i, 0) = static_cast<I16>(j);
-            if (gTypeYSGEdit.InRange(t)) gTypeYSGEdit(t) = static_cast<I16>(i);
+            sink.Member(i, j, m.gTransTypeIndex(number));
         }
-        r[kColDists] = textio::IntText(count);
-        CellClick(i, kColTotal);
     }
+}
+
+void YsgEditor::LoadFrom(const std::string& path) {
+    // The grid and the working lists take each item as it is read.
+    struct IntoGrid : YsgFileSink {
+        YsgEditor& ed;
+        explicit IntoGrid(YsgEditor& e) : ed(e) {}
+        void Groups(int n) override {
+            ed.grid.resize(static_cast<size_t>(n) + 1);
+            ed.gYSGMembersEdit.Redim(n, std::max(ed.gYSGMembersEdit.UBound(2), 1));
+            ed.gTypeYSGEdit.Redim(model().gNumTransTypes);
+        }
+        void Group(int i, const std::string& name, const std::array<double, kNumYearTypes + 1>& percents,
+                   int members) override {
+            Row& r = ed.grid[static_cast<size_t>(i)];
+            r[kColName] = name;
+            for (int k = 1; k <= kNumYearTypes; ++k) r[static_cast<size_t>(k)] = GeneralText(percents[static_cast<size_t>(k)]);
+            ed.EnsureMemberWidth(members);
+            // The row counts the members read so far, so that a load stopped
+            // half-way leaves the count of what the row holds.
+            ed.gYSGMembersEdit(i, 0) = 0;
+            r[kColDists] = textio::IntText(members);
+            ed.CellClick(i, kColTotal);
+        }
+        void Member(int i, int j, I16 t) override {
+            ed.gYSGMembersEdit(i, j) = t;
+            ed.gYSGMembersEdit(i, 0) = static_cast<I16>(j);
+            if (ed.gTypeYSGEdit.InRange(t)) ed.gTypeYSGEdit(t) = static_cast<I16>(i);
+        }
+    } sink(*this);
+    textio::TextReader in = textio::TextReader::FromFile(path);
+    int record = 0;
+    ReadYsgFile(in, sink, record);
 }
 
 void YsgEditor::MenuFileSave_Click() {

@@ -85,10 +85,31 @@ private:
     void EnsureMemberRows(int rows);
 };
 
-// Thrown by LoadFrom for a code the project does not define.
+// Thrown by ReadYsgFile for a code the project does not define.
 struct UnknownYsgCode {
     std::string code;
 };
+
+// What the group file's reader hands on, item by item as it reads them, so
+// that a failure leaves what was read before it.
+class YsgFileSink {
+public:
+    virtual ~YsgFileSink() = default;
+    // The group count, before any group.
+    virtual void Groups(int n) = 0;
+    // Group i's name, its five percentages (1..5) and its member count.
+    virtual void Group(int i, const std::string& name, const std::array<double, kNumYearTypes + 1>& percents,
+                       int members) = 0;
+    // Member j of group i: a transition-type index.
+    virtual void Member(int i, int j, I16 typeIndex) = 0;
+};
+
+// The one reader of the group file: the group editor's Load, the Variation
+// menu's "Open variation files", the project load and a batch. A count or a
+// percentage that is not a number raises KelvoError 13, a code the project
+// lacks UnknownYsgCode, a file that ends early error 62. `record` counts
+// the items read: 1 the group count, one more per group and per member.
+void ReadYsgFile(textio::TextReader& in, YsgFileSink& sink, int& record);
 // The message of a loader that met such a code in the file at `path`.
 std::string UnknownDistCodeMessage(const std::string& path, const std::string& code);
 

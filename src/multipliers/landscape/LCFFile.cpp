@@ -164,16 +164,20 @@ void SaveLCFFile(const std::vector<LCFGridRow>& rows, const MArray<int16_t, 2>& 
     }
 }
 
-void MenuVarLCFOpen_Click() {
+namespace {
+
+// Definitions, then multipliers; false when a file failed.
+bool OpenFeedbackFiles() {
     Model& m = model();
     const char* stage = "Error occured before information from LCF files was loaded.";
+    const char* kind = kKind;
     try {
         if (!(m.gBulkLoad && m.gProjectFiles.at(9).empty())) {
             LCFWorking work;
             MArray<Variant, 2> defs;
             bool ok = false;
             ReadLCFFile(defs, ok, work);
-            if (!ok) return;
+            if (!ok) return false;
             stage = "Error occured while allocating loaded information from LCF parameters file";
             const int n = defs.UBound(1);
             m.gLCFLinkTable.Redim(work.links.UBound(1), work.links.UBound(2));
@@ -188,18 +192,23 @@ void MenuVarLCFOpen_Click() {
         }
         if (!(m.gBulkLoad && m.gProjectFiles.at(10).empty())) {
             stage = "Error occured while allocating loaded information from LCF multipliers file";
+            kind = "landscape feedback multiplier (.LFM)";
             MArray<Variant, 2> mults(m.gNumTransTypes, 6);
             bool ok = false;
             ReadLFMFile(mults, ok);
-            if (!ok) return;
+            if (!ok) return false;
             for (int t = 1; t <= m.gNumTransTypes; ++t)
                 for (int b = 1; b <= 6; ++b) m.gLFMults.at(t, b) = mults(t, b);
         }
-    } catch (const MultiplierFileFailure&) {
-        throw;
-    } catch (const KelvoError&) {
-        MsgBox(stage, mb::OKOnly, "LCF ERROR");
+        return true;
+    } catch (const KelvoError& e) {
+        ReportMultiplierFile(stage, mb::OKOnly, "LCF ERROR", {kind, m.gProjectFiles.at(kind == kKind ? 9 : 10), -1}, e);
     }
+    return false;
 }
+
+}  // namespace
+
+void MenuVarLCFOpen_Click() { MultiplierFileOutcome(OpenFeedbackFiles); }
 
 }  // namespace landscape

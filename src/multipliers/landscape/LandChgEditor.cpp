@@ -12,6 +12,8 @@
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
 #include "core/StatusPanels.h"
+#include "core/ErrorReport.h"
+#include "sim/multiplier_files.h"
 
 namespace lcm {
 
@@ -267,33 +269,38 @@ void OpenLandscapeMultiplierFile() {
         if (path.empty()) return;
         m.gProjectFiles.at(6) = path;
     }
-    // The reader reports its own failures; a project load or import goes on
-    // without the file.
-    const std::string path = m.gProjectFiles.at(6);
-    const char* const kTitle = "ERROR: Landscape variation file";
-    int line = 0;
-    std::string unknown;
-    try {
-        const bool ok = ReadLCMRecords(
-            path, line, unknown,
-            [&](int t, int k, double v) {
-                if (k <= kPoints)
-                    m.gLandscapeMults(t, k) = Variant(v);
-                else if (m.gLandscapeMults(t, kPoints).isEmpty())
-                    m.gLandscapeMults(t, kPoints) = Variant(v);
-            },
-            [] { MsgBox(kOldLayout, mb::OKOnly, "Warning: Landscape Multiplier file"); });
-        if (!ok)
-            MsgBox("\r\nThe following probabilistic transition code in " + path +
-                       " is not defined in this project.\r\n\r\n     Disturbance Code\r\n     " + unknown +
-                       "\r\n\r\nPlease fix the files and import the project again.",
-                   mb::Exclamation, kTitle);
-    } catch (const std::exception&) {
-        if (line == 0)
-            MsgBox("Error opening the landscape variation file: " + path + ".", mb::Exclamation, kTitle);
-        else
-            MsgBox("Error reading file " + path + " at line " + std::to_string(line) + ".", mb::Exclamation, kTitle);
-    }
+    // The reader reports its own failures; the windows go on without the
+    // file, a batch ends the project.
+    MultiplierFileOutcome([&] {
+        const std::string path = m.gProjectFiles.at(6);
+        const char* const kTitle = "ERROR: Landscape variation file";
+        const char* const kKind = "landscape condition multiplier (.LCM)";
+        int line = 0;
+        std::string unknown;
+        try {
+            const bool ok = ReadLCMRecords(
+                path, line, unknown,
+                [&](int t, int k, double v) {
+                    if (k <= kPoints)
+                        m.gLandscapeMults(t, k) = Variant(v);
+                    else if (m.gLandscapeMults(t, kPoints).isEmpty())
+                        m.gLandscapeMults(t, kPoints) = Variant(v);
+                },
+                [] { MsgBox(kOldLayout, mb::OKOnly, "Warning: Landscape Multiplier file"); });
+            if (ok) return true;
+            ReportMultiplierFile("\r\nThe following probabilistic transition code in " + path +
+                                     " is not defined in this project.\r\n\r\n     Disturbance Code\r\n     " +
+                                     unknown + "\r\n\r\nPlease fix the files and import the project again.",
+                                 mb::Exclamation, kTitle, {kKind, path, line, unknown},
+                                 KelvoError(ErrUnknownDistCode, "MenuVarLandscapeOpen", "Unknown transition type code"));
+        } catch (const std::exception& ex) {
+            const KelvoError e = AsKelvoError(ex);
+            ReportMultiplierFile(line == 0 ? "Error opening the landscape variation file: " + path + "."
+                                           : "Error reading file " + path + " at line " + std::to_string(line) + ".",
+                                 mb::Exclamation, kTitle, {kKind, path, line}, e);
+        }
+        return false;
+    });
 }
 
 }  // namespace lcm

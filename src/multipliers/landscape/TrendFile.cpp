@@ -162,10 +162,13 @@ void TrendPointsFromTable(const TrendTable& values, bool inUseOnly) {
 }
 
 void MenuVarTrendOpen_Click() {
-    TrendTable values;
-    bool ok = false;
-    ReadTrendFile(values, ok);
-    if (ok) TrendPointsFromTable(values, true);
+    MultiplierFileOutcome([] {
+        TrendTable values;
+        bool ok = false;
+        ReadTrendFile(values, ok);
+        if (ok) TrendPointsFromTable(values, true);
+        return ok;
+    });
 }
 
 }  // namespace landscape

@@ -1,5 +1,6 @@
 #include "multipliers/landscape/VariationMenu.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "sim/AnnualMultFile.h"
 #include "sim/multiplier_files.h"
 #include "core/TextFileContext.h"
+#include "multipliers/annual/YearSequenceGroups.h"
 #include "multipliers/landscape/LCFFile.h"
 #include "multipliers/landscape/TrendFile.h"
 #include "platform/host.h"
@@ -28,9 +30,8 @@ namespace {
 
 constexpr const char* kAnnualTitle = "ERROR: Annual Multiplier files";
 
-struct UnknownVariationCode {
-    std::string code;
-};
+// A code the project lacks, in the group file or the year-type file.
+using UnknownVariationCode = annual::UnknownYsgCode;
 
 int16_t VariationTypeIndex(const std::string& code) {
     const int16_t number = GetTransTypeNumber(code);
@@ -51,44 +52,44 @@ std::string ChooseSlotFile(int slot, const char* filter, const char* title, cons
     return host().files->ShowOpen(req);
 }
 
+std::string UnknownCodeMessage(const std::string& path, const std::string& code) {
+    return "\r\nThe following probabilistic transition code in " + path +
+           " is not defined in this project.\r\n\r\n     Disturbance\r\n     " + code +
+           "\r\n\r\nPlease fix the files and import the project again.";
+}
+
 void EnableMenuItem(const char* name) {
     if (variationMenuHooks().enableMenuItem) variationMenuHooks().enableMenuItem(name);
 }
 
-// Least bytes of a group record: a name, five shares and a member count,
-// each ended by a separator. Bounds the group count by what the file holds.
-constexpr std::size_t kGroupBytes = 7;
-
+// The groups straight into the program-wide arrays. The member table
+// grows only with members the file holds.
 void ReadYSGFile(const std::string& path, int& record) {
-    Model& m = model();
-    auto in = textio::TextReader::FromFile(path);
-    record = 1;
-    const int n = in.InputCount(static_cast<long long>(in.BytesLeft() / kGroupBytes));
-    m.gYSGMembers.Redim(n, 1);
-    m.gYSGNames.Redim(n);
-    m.gYSGFractions.Redim(n, 5);
-    m.gTypeYSG.Redim(m.gNumTransTypes);
-    for (int y = 1; y <= n; ++y) {
-        ++record;
-        m.gYSGNames(y) = in.InputText();
-        for (int k = 1; k <= 5; ++k) m.gYSGFractions(y, k) = static_cast<float>(in.InputNumber() / 100);
-        // A type belongs to one group at most.
-        const int members = in.InputCount(m.gNumTransTypes);
-        // The codes first: a count the file does not back ends the reading
-        // before the table grows to it.
-        std::vector<int16_t> types;
-        for (int j = 1; j <= members; ++j) {
-            ++record;
-            types.push_back(VariationTypeIndex(in.InputText()));
+    struct IntoModel : annual::YsgFileSink {
+        Model& m = model();
+        void Groups(int n) override {
+            m.gYSGMembers.Redim(n, 1);
+            m.gYSGNames.Redim(n);
+            m.gYSGFractions.Redim(n, 5);
+            m.gTypeYSG.Redim(m.gNumTransTypes);
         }
-        if (members > m.gYSGMembers.UBound(2)) m.gYSGMembers.RedimPreserve(n, members);
-        m.gYSGMembers(y, 0) = members;
-        for (int j = 1; j <= members; ++j) {
-            const int16_t t = types[static_cast<std::size_t>(j - 1)];
+        void Group(int y, const std::string& name, const std::array<double, annual::kNumYearTypes + 1>& percents,
+                   int) override {
+            m.gYSGNames(y) = name;
+            for (int k = 1; k <= 5; ++k) m.gYSGFractions(y, k) = static_cast<float>(percents[size_t(k)] / 100);
+            // The count grows with each member read, so that a read stopped
+            // half-way leaves a count of what the group holds.
+            m.gYSGMembers(y, 0) = 0;
+        }
+        void Member(int y, int j, int16_t t) override {
+            if (j > m.gYSGMembers.UBound(2)) m.gYSGMembers.RedimPreserve(m.gYSGMembers.UBound(1), j);
             m.gYSGMembers(y, j) = t;
+            m.gYSGMembers(y, 0) = static_cast<int16_t>(j);
             m.gTypeYSG.at(t) = static_cast<int16_t>(y);
         }
-    }
+    } sink;
+    auto in = textio::TextReader::FromFile(path);
+    ReadYsgFile(in, sink, record);
 }
 
 void ReadYTMFile(const std::string& path, int& record) {
@@ -121,7 +122,10 @@ int ChooseAnnualSlot() {
 
 }  // namespace
 
-void MenuVarOpen_Click() {
+namespace {
+
+// The three stages of "Open variation files"; false when a file failed.
+bool OpenVariationFiles() {
     Model& m = model();
     int record = 0;
     std::string path;
@@ -129,7 +133,7 @@ void MenuVarOpen_Click() {
     try {
         if (!(m.gBulkLoad && m.gProjectFiles.at(1).empty())) {
             path = ChooseSlotFile(1, "YSG files (*.YSG)|*.YSG|All files (*.*)|*.*", "Load YSG Information ", ".YSG");
-            if (path.empty()) return;
+            if (path.empty()) return true;
             ReadYSGFile(path, record);
             m.gProjectFiles.at(1) = path;
             EnableMenuItem("MenuVarTypeMult");
@@ -138,14 +142,14 @@ void MenuVarOpen_Click() {
                 kind = "year-type multiplier (.YTM)";
                 path = ChooseSlotFile(2, "YTM files (*.YTM)|*.YTM|All files (*.*)|*.*", "Load Year-type multipliers",
                                       ".YTM");
-                if (path.empty()) return;
+                if (path.empty()) return true;
                 ReadYTMFile(path, record);
                 m.gProjectFiles.at(2) = path;
                 EnableMenuItem("MenuVarAnnual");
             }
         }
         const int slot = ChooseAnnualSlot();
-        if (slot == 0) return;
+        if (slot == 0) return true;
         record = 0;
         kind = "annual multiplier";
         const bool normalized = slot == 5;
@@ -155,24 +159,25 @@ void MenuVarOpen_Click() {
                                          : "Multiplier files (*.MSE)|*.MSE|Normalized multiplier files (*.NSE)|*.NSE|"
                                            "All files (*.*)|*.*",
                               "Load multipliers", normalized ? ".NSE" : ".MSE");
-        if (path.empty()) return;
+        if (path.empty()) return true;
         auto in = textio::TextReader::FromFile(path);
-        ReadAnnualMults(in, 0);
+        const bool read = ReadAnnualMults(in, 0);
         m.gProjectFiles.at(slot) = path;
+        return read;
     } catch (const UnknownVariationCode& u) {
-        ReportMultiplierFile("\r\nThe following probabilistic transition code in " + path +
-                                 " is not defined in this project.\r\n\r\n     Disturbance\r\n     " + u.code +
-                                 "\r\n\r\nPlease fix the files and import the project again.",
-                             mb::OKOnly | mb::Exclamation, kAnnualTitle, {kind, path, record, u.code},
+        ReportMultiplierFile(UnknownCodeMessage(path, u.code), mb::OKOnly | mb::Exclamation, kAnnualTitle,
+                             {kind, path, record, u.code},
                              KelvoError(ErrUnknownDistCode, "MenuVarOpen", "Unknown transition type code"));
-    } catch (const MultiplierFileFailure&) {
-        throw;
     } catch (const KelvoError& e) {
-        ReportMultiplierFile("Error occurred in file '" + path + "' at line " +
-                                 std::to_string(record),
+        ReportMultiplierFile("Error occurred in file '" + path + "' at line " + std::to_string(record),
                              mb::OKOnly | mb::Exclamation, kAnnualTitle, {kind, path, record}, e);
     }
+    return false;
 }
+
+}  // namespace
+
+void MenuVarOpen_Click() { MultiplierFileOutcome(OpenVariationFiles); }
 
 void InstallLandscapeFileReaders() {
     ProjectFileReaders& readers = projectFileReaders();

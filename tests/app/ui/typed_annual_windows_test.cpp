@@ -250,6 +250,8 @@ TEST_F(TypedAnnualWindows, GroupFileRecordedOnlyWhenLoadedAndKept) {
     WriteFileBytes(unknown, " 1 \r\n\"Odd\"  20  20  20  20  20  1\r\nQUAKE\r\n");
     const std::filesystem::path other = dir / "Other.YSG";
     WriteFileBytes(other, " 1 \r\n\"Dry\"  50  50  0  0  0  1\r\nFIRE\r\n");
+    const std::filesystem::path text = dir / "Text.YSG";
+    WriteFileBytes(text, " 1 \r\n\"G1\" 0 0 abc 0 0 1\r\nFIRE\r\n");
 
     struct Row {
         const char* name;
@@ -259,6 +261,8 @@ TEST_F(TypedAnnualWindows, GroupFileRecordedOnlyWhenLoadedAndKept) {
         std::string recorded;
     } const rows[] = {
         {"UnknownCodeThenCancel", unknown, false, "\r\nThe following disturbance found in ", good.string()},
+        {"TextForAPercentageThenOK", text, true, "The following error occurred:\r\n\r\nType mismatch",
+         good.string()},
         {"LoadedThenCancel", other, false, "", good.string()},
         {"LoadedThenOK", other, true, "", other.string()},
     };
@@ -277,7 +281,9 @@ TEST_F(TypedAnnualWindows, GroupFileRecordedOnlyWhenLoadedAndKept) {
             EXPECT_EQ(Complaints(), "");
         }
         EXPECT_EQ(model().gProjectFiles(1), r.recorded);
-        EXPECT_EQ(model().gYSGNames(1), r.ok ? "Dry" : "Wet");
+        if (!*r.refusal) {
+            EXPECT_EQ(model().gYSGNames(1), r.ok ? "Dry" : "Wet");
+        }
     }
     Save();
     Reopen();
@@ -286,6 +292,14 @@ TEST_F(TypedAnnualWindows, GroupFileRecordedOnlyWhenLoadedAndKept) {
     EXPECT_EQ(model().gYSGNames(1), "Dry");
     EXPECT_EQ(model().gTypeYSG(fire), 1);
     EXPECT_EQ(Complaints(), "");
+
+    // Variation > Open variation files reads the file with the same reader.
+    host.messages.shown.clear();
+    host.files.answers.push_back(text.string());
+    Menu("MenuVarOpen");
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown().back().prompt, "Error occurred in file '" + text.string() + "' at line 2");
+    EXPECT_EQ(model().gProjectFiles(1), other.string());
 }
 
 // --- year-type multipliers ------------------------------------------------------------------
