@@ -94,6 +94,9 @@ void DiagramFormUnloaded();
 void ForgetDiagramLayout();
 // The project clean-up when the window goes away.
 void FormUnload();
+// The project in memory is given up: it has no identity any more and
+// nothing of it is left to save, so its Modified mark goes with it.
+void ForgetOpenProject();
 
 // Mouse on the boxes and the canvas.
 enum class MouseButton { Left, Right, Middle };

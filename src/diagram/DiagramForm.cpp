@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/model/CodeLookups.h"
+#include "core/StatusStrip.h"
 #include "core/model/Model.h"
 #include "diagram/Diagram.h"
 #include "platform/host.h"
@@ -185,10 +186,15 @@ void FormUnload() {
     IDiagramHost& h = diagramHost();
     h.UnloadStatus();
     h.UnloadGraphOptions();
+    ForgetOpenProject();
+    h.SetMenuEnabled(false, false, false);
+}
+
+void ForgetOpenProject() {
     Model& m = model();
     m.gProjectID = 0;
     m.gPVTID = 0;
-    h.SetMenuEnabled(false, false, false);
+    statusStrip().SetModified(false);
 }
 
 void ForgetDiagramLayout() {

@@ -348,8 +348,10 @@ void FailedLoad() {
 void LoadProjectFromDB() {
     Model& m = model();
     store_detail::LoadNotes().clear();
-    // The previous project's object goes first, whatever the load finds.
+    // The previous project's object goes first, whatever the load finds,
+    // and with it the changes it had not saved.
     gProject() = std::make_shared<CProject>();
+    statusStrip().SetModified(false);
     gProject()->ID(m.gProjectID);
     gProject()->detailedOutput(std::make_shared<CDetailedOutput>());
     try {

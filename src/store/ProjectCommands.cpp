@@ -100,18 +100,14 @@ void EraseGraphIntervals() {
 bool IProjectWindows::UnloadDiagram() {
     if (!::UnloadDiagram(true)) return false;
     // No diagram, no project: also when none was loaded.
-    Model& m = model();
-    m.gProjectID = 0;
-    m.gPVTID = 0;
+    ForgetOpenProject();
     return true;
 }
 
 void IProjectWindows::DiagramFormUnload() {
     // The project's clean-up, and its window goes with it.
     if (!::UnloadDiagram(true)) FormUnload();
-    Model& m = model();
-    m.gProjectID = 0;
-    m.gPVTID = 0;
+    ForgetOpenProject();
     SetMenuEnabled(false, false, false);
 }
 
@@ -137,8 +133,7 @@ void SetProjectWindows(IProjectWindows* windows) { installedWindows() = windows;
 
 // --- save-changes prompt and save -----------------------------------------------
 
-bool PromptSaveChanges(bool* discarded) {
-    if (discarded) *discarded = false;
+bool PromptSaveChanges() {
     if (!statusStrip().Modified()) return true;
     const int answer = MsgBox("Do you want to save changes you made to '" + model().gProjectName + "'? ",
                               mb::YesNoCancel + mb::Exclamation);
@@ -151,11 +146,10 @@ bool PromptSaveChanges(bool* discarded) {
             projectWindows().EnableMenu("MenuFileCloseProject", false);
             return true;
         }
-        if (answer == mb::No) {
-            statusStrip().SetModified(false);
-            if (discarded) *discarded = true;
-            return true;
-        }
+        // No marks nothing: the command may still stop short of giving the
+        // project up, and then its changes are as unsaved as before. The
+        // unload that gives them up clears the mark.
+        if (answer == mb::No) return true;
         return false;
     } catch (const std::exception& e) {
         projectWindows().SetBusy(false);
@@ -216,8 +210,7 @@ void MenuFileOpenProject_Click() {
     Model& m = model();
     IProjectWindows& w = projectWindows();
     if (!WindowsAllow(ProjectChange::Replaced, kOpeningTheNewProject)) return;
-    bool discarded = false;
-    if (!PromptSaveChanges(&discarded)) return;
+    if (!PromptSaveChanges()) return;
     try {
         EraseGraphIntervals();
         m.gResultsValid = false;
@@ -227,12 +220,7 @@ void MenuFileOpenProject_Click() {
         if (m.gProjectID != 0 || diagram().FormLoaded) w.SetMenuEnabled(true, false, false);
         modelWindows().UnloadGraphWindow();
         const ProjectChoice chosen = w.ShowProjectList(OpenMode);
-        if (chosen.empty()) {
-            // The open project stays, with the changes the answer No was
-            // going to give up.
-            if (discarded) statusStrip().SetModified(true);
-            return;
-        }
+        if (chosen.empty()) return;
         CloseProjectWindows(ProjectChange::Replaced);
         m.gProjectID = chosen.front().first;
         m.gProjectName = chosen.front().second;
@@ -254,15 +242,14 @@ void MenuFileOpenProject_Click() {
         if (m.gProjectID != 0 || !m.gProjectName.empty()) {
             w.DiagramFormUnload();
             m.gProjectName.clear();
-            statusStrip().SetModified(false);
         }
     }
 }
 
 void MenuFileCloseProject_Click() {
     IProjectWindows& w = projectWindows();
-    // Asked before the save question: a "No" marks the project unmodified,
-    // which a refusal after it would leave standing on a project still open.
+    // Asked before the save question: no one is asked to save for a close
+    // that is then refused.
     if (!WindowsAllow(ProjectChange::Closed, kClosingThisProject)) return;
     if (diagram().FormLoaded && QueryUnloadDiagram(true)) return;
     if (!PromptSaveChanges()) return;
@@ -278,7 +265,11 @@ void MenuFileCloseProject_Click() {
 void MenuFileExit_Click() {
     IProjectWindows& w = projectWindows();
     try {
-        if (PromptSaveChanges()) w.UnloadMainWindow();
+        if (!PromptSaveChanges()) return;
+        // The project goes first, from code: the answer just given stands,
+        // and the diagram's own close does not ask it again.
+        if (!w.UnloadDiagram()) return;
+        w.UnloadMainWindow();
     } catch (const std::exception& e) {
         MsgBox(AsKelvoError(e).description, mb::Exclamation);
         w.UnloadMainWindow();
@@ -380,8 +371,8 @@ void MakeNewProject() {
     ResetDBOutputArrays();
     projectStore().NewProjectObject();
     RedimModelArrays(1);
-    m.gProjectID = 0;
-    m.gPVTID = 0;
+    // Also when the old project drew no diagram to unload.
+    ForgetOpenProject();
     m.gProjectDesc.clear();
 
     m.gPVTNames.Redim(MaxPVTIndex);
@@ -717,8 +708,7 @@ void MenuFilePropDatabase_Click() {
     IProjectWindows& w = projectWindows();
     // Refused before the switch: connection, recent list and caption stay.
     if (!WindowsAllow(ProjectChange::Closed, kClosingThisProject)) return;
-    bool discarded = false;
-    if (!PromptSaveChanges(&discarded)) return;
+    if (!PromptSaveChanges()) return;
     std::string& current = w.State().CurrentDatabasePath;
     try {
         for (;;) {
@@ -729,9 +719,6 @@ void MenuFilePropDatabase_Click() {
             }
             if (p.empty()) {
                 if (!current.empty() && !Connect(current, true)) w.EndProgram();
-                // The project stays open with the changes the answer No
-                // was going to give up.
-                if (discarded) statusStrip().SetModified(true);
                 return;
             }
         }

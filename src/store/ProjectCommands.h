@@ -75,9 +75,10 @@ void ResetProjectStoreOps();
 
 // --- File menu ----------------------------------------------------------------
 // True when the project in memory may be given up: unmodified, saved (Yes),
-// or given up unsaved (No). Cancel, a cancelled name dialog and a failed
-// save give false. discarded, when given, tells whether the answer was No.
-bool PromptSaveChanges(bool* discarded = nullptr);
+// or to be given up unsaved (No, which leaves it marked Modified until the
+// unload that gives it up). Cancel, a cancelled name dialog and a failed
+// save give false.
+bool PromptSaveChanges();
 // 0 Save, 1 Save As. False when the name dialog was cancelled; failures
 // are raised.
 bool SaveProject(int32_t mode);

@@ -81,9 +81,10 @@ TEST_F(CommandsTest, PromptSaveChangesAnswers) {
     EXPECT_EQ(shown().back().style, mb::YesNoCancel + mb::Exclamation);
     EXPECT_TRUE(statusStrip().Modified());
 
+    // No marks nothing: only the unload that gives the project up does.
     host.messages.answers = {mb::No};
     EXPECT_TRUE(PromptSaveChanges());
-    EXPECT_FALSE(statusStrip().Modified());
+    EXPECT_TRUE(statusStrip().Modified());
 
     statusStrip().SetModified(true);
     m.gProjectDesc = "changed in memory";
@@ -227,6 +228,7 @@ TEST_F(CommandsTest, OpenAsksFirstAndLoadsTheChosenProject) {
     MenuFileOpenProject_Click();
     EXPECT_EQ(m.gProjectID, alpha);
     EXPECT_EQ(m.gProjectName, "Alpha");
+    EXPECT_FALSE(statusStrip().Modified());
     EXPECT_EQ(m.gProjectDesc, "first");
     EXPECT_EQ(m.gNumClasses, classes);
     ASSERT_FALSE(windows.menus.empty());
@@ -312,7 +314,11 @@ TEST_F(CommandsTest, OpenOfAnUnreadableProjectLeavesNoProjectOpen) {
     DbExecute("UPDATE Project SET RegionID = -1 WHERE ProjectID = ?", {beta});
     const long regions = Count("Region");
     windows.lists = {{{beta, "Beta"}}};
+    // Changes declined for it go with the project the load replaced.
+    statusStrip().SetModified(true);
+    host.messages.answers = {mb::No};
     MenuFileOpenProject_Click();
+    EXPECT_FALSE(statusStrip().Modified());
     EXPECT_EQ(host.messages.lastPrompt(), "Error opening the project.\r\nThe project 'Beta' (key " +
                                               std::to_string(beta) +
                                               ") names a region (RegionID -1) that is not in the database.");
@@ -338,6 +344,7 @@ TEST_F(CommandsTest, CloseDropsTheProject) {
 
     host.messages.answers = {mb::No};
     MenuFileCloseProject_Click();
+    EXPECT_FALSE(statusStrip().Modified());
     EXPECT_EQ(m.gProjectID, 0);
     EXPECT_EQ(m.gPVTID, 0);
     EXPECT_EQ(gProject(), nullptr);

@@ -1,5 +1,6 @@
 #include "core/ui/Status.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,7 +37,24 @@ Status::Status(QMdiArea* area) : area_(area) {
     sub_->setWindowTitle(QStringLiteral("Status"));
     // Lives as long as the main window; closing the children leaves it.
     sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub_->installEventFilter(this);
     statusStrip().SetView(this);
+}
+
+bool Status::eventFilter(QObject* watched, QEvent* event) {
+    // The area maximises the window it activates after a maximised one
+    // closes, the strip too; the strip goes back to its corner, so that it
+    // never covers the diagram. Queued: the area finishes its change first.
+    if (watched == sub_ && event->type() == QEvent::WindowStateChange && sub_->isMaximized())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!sub_->isMaximized()) return;
+                sub_->showNormal();
+                MoveToCorner();
+            },
+            Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 Status::~Status() {

@@ -32,6 +32,9 @@ public:
     QLabel* PVTLabel = nullptr;
     QLabel* ModifyLabel = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Widens the strip so that label keeps the margin on its right that it
     // has on its left; returns whether it grew.
