@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ProjectWindowRegistry.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "diagram/Diagram.h"
@@ -175,6 +176,7 @@ bool QueryUnloadDiagram(bool FromCode) {
         return true;
     }
     if (FromCode) return false;
+    if (!ProjectWindowsAllow(ProjectChange::Closed, "closing this project")) return true;
     if (!h.PromptSaveChanges()) return true;
     h.DisableCloseProject();
     return false;

@@ -165,6 +165,7 @@ bool PromptSaveChanges(bool* discarded) {
 }
 
 bool SaveProject(int32_t mode) {
+    if (!ProjectWindowsAllow(ProjectChange::ModelWritten, "saving the project")) return false;
     Model& m = model();
     IProjectWindows& w = projectWindows();
     ProjectStoreOps& store = projectStore();
