@@ -176,7 +176,9 @@ bool QueryUnloadDiagram(bool FromCode) {
         return true;
     }
     if (FromCode) return false;
-    if (!ProjectWindowsAllow(ProjectChange::Closed, "closing this project")) return true;
+    // It may save on the way out, and the project goes: not under a window
+    // that holds a copy of it to put back.
+    if (!ProjectWindowsAllow(ProjectChange::ModelWritten, "closing this project")) return true;
     if (!h.PromptSaveChanges()) return true;
     h.DisableCloseProject();
     return false;
