@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <set>
 
 const std::vector<MenuEntry>& MainMenuEntries() {
     static const std::vector<MenuEntry> entries = {
@@ -189,6 +191,34 @@ std::vector<MenuSetting> MenuStateTable(bool ProjectOpen, bool ResultsValid, boo
         // Help stays usable while a run goes on.
         {"MenuHelp", E, true},
     };
+}
+
+std::optional<std::string> MenuCommandWrites(const std::string& entry) {
+    // They read the model or the results and write at most files of their own.
+    static const std::set<std::string> harmless = {
+        "MenuFileExportProjectfiles", "MenuFileExportDef", "MenuFileExportTransProb",
+        "MenuFileExportTransDeterm", "MenuFileExportIC", "MenuFileExportMultsTransition",
+        "MenuFileExportMultsTemporal", "MenuFileExportAttrs", "MenuFileExportProb",
+        "MenuFileExportDovra", "MenuFileExportComma", "MenuFilePropMngRegion",
+        "MenuRedraw", "MenuPSPD", "MenuRunStartModel", "MenuRunGraphResults",
+        "MenuRunViewFinal", "MenuPGraphs", "MenuPtoFile", "MenuPAllResults",
+        "MenuPFinal", "mnuWArrange", "MenuHelpContents", "MenuHelpWeb",
+        "MenuAbout", "mnuPopupShowClass", "mnuPopupShowAll", "mnuPopupRedisp",
+    };
+    if (harmless.count(entry)) return std::nullopt;
+    static const std::map<std::string, std::string> words = {
+        {"MenuFileNew", "creating the new project"},
+        {"MenuFileOpenProject", "opening the new project"},
+        {"MenuFileCloseProject", "closing this project"},
+        {"MenuFileExit", "closing this project"},
+        {"MenuSave", "saving the project"},
+        {"MenuSaveAs", "saving the project"},
+        {"MenuFilePropDefinitions", "changing the definitions"},
+        {"MenuFileImportIC", "importing the initial conditions"},
+        {"MenuRunBatchRun", "running a batch"},
+    };
+    const auto it = words.find(entry);
+    return it != words.end() ? it->second : std::string();
 }
 
 int InStrLast(const std::string& text, const std::string& search, int start, bool ignoreCase) {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's menu tree and the rule that enables and shows its entries
 // for the program's state. The window builds its menus from this table.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ struct MenuSetting {
 // SetMenuEnabled: the entries it sets, in order, with their new state.
 std::vector<MenuSetting> MenuStateTable(bool ProjectOpen, bool ResultsValid, bool Running,
                                         bool HideVariationMenu);
+
+// What a menu command does to the open project, for a window that holds a
+// copy of the model to put back: nothing when the command only shows,
+// exports or runs the model; otherwise the words naming it in the refusal
+// ("" for the registry's own). A command not named as harmless writes.
+std::optional<std::string> MenuCommandWrites(const std::string& entry);
 
 // Where in the text the last occurrence of search starts (from 1), searching
 // only the first start characters (negative: all); 0 when none.

@@ -24,7 +24,8 @@ Registry& registry() {
 }
 
 WindowAnswer AnswerOf(const ProjectWindow& w, ProjectChange change) {
-    return w.answer ? w.answer(change) : WindowAnswer::Refuse;
+    if (w.answer) return w.answer(change);
+    return change == ProjectChange::ModelWritten ? WindowAnswer::Ignore : WindowAnswer::Refuse;
 }
 
 const char* WhatIsRefused(ProjectChange change) {
@@ -33,6 +34,8 @@ const char* WhatIsRefused(ProjectChange change) {
         case ProjectChange::Replaced: return "opening another project";
         case ProjectChange::RegionsChanged: return "changing the regions";
         case ProjectChange::ClassDeleted: return "deleting a class";
+        case ProjectChange::ModelWritten: return "changing this project";
+        case ProjectChange::ModelCopied: return "changing the regions";
     }
     return "changing this project";
 }
@@ -74,6 +77,8 @@ std::string WindowRefusing(ProjectChange change) {
             return e.window.caption ? e.window.caption() : std::string("untitled");
     return {};
 }
+
+WindowAnswer HoldsModelCopy(ProjectChange) { return WindowAnswer::Refuse; }
 
 std::string CloseWindowFirstText(const std::string& caption, const std::string& doing) {
     return "Please close the '" + caption + "' window before " + doing + ".";

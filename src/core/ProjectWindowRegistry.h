@@ -19,6 +19,13 @@ enum class ProjectChange {
     Replaced,        // New, Open, a batch run, a PRJ or PVT import
     RegionsChanged,  // a region added, deleted or renamed
     ClassDeleted,    // a state class deleted
+    // A command writes the model or the database. Refused by a window that
+    // holds a copy of the model to put back, which would undo the write or
+    // leave in the database what its Cancel takes back.
+    ModelWritten,
+    // A window takes such a copy; refused by a window that can still write
+    // the model through its own OK.
+    ModelCopied,
 };
 
 enum class WindowAnswer {
@@ -32,7 +39,7 @@ struct ProjectWindow {
     // Named in the refusal: "Please close the '<caption>' window before ...".
     // Asked when needed, as a window's title may change while it is open.
     std::function<std::string()> caption;
-    // Nothing given: Refuse for every change.
+    // Nothing given: Ignore for ModelWritten, Refuse for every other change.
     std::function<WindowAnswer(ProjectChange)> answer;
     // Closes the window without writing anything into the model.
     std::function<void()> close;
@@ -56,6 +63,9 @@ std::string WindowRefusing(ProjectChange change);
 // `doing` is the command in its own words ("creating the new project"); by
 // default the change is named.
 bool ProjectWindowsAllow(ProjectChange change, const std::string& doing = {});
+// The answer of a window that holds a copy of the model to put back: every
+// change waits until it has closed.
+WindowAnswer HoldsModelCopy(ProjectChange change);
 // The one form of every refusal by an open window.
 std::string CloseWindowFirstText(const std::string& caption, const std::string& doing);
 // Closes every window that answers Close, before the model changes.

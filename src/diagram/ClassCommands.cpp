@@ -8,6 +8,7 @@
 
 #include "core/TextFileContext.h"
 #include "core/StatusStrip.h"
+#include "core/ProjectWindowRegistry.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/model/ModelWindows.h"
@@ -159,7 +160,10 @@ void AlignBoxLabels(int16_t Slot) {
     b.SStage.Top = std::max(0, b.Height - b.SStage.Height - 30);
 }
 
-void ShowClassProperties() { classCommandHost().ShowClassProperties(); }
+void ShowClassProperties() {
+    // Its OK writes the class's transitions.
+    if (ProjectWindowsAllow(ProjectChange::ModelWritten)) classCommandHost().ShowClassProperties();
+}
 
 std::string ClassPropertiesCaption() {
     return "Class Properties for Class " + ClassLetter() + ": " + CTLetter() + " " + SSLetter();

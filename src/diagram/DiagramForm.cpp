@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ProjectWindowRegistry.h"
 #include "core/model/CodeLookups.h"
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
@@ -176,6 +177,9 @@ bool QueryUnloadDiagram(bool FromCode) {
         return true;
     }
     if (FromCode) return false;
+    // It may save on the way out, and the project goes: not under a window
+    // that holds a copy of it to put back.
+    if (!ProjectWindowsAllow(ProjectChange::ModelWritten, "closing this project")) return true;
     if (!h.PromptSaveChanges()) return true;
     h.DisableCloseProject();
     return false;

@@ -159,6 +159,7 @@ bool PromptSaveChanges() {
 }
 
 bool SaveProject(int32_t mode) {
+    if (!ProjectWindowsAllow(ProjectChange::ModelWritten, "saving the project")) return false;
     Model& m = model();
     IProjectWindows& w = projectWindows();
     ProjectStoreOps& store = projectStore();

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <functional>
+
+#include "core/model/RedimModelArrays.h"
 #include "editors/regions/RegionArrays.h"
 #include "editors/regions/RegionsEditor.h"
 #include "editors_fixture.h"
@@ -171,6 +175,64 @@ TEST_F(RegionsTest, CancelKeepsTheTableOfTheTypesAsTheyAreNow) {
     EXPECT_FLOAT_EQ(m.gProbMult(2, 4), 1.0f);
     EXPECT_FLOAT_EQ(m.gProbMult(3, 4), 40.0f);
     EXPECT_FLOAT_EQ(m.gProbMult(4, 4), 50.0f);
+}
+
+// A pathway added while the copy was kept: Cancel lays back only the
+// pathways the copy holds; the new pathway keeps its values in every region
+// the copy had, followed through the window's additions and deletions.
+TEST_F(RegionsTest, CancelKeepsPathwaysAddedSince) {
+    struct Way {
+        const char* name;
+        std::function<void(RegionsEditor&)> act;
+        std::vector<int> copyRegionOf;   // of each region after the act, from 1
+    };
+    const Way ways[] = {
+        {"Added", [&](RegionsEditor& ed) {
+             host_.messages.inputs = {std::string("East")};
+             ed.cmdNew_Click();
+         }, {1, 2, 0}},
+        {"FirstDeleted", [&](RegionsEditor& ed) {
+             host_.messages.answers = {mb::Yes};
+             ed.cmdDelete_Click(0);
+         }, {2}},
+        {"Renamed", [&](RegionsEditor& ed) {
+             host_.messages.inputs = {std::string("Nord")};
+             ed.cmdRename_Click(0);
+         }, {1, 2}},
+    };
+    const Model atStart = m;
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        m = atStart;
+        const int N = m.gMaxPathways;
+        const auto prob = m.gPathProb;
+        RegionsEditor ed;
+        ed.Form_Load();
+        w.act(ed);
+        ASSERT_EQ(m.gNumRegions, static_cast<int>(w.copyRegionOf.size()));
+        // Another editor adds pathway N + 1 in every region.
+        m.gMaxPathways = static_cast<I16>(N + 1);
+        model_detail::DimRegionPathways(m, m.gNumRegions, N + 1, true);
+        for (int r = 1; r <= m.gNumRegions; ++r) {
+            m.gPathProb(P, r, 1, N + 1) = Var(0.5 + r);
+            m.gPathMaxTSD(P, r, 1, N + 1) = static_cast<I16>(70 + r);
+        }
+        ASSERT_TRUE(ed.cmdCancel_Click());
+
+        ASSERT_EQ(m.gNumRegions, 2);
+        ASSERT_EQ(m.gPathProb.UBound(4), N + 1);
+        for (int q = 1; q <= 2; ++q) {
+            for (int n = 1; n <= N; ++n) EXPECT_TRUE(m.gPathProb(P, q, 1, n) == prob(P, q, 1, n)) << q << "," << n;
+            const auto now = std::find(w.copyRegionOf.begin(), w.copyRegionOf.end(), q);
+            if (now == w.copyRegionOf.end()) {
+                EXPECT_TRUE(m.gPathProb(P, q, 1, N + 1).isEmpty()) << q;
+                continue;
+            }
+            const int r = static_cast<int>(now - w.copyRegionOf.begin()) + 1;
+            EXPECT_EQ(m.gPathProb(P, q, 1, N + 1).toNumber(), 0.5 + r) << q;
+            EXPECT_EQ(m.gPathMaxTSD(P, q, 1, N + 1), 70 + r) << q;
+        }
+    }
 }
 
 TEST_F(RegionsTest, NewRegionNames) {

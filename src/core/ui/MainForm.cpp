@@ -17,6 +17,7 @@
 #include "core/ErrorReport.h"
 #include "core/clsDBEngine.h"
 #include "core/MainMenu.h"
+#include "core/ProjectWindowRegistry.h"
 #include "core/SelectDatabase.h"
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
@@ -161,6 +162,14 @@ void MainForm::Connect(const QString& name, std::function<void()> handler) {
 void MainForm::MenuCommand(const QString& name) {
     const auto it = handlers_.constFind(name);
     if (it != handlers_.constEnd() && *it) {
+        // Every command that writes the project waits for the windows that
+        // would take back or lose what it writes.
+        if (const auto doing = MenuCommandWrites(name.toStdString());
+            doing && !ProjectWindowsAllow(ProjectChange::ModelWritten, *doing)) {
+            // A check mark the click toggled stays as the command left it.
+            if (QAction* a = Menu(name); a && a->isCheckable()) a->setChecked(!a->isChecked());
+            return;
+        }
         // No failure may leave the event loop: it is reported under the
         // entry's handler name.
         try {

@@ -53,6 +53,11 @@ void LeaveProjectWindows(QWidget* window) {
 }
 
 WindowAnswer ClosesWithProject(ProjectChange change) {
-    return change == ProjectChange::Closed || change == ProjectChange::Replaced ? WindowAnswer::Close
-                                                                                : WindowAnswer::Refuse;
+    switch (change) {
+        case ProjectChange::Closed:
+        case ProjectChange::Replaced: return WindowAnswer::Close;
+        case ProjectChange::ModelWritten:
+        case ProjectChange::ModelCopied: return WindowAnswer::Ignore;
+        default: return WindowAnswer::Refuse;
+    }
 }

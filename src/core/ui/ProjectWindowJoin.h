@@ -8,7 +8,7 @@
 #include "core/ProjectWindowRegistry.h"
 
 struct WindowAnswers {
-    // Nothing given: Refuse for every change.
+    // Nothing given: Ignore for ModelWritten, Refuse for every other change.
     std::function<WindowAnswer(ProjectChange)> answer;
     std::function<void()> refresh;
     // Nothing given: the widget's own close(), with its events; give one that
@@ -20,5 +20,7 @@ struct WindowAnswers {
 void JoinProjectWindows(QWidget* window, WindowAnswers answers, const QString& caption = {});
 void LeaveProjectWindows(QWidget* window);
 
-// An answer: Close on Closed and Replaced, Refuse otherwise.
+// The answer of a window that shows the project and writes nothing into it:
+// Close on Closed and Replaced, Ignore for writes and copies of the model,
+// Refuse otherwise.
 WindowAnswer ClosesWithProject(ProjectChange change);

@@ -192,13 +192,55 @@ RegionBackup BackupRegionData() {
     return c;
 }
 
-void RestoreRegionData(const RegionBackup& c) {
+namespace {
+
+// The six transition arrays of one model, region by region.
+struct PathwayArrays {
+    RowArray<Var, 4> Prob;
+    RowArray<F64, 4> Propn;
+    RowArray<I16, 5> AgeRange;
+    RowArray<I16, 4> MinTSD, MaxTSD, RelTSD;
+};
+
+// Pathways first+1..N of every region the copy and the model share, from
+// `now` (the model before the restore) into the model.
+void CarryPathwaysBeyondCopy(Model& m, PathwayArrays& now, int first, int N, int R,
+                             const std::vector<int>& CopyRegionOf) {
+    const int Rn = std::min<int>(now.Prob.UBound(2), static_cast<int>(CopyRegionOf.size()) - 1);
+    const int Nn = std::min(N, now.Prob.UBound(4));
+    for (int r = 1; r <= Rn; ++r) {
+        const int q = CopyRegionOf[r];
+        if (q < 1 || q > R) continue;
+        for (int p = 0; p <= P; ++p)
+            for (int c = 0; c <= C; ++c)
+                for (int n = first + 1; n <= Nn; ++n) {
+                    m.gPathProb(p, q, c, n) = now.Prob(p, r, c, n);
+                    m.gPathPropn(p, q, c, n) = now.Propn(p, r, c, n);
+                    m.gPathAgeRange(0, p, q, c, n) = now.AgeRange(0, p, r, c, n);
+                    m.gPathAgeRange(1, p, q, c, n) = now.AgeRange(1, p, r, c, n);
+                    m.gPathMinTSD(p, q, c, n) = now.MinTSD(p, r, c, n);
+                    m.gPathMaxTSD(p, q, c, n) = now.MaxTSD(p, r, c, n);
+                    m.gPathRelTSD(p, q, c, n) = now.RelTSD(p, r, c, n);
+                }
+    }
+}
+
+}  // namespace
+
+void RestoreRegionData(const RegionBackup& c, const std::vector<int>& CopyRegionOf) {
     Model& m = model();
     const int R = c.NumRegions;
     const int N = std::max<int>(m.gMaxPathways, 0);
     const int T = std::max<int>(m.gNumTransTypes, 0);
     const int Rc = std::max<int>(m.gNumRegions, 0);
     m.gNumRegions = c.NumRegions;
+    PathwayArrays was;
+    was.Prob.swap(m.gPathProb);
+    was.Propn.swap(m.gPathPropn);
+    was.AgeRange.swap(m.gPathAgeRange);
+    was.MinTSD.swap(m.gPathMinTSD);
+    was.MaxTSD.swap(m.gPathMaxTSD);
+    was.RelTSD.swap(m.gPathRelTSD);
     m.gPathProb = c.PathProb;
     m.gPathPropn = c.PathPropn;
     m.gPathAgeRange = c.PathAgeRange;
@@ -206,6 +248,9 @@ void RestoreRegionData(const RegionBackup& c) {
     m.gPathMaxTSD = c.PathMaxTSD;
     m.gPathRelTSD = c.PathRelTSD;
     model_detail::DimRegionPathways(m, R, N, true);
+    // A pathway added since the copy was taken keeps its values.
+    const int copied = std::max(c.PathProb.UBound(4), 0);
+    if (N > copied) CarryPathwaysBeyondCopy(m, was, copied, N, R, CopyRegionOf);
     // The copy's rows laid over the types as they are now: a type added
     // since the copy was taken keeps the rows it has, under its region
     // rows 1.0 as every new type gets.

@@ -4,6 +4,7 @@
 // own values under its (possibly new) number. Failures pass to the caller.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/model/Model.h"
 
@@ -40,5 +41,7 @@ struct RegionBackup {
 
 RegionBackup BackupRegionData();
 // Puts the copy back. The pathway and type dimensions follow the model as
-// it is now, in case another editor changed them while the copy was kept.
-void RestoreRegionData(const RegionBackup& Copy);
+// it is now. CopyRegionOf(r) names the region of the copy that region r of
+// the model holds now (0: added since); the values of pathways the copy
+// does not hold are carried from there instead of coming out empty.
+void RestoreRegionData(const RegionBackup& Copy, const std::vector<int>& CopyRegionOf = {});

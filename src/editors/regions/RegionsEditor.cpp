@@ -1,5 +1,7 @@
 #include "editors/regions/RegionsEditor.h"
 
+#include <algorithm>
+
 #include "core/ProjectWindowRegistry.h"
 #include "core/TrimBlanks.h"
 #include "core/StaleResults.h"
@@ -36,20 +38,14 @@ bool NameTaken(const std::string& name, int self) {
 void RegionsEditor::Form_Load() {
     HandleErrors(kForm, "Form_Load", [&] {
         backup_ = BackupRegionData();
+        copyRegionOf_.assign(std::max<int>(backup_.NumRegions, 0) + 1, 0);
+        for (std::size_t r = 1; r < copyRegionOf_.size(); ++r) copyRegionOf_[r] = static_cast<int>(r);
         Dirty = false;
     });
 }
 
-bool RegionsEditor::RefusedWhileRowsWindowOpen(const std::string& doing) {
-    const std::string caption = OpenRowsWindow ? OpenRowsWindow() : std::string();
-    if (caption.empty()) return false;
-    MsgBox(CloseWindowFirstText(caption, doing), mb::Exclamation | mb::OKOnly);
-    return true;
-}
-
 void RegionsEditor::cmdNew_Click() {
     HandleErrors(kForm, "cmdNew_Click", [&] {
-        if (RefusedWhileRowsWindowOpen("adding a region")) return;
         CreateRegion();
         Dirty = true;
     });
@@ -57,7 +53,6 @@ void RegionsEditor::cmdNew_Click() {
 
 void RegionsEditor::cmdDelete_Click(int Row) {
     HandleErrors(kForm, "cmdDelete_Click", [&] {
-        if (RefusedWhileRowsWindowOpen("deleting a region")) return;
         DeleteSelectedRegion(Row);
         Dirty = true;
     });
@@ -83,18 +78,19 @@ void RegionsEditor::cmdOK_Click() {
     HandleErrors(kForm, "cmdOK_Click", [&] { KeepChanges(); });
 }
 
-bool RegionsEditor::Restore() {
-    if (renumbered_ && RefusedWhileRowsWindowOpen("putting the regions back as they were")) return false;
-    RestoreRegionData(backup_);
+void RegionsEditor::Restore() {
+    RestoreRegionData(backup_, copyRegionOf_);
     if (renumbered_) ResultsStale();
     renumbered_ = false;
     Dirty = false;
-    return true;
 }
 
 bool RegionsEditor::cmdCancel_Click() {
     bool restored = false;
-    HandleErrors(kForm, "cmdCancel_Click", [&] { restored = Restore(); });
+    HandleErrors(kForm, "cmdCancel_Click", [&] {
+        Restore();
+        restored = true;
+    });
     return restored;
 }
 
@@ -105,7 +101,7 @@ bool RegionsEditor::Form_QueryUnload() {
         switch (MsgBox("Do you want to save the changes you made to the Regions?",
                        mb::YesNoCancel | mb::Exclamation)) {
         case mb::Yes: KeepChanges(); break;
-        case mb::No: stay = !Restore(); break;
+        case mb::No: Restore(); break;
         default: stay = true; break;
         }
     });
@@ -125,6 +121,7 @@ void RegionsEditor::CreateRegion() {
         return;
     }
     ::CreateRegion(name);
+    copyRegionOf_.push_back(0);
     renumbered_ = true;
     ResultsStale();
 }
@@ -160,6 +157,7 @@ void RegionsEditor::DeleteSelectedRegion(int Row) {
                mb::YesNo | mb::Exclamation) != mb::Yes)
         return;
     ::DeleteSelectedRegion(static_cast<int16_t>(Row + 1));
+    if (Row + 1 < static_cast<int>(copyRegionOf_.size())) copyRegionOf_.erase(copyRegionOf_.begin() + Row + 1);
     renumbered_ = true;
     ResultsStale();
 }

@@ -3,8 +3,8 @@
 // their questions, and leaving with or without keeping the changes. The
 // window's list row k stands for region k + 1. Every handler reports its
 // own failures through the shared error report.
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "editors/regions/RegionArrays.h"
 
@@ -19,7 +19,7 @@ public:
     // A rename by double-click does not count as a change.
     void vsFlex_DblClick(int Row);
     void cmdOK_Click();
-    // False when the regions could not be put back: the window stays.
+    // False when putting the regions back failed: the window stays.
     bool cmdCancel_Click();
     // True when the window must stay open.
     bool Form_QueryUnload();
@@ -33,19 +33,16 @@ public:
     static bool DeleteEnabled();
 
     bool Dirty = false;
-    // The caption of an open window whose rows follow the region numbers
-    // (a Class Properties window); "" when none. The window installs it.
-    std::function<std::string()> OpenRowsWindow;
 
 private:
     void KeepChanges();
-    // Puts the copy back; false (after a message) when an open window
-    // would be left with rows of regions that no longer match.
-    bool Restore();
-    bool RefusedWhileRowsWindowOpen(const std::string& doing);
+    // Puts the copy back.
+    void Restore();
     RegionBackup backup_;
     // Regions were added or deleted since the copy was taken.
     bool renumbered_ = false;
+    // Entry r: the region of the copy that region r holds now (0: added).
+    std::vector<int> copyRegionOf_;
 };
 
 // After the main window's command showed the Regions window: the region

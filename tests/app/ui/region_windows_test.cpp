@@ -3,14 +3,21 @@
 // window goes with its project, a region change never leaves a Class
 // Properties window with rows of other regions, and a region's rows are
 // stored under its number whatever its name.
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
 
 #include "app_fixture.h"
+#include "support/mouse_input.h"
+#include "core/MainMenu.h"
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
+#include "diagram/DiagramState.h"
+#include "diagram/ui/SPD.h"
 #include "editors/classprops/ui/SourceFrm.h"
 #include "editors/regions/ui/Regions.h"
 #include "editors/transitions/ProbGrid.h"
@@ -144,82 +151,194 @@ TEST_F(RegionWindows, RegionsWindowGoesWithItsProject) {
     EXPECT_DOUBLE_EQ(ProbOfA(1), 0.1);
 }
 
-// A Class Properties window shows one row per region of each pathway: while
-// one is open a region cannot be added or deleted, nor an addition or a
-// deletion undone, and the message names the window.
-TEST_F(RegionWindows, RegionChangesWaitForTheClassWindow) {
-    struct Row {
-        const char* name;
-        QPushButton* Regions::*button;
-        const char* refusal;
-    } const rows[] = {
-        {"Add", &Regions::cmdNew, "adding a region"},
-        {"Delete", &Regions::cmdDelete, "deleting a region"},
-    };
-    const int16_t fire = model().gPathType(1, 1, 1);
-    SourceFrm* cls = OpenClassA();
-    ASSERT_NE(cls, nullptr);
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        host.messages.shown.clear();
-        Regions* w = OpenRegions();
-        ASSERT_NE(w, nullptr);
-        host.messages.inputs = {std::string("X")};
-        host.messages.answers = {mb::Yes};
-        Click(w->*r.button);
-        EXPECT_EQ(host.messages.lastPrompt(), ClassAFirst(r.refusal));
-        EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Hills"}));
-        Click(w->cmdOK);
-        Settle();
+// Closes, as a failure, any modal window that comes up while it lives:
+// a command held back opens none.
+class NoWindowComesUp {
+public:
+    NoWindowComesUp() {
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
+                ADD_FAILURE() << "a window came up: " << w->metaObject()->className();
+                w->close();
+            }
+        });
+        timer_.start(5);
     }
-    EXPECT_FALSE(statusStrip().Modified());
 
-    // The class window's pathway is whole: its edit and Apply keep one
-    // pathway with a row per region.
-    TypeIntoCell(cls->gridProb, RowOfRegion(cls, "Valley"), pcProb, QStringLiteral("0.3"), Qt::Key_Tab);
-    Click(cls->cmdApply);
-    EXPECT_EQ(model().gClassPathCount(1, 1), 1);
-    EXPECT_DOUBLE_EQ(ProbOfA(1), 0.3);
-    EXPECT_DOUBLE_EQ(ProbOfA(2), 0.0);
-    EXPECT_EQ(model().gPathType(1, 1, 1), fire) << Shown();
+private:
+    QTimer timer_;
+};
 
-    // A region added before the class window opened is not taken back under it.
-    Click(cls->cmdOK);
-    Settle();
-    Regions* w = OpenRegions();
-    host.messages.inputs = {std::string("X")};
+template <class T, int Rank>
+bool SameArray(const MArray<T, Rank>& a, const MArray<T, Rank>& b) {
+    for (int k = 1; k <= Rank; ++k)
+        if (a.UBound(k) != b.UBound(k)) return false;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+// What the commands write and what the Regions window's Cancel lays back.
+void ExpectSameProject(const Model& was) {
+    const Model& m = model();
+    EXPECT_EQ(m.gNumRegions, was.gNumRegions);
+    EXPECT_TRUE(m.gPathProb == was.gPathProb);
+    EXPECT_TRUE(m.gPathPropn == was.gPathPropn);
+    EXPECT_TRUE(m.gPathAgeRange == was.gPathAgeRange);
+    EXPECT_TRUE(m.gPathMinTSD == was.gPathMinTSD && m.gPathMaxTSD == was.gPathMaxTSD &&
+                m.gPathRelTSD == was.gPathRelTSD);
+    EXPECT_TRUE(SameArray(m.gProbMult, was.gProbMult));
+    EXPECT_TRUE(SameArray(m.gRegionNames, was.gRegionNames));
+    EXPECT_TRUE(SameArray(m.gClassExists, was.gClassExists));
+    EXPECT_TRUE(SameArray(m.gClassPathCount, was.gClassPathCount));
+    EXPECT_TRUE(SameArray(m.gICCount, was.gICCount));
+    EXPECT_TRUE(SameArray(m.gRegionArea, was.gRegionArea));
+}
+
+// With a region added in the open Regions window (no OK), every road of the
+// menus, the diagram and the close boxes that writes the model or the
+// database is held back with the one text, and opens nothing. Cancel then
+// leaves the project exactly as it was, in memory and in the database.
+TEST_F(RegionWindows, WhileTheRegionsWindowHoldsItsCopyNothingWritesTheProject) {
+    const Model atOpen = model();
+    const std::string storedBytes = ReadFileBytes(dbPath);
+    QPointer<Regions> w = OpenRegions();
+    ASSERT_FALSE(w.isNull());
+    host.messages.inputs = {std::string("East")};
     Click(w->cmdNew);
     ASSERT_EQ(model().gNumRegions, 3);
-    cls = OpenClassA();
-    ASSERT_NE(cls, nullptr);
-    EXPECT_EQ(cls->editor().prob.rows.size(), 3u);
+    auto* spd = dynamic_cast<SPD*>(diagram().window);
+    ASSERT_NE(spd, nullptr);
+    const std::string before = "Please close the 'Regions' window before ";
+
+    struct Road {
+        const char* name;
+        std::function<void()> act;
+        const char* doing;
+    } const roads[] = {
+        {"Save", [&] { Menu("MenuSave"); }, "saving the project"},
+        {"SaveAs", [&] { Menu("MenuSaveAs"); }, "saving the project"},
+        {"Close", [&] { Menu("MenuFileCloseProject"); }, "closing this project"},
+        {"Exit", [&] { Menu("MenuFileExit"); }, "closing this project"},
+        {"DiagramCloseBox", [&] { spd->subWindow()->close(); }, "closing this project"},
+        {"MainWindowCloseBox", [&] { form->close(); }, "closing this project"},
+        {"CopyClass", [&] { Menu("MenuDCopy"); }, "changing this project"},
+        {"NewClass", [&] { Menu("MenuDAdd"); }, "changing this project"},
+        {"DeleteClass", [&] { Menu("MenuDelete"); }, "changing this project"},
+        {"EditClass", [&] { Menu("MenuEdit"); }, "changing this project"},
+        {"ClassProperties", [&] { Menu("MenuChange"); }, "changing this project"},
+        {"ClassPropertiesFromPopup", [&] { Menu("mnuPopupClassProperties"); }, "changing this project"},
+        {"ClassPropertiesByDoubleClick",
+         [&] {
+             const ClassBoxControl& box = diagram().Boxes.at(static_cast<std::size_t>(model().gClassSlot(1)));
+             const double s = spd->PixelsPerTwip();
+             MouseClick(spd->viewport(),
+                        QPoint(static_cast<int>((box.Left + 40) * s), static_cast<int>((box.Top + 40) * s)),
+                        Qt::NoModifier, true);
+         },
+         "changing this project"},
+        {"ProbabilisticTransitions", [&] { Menu("MenuDiagramEditPathwaysProb"); }, "changing this project"},
+        {"DeterministicTransitions", [&] { Menu("MenuDiagramEditPathwaysDeterm"); }, "changing this project"},
+        {"RunSettings", [&] { Menu("MenuRunSettings"); }, "changing this project"},
+        {"ImportInitialConditions", [&] { Menu("MenuFileImportIC"); }, "importing the initial conditions"},
+        {"ImportPVT", [&] { Menu("MenuFileImportPVT"); }, "changing this project"},
+        {"ImportScenario", [&] { Menu("MenuFileImportScen"); }, "changing this project"},
+        {"Definitions", [&] { Menu("MenuFilePropDefinitions"); }, "changing the definitions"},
+        {"TypeMultipliers", [&] { Menu("MenuVarTypeMult"); }, "changing this project"},
+        {"SetLocations", [&] { Menu("MenuDSetLoc"); }, "changing this project"},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        host.messages.inputs = {std::string("A"), std::string("A")};
+        {
+            NoWindowComesUp none;
+            r.act();
+            Settle();
+        }
+        EXPECT_EQ(Shown(), "[" + before + r.doing + ".] ");
+        ASSERT_FALSE(w.isNull());
+        ASSERT_TRUE(form->isVisible());
+        ASSERT_TRUE(ProjectOpen());
+        EXPECT_EQ(model().gNumRegions, 3);
+        EXPECT_FALSE(form->Menu(QStringLiteral("MenuDSetLoc"))->isChecked());
+    }
+
+    // Every other entry of the menus a user can reach: held back too, but
+    // for those that only show, export or run the model.
+    std::vector<QString> path;   // the menus above the entry
+    const std::vector<MenuEntry>& entries = MainMenuEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntry& e = entries[i];
+        const QString key = e.index >= 0 ? QStringLiteral("%1(%2)").arg(QLatin1String(e.name)).arg(e.index)
+                                         : QString::fromLatin1(e.name);
+        path.resize(static_cast<std::size_t>(e.level));
+        path.push_back(key);
+        QAction* a = form->Menu(key);
+        const bool opensMenu = i + 1 < entries.size() && entries[i + 1].level > e.level;
+        if (!a || opensMenu || QString::fromLatin1(e.caption) == QLatin1String("-") || !MenuCommandWrites(e.name))
+            continue;
+        bool reachable = a->isEnabled() && a->isVisible();
+        for (std::size_t k = 0; k + 1 < path.size() && reachable; ++k) {
+            const QMenu* menu = form->SubMenu(path[k]);
+            reachable = menu && menu->menuAction()->isEnabled() && menu->menuAction()->isVisible();
+        }
+        if (!reachable) continue;
+        SCOPED_TRACE(key.toStdString());
+        host.messages.shown.clear();
+        {
+            NoWindowComesUp none;
+            a->trigger();
+            Settle();
+        }
+        ASSERT_EQ(shown().size(), 1u) << Shown();
+        EXPECT_EQ(host.messages.lastPrompt().rfind(before, 0), 0u) << Shown();
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(model().gNumRegions, 3);
+    }
+
+    host.messages.shown.clear();
     Click(w->cmdCancel);
-    EXPECT_EQ(host.messages.lastPrompt(), ClassAFirst("putting the regions back as they were"));
-    EXPECT_EQ(Showing<Regions>(), w);
-    EXPECT_EQ(model().gNumRegions, 3);
-    TypeIntoCell(cls->gridProb, RowOfRegion(cls, "X"), pcProb, QStringLiteral("0.2"), Qt::Key_Tab);
+    Settle();
+    EXPECT_TRUE(w.isNull());
+    ExpectSameProject(atOpen);
+    EXPECT_FALSE(statusStrip().Modified());
+    EXPECT_EQ(ReadFileBytes(dbPath), storedBytes) << "nothing was stored";
+    // Nothing to ask on the way out: nothing is pending.
+    CloseProject();
+    EXPECT_EQ(Shown(), "");
+    OpenProject(projectName);
+    ExpectSameProject(atOpen);
+    EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Hills"}));
+}
+
+// A Class Properties window writes the class's rows of every region with
+// its OK: it and the Regions window, whose Cancel would lay the copy back
+// over those rows, are never open together, whichever opens first.
+TEST_F(RegionWindows, ClassWindowAndRegionsWindowAreNeverOpenTogether) {
+    SourceFrm* cls = OpenClassA();
+    ASSERT_NE(cls, nullptr);
+    host.messages.shown.clear();
+    Menu("MenuFilePropMngRegion");
+    EXPECT_EQ(Shown(), "[" + ClassAFirst("changing the regions") + "] ");
+    EXPECT_EQ(Showing<Regions>(), nullptr);
     Click(cls->cmdOK);
     Settle();
-    EXPECT_EQ(model().gClassPathCount(1, 1), 1);
-    EXPECT_DOUBLE_EQ(ProbOfA(3), 0.2);
-    // With the class window closed the Cancel goes through.
+
+    Regions* w = OpenRegions();
+    ASSERT_NE(w, nullptr);
+    host.messages.shown.clear();
+    host.messages.inputs = {std::string("A")};
+    Menu("MenuChange");
+    Settle();
+    EXPECT_EQ(Shown(), "[Please close the 'Regions' window before changing this project.] ");
+    EXPECT_EQ(Showing<SourceFrm>(), nullptr);
     Click(w->cmdCancel);
     Settle();
     EXPECT_EQ(Showing<Regions>(), nullptr);
-    EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Hills"}));
-    EXPECT_EQ(model().gClassPathCount(1, 1), 1);
-
-    Save();
-    Reopen();
-    EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Hills"}));
-    ASSERT_EQ(model().gClassPathCount(1, 1), 1);
-    EXPECT_DOUBLE_EQ(ProbOfA(1), 0.3);
-    EXPECT_DOUBLE_EQ(ProbOfA(2), 0.0);
-    EXPECT_EQ(model().gPathType(1, 1, 1), fire);
+    EXPECT_NE(OpenClassA(), nullptr);
 }
 
-// Region names stay unique, and the rows of an open class window follow a
-// renamed region by its number.
+// Region names stay unique, and a renamed region keeps its rows: a class
+// window opened after the rename shows them under the new name.
 TEST_F(RegionWindows, RenamedRegions) {
     Regions* w = OpenRegions();
     ClickCell(w->vsFlex, 1, 1);
@@ -227,22 +346,16 @@ TEST_F(RegionWindows, RenamedRegions) {
     Click(w->cmdRename);
     EXPECT_EQ(host.messages.lastPrompt(), "That Region name already exists. Please enter another name for the region.");
     EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Hills"}));
-    Click(w->cmdOK);
-    Settle();
-
-    // Class A's window shows the old name on its rows; the typed value goes
-    // to the region that row stands for.
-    SourceFrm* cls = OpenClassA();
-    ASSERT_NE(cls, nullptr);
-    const int hillsRow = RowOfRegion(cls, "Hills");
-    w = OpenRegions();
     ClickCell(w->vsFlex, 1, 1);
     host.messages.inputs = {std::string("Upland")};
     Click(w->cmdRename);
     Click(w->cmdOK);
     Settle();
     ASSERT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Upland"}));
-    TypeIntoCell(cls->gridProb, hillsRow, pcProb, QStringLiteral("0.4"), Qt::Key_Tab);
+
+    SourceFrm* cls = OpenClassA();
+    ASSERT_NE(cls, nullptr);
+    TypeIntoCell(cls->gridProb, RowOfRegion(cls, "Upland"), pcProb, QStringLiteral("0.4"), Qt::Key_Tab);
     Click(cls->cmdOK);
     Settle();
     EXPECT_EQ(Showing<SourceFrm>(), nullptr) << Shown();

@@ -81,4 +81,36 @@ TEST_F(ProjectWindowRegistryTest, ClassWindowsRefuseUntilTheyAreRemoved) {
     EXPECT_TRUE(host.messages.shown.empty());
 }
 
+// A write of the model waits only for a window holding a copy to put back;
+// taking such a copy waits for every window that can still write the model
+// through its own OK. A window that only shows the project stops neither.
+TEST_F(ProjectWindowRegistryTest, WritesWaitForACopyAndACopyForTheWriters) {
+    struct Row {
+        const char* name;
+        WindowAnswers answers;
+        bool refusesWrite, refusesCopy;
+    } const rows[] = {
+        {"HoldsACopy", {HoldsModelCopy, {}, {}}, true, true},
+        {"WritesThroughItsOK", {}, false, true},
+        {"OnlyShows", {ClosesWithProject, {}, {}}, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QWidget w;
+        w.setWindowTitle(QString::fromLatin1(r.name));
+        JoinProjectWindows(&w, r.answers);
+        EXPECT_EQ(WindowRefusing(ProjectChange::ModelWritten), r.refusesWrite ? r.name : "");
+        EXPECT_EQ(WindowRefusing(ProjectChange::ModelCopied), r.refusesCopy ? r.name : "");
+        EXPECT_EQ(WindowRefusing(ProjectChange::Closed), r.refusesCopy ? r.name : "");
+        LeaveProjectWindows(&w);
+    }
+    QWidget regions;
+    regions.setWindowTitle(QStringLiteral("Regions"));
+    JoinProjectWindows(&regions, {HoldsModelCopy, {}, {}});
+    EXPECT_FALSE(ProjectWindowsAllow(ProjectChange::ModelWritten, "saving the project"));
+    EXPECT_EQ(host.messages.lastPrompt(), "Please close the 'Regions' window before saving the project.");
+    EXPECT_FALSE(ProjectWindowsAllow(ProjectChange::ModelWritten));
+    EXPECT_EQ(host.messages.lastPrompt(), "Please close the 'Regions' window before changing this project.");
+}
+
 }  // namespace

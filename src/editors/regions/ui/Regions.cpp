@@ -7,8 +7,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -17,11 +15,8 @@
 #include "core/ui/ProjectWindowJoin.h"
 #include "core/ProjectWindowRegistry.h"
 #include "core/model/Model.h"
-#include "core/ui/MDIChildren.h"
 #include "core/ui/MainForm.h"
 #include "diagram/DiagramState.h"
-#include "editors/classprops/ui/SourceFrm.h"
-#include "platform/host.h"
 
 namespace {
 
@@ -75,11 +70,9 @@ Regions::Regions(QWidget* parent) : QDialog(parent) {
     connect(cmdCancel, &QPushButton::clicked, this, &Regions::cmdCancel_Click);
     connect(vsFlex, &QTableWidget::cellDoubleClicked, this, &Regions::vsFlex_DblClick);
 
-    main_ = qobject_cast<MainForm*>(parent);
     diagramAtOpen_ = diagram().window;
     diagramObject_ = dynamic_cast<QObject*>(diagramAtOpen_);
     if (diagramObject_) connect(diagramObject_, &QObject::destroyed, this, &Regions::Abandon);
-    editor_.OpenRowsWindow = [this] { return OpenClassWindowCaption(main_).toStdString(); };
 
     // Form_Load
     editor_.Form_Load();
@@ -216,31 +209,16 @@ void ShowRegionsWindow(MainForm* owner) {
         open = nullptr;
     }
     if (!open) {
+        // Its copy is put back on Cancel: no other window may write the
+        // model meanwhile, and no command may write the model or the database.
+        if (!ProjectWindowsAllow(ProjectChange::ModelCopied)) return;
         open = new Regions(owner);
         open->setAttribute(Qt::WA_DeleteOnClose);
         open->setModal(false);
-        // Holds a backup of the project's regions: the project is not
-        // closed or replaced under it.
-        JoinProjectWindows(open, {});
+        JoinProjectWindows(open, {HoldsModelCopy, {}, {}});
     }
     open->show();
     open->raise();
     open->activateWindow();
     ShowCurrentRegionLabel();
-}
-
-bool RegionsWindowAllows(const std::string& what) {
-    const Regions* open = OpenRegions();
-    if (!open || !open->isVisible() || open->ProjectGone()) return true;
-    MsgBox(CloseWindowFirstText(open->windowTitle().toStdString(), what), mb::Exclamation);
-    return false;
-}
-
-QString OpenClassWindowCaption(MainForm* owner) {
-    if (!owner || owner->gMDIChildren().Count() == 0) return {};
-    for (QMdiSubWindow* sub : owner->mdiArea()->subWindowList()) {
-        auto* w = qobject_cast<SourceFrm*>(sub->widget());
-        if (w && owner->gMDIChildren().FormFound(w->windowTitle()) == w) return w->windowTitle();
-    }
-    return {};
 }

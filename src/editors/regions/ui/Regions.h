@@ -50,7 +50,6 @@ private:
     bool AbandonedForGoneProject();
 
     RegionsEditor editor_;
-    MainForm* main_ = nullptr;
     // The diagram window of the project at opening: it goes with the project.
     IDiagramWindow* diagramAtOpen_ = nullptr;
     QPointer<QObject> diagramObject_;
@@ -60,9 +59,3 @@ private:
 // The main window's File > Properties > Regions... command: shows the one
 // Regions window (not modal) and names the current region on the strip.
 void ShowRegionsWindow(MainForm* owner);
-// The commands that rebuild what the Regions window's copy holds (the
-// transition types, the initial conditions) wait until the window is
-// closed: false after the refusal naming `what` the command does.
-bool RegionsWindowAllows(const std::string& what);
-// The caption of the first open Class Properties window, "" when none.
-QString OpenClassWindowCaption(MainForm* owner);
