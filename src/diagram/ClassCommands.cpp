@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/TextFileContext.h"
+#include "core/StaleResults.h"
 #include "core/StatusStrip.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
@@ -319,7 +320,7 @@ bool NewBoxState::Apply() {
     }
 
     if (FormMode == 1) {
-        if (GetOutputInDB() || m.gResultsValid) {
+        if (GetOutputInDB() || ResultsAreValid()) {
             const int answer = MsgBox(
                 "Model output exists for this Project.  Changing the cover/stage will delete "
                 "the output when the Project is saved.",

@@ -2,7 +2,6 @@
 
 #include "core/ProjectWindowRegistry.h"
 #include "core/TrimBlanks.h"
-#include "core/StaleResults.h"
 #include "core/StatusStrip.h"
 #include "editors/EditorErrors.h"
 #include "core/model/CodeLookups.h"
@@ -86,7 +85,6 @@ void RegionsEditor::cmdOK_Click() {
 bool RegionsEditor::Restore() {
     if (renumbered_ && RefusedWhileRowsWindowOpen("putting the regions back as they were")) return false;
     RestoreRegionData(backup_);
-    if (renumbered_) ResultsStale();
     renumbered_ = false;
     Dirty = false;
     return true;
@@ -126,7 +124,6 @@ void RegionsEditor::CreateRegion() {
     }
     ::CreateRegion(name);
     renumbered_ = true;
-    ResultsStale();
 }
 
 void RegionsEditor::RenameSelectedRegion(int Row) {
@@ -161,7 +158,6 @@ void RegionsEditor::DeleteSelectedRegion(int Row) {
         return;
     ::DeleteSelectedRegion(static_cast<int16_t>(Row + 1));
     renumbered_ = true;
-    ResultsStale();
 }
 
 bool RegionsEditor::DeleteEnabled() { return model().gNumRegions >= 2; }
