@@ -509,11 +509,11 @@ TEST_F(ProjectRow, NamedFilesAreReadInOrderWhileBulkLoading) {
 
 TEST_F(ProjectStore, OutputRowsOfARun) {
     BuildSample();
-    FakeResults();
-    Settings().DBOutputEnabled(true);
     // A class without a cover type gets no row.
     const int gap = model().gNumClasses + 1;
     model().gNumClasses = static_cast<I16>(gap);
+    FakeResults();
+    Settings().DBOutputEnabled(true);
     SaveProjectToDB(true);
     model().gNumClasses = static_cast<I16>(gap - 1);
     EXPECT_EQ(Count("OutputEndingConditions"), 4);
