@@ -1,10 +1,13 @@
 #include "core/StatusStrip.h"
 
+#include "core/StaleResults.h"
 #include "core/model/Model.h"
 
 void StatusStrip::SetModified(bool value) {
     modified_ = value;
     if (view_) view_->ModifiedChanged(value);
+    // Every change of the project is marked here; results it no longer fits go.
+    CheckResultsShape();
 }
 
 void StatusStrip::set(std::string& field, const char* label, const std::string& caption) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/TextFileContext.h"
+#include "core/StaleResults.h"
 #include "core/StatusStrip.h"
 #include "core/ProjectWindowRegistry.h"
 #include "core/model/CodeLookups.h"
@@ -323,7 +324,7 @@ bool NewBoxState::Apply() {
     }
 
     if (FormMode == 1) {
-        if (GetOutputInDB() || m.gResultsValid) {
+        if (GetOutputInDB() || ResultsAreValid()) {
             const int answer = MsgBox(
                 "Model output exists for this Project.  Changing the cover/stage will delete "
                 "the output when the Project is saved.",

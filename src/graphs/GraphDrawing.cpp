@@ -1,5 +1,6 @@
 #include "graphs/GraphDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/model/Model.h"
@@ -70,7 +71,8 @@ GraphPicture BuildTimeGraph(GraphSeriesArray& data, std::string& title,
 
     long yMax = -1;
     int yTicks = 0;
-    const int first = m.gLineGraphRange(0), last = m.gLineGraphRange(1);
+    // Never past the timesteps the series hold.
+    const int first = m.gLineGraphRange(0), last = std::min<int>(m.gLineGraphRange(1), data.UBound(2));
     if (o(0)) {
         double largest = -1;
         for (int g = 0; g <= 3; ++g)

@@ -5,6 +5,7 @@
 
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
+#include "core/StaleResults.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
@@ -35,7 +36,7 @@ const CAttrs* Attrs(const std::shared_ptr<CAttrs>& (CProject::*which)() const) {
 int32_t Count(const CAttrs* a) { return a ? a->Count() : 0; }
 
 GraphSeriesArray NewLineData() {
-    return GraphSeriesArray(MaxGraphs - 1, runSettings().gYears, SeriesUpperBound());
+    return GraphSeriesArray(MaxGraphs - 1, ResultsTimesteps(), SeriesUpperBound());
 }
 
 // Fills one chart per item (at most four) over every timestep, sets
@@ -44,7 +45,7 @@ void DrawLines(const std::vector<int>& items, std::vector<std::string> labels, s
                long kind, bool scaleToArea, double weight = 1.0) {
     GraphSeriesArray data = NewLineData();
     const int n = std::min<int>(static_cast<int>(items.size()), MaxGraphs);
-    const int years = runSettings().gYears;
+    const int years = ResultsTimesteps();
     for (int g = 0; g < n; ++g)
         for (int t = 0; t <= years; ++t)
             AddGraphValueMovingAvg(data, g, t, t, items[g], weight, kind, scaleToArea);
@@ -106,7 +107,7 @@ void DoGraphTimeTransitions() {
         if (m.gGraphLastIndex < 0) return;
         GraphSeriesArray data = NewLineData();
         std::vector<std::string> labels(MaxGraphs);
-        const int years = runSettings().gYears;
+        const int years = ResultsTimesteps();
         for (int g = 0; g <= m.gGraphLastIndex; ++g) {
             const int slot = m.gGraphTransGroups.at(g);
             switch (slot) {
@@ -195,7 +196,7 @@ void DoGraphCategoricalAttributes(int attribute, const GraphSelection& values) {
     GraphSeriesArray data = NewLineData();
     std::vector<std::string> labels(MaxGraphs);
     const std::vector<int> chosen = FirstFour(values);
-    const int years = runSettings().gYears;
+    const int years = ResultsTimesteps();
     for (int g = 0; g < static_cast<int>(chosen.size()); ++g) {
         const int v = chosen[g];
         if (v < 0 || v >= static_cast<int>(distinct.size()))

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/ErrorReport.h"
+#include "core/StaleResults.h"
 #include "core/StatusStrip.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
@@ -39,7 +40,8 @@ int16_t CInt(double v) {
     return static_cast<int16_t>(r);
 }
 
-// Int, kept within what a timestep box can mean: the caller clamps to 0..gYears.
+// Int, kept within what a timestep box can mean: the caller clamps to the
+// timesteps the results hold.
 double IntPart(double v) { return std::floor(v); }
 
 std::string NumberText(double v) {
@@ -97,7 +99,7 @@ std::vector<DisplayVariableEntry> DisplayVariableList() {
 
 void ShowGraphOptions(GraphOptionControls& c) {
     Model& m = model();
-    const int years = runSettings().gYears;
+    const int years = ResultsTimesteps();
     const auto& o = m.gGraphOptions;
     c.cboDisplaySeries = CurrentDisplaySeries();
     c.chkDisplayArea = o(1);
@@ -124,7 +126,7 @@ void ShowGraphOptions(GraphOptionControls& c) {
 
 bool StoreGraphOptions(GraphOptionControls& c) {
     Model& m = model();
-    const int years = runSettings().gYears;
+    const int years = ResultsTimesteps();
 
     // Interval ends: the line start as it stands, the accepted interior
     // ends in box order, the run length.
@@ -191,7 +193,7 @@ std::string IntervalBoxWarning(int box, const GraphOptionControls& c) {
     const std::string& text = c.txtTimesteps.at(static_cast<size_t>(box));
     if (text.empty()) return "";
     const double v = Val(text);
-    const int years = runSettings().gYears;
+    const int years = ResultsTimesteps();
     if (box == 0) {
         if (v < model().gLineGraphRange(0) || v > years)
             return "Time steps must be greater than Start Year and less than the End Year.";

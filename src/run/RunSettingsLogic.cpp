@@ -85,35 +85,7 @@ bool HoldsValue(const Table& t) {
     return false;
 }
 
-// Every bound and element of a table, in order.
-template <class T, int Rank>
-void Append(std::vector<double>& out, const MArray<T, Rank>& a) {
-    for (int d = 1; d <= Rank; ++d) out.push_back(a.UBound(d));
-    for (const T& v : a) out.push_back(static_cast<double>(v));
-}
-
 }  // namespace
-
-RunShape CurrentRunShape() {
-    const Model& m = model();
-    const RunSettings& rs = runSettings();
-    RunShape s;
-    s.years = rs.gYears;
-    s.cells = rs.gNumCells;
-    s.simulations = rs.gNumberMC;
-    s.region = m.gCurRegion;
-    s.sequence.assign(m.gRegionSequence.begin(), m.gRegionSequence.end());
-    s.sequence.push_back(static_cast<int16_t>(m.gRegionSequence.UBound(2)));
-    std::vector<double>& ic = s.initialConditions;
-    Append(ic, m.gRegionArea);
-    Append(ic, m.gICCount);
-    Append(ic, m.gICAges);
-    Append(ic, m.gICTSD);
-    Append(ic, m.gICProportion);
-    Append(ic, m.gICMaxTSD);
-    Append(ic, m.gICHasMaxTSD);
-    return s;
-}
 
 // ---- General tab --------------------------------------------------------------------
 
@@ -363,7 +335,6 @@ bool EditProjectAttributes(AttrKind kind, const std::function<bool(CAttrs&)>& ed
 // ---- the dialog ----------------------------------------------------------------------------
 
 void CRunSettings::Load(bool finalConditionsEnabled) {
-    shapeAtOpen_ = CurrentRunShape();
     try {
         options.chkShowIDs = session().ShowIDs;
         ic.LoadICDisplayOptions();
@@ -446,9 +417,4 @@ void CRunSettings::cmdCancel_Click() {
     ResultsFollowSettings();
 }
 
-void CRunSettings::ResultsFollowSettings() {
-    RunShape now = CurrentRunShape();
-    if (now == shapeAtOpen_) return;
-    ResultsStale();
-    shapeAtOpen_ = std::move(now);
-}
+void CRunSettings::ResultsFollowSettings() { CheckResultsShape(); }

@@ -94,21 +94,6 @@ enum class AttrKind { Numeric, Categorical, Calculated };
 // copy and is marked modified. Returns whether the project changed.
 bool EditProjectAttributes(AttrKind kind, const std::function<bool(CAttrs&)>& editor);
 
-// ---- what the results of a run depend on -----------------------------------------
-// The run's length, cells, simulations, region or region sequence and
-// initial conditions: when any of them changes, the last run's results no
-// longer match what a run would give.
-struct RunShape {
-    int16_t years = 0;
-    int32_t cells = 0;
-    int16_t simulations = 0;
-    int16_t region = 0;
-    std::vector<int16_t> sequence;        // region, timesteps of each entry
-    std::vector<double> initialConditions;
-    bool operator==(const RunShape&) const = default;
-};
-RunShape CurrentRunShape();
-
 // ---- the dialog -------------------------------------------------------------------
 class CRunSettings {
 public:
@@ -141,7 +126,7 @@ public:
     bool QueryUnload();
 
 private:
-    // The results go stale when the dialog changed what a run depends on.
+    // Region choices are made at once, even when the dialog is cancelled:
+    // the results go stale when the run no longer has their shape.
     void ResultsFollowSettings();
-    RunShape shapeAtOpen_;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/StaleResults.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 #include "diagram/DiagramState.h"
@@ -27,7 +28,8 @@ EndCondBoxLookup DiagramBoxes() {
 
 std::vector<EndCondRow> EndCondRows(const EndCondBoxLookup& boxes) {
     const Model& m = model();
-    const int years = runSettings().gYears;
+    // The last timestep of the run the results came from.
+    const int years = ResultsTimesteps();
     std::vector<EndCondRow> rows;
     for (int n = 1; n <= m.gNumClasses; ++n) {
         EndCondRow& row = rows.emplace_back();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/CSession.h"
+#include "core/StaleResults.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
@@ -315,7 +316,9 @@ void RunModel(const RunContext& ctx) {
         StoreSeeds(m, sim);
         StoreFinalConditions(m, st, sim);
         rs.gRandomSeed = sim.randomSeed;
-        m.gResultsValid = true;
+        // The results belong to the region the run was started in.
+        m.gCurRegion = keepRegion.chosen;
+        ResultsMade();
     } catch (const std::exception& e) {
         const KelvoError* ke = dynamic_cast<const KelvoError*>(&e);
         const std::string desc = ke ? ke->description : std::string(e.what());

@@ -11,6 +11,7 @@
 #include "sim/CDetailedOutput.h"
 #include "store/CProject.h"
 #include "store/ProjectTables.h"
+#include "core/StaleResults.h"
 #include "core/StoreWindows.h"
 #include "store/StoredOutput.h"
 
@@ -84,7 +85,7 @@ void SaveBody(bool isNew) {
             DeleteDBOutput(m.gProjectID);
             ResetDBOutputArrays();
         }
-        if ((out.gOutputInDB || m.gResultsValid) && settings.DBOutputEnabled())
+        if ((out.gOutputInDB || ResultsAreValid()) && settings.DBOutputEnabled())
             SaveOutputWithProgress();
         else
             // The rewrite of the classes and groups took the stored rows with

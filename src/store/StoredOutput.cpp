@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/CSession.h"
+#include "core/StaleResults.h"
 #include "core/clsDBEngine.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/DbLookups.h"
@@ -230,14 +231,14 @@ int32_t CountOutputClassMismatch(int32_t projectID) {
     return static_cast<int32_t>(rs.RecordCount());
 }
 
-void SaveOutputToDB() { SaveOutput(model().gResultsValid); }
+void SaveOutputToDB() { SaveOutput(ResultsAreValid()); }
 void KeepLoadedOutput() {
     if (State().gOutputInDB) SaveOutput(false);
 }
 
-bool SaveECToDB() { return SaveEC(model().gResultsValid); }
-bool SavePTMeanOutToDB() { return SavePTMean(model().gResultsValid); }
-bool SaveOutputTimeToDB() { return SaveTime(model().gResultsValid); }
+bool SaveECToDB() { return SaveEC(ResultsAreValid()); }
+bool SavePTMeanOutToDB() { return SavePTMean(ResultsAreValid()); }
+bool SaveOutputTimeToDB() { return SaveTime(ResultsAreValid()); }
 
 void LoadDBOutput() {
     RebuildDictionaries();

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "core/StaleResults.h"
 #include "core/StatusStrip.h"
 #include "core/model/CodeLookups.h"
 #include "diagram/ClassCommands.h"
@@ -314,7 +315,7 @@ TEST_F(ClassCommandTest, EditedStageFollowsIntoPathwaysThatLeadThere) {
 TEST_F(ClassCommandTest, EditAfterARunAsksAboutTheStoredOutput) {
     Chain(3);
     ResetDBOutput();
-    m.gResultsValid = true;
+    ResultsMade();
     NewBoxState s = Dialog(1);
     s.LetterText = "A";
     s.NewLetter_Change();

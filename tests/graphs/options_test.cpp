@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "core/StaleResults.h"
 #include "core/TwoLists.h"
 #include "core/model/CodeLookups.h"
 #include "graphs_fixture.h"
@@ -378,6 +379,60 @@ TEST_F(OptionsTest, TwoListsStoresSlotsThenGroups) {
 
     SaveGraphGroups({false, false, false}, {});
     EXPECT_EQ(m.gGraphTransGroups(0), 0);
+}
+
+// Results of a 100-timestep run after the project was given 150 timesteps
+// (a scenario import): whatever the boxes or the stored options say, no
+// graph reads a timestep the results do not hold.
+TEST_F(OptionsTest, GraphsDrawOnlyTheTimestepsTheResultsHold) {
+    struct Case {
+        const char* name;
+        int code;
+        bool bar;
+        const char* lineEnd;     // typed into the end box; empty: the options stay stored
+        int storedLineEnd;       // the stored range after the window loaded
+        const char* barStep;
+    };
+    const Case cases[] = {
+        {"LineTypedTo150", DisplayClasses, false, "150", 100, ""},
+        {"LineStoredTo150", DisplayClasses, false, "", 150, ""},
+        {"CoverTypeLineStoredTo150", DisplayCoverTypes, false, "", 150, ""},
+        {"TransitionLineStoredTo150", DisplayTransGroups, false, "", 150, ""},
+        {"BarTypedAt150", DisplayClasses, true, "", 100, "150"},
+        {"TransitionBarTypedAt150", DisplayTransGroups, true, "", 100, "150"},
+    };
+    Class(1, 1001, 1);
+    Class(2, 1001, 2);
+    m.gCoverTypeIndex(1001) = 1;
+    m.gTransGroupNames(1) = "Fires";
+    SaveGraphGroups({true, false, false}, {});
+    ResultsMade();
+    runSettings().gYears = 150;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        host_.messages.shown.clear();
+        window.shown.clear();
+        form.Form_Load();
+        form.controls.optGTypeBar = k.bar;
+        form.SaveSelection(DisplayClasses, {1});
+        form.SaveSelection(DisplayCoverTypes, {1001});
+        if (*k.lineEnd || *k.barStep) {
+            if (*k.lineEnd) form.controls.txtLineTimestep[1] = k.lineEnd;
+            if (*k.barStep) form.controls.txtBarTimestep[0] = k.barStep;
+            form.mOptionsChanged = true;
+        }
+        m.gLineGraphRange(1) = static_cast<I16>(k.storedLineEnd);
+        form.cmdApply_Click(k.code, "");
+        EXPECT_TRUE(shown().empty()) << host_.messages.lastPrompt();
+        ASSERT_EQ(window.shown.size(), 1u);
+        const ChartContent& chart = window.last().charts[0];
+        if (k.bar) {
+            EXPECT_EQ(m.gBarGraphTimesteps(0), 100);
+            EXPECT_EQ(chart.title, "Timestep 100");
+        } else {
+            EXPECT_EQ(chart.numPoints, 100) << "timesteps 1 to 100";
+        }
+    }
 }
 
 }  // namespace

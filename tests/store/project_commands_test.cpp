@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StaleResults.h"
 #include "core/CSession.h"
 #include "core/model/DbLookups.h"
 #include "core/model/RunSettings.h"
@@ -715,7 +716,7 @@ void FakeRun(float level, const char* when) {
     m.gGraphIntervalEnds.Redim(1);
     m.gGraphIntervalEnds(0) = 1;
     m.gGraphIntervalEnds(1) = Y;
-    m.gResultsValid = true;
+    ResultsMade();
     MainFormOutputTime()[1] = ParseDbDate(when);
 }
 

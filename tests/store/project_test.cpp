@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "core/StaleResults.h"
 #include "core/StatusStrip.h"
 #include "run/ProjectAccess.h"
 #include "run/RunCommands.h"
@@ -98,7 +99,7 @@ protected:
         m.gGraphIntervalEnds.Redim(2);
         m.gGraphIntervalEnds(1) = 2;
         m.gGraphIntervalEnds(2) = 5;
-        m.gResultsValid = true;
+        ResultsMade();
         MainFormOutputTime()[1] = ParseDbDate("2024-03-05 14:15:16");
     }
 
@@ -508,11 +509,11 @@ TEST_F(ProjectRow, NamedFilesAreReadInOrderWhileBulkLoading) {
 
 TEST_F(ProjectStore, OutputRowsOfARun) {
     BuildSample();
-    FakeResults();
-    Settings().DBOutputEnabled(true);
     // A class without a cover type gets no row.
     const int gap = model().gNumClasses + 1;
     model().gNumClasses = static_cast<I16>(gap);
+    FakeResults();
+    Settings().DBOutputEnabled(true);
     SaveProjectToDB(true);
     model().gNumClasses = static_cast<I16>(gap - 1);
     EXPECT_EQ(Count("OutputEndingConditions"), 4);
@@ -579,7 +580,7 @@ TEST_F(ProjectRow, WithoutStoredIntervalsTheMeansCoverTheProjectsOwnTimesteps) {
     m.gClassStats.Redim(5, 20, MaxClassSlots);
     m.gTransTypeStats.Redim(5, 20, session().NumTTypes());
     for (int t = 1; t <= 20; ++t) m.gTransTypeStats(4, t, TransGroupSlot(1)) = static_cast<float>(t);
-    m.gResultsValid = true;
+    ResultsMade();
     SaveProjectToDB(false);
     Recordset rs = DbQuery(
         "SELECT g.ProbabilisticTransitionGroup, om.IntervalStart, om.IntervalEnd, om.MeanPercent"

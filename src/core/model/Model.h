@@ -22,6 +22,7 @@
 // for the pathway tables, a RowArray with the same interface.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -70,6 +71,8 @@ struct ScenarioHeaderRecord {
     I16 FirstYear = 0;
     I16 LastYear = 1000;
 };
+
+struct ResultsShape;  // core/StaleResults.cpp
 
 struct Model {
     Model();
@@ -227,6 +230,8 @@ struct Model {
     MArray<I16, 2> gFCTSD;            // (c, k)
     MArray<F32, 2> gFCProportion;     // (c, k)
     bool gResultsValid = false;
+    // The shape of the run the results came from (core/StaleResults.h).
+    std::shared_ptr<const ResultsShape> gResultsShape;
 
     // ---- graph settings --------------------------------------------------
     MArray<I16, 1> gBarGraphTimesteps;  // fixed 0..4 (0..3 used)

@@ -19,6 +19,7 @@
 #include "core/MainMenu.h"
 #include "core/ProjectWindowRegistry.h"
 #include "core/SelectDatabase.h"
+#include "core/StaleResults.h"
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
 #include "core/ui/About.h"
@@ -149,6 +150,8 @@ void MainForm::BuildMenus() {
     Connect(QStringLiteral("MenuFileExit"), [this] { MenuFileExit_Click(); });
     connect(SubMenu(QStringLiteral("mnuWindow")), &QMenu::aboutToShow, this,
             &MainForm::FillWindowMenu);
+    // An open window may have changed the project without marking it yet.
+    connect(SubMenu(QStringLiteral("MenuRun")), &QMenu::aboutToShow, this, [] { CheckResultsShape(); });
 }
 
 QAction* MainForm::Menu(const QString& name) const { return actions_.value(name, nullptr); }
@@ -186,8 +189,9 @@ void MainForm::MenuCommand(const QString& name) {
 }
 
 void MainForm::SetMenuEnabled(bool ProjectOpen, bool ResultsValid, bool Running) {
-    for (const MenuSetting& s :
-         MenuStateTable(ProjectOpen, ResultsValid, Running, session().HideVariationMenu)) {
+    // Results in memory serve only while the project still has their shape.
+    const bool results = ResultsValid && ResultsAreValid();
+    for (const MenuSetting& s : MenuStateTable(ProjectOpen, results, Running, session().HideVariationMenu)) {
         QAction* a = Menu(QString::fromLatin1(s.entry));
         if (!a) continue;
         if (s.property == MenuProperty::Enabled) a->setEnabled(s.value);

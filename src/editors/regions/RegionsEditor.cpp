@@ -4,7 +4,6 @@
 
 #include "core/ProjectWindowRegistry.h"
 #include "core/TrimBlanks.h"
-#include "core/StaleResults.h"
 #include "core/StatusStrip.h"
 #include "editors/EditorErrors.h"
 #include "core/model/CodeLookups.h"
@@ -80,7 +79,6 @@ void RegionsEditor::cmdOK_Click() {
 
 void RegionsEditor::Restore() {
     RestoreRegionData(backup_, copyRegionOf_);
-    if (renumbered_) ResultsStale();
     renumbered_ = false;
     Dirty = false;
 }
@@ -123,7 +121,6 @@ void RegionsEditor::CreateRegion() {
     ::CreateRegion(name);
     copyRegionOf_.push_back(0);
     renumbered_ = true;
-    ResultsStale();
 }
 
 void RegionsEditor::RenameSelectedRegion(int Row) {
@@ -159,7 +156,6 @@ void RegionsEditor::DeleteSelectedRegion(int Row) {
     ::DeleteSelectedRegion(static_cast<int16_t>(Row + 1));
     if (Row + 1 < static_cast<int>(copyRegionOf_.size())) copyRegionOf_.erase(copyRegionOf_.begin() + Row + 1);
     renumbered_ = true;
-    ResultsStale();
 }
 
 bool RegionsEditor::DeleteEnabled() { return model().gNumRegions >= 2; }

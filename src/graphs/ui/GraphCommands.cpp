@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "core/StaleResults.h"
 #include "core/ui/MainForm.h"
 #include "diagram/DiagramState.h"
 #include "diagram/ui/DiagramInstall.h"
@@ -25,6 +26,7 @@ GraphFrmHost* ResultsWindowHost() { return gResults.get(); }
 void UnloadGraphOptions() { delete gOptions.data(); }
 
 void MenuRunGraphResults_Click(MainForm& form) {
+    if (!ResultsAreValid()) return CheckResultsShape();
     if (!gOptions) gOptions = new frmGraphOpt(&form);
     else gOptions->Form_Activate();
     gOptions->exec();

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "core/ErrorReport.h"
+#include "core/StaleResults.h"
 #include "core/ui/MainForm.h"
 #include "diagram/ui/SPD.h"
 #include "platform/host.h"
@@ -130,6 +131,7 @@ void ConnectRunCommands(MainForm& form) {
         }
     });
     form.Connect(QStringLiteral("MenuRunViewFinal"), [&form] {
+        if (!ResultsAreValid()) return CheckResultsShape();
         EndCond view(DiagramBoxes(), &form);
         view.exec();
     });

@@ -14,6 +14,7 @@
 #include "core/CSession.h"
 #include "core/MainMenu.h"
 #include "core/SelectDatabase.h"
+#include "core/StaleResults.h"
 #include "core/StatusStrip.h"
 #include "core/clsDBEngine.h"
 #include "core/model/Model.h"
@@ -108,6 +109,8 @@ TEST_F(MainFormTest, SetMenuEnabledAppliesTheTable) {
                           State{true, true, false}, State{true, true, true}}) {
         for (bool hide : {true, false}) {
             session().HideVariationMenu = hide;
+            if (s.results) ResultsMade();
+            else model().gResultsValid = false;
             form->SetMenuEnabled(s.open, s.results, s.running);
             for (const MenuSetting& m : MenuStateTable(s.open, s.results, s.running, hide)) {
                 QAction* a = form->Menu(QString::fromLatin1(m.entry));

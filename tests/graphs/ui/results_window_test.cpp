@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "core/CSession.h"
+#include "core/StaleResults.h"
 #include "core/StatusStrip.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
@@ -108,6 +109,7 @@ protected:
                     m.gCoverTypeStats(L, t, m.gCoverTypeIndex(cover[c - 1])) += m.gClassStats(L, t, c);
                     m.gStageStats(L, t, stage[c - 1]) += m.gClassStats(L, t, c);
                 }
+        ResultsMade();
         form = std::make_unique<MainForm>(nullptr);
         ConnectGraphCommands(*form);
         form->resize(1280, 960);
