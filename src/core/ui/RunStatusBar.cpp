@@ -187,9 +187,9 @@ void RunStatusBarView::DrawRunStatus(int16_t percent, const std::string& text) {
     // Panel 1 widens when the progress text would not fit its fixed width.
     const int margins = 2 * (panels_[1]->frameWidth() + panels_[1]->margin()) + 2;
     const int needed = pbRunStatus->fontMetrics().horizontalAdvance(shown) + 6 + margins;
-    // At most a third of the bar, so that the settings stay readable and
-    // the bar never holds the main window wider than the screen.
-    const int room = std::max(ProgressPanelWidth(), width() / 3);
+    // At most half the bar, so that the bar never holds the main window
+    // wider than the screen.
+    const int room = std::max(ProgressPanelWidth(), width() / 2);
     if (needed > panels_[1]->width() && panels_[1]->width() < room) {
         panels_[1]->setFixedWidth(std::min(needed, room));
         FitPanels();

@@ -102,7 +102,7 @@ TEST_F(MainFormTest, StartsOnTheDatabaseWithNoProject) {
 
 // On 800 x 600 and 1024 x 768 screens the main window fits: its status
 // bar's panels shorten their texts, the least needed first, each whole
-// text kept as the panel's tooltip, also while a run shows a long
+// text kept as the panel's tooltip, also while a run shows its whole
 // progress text.
 TEST_F(MainFormTest, FitsSmallScreensWithItsPanelsShortened) {
     RunStatusBar& bar = runStatusBar();
@@ -119,13 +119,17 @@ TEST_F(MainFormTest, FitsSmallScreensWithItsPanelsShortened) {
         SCOPED_TRACE(std::to_string(c.screen.width()) + (c.running ? " running" : ""));
         bar.SetProgressBarVisibility(c.running);
         if (c.running)
-            bar.ShowRunStatus(40, "Simulation 12 of 100, timestep 450 of 1000, region North Fork of the Upper Basin");
+            bar.ShowRunStatus(40, "Simulation:100 of 100;  Years:1000 of 1000");
         form->resize(c.screen);
         QApplication::processEvents();
         EXPECT_LE(form->minimumSizeHint().width(), c.screen.width());
         EXPECT_LE(sb->minimumSizeHint().width(), c.screen.width());
         EXPECT_EQ(form->width(), c.screen.width());
         EXPECT_LE(sb->width(), c.screen.width());
+        if (c.running) {
+            RunProgressBar* pb = sb->pbRunStatus;
+            EXPECT_LT(pb->fontMetrics().horizontalAdvance(pb->text()), pb->width()) << pb->text().toStdString();
+        }
         for (int i = 1; i <= RunStatusBar::PanelCount; ++i) {
             PanelLabel* p = sb->panel(i);
             SCOPED_TRACE("panel " + std::to_string(i) + ": " + p->WholeText().toStdString());
