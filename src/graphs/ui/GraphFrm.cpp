@@ -300,6 +300,13 @@ void GraphFrm::resizeEvent(QResizeEvent* e) {
     if (mLayoutReady == 1) ArrangeGraphs();
 }
 
+void GraphFrm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Maximising hides the window while it takes its new size: its charts
+    // choose their text size again once they can be measured.
+    if (mLayoutReady == 1) FitChartTexts();
+}
+
 void GraphFrm::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && !isActiveWindow()) unsetCursor();
     QWidget::changeEvent(e);

@@ -523,7 +523,7 @@ DrawnYAxis YAxisOf(GraphChart* chart) {
 // Maximised Results windows of line graphs whose titles differ in length,
 // in main windows from 1600 x 1000 down to 800 x 600, with and without the
 // same scale: every chart of a window draws its labels and axis titles in
-// one size (the largest on the large screen), a title too long for its
+// one size (here the largest), a title too long for its
 // chart is shortened with the whole title as the chart's tooltip, and the
 // y axis keeps a round tick between 0 and its top, above a constant line.
 TEST_F(ResultsWindowTest, ChartsOfOneWindowShareOneTextSize) {
@@ -615,10 +615,10 @@ TEST_F(ResultsWindowTest, ChartsOfOneWindowShareOneTextSize) {
                 EXPECT_GT(y.top, y.largest) << "drawn on the border";
             }
         }
-        // The long titles no longer shrink the axes, even on a large screen.
-        if (c.main.width() == 1600) {
-            EXPECT_EQ(points, 9);
-        }
+        // Maximised, even on 800 x 600, the charts have room for the largest
+        // size, chosen again once maximising shows them at their new size;
+        // long titles do not shrink it.
+        EXPECT_EQ(points, 9);
     }
     UnloadGraphOptions();
 }
