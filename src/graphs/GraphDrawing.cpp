@@ -202,3 +202,38 @@ std::vector<int> TimeAxisLabelPoints(int first, int count, int minStep) {
     if (points.empty() && count > 0) points.push_back(1);
     return points;
 }
+
+double RoundStep(double raw) {
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 2.5, 5.0})
+        if (m * power >= raw * (1 - 1e-9)) return m * power;
+    return 10 * power;
+}
+
+namespace {
+
+bool IsRound(double step) { return std::fabs(RoundStep(step) - step) <= step * 1e-9; }
+
+}  // namespace
+
+YAxisScale ChartYAxis(bool fixed, double fixedMax, int fixedIntervals, double largest, int maxIntervals) {
+    // Automatic charts ask for five intervals; a shared scale for its own
+    // count, or five when that leaves no tick between 0 and the top.
+    const int wanted = fixed ? std::max(fixedIntervals, 5) : 5;
+    const int most = std::max(2, maxIntervals > 0 ? maxIntervals : wanted);
+    if (fixed) {
+        const double top = fixedMax > 0 ? fixedMax : 1;
+        // The drawing's own intervals where they fall on round values, else
+        // the most intervals that do, else round steps below an unlabelled top.
+        if (fixedIntervals >= 2 && fixedIntervals <= most && IsRound(top / fixedIntervals))
+            return {top, top / fixedIntervals};
+        for (int n = most; n >= 2; --n)
+            if (IsRound(top / n)) return {top, top / n};
+        return {top, RoundStep(top / most)};
+    }
+    // A twentieth of the largest value as room above it.
+    const double target = largest > 0 ? largest * 1.05 : 1;
+    const double step = RoundStep(target / most);
+    const double intervals = std::max(2.0, std::ceil(target / step - 1e-9));
+    return {step * intervals, step};
+}

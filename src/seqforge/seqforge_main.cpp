@@ -340,16 +340,10 @@ bool SeqforgeMain::MenuFileSaveMCM_Click(std::string& txtYears, std::string& txt
     // beyond those of the last generation.
     int years = 0, sequences = 0;
     if (!ReadYearsAndSequences(txtYears, txtMC, years, sequences)) return false;
-    if (years > yearTypeSeq_.years() || sequences > yearTypeSeq_.sequences()) {
-        years = std::min(years, yearTypeSeq_.years());
-        sequences = std::min(sequences, yearTypeSeq_.sequences());
-        Show("The last generation made " + std::to_string(yearTypeSeq_.years()) + " years and " +
-                 std::to_string(yearTypeSeq_.sequences()) +
-                 " sequences, fewer than the boxes ask for. The MCM file is written for " +
-                 std::to_string(years) + " years and " + std::to_string(sequences) +
-                 " sequences; generate again for more.",
-             mb::Information);
-    }
+    // Told only once the file holds them: a cancelled dialog writes nothing.
+    const bool shortened = years > yearTypeSeq_.years() || sequences > yearTypeSeq_.sequences();
+    years = std::min(years, yearTypeSeq_.years());
+    sequences = std::min(sequences, yearTypeSeq_.sequences());
     const std::string path =
         AskFile(true, "Save Multiplier Sequence As", std::string("Multiplier files |*.MCM") + kAllFiles,
                 ".MCM");
@@ -364,6 +358,13 @@ bool SeqforgeMain::MenuFileSaveMCM_Click(std::string& txtYears, std::string& txt
         ReportFailure("MenuFileSaveMCM_Click", e.number, path + ": " + e.description);
         return false;
     }
+    if (shortened)
+        Show("The last generation made " + std::to_string(yearTypeSeq_.years()) + " years and " +
+                 std::to_string(yearTypeSeq_.sequences()) +
+                 " sequences, fewer than the boxes ask for. The MCM file has been written for " +
+                 std::to_string(years) + " years and " + std::to_string(sequences) +
+                 " sequences; generate again for more.",
+             mb::Information);
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include "graphs_fixture.h"
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 TEST(ScaleYAxis, RoundsTheMaximumAndCountsTicks) {
@@ -18,6 +21,66 @@ TEST(ScaleYAxis, RoundsTheMaximumAndCountsTicks) {
         ScaleYAxis(m, ticks);
         EXPECT_EQ(m, c.out) << c.in;
         EXPECT_EQ(ticks, c.ticks) << c.in;
+    }
+}
+
+// The y axis a chart draws, for series maxima with the same scale on and
+// off, at full size and with the fewer intervals of small charts: a round
+// step, at least one labelled tick between 0 and the top, never more
+// intervals than allowed, and room above the largest value of an
+// automatic scale.
+TEST(ChartYAxis, RoundTicksBetweenZeroAndTheTop) {
+    auto round = [](double step) { return std::fabs(RoundStep(step) - step) <= step * 1e-9; };
+    for (const double largest : {0.0, 0.4, 1.0, 2.0, 7.0, 9.0, 12.3, 47.0, 50.0, 61.0, 100.0, 250.0, 349.0,
+                                 950.0, 1000.0, 1001.0, 10000.0, 10001.0, 123456.0}) {
+        for (const bool same : {false, true}) {
+            long shared = static_cast<long>(std::ceil(largest));
+            int ticks = 0;
+            ScaleYAxis(shared, ticks);
+            for (const int most : {0, 3, 2}) {
+                SCOPED_TRACE(std::to_string(largest) + (same ? " same scale" : " automatic") + ", at most " +
+                             std::to_string(most));
+                const YAxisScale y = ChartYAxis(same, static_cast<double>(shared), ticks, largest, most);
+                EXPECT_TRUE(round(y.step)) << y.step;
+                EXPECT_LT(y.step, y.top * (1 - 1e-9)) << "no tick between 0 and " << y.top;
+                const int intervals = static_cast<int>(std::floor(y.top / y.step + 1e-9));
+                if (most > 0) {
+                    EXPECT_LE(intervals, most);
+                }
+                if (same) {
+                    EXPECT_EQ(y.top, shared > 0 ? static_cast<double>(shared) : 1.0);
+                } else {
+                    EXPECT_GT(y.top, largest);
+                    EXPECT_NEAR(y.top, intervals * y.step, y.step * 1e-9) << "the top is a tick";
+                }
+            }
+        }
+    }
+    // Named cases: the drawing's own intervals where round, else the most
+    // round ones, else round steps below an unlabelled top.
+    const struct {
+        const char* name;
+        bool same;
+        double top;   // the shared maximum, or the largest value
+        int ticks;
+        int most;
+        double wantTop, wantStep;
+    } cases[] = {
+        {"SharedAsDrawn", true, 50, 5, 0, 50, 10},
+        {"SharedInTwoKeepsTheMiddle", true, 50, 5, 2, 50, 25},
+        {"SharedOneTickSplit", true, 10000, 1, 0, 10000, 2000},
+        {"SharedHalvesNotRoundGoFiner", true, 250, 2, 0, 250, 50},
+        {"SharedNoRoundDivisor", true, 9, 3, 0, 9, 2},
+        {"SharedZero", true, 0, 5, 0, 1, 0.2},
+        {"ConstantAtARoundValue", false, 50, 0, 0, 60, 20},
+        {"ConstantAtATickInThree", false, 30, 0, 3, 40, 20},
+        {"NothingDrawn", false, 0, 0, 0, 1, 0.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const YAxisScale y = ChartYAxis(c.same, c.top, c.ticks, c.top, c.most);
+        EXPECT_DOUBLE_EQ(y.top, c.wantTop);
+        EXPECT_DOUBLE_EQ(y.step, c.wantStep);
     }
 }
 

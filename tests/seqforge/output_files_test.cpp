@@ -190,14 +190,14 @@ TEST_F(Files, McmSectionsPerSequenceAndIdenticalBytesOnASecondSave) {
 }
 
 // The boxes at save time decide the years and sequences written, up to
-// those of the last generation; beyond them the user is told and the
-// generated ones are written.
+// those of the last generation; beyond them the generated ones are written
+// and the user is told so afterwards, never when nothing was written.
 TEST_F(Files, McmTakesTheBoxesUpToTheLastGeneration) {
     LoadYsgFiles(main, host, dir, " 1\r\n\"A\",0,0,100,0,0,1\r\n1001\r\n", "1001 1 2 3 4 5\r\n");
     ASSERT_TRUE(Generate("3", "2"));
     const std::string told =
-        "The last generation made 3 years and 2 sequences, fewer than the boxes ask for. The MCM file is "
-        "written for ";
+        "The last generation made 3 years and 2 sequences, fewer than the boxes ask for. The MCM file has "
+        "been written for ";
     struct Case {
         const char* name;
         const char* years;
@@ -227,6 +227,33 @@ TEST_F(Files, McmTakesTheBoxesUpToTheLastGeneration) {
         EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), c.sections * (1 + 2 + c.headerYears + 1));
         EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), " " + std::to_string(c.headerYears) + "  1 ");
     }
+    // Asking for more, then cancelling the dialog or naming a file that
+    // cannot be made: nothing written, and no word of a written file.
+    txtYears = "30";
+    txtMC = "1";
+    struct Unwritten {
+        const char* name;
+        const char* answer;   // "" cancels the dialog
+        const char* expected;   // the one message shown, "" for none
+    } const unwritten[] = {
+        {"Cancelled", "", ""},
+        {"Unwritable", "no/such/folder/more.MCM", "occurred in Main.MenuFileSaveMCM_Click():"},
+    };
+    for (const Unwritten& u : unwritten) {
+        SCOPED_TRACE(u.name);
+        host.messages.shown.clear();
+        host.files.answers.push_back(*u.answer ? (dir / u.answer).string() : std::string());
+        EXPECT_FALSE(main.MenuFileSaveMCM_Click(txtYears, txtMC));
+        host.files.answers.clear();
+        if (*u.expected) {
+            ASSERT_EQ(host.messages.shown.size(), 1u);
+            EXPECT_NE(host.messages.lastPrompt().find(u.expected), std::string::npos) << host.messages.lastPrompt();
+        } else {
+            EXPECT_TRUE(host.messages.shown.empty()) << host.messages.lastPrompt();
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "no" / "such"));
+    }
+
     // A box the generation would refuse is refused with the same message.
     txtYears = "3";
     txtMC = "0";

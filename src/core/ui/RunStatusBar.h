@@ -25,19 +25,30 @@ private:
     QString text_;
 };
 
+// A panel asks for the width of its whole text and makes do with a few
+// characters: short of room it shows its text shortened, whole as its tooltip.
 class PanelLabel : public QLabel {
     Q_OBJECT
 public:
     PanelLabel(int index, QWidget* parent) : QLabel(parent), index_(index) {}
+    void SetWholeText(const QString& text);
+    const QString& WholeText() const { return whole_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void clicked(int index);
 
 protected:
     void mousePressEvent(QMouseEvent*) override { emit clicked(index_); }
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    int TextRoom(const QString& text) const;
+    void ShowFitted();
+
     int index_;
+    QString whole_;
 };
 
 class RunStatusBarView : public QStatusBar, public IRunStatusView {
@@ -56,8 +67,15 @@ public:
     PanelLabel* panel(int i) const { return panels_.at(i); }
     RunProgressBar* pbRunStatus = nullptr;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     int ProgressPanelWidth() const;
+    // Short of room, the panels give up width lowest-priority first, down
+    // to a few characters each, so that the bar never holds the main
+    // window wider than the screen.
+    void FitPanels();
 
     std::array<PanelLabel*, RunStatusBar::PanelCount + 1> panels_{};
 };

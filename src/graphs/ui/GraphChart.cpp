@@ -18,6 +18,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "graphs/GraphDrawing.h"
 
@@ -46,13 +47,22 @@ QStringList UniqueLabels(const QStringList& labels) {
     return out;
 }
 
-// The smallest of 1, 2, 2.5 and 5 times a power of ten not below raw.
-double RoundStep(double raw) {
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 2.5, 5.0})
-        if (m * power >= raw * (1 - 1e-9)) return m * power;
-    return 10 * power;
-}
+// Upright bar labels come last: they take height from the plot. Fewer
+// y-axis intervals when the plot is too low for their numbers. The chart
+// title one point larger, down to the labels' size: its height is the
+// plot's too.
+struct TextStepSizes {
+    double points;
+    double titlePoints;
+    int labelAngle;
+    int yIntervals;   // 0: as drawn
+};
+constexpr TextStepSizes kTextSteps[] = {
+    {9, 10, 0, 0}, {8, 9, 0, 0}, {7, 8, 0, 3}, {6, 7, 0, 2}, {6, 6, 0, 2}, {6, 6, -90, 2}};
+constexpr int kLineTextSteps = 5;   // line charts never turn their labels
+
+// Room the chart gives its title's text beside its width.
+constexpr int kTitleSlack = 8;
 
 // Qt Charts deletes a removed axis's texts only once back in the event
 // loop: hidden first, so that fitting the new axes does not count them.
@@ -86,7 +96,22 @@ void GraphChart::PlaceXTitle() {
     xTitleItem_->setPos(x, chart()->size().height() - chart()->margins().bottom() + 1);
 }
 
-QStringList GraphChart::CutTexts() const {
+QStringList GraphChart::CutTexts() const { return CutTextsExcept(false); }
+
+QStringList GraphChart::CutLabels() const { return CutTextsExcept(true); }
+
+QStringList GraphChart::CutTextsExcept(bool anyTitle) const {
+    const bool titleShortened = shownTitle_ != title_;
+    auto isTitle = [&](const QString& text) {
+        if (title_.isEmpty()) return false;
+        if (!anyTitle) return titleShortened && text == shownTitle_;
+        if (text == title_ || text == shownTitle_) return true;
+        for (const QString& ellipsis : {QStringLiteral("..."), QString(QChar(0x2026))})
+            if (text.size() > ellipsis.size() && text.endsWith(ellipsis) &&
+                title_.startsWith(text.chopped(ellipsis.size())))
+                return true;
+        return false;
+    };
     QStringList cut;
     for (const QGraphicsItem* item : scene()->items()) {
         if (!item->isVisible()) continue;
@@ -95,10 +120,19 @@ QStringList GraphChart::CutTexts() const {
             text = rich->toPlainText();
         else if (const auto* plain = dynamic_cast<const QGraphicsSimpleTextItem*>(item))
             text = plain->text();
+        if (isTitle(text)) continue;
         // Qt Charts ends a text it had to shorten with an ellipsis.
         if (text.endsWith(QStringLiteral("...")) || text.contains(QChar(0x2026))) cut << text;
     }
     return cut;
+}
+
+void GraphChart::FitTitle() {
+    const QMargins m = chart()->margins();
+    const int room = static_cast<int>(chart()->size().width()) - m.left() - m.right() - kTitleSlack;
+    shownTitle_ = QFontMetrics(chart()->titleFont()).elidedText(title_, Qt::ElideRight, std::max(0, room));
+    chart()->setTitle(shownTitle_);
+    setToolTip(shownTitle_ == title_ ? QString() : title_);
 }
 
 void GraphChart::SetTextSizes(double points, double titlePoints, int labelAngle) {
@@ -137,67 +171,53 @@ void GraphChart::ScaleY(int maxIntervals) {
     const QList<QAbstractAxis*> axes = chart()->axes(Qt::Vertical);
     auto* y = axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes[0]);
     if (!y) return;
-    if (fixed_) {
-        // Fewer labels on the same scale: the largest whole divisor of the
-        // drawing's intervals that is not above the limit.
-        int intervals = std::max(1, yTicks_);
-        if (maxIntervals > 0)
-            for (int d = std::min(intervals, maxIntervals); d >= 1; --d)
-                if (yTicks_ % d == 0) {
-                    intervals = d;
-                    break;
-                }
-        y->setRange(0, yMax_ > 0 ? yMax_ : 1);
-        y->setTickCount(intervals + 1);
-    } else if (maxIntervals > 0) {
-        // Round numbers in no more intervals than asked: Qt's own rounding
-        // may add one.
-        const double largest = yLargest_ > 0 ? yLargest_ : 1;
-        const double step = RoundStep(largest / maxIntervals);
-        const int intervals = std::max(1, static_cast<int>(std::ceil(largest / step - 1e-9)));
-        y->setRange(0, step * intervals);
-        y->setTickCount(intervals + 1);
+    const YAxisScale scale = ChartYAxis(fixed_, yMax_, yTicks_, yLargest_, maxIntervals);
+    y->setRange(0, scale.top);
+    const double intervals = scale.top / scale.step;
+    if (std::fabs(intervals - std::round(intervals)) < 1e-6) {
+        y->setTickType(QValueAxis::TicksFixed);
+        y->setTickCount(static_cast<int>(std::round(intervals)) + 1);
     } else {
-        y->setRange(0, yLargest_ > 0 ? yLargest_ : 1);
-        y->setTickCount(5);
-        y->applyNiceNumbers();
+        // Ticks at multiples of the step below a top that is none, unlabelled.
+        y->setTickType(QValueAxis::TicksDynamic);
+        y->setTickAnchor(0);
+        y->setTickInterval(scale.step);
     }
 }
 
+int GraphChart::TextStepCount() const {
+    return type_ == ChartType::Line ? kLineTextSteps : static_cast<int>(std::size(kTextSteps));
+}
+
+void GraphChart::ApplyTextStep(int step) {
+    textStep_ = std::clamp(step, 0, TextStepCount() - 1);
+    const TextStepSizes& s = kTextSteps[textStep_];
+    ScaleY(s.yIntervals);
+    SetTextSizes(s.points, s.titlePoints, s.labelAngle);
+    FitTitle();
+    chart()->layout()->activate();
+    PlaceXTitle();
+}
+
 void GraphChart::FitTexts() {
-    // Upright bar labels come last: they take height from the plot.
-    // Fewer y-axis intervals when the plot is too low for their numbers.
-    // The chart title one point larger, down to the labels' size.
-    struct Step {
-        double points;
-        double titlePoints;
-        int labelAngle;
-        int yIntervals;   // 0: as drawn
-    };
-    static const Step steps[] = {{9, 10, 0, 0}, {8, 9, 0, 0}, {7, 8, 0, 3},
-                                 {6, 7, 0, 2},  {6, 6, 0, 2}, {6, 6, -90, 2}};
-    const int count = type_ == ChartType::Line ? 5 : 6;
     int best = 0;
     qsizetype fewest = -1;
-    for (int i = 0; i < count; ++i) {
-        ScaleY(steps[i].yIntervals);
-        SetTextSizes(steps[i].points, steps[i].titlePoints, steps[i].labelAngle);
-        chart()->layout()->activate();
-        const qsizetype cut = CutTexts().size();
-        if (cut == 0) {
-            PlaceXTitle();
-            return;
-        }
+    for (int i = 0; i < TextStepCount(); ++i) {
+        ApplyTextStep(i);
+        const qsizetype cut = CutLabels().size();
+        if (cut == 0) return;
         if (fewest < 0 || cut < fewest) {
             fewest = cut;
             best = i;
         }
     }
     // Nothing fits whole: the step that cut the fewest texts.
-    ScaleY(steps[best].yIntervals);
-    SetTextSizes(steps[best].points, steps[best].titlePoints, steps[best].labelAngle);
-    chart()->layout()->activate();
-    PlaceXTitle();
+    ApplyTextStep(best);
+}
+
+void GraphChart::FitOrKeepStep() {
+    if (ownStep_) FitTexts();
+    else ApplyTextStep(textStep_);
 }
 
 void GraphChart::ClearData() {
@@ -259,25 +279,27 @@ void GraphChart::resizeEvent(QResizeEvent* e) {
             return;
         }
     }
-    if (isVisible()) FitTexts();
+    if (isVisible()) FitOrKeepStep();
 }
 
 void GraphChart::Redraw() {
     BuildChart();
     // A hidden chart is fitted once it is shown at its size.
-    if (isVisible()) FitTexts();
+    if (isVisible()) FitOrKeepStep();
 }
 
 void GraphChart::showEvent(QShowEvent* e) {
     QChartView::showEvent(e);
-    FitTexts();
+    FitOrKeepStep();
 }
 
 void GraphChart::BuildChart() {
     QChart* c = chart();
     c->removeAllSeries();
     RemoveAxes(c);
+    shownTitle_ = title_;
     c->setTitle(title_);
+    setToolTip(QString());
     xTitleItem_->setText(xTitle_);
     xTitleItem_->setVisible(!xTitle_.isEmpty());
 

@@ -50,8 +50,21 @@ public:
     void Apply(const ChartContent& chart);
 
     // Texts of the chart drawn cut short (ending in an ellipsis) at its
-    // present size.
+    // present size; a title shortened with its whole text as the chart's
+    // tooltip is not among them.
     QStringList CutTexts() const;
+
+    // Text sizes, from 0 (the largest) to TextStepCount() - 1: fonts, the
+    // most y-axis intervals and the angle of the bar labels. A chart alone
+    // takes the largest step at which its labels are drawn whole; the
+    // Results window chooses one step for all of its charts instead.
+    int TextStepCount() const;
+    void ShareTextStep() { ownStep_ = false; }
+    void ApplyTextStep(int step);
+    int TextStep() const { return textStep_; }
+    // As CutTexts, the title left out: a title that cannot fit is shortened,
+    // never the reason for smaller axes.
+    QStringList CutLabels() const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -60,9 +73,15 @@ protected:
 private:
     QColor SeriesColour(int s) const;
     int LineLabelStep(int N) const;
-    // The largest fonts (and, for many bars, upright labels) at which every
-    // title and label is drawn whole at the chart's present size.
+    // The largest step at which every label is drawn whole at the chart's
+    // present size.
     void FitTexts();
+    // A chart alone fits itself; one of a window keeps the window's step.
+    void FitOrKeepStep();
+    QStringList CutTextsExcept(bool anyTitle) const;
+    // The title whole, or shortened to the chart's width with the whole
+    // text as the chart's tooltip.
+    void FitTitle();
     // The y-axis range and intervals; at most maxIntervals of them (0: as
     // the drawing asks).
     void ScaleY(int maxIntervals);
@@ -77,6 +96,9 @@ private:
     int labelInterval_ = 1;
     int lineStep_ = 0;   // the label step of the line chart as last drawn
     QString title_, xTitle_, yTitle_;
+    QString shownTitle_;   // the title as drawn, perhaps shortened
+    int textStep_ = 0;
+    bool ownStep_ = true;
     bool fixed_ = false;
     double yMax_ = 0;
     double yLargest_ = 0;   // the largest value drawn

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <vector>
 
 #include "core/StatusStrip.h"
 #include "core/ui/ProjectWindowJoin.h"
@@ -40,6 +41,7 @@ GraphFrm::GraphFrm(QWidget* parent) : QWidget(parent) {
         Graph[g] = new GraphChart(this);
         Graph[g]->setObjectName(QStringLiteral("Graph%1").arg(g));
         Graph[g]->hide();
+        Graph[g]->ShareTextStep();
         Graph[g]->setMouseTracking(true);
         Graph[g]->viewport()->setMouseTracking(true);
         Graph[g]->viewport()->installEventFilter(this);
@@ -127,8 +129,37 @@ void GraphFrm::ArrangeGraphs() {
         const ChartRect& r = layout.charts[g];
         Graph[g]->setGeometry(r.left, r.top, r.width, r.height);
     }
+    FitChartTexts();
     FitHeadings({id0->x(), layout.ident1Left, layout.ident2Left});
     if (vsFlex->isVisible()) vsFlex->raise();
+}
+
+void GraphFrm::FitChartTexts() {
+    std::vector<GraphChart*> shown;
+    int steps = 0;
+    for (GraphChart* g : Graph)
+        if (g->isVisible()) {
+            shown.push_back(g);
+            steps = std::max(steps, g->TextStepCount());
+        }
+    // The largest step at which the labels of every chart are whole; titles
+    // that do not fit are shortened instead.
+    int best = 0;
+    qsizetype fewest = -1;
+    for (int i = 0; i < steps; ++i) {
+        qsizetype cut = 0;
+        for (GraphChart* g : shown) {
+            g->ApplyTextStep(i);
+            cut += g->CutLabels().size();
+        }
+        if (cut == 0) return;
+        if (fewest < 0 || cut < fewest) {
+            fewest = cut;
+            best = i;
+        }
+    }
+    // Nothing fits whole: the step that cut the fewest texts.
+    for (GraphChart* g : shown) g->ApplyTextStep(best);
 }
 
 void GraphFrm::FitHeadings(std::array<int, 3> lefts) {
@@ -267,6 +298,13 @@ bool GraphFrm::eventFilter(QObject* watched, QEvent* e) {
 void GraphFrm::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if (mLayoutReady == 1) ArrangeGraphs();
+}
+
+void GraphFrm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Maximising hides the window while it takes its new size: its charts
+    // choose their text size again once they can be measured.
+    if (mLayoutReady == 1) FitChartTexts();
 }
 
 void GraphFrm::changeEvent(QEvent* e) {

@@ -51,12 +51,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
     void FollowMouse(int chart, const QPoint& posInChart);
     void FitMeanGrid();
+    // One text step for all visible charts, so that they read alike.
+    void FitChartTexts();
     // The three headings from these lefts on, each up to the next one.
     void FitHeadings(std::array<int, 3> lefts);
 

@@ -101,6 +101,54 @@ TEST_F(MainFormTest, StartsOnTheDatabaseWithNoProject) {
     EXPECT_FALSE(form->sbStatus()->pbRunStatus->isVisible());
 }
 
+// On 800 x 600 and 1024 x 768 screens the main window fits: its status
+// bar's panels shorten their texts, the least needed first, each whole
+// text kept as the panel's tooltip, also while a run shows its whole
+// progress text.
+TEST_F(MainFormTest, FitsSmallScreensWithItsPanelsShortened) {
+    RunStatusBar& bar = runStatusBar();
+    bar.SetPanelText(RunStatusBar::Years, "Years: 1000");
+    bar.SetPanelText(RunStatusBar::MC, "MC: 100");
+    for (int i = RunStatusBar::InitConds; i <= RunStatusBar::TrendMult; ++i) bar.SetPanelEnabled(i, true);
+    bar.SetTSDRun();
+    RunStatusBarView* sb = form->sbStatus();
+    struct Case {
+        QSize screen;
+        bool running;
+    } const cases[] = {{{800, 600}, false}, {{800, 600}, true}, {{1024, 768}, false}, {{1024, 768}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.width()) + (c.running ? " running" : ""));
+        bar.SetProgressBarVisibility(c.running);
+        if (c.running)
+            bar.ShowRunStatus(40, "Simulation:100 of 100;  Years:1000 of 1000");
+        form->resize(c.screen);
+        QApplication::processEvents();
+        EXPECT_LE(form->minimumSizeHint().width(), c.screen.width());
+        EXPECT_LE(sb->minimumSizeHint().width(), c.screen.width());
+        EXPECT_EQ(form->width(), c.screen.width());
+        EXPECT_LE(sb->width(), c.screen.width());
+        if (c.running) {
+            RunProgressBar* pb = sb->pbRunStatus;
+            EXPECT_LT(pb->fontMetrics().horizontalAdvance(pb->text()), pb->width()) << pb->text().toStdString();
+        }
+        for (int i = 1; i <= RunStatusBar::PanelCount; ++i) {
+            PanelLabel* p = sb->panel(i);
+            SCOPED_TRACE("panel " + std::to_string(i) + ": " + p->WholeText().toStdString());
+            EXPECT_LE(p->geometry().right(), sb->width());
+            EXPECT_LE(p->fontMetrics().horizontalAdvance(p->text()), p->contentsRect().width());
+            if (p->text() != p->WholeText()) {
+                EXPECT_TRUE(p->text().endsWith(QChar(0x2026))) << p->text().toStdString();
+                EXPECT_EQ(p->toolTip(), p->WholeText());
+            }
+        }
+        // The years and simulations give up their room last.
+        EXPECT_EQ(sb->panel(RunStatusBar::Years)->text(), QStringLiteral("Years: 1000"));
+        EXPECT_EQ(sb->panel(RunStatusBar::MC)->text(), QStringLiteral("MC: 100"));
+    }
+    bar.SetProgressBarVisibility(false);
+    bar.ResetStatusBar();
+}
+
 TEST_F(MainFormTest, SetMenuEnabledAppliesTheTable) {
     struct State {
         bool open, results, running;

@@ -14,6 +14,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QLineSeries>
+#include <QValueAxis>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -28,6 +30,7 @@
 #include "core/model/ModelWindows.h"
 #include "core/model/RunSettings.h"
 #include "core/ui/MainForm.h"
+#include "graphs/GraphDrawing.h"
 #include "graphs/GraphKinds.h"
 #include "graphs/IntervalMeans.h"
 #include "graphs/ui/GraphCommands.h"
@@ -394,8 +397,9 @@ void ExpectHeadingsReadable(GraphFrm* results) {
 
 // Every graph kind, opened through Run > Graph Results at the Results
 // window's first size in main windows down to 640 x 480, draws its axis
-// labels, axis titles and chart titles whole and inside the chart, under
-// headings that do not overlap.
+// labels and axis titles whole and inside the chart, its chart titles whole
+// or shortened with the whole title as the tooltip, under headings that do
+// not overlap.
 TEST_F(ResultsWindowTest, EveryGraphKindIsReadableAtTheFirstSize) {
     Model& m = model();
     const int years = runSettings().gYears;
@@ -484,6 +488,8 @@ TEST_F(ResultsWindowTest, EveryGraphKindIsReadableAtTheFirstSize) {
                                            << cut.join(QStringLiteral(" | ")).toStdString();
                 QStringList outside;
                 drawn << DrawnTexts(chart, outside);
+                // A title too long for its chart is there whole as its tooltip.
+                if (!chart->toolTip().isEmpty()) drawn << chart->toolTip();
                 EXPECT_TRUE(outside.isEmpty()) << chart->objectName().toStdString() << ": "
                                                << outside.join(QStringLiteral(" | ")).toStdString();
             }
@@ -493,6 +499,128 @@ TEST_F(ResultsWindowTest, EveryGraphKindIsReadableAtTheFirstSize) {
                 EXPECT_TRUE(drawn.contains(text) || drawn.contains(text + " "))
                     << text.toStdString() << " in " << drawn.join(QStringLiteral(" | ")).toStdString();
         }
+    }
+    UnloadGraphOptions();
+}
+
+// The y axis of a chart as drawn: its top, its step and the largest value
+// of its lines.
+struct DrawnYAxis {
+    double top = 0, step = 0, largest = 0;
+};
+DrawnYAxis YAxisOf(GraphChart* chart) {
+    DrawnYAxis d;
+    const QList<QAbstractAxis*> axes = chart->chart()->axes(Qt::Vertical);
+    if (axes.isEmpty()) return d;
+    auto* y = qobject_cast<QValueAxis*>(axes[0]);
+    if (!y) return d;
+    d.top = y->max();
+    d.step = y->tickType() == QValueAxis::TicksDynamic ? y->tickInterval() : (y->max() - y->min()) / (y->tickCount() - 1);
+    for (QAbstractSeries* s : chart->chart()->series())
+        if (auto* line = qobject_cast<QLineSeries*>(s))
+            for (const QPointF& p : line->points()) d.largest = std::max(d.largest, p.y());
+    return d;
+}
+
+// Maximised Results windows of line graphs whose titles differ in length,
+// in main windows from 1600 x 1000 down to 800 x 600, with and without the
+// same scale: every chart of a window draws its labels and axis titles in
+// one size (here the largest), a title too long for its
+// chart is shortened with the whole title as the chart's tooltip, and the
+// y axis keeps a round tick between 0 and its top, above a constant line.
+TEST_F(ResultsWindowTest, ChartsOfOneWindowShareOneTextSize) {
+    Model& m = model();
+    const std::string longCover = "Ponderosa pine and Douglas-fir with western larch, grand fir and lodgepole pine";
+    SetCoverTypeName(1002, longCover);
+    // Class B holds one value throughout.
+    for (int L = 1; L <= 5; ++L)
+        for (int t = 0; t <= runSettings().gYears; ++t) m.gClassStats(L, t, 2) = 20;
+    const QString whole[4] = {QStringLiteral("Class A: Grassland, Early seral"),
+                              QStringLiteral("Class B: Grassland, Mid seral"),
+                              QString::fromStdString("Class C: " + longCover + ", Early seral"),
+                              QString::fromStdString("Class D: " + longCover + ", Mid seral")};
+    QAction* command = form->Menu(QStringLiteral("MenuRunGraphResults"));
+    command->setEnabled(true);
+    bool picked = false;
+    struct Case {
+        QSize main;
+        bool sameScale;
+    } const cases[] = {{{1600, 1000}, false}, {{1600, 1000}, true}, {{1024, 768}, false},
+                       {{1024, 768}, true},   {{800, 600}, false},  {{800, 600}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.main.width()) + (c.sameScale ? " same scale" : " own scales"));
+        form->resize(c.main);
+        QApplication::processEvents();
+        modelWindows().UnloadGraphWindow();
+        WhenModal([&](QWidget* w) {
+            auto* opt = qobject_cast<frmGraphOpt*>(w);
+            ASSERT_NE(opt, nullptr);
+            opt->lstDisplayVar->setCurrentRow(0);
+            opt->optGTypeLine->click();
+            if (opt->chkSameScale->isChecked() != c.sameScale) opt->chkSameScale->click();
+            if (!picked)
+                WhenModal([](QWidget* p) {
+                    auto* picker = qobject_cast<frmPickLists*>(p);
+                    ASSERT_NE(picker, nullptr);
+                    picker->cmdRight[1]->click();
+                    picker->cmdOK->click();
+                });
+            picked = true;
+            opt->cmdOK->click();
+        });
+        command->trigger();
+        QApplication::processEvents();
+        GraphFrm* results = Results();
+        ASSERT_NE(results, nullptr) << host.messages.lastPrompt();
+        ResultsWindowHost()->subWindow()->showMaximized();
+        QApplication::processEvents();
+        ASSERT_TRUE(ResultsWindowHost()->subWindow()->grab().save(
+            QStringLiteral("/tmp/kelvo_charts/one_size_%1%2.png").arg(c.main.width()).arg(c.sameScale ? "_same" : "")));
+
+        // The main window keeps the size of the screen, the charts within it.
+        EXPECT_EQ(form->width(), c.main.width());
+        EXPECT_LE(ResultsWindowHost()->subWindow()->geometry().right(), form->mdiArea()->viewport()->width());
+        double points = -1;
+        for (int g = 0; g < 4; ++g) {
+            GraphChart* chart = results->Graph[g];
+            SCOPED_TRACE(chart->objectName().toStdString());
+            ASSERT_TRUE(chart->isVisible());
+            EXPECT_LT(chart->geometry().right(), results->width());
+            for (QAbstractAxis* a : chart->chart()->axes()) {
+                if (points < 0) points = a->labelsFont().pointSizeF();
+                EXPECT_EQ(a->labelsFont().pointSizeF(), points);
+                EXPECT_EQ(a->titleFont().pointSizeF(), points);
+            }
+            EXPECT_TRUE(chart->CutTexts().isEmpty()) << chart->CutTexts().join(QStringLiteral(" | ")).toStdString();
+            // Whole, or shortened with the whole title as the tooltip.
+            const QString title = chart->chart()->title();
+            if (title == whole[g]) {
+                EXPECT_TRUE(chart->toolTip().isEmpty());
+            } else {
+                EXPECT_TRUE(title.endsWith(QChar(0x2026))) << title.toStdString();
+                EXPECT_TRUE(whole[g].startsWith(title.chopped(1))) << title.toStdString();
+                EXPECT_EQ(chart->toolTip(), whole[g]);
+            }
+            if (g < 2) {
+                EXPECT_EQ(title, whole[g]);
+            } else if (c.main.width() == 800) {
+                EXPECT_NE(title, whole[g]);
+            }
+
+            const DrawnYAxis y = YAxisOf(chart);
+            EXPECT_GT(y.step, 0);
+            EXPECT_LT(y.step, y.top * (1 - 1e-9)) << "no tick between 0 and " << y.top;
+            EXPECT_DOUBLE_EQ(RoundStep(y.step), y.step);
+            if (c.sameScale) {
+                EXPECT_GE(y.top, y.largest);
+            } else {
+                EXPECT_GT(y.top, y.largest) << "drawn on the border";
+            }
+        }
+        // Maximised, even on 800 x 600, the charts have room for the largest
+        // size, chosen again once maximising shows them at their new size;
+        // long titles do not shrink it.
+        EXPECT_EQ(points, 9);
     }
     UnloadGraphOptions();
 }
