@@ -79,7 +79,6 @@ void RegionsEditor::cmdOK_Click() {
 
 void RegionsEditor::Restore() {
     RestoreRegionData(backup_, copyRegionOf_);
-    renumbered_ = false;
     Dirty = false;
 }
 
@@ -120,7 +119,6 @@ void RegionsEditor::CreateRegion() {
     }
     ::CreateRegion(name);
     copyRegionOf_.push_back(0);
-    renumbered_ = true;
 }
 
 void RegionsEditor::RenameSelectedRegion(int Row) {
@@ -155,7 +153,6 @@ void RegionsEditor::DeleteSelectedRegion(int Row) {
         return;
     ::DeleteSelectedRegion(static_cast<int16_t>(Row + 1));
     if (Row + 1 < static_cast<int>(copyRegionOf_.size())) copyRegionOf_.erase(copyRegionOf_.begin() + Row + 1);
-    renumbered_ = true;
 }
 
 bool RegionsEditor::DeleteEnabled() { return model().gNumRegions >= 2; }

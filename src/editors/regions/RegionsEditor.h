@@ -39,8 +39,6 @@ private:
     // Puts the copy back.
     void Restore();
     RegionBackup backup_;
-    // Regions were added or deleted since the copy was taken.
-    bool renumbered_ = false;
     // Entry r: the region of the copy that region r holds now (0: added).
     std::vector<int> copyRegionOf_;
 };
