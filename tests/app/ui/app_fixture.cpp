@@ -137,6 +137,7 @@ void KelvoApp::NewClass(const QString& cover, const QString& stage) {
 }
 
 void KelvoApp::TypeFirePathway() {
+    const int before = model().gClassPathCount(1, 1);
     OnModal<frmProbabilistic>([](frmProbabilistic& w) {
         Click(w.cmdNewDist);
         const int row = w.grid->rowCount() - model().gNumRegions;
@@ -146,7 +147,7 @@ void KelvoApp::TypeFirePathway() {
         Click(w.cmdOK);
     });
     Menu("MenuDiagramEditPathwaysProb");
-    ASSERT_EQ(model().gClassPathCount(1, 1), 1) << Shown();
+    ASSERT_EQ(model().gClassPathCount(1, 1), before + 1) << Shown();
 }
 
 void KelvoApp::SaveAs(const QString& name) {

@@ -268,6 +268,7 @@ public:
     using KelvoApp::dir;
     using KelvoApp::Save;
     using KelvoApp::Shown;
+    using KelvoApp::TypeFirePathway;
 
     ResultsShapeRoads() {
         NewExampleModel();
@@ -346,21 +347,6 @@ public:
         Menu("MenuFilePropDefinitions");
     }
 
-    // Probabilistic Transitions: a new fire pathway from class A to B.
-    void TypePathway() {
-        const int before = model().gClassPathCount(1, 1);
-        OnModal<frmProbabilistic>([](frmProbabilistic& w) {
-            Click(w.cmdNewDist);
-            const int row = w.grid->rowCount() - model().gNumRegions;
-            for (const auto& [col, text] : std::vector<std::pair<int, const char*>>{
-                     {pcFromBox, "A"}, {pcType, "F"}, {pcProb, "0.1"}, {pcToBox, "B"}})
-                TypeIntoCell(w.grid, row, col, QString::fromLatin1(text), Qt::Key_Tab);
-            Click(w.cmdOK);
-        });
-        Menu("MenuDiagramEditPathwaysProb");
-        EXPECT_EQ(model().gClassPathCount(1, 1), before + 1) << Shown();
-    }
-
     std::string scenario150;
 };
 
@@ -372,7 +358,7 @@ TEST_F(ResultsShapeRoads, EveryRoadThatChangesTheRunsShapeMakesTheResultsStale) 
     };
     const Road roads[] = {
         {"Save", [](ResultsShapeRoads& t) { t.Save(); }, false},
-        {"ProbabilisticPathwayTyped", [](ResultsShapeRoads& t) { t.TypePathway(); }, false},
+        {"ProbabilisticPathwayTyped", [](ResultsShapeRoads& t) { t.TypeFirePathway(); }, false},
         {"StageRenamed", [](ResultsShapeRoads& t) { t.InDefinitions(TabStages, false, {{ColName, "Young"}}); },
          false},
         {"ImportScenario150",
