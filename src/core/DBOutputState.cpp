@@ -20,5 +20,17 @@ void ResetDBOutput() {
     MainFormOutputTime() = {};
 }
 
+void ResetDBOutputArrays() {
+    DBOutputState& s = State();
+    s.gOutputInDB = false;
+    s.gDBOutputEC.clear();
+    s.gDBOutputPTMean.clear();
+}
+
+void DropOutputOfChangedClasses() {
+    ResetDBOutputArrays();
+    MarkDBOutputForDeletion();
+}
+
 bool GetOutputInDB() { return State().gOutputInDB; }
 void MarkDBOutputForDeletion() { State().gDeleteDBOutput = true; }

@@ -46,8 +46,16 @@ DBOutputState& dbOutput();
 // produced (a run stamps it at its end), element 0 when the project was
 // loaded. Program-wide, so a run and a save without windows share it.
 std::array<std::optional<std::time_t>, 2>& MainFormOutputTime();
-// Back to nothing loaded and no output times, for tests and a fresh start.
+// Back to nothing loaded, no output times and nothing marked for deletion:
+// a fresh start, and every time the project in memory is given up or
+// replaced (ForgetOpenProject), so that no output outlives its project.
 void ResetDBOutput();
+// Clears gOutputInDB and empties the loaded rows.
+void ResetDBOutputArrays();
+// The project's classes changed (a cover type or stage, a class added or
+// taken away, a pathway file read): the output held no longer describes
+// them. It is dropped, and the stored output goes at the next save.
+void DropOutputOfChangedClasses();
 
 bool GetOutputInDB();
 void MarkDBOutputForDeletion();

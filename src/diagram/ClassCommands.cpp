@@ -331,12 +331,13 @@ bool NewBoxState::Apply() {
                 mb::OKCancel | mb::DefaultButton2);
             if (answer == mb::Cancel) return false;
             m.gResultsValid = false;
-            MarkDBOutputForDeletion();
             // The old results can no longer be viewed.
             diagramHost().SetMenuEnabled(true, false, false);
             modelWindows().UnloadGraphWindow();
         }
     }
+    // A class edited, made or copied: the output held is of other classes.
+    DropOutputOfChangedClasses();
 
     const int16_t oldCover = m.gClassCover(p, newClass_);
     const int16_t oldStage = m.gClassStage(p, newClass_);
@@ -570,6 +571,7 @@ void DeleteClass(const std::string& Letters) {
     m.gClassEndAge(p, c) = 0;
     st.gDeletingClass = 0;
     SetModified();
+    DropOutputOfChangedClasses();
     const int paths = std::min<int>(m.gClassPathCount(p, c), m.gPathType.UBound(3));
     const int r = m.gCurRegion;
     for (int n = 0; n <= paths; ++n) {

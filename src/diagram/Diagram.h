@@ -94,8 +94,10 @@ void DiagramFormUnloaded();
 void ForgetDiagramLayout();
 // The project clean-up when the window goes away.
 void FormUnload();
-// The project in memory is given up: it has no identity any more and
-// nothing of it is left to save, so its Modified mark goes with it.
+// The project in memory is given up or replaced: it has no identity any
+// more and nothing of it is left to save, so its Modified mark, its
+// results and the stored output held for it go with it. Every road that
+// gives up or replaces a project passes here.
 void ForgetOpenProject();
 
 // Mouse on the boxes and the canvas.

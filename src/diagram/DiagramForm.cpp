@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DBOutputState.h"
 #include "core/ProjectWindowRegistry.h"
 #include "core/model/CodeLookups.h"
 #include "core/StatusStrip.h"
@@ -198,6 +199,10 @@ void ForgetOpenProject() {
     Model& m = model();
     m.gProjectID = 0;
     m.gPVTID = 0;
+    // Its results and the output stored for it belong to no project now:
+    // whatever comes next must not save them as its own.
+    m.gResultsValid = false;
+    ResetDBOutput();
     statusStrip().SetModified(false);
 }
 

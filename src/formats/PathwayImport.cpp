@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CSession.h"
+#include "core/DBOutputState.h"
 #include "core/ErrorReport.h"
 #include "core/ProjectWindowRegistry.h"
 #include "core/StatusStrip.h"
@@ -353,11 +354,8 @@ bool IsPVTSchemaNew(const std::string& path) {
 }
 
 void CloseAbandonedProject() {
-    Model& m = model();
-    m.gProjectID = 0;
-    m.gPVTID = 0;
-    m.gProjectName.clear();
-    statusStrip().SetModified(false);
+    ForgetOpenProject();
+    model().gProjectName.clear();
     statusStrip().SetPRJLabel("Project:");
     statusStrip().SetSCNLabel("SCN:");
     statusStrip().SetPVTLabel("PVT:");
@@ -434,6 +432,8 @@ void ImportPVT(long& result) {
     if (m.ScenarioHeader.NumPVTs > 1) statusStrip().SetModified(false);
     else hooks.SetDiagramCaption("Transition Pathway Diagram ");
     m.gPVTID = 0;
+    // Other classes: the output held was made for those the file replaced.
+    DropOutputOfChangedClasses();
     hooks.SetProjectModified(true);
     EnsureProject();
     result = 0;

@@ -11,6 +11,7 @@
 #include "core/model/Model.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
+#include "diagram/Diagram.h"
 #include "diagram/DiagramState.h"
 #include "store/ProjectCommands.h"
 #include "formats/AttributeFiles.h"
@@ -472,8 +473,9 @@ void MenuFileImportProjectPRJ_Click() {
         if (projectOpen && !diagram().FormLoaded) CloseAbandonedProject();
         return;
     }
-    m.gProjectID = 0;
-    m.gPVTID = 0;
+    // A project of its own: nothing of the one it replaced may be saved
+    // with it, its stored output included.
+    ForgetOpenProject();
     hooks.SetMenuEnabled(true, m.gResultsValid, false);
     rs.gAgeAfterTransition = true;
     hooks.SetProjectModified(true);

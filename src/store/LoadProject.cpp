@@ -18,6 +18,7 @@
 #include "core/model/Model.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
+#include "diagram/Diagram.h"
 #include "store/ProjectSettingStrings.h"
 #include "core/TextFileContext.h"
 #include "platform/host.h"
@@ -348,10 +349,12 @@ void FailedLoad() {
 void LoadProjectFromDB() {
     Model& m = model();
     store_detail::LoadNotes().clear();
-    // The previous project's object goes first, whatever the load finds,
-    // and with it the changes it had not saved.
+    // The previous project goes first, whatever the load finds: its object,
+    // the changes it had not saved and the output held for it.
+    const int32_t projectID = m.gProjectID;
+    ForgetOpenProject();
+    m.gProjectID = projectID;
     gProject() = std::make_shared<CProject>();
-    statusStrip().SetModified(false);
     gProject()->ID(m.gProjectID);
     gProject()->detailedOutput(std::make_shared<CDetailedOutput>());
     try {

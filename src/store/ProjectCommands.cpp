@@ -256,8 +256,6 @@ void MenuFileCloseProject_Click() {
     if (!PromptSaveChanges()) return;
     CloseProjectWindows(ProjectChange::Closed);
     if (!w.UnloadDiagram()) return;
-    // The stored output held belongs to the closed project.
-    ResetDBOutputArrays();
     ClearScenarioLabels();
     projectStore().DropProjectObject();
     w.SetMenuEnabled(false, false, false);
@@ -369,7 +367,6 @@ void MakeNewProject() {
     CloseProjectWindows(ProjectChange::Replaced);
     ClearScenarioLabels();
     m.gResultsValid = false;
-    ResetDBOutputArrays();
     projectStore().NewProjectObject();
     RedimModelArrays(1);
     // Also when the old project drew no diagram to unload.
@@ -551,7 +548,8 @@ void ReturnTo(const std::string& path) {
         if (Connect(path, true)) w.State().CurrentDatabasePath = path;
         else w.EndProgram();
     }
-    model().gProjectID = 0;
+    // Also a project a failed copy left loaded.
+    ForgetOpenProject();
     w.SetMenuEnabled(false, false, false);
 }
 

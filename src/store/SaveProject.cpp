@@ -87,10 +87,15 @@ void SaveBody(bool isNew) {
         }
         if ((out.gOutputInDB || ResultsAreValid()) && settings.DBOutputEnabled())
             SaveOutputWithProgress();
-        else
+        else if (out.gOutputInDB)
             // The rewrite of the classes and groups took the stored rows with
             // them; output loaded and not replaced is written back.
             KeepLoadedOutput();
+        else
+            // No output is held for the project in memory: what this key
+            // stored belongs to a model it no longer holds (a Save As onto
+            // another project), and would outlive its classes in part.
+            DeleteDBOutput(m.gProjectID);
     }
 }
 

@@ -196,13 +196,6 @@ void SaveOutput(bool fromResults) {
 
 }  // namespace
 
-void ResetDBOutputArrays() {
-    DBOutputState& s = State();
-    s.gOutputInDB = false;
-    s.gDBOutputEC.clear();
-    s.gDBOutputPTMean.clear();
-}
-
 int32_t DeleteDBOutput(int32_t projectID) {
     if (projectID <= 0) return -1;
     clsDBEngine& db = gDB();

@@ -19,9 +19,6 @@
 
 #include "core/DBOutputState.h"
 
-// Clears gOutputInDB and empties the loaded rows.
-void ResetDBOutputArrays();
-
 // Deletes the project's stored output in a transaction of its own (nested in
 // the caller's). 0 when done, -1 when projectID is not above 0. A failure
 // rolls that transaction back and is raised with ":DBRelated.DeleteDBOutput()"

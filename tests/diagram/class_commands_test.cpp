@@ -3,6 +3,7 @@
 // prompts, set-location mode and the printed pages.
 #include "diagram_fixture.h"
 
+#include <functional>
 #include <map>
 
 #include "core/StaleResults.h"
@@ -350,6 +351,81 @@ TEST_F(ClassCommandTest, EditAfterARunAsksAboutTheStoredOutput) {
     EXPECT_FALSE(again.Closed);
     EXPECT_EQ(msgs().shown.size(), before + 1);
     EXPECT_EQ(m.gClassCover(1, 1), 1001);
+    ResetDBOutput();
+}
+
+// Every change of the classes drops the output held for them and marks the
+// stored output for the next save; a change refused or abandoned keeps it.
+TEST_F(ClassCommandTest, EveryClassChangeDropsTheOutputHeld) {
+    Chain(4);
+    m.gDetSuccessor(3) = 3;  // nothing leads into D
+    // Class A edited to the cover type given, the question about the
+    // output answered; true when the dialog closed.
+    const auto editA = [this](int answer, int cover) {
+        NewBoxState s = Dialog(1);
+        s.LetterText = "A";
+        s.NewLetter_Change();
+        msgs().answers.push_back(answer);
+        Pick(s, cover, 1);
+        return s.Closed;
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> act;
+        bool dropped;
+    };
+    const Change changes[] = {
+        {"NewClassRefusedAsADuplicate",
+         [this] {
+             NewBoxState s = Dialog(0);
+             s.OKBut_Click();
+             ASSERT_FALSE(s.Closed);
+             s.CancelBut_Click();
+         },
+         false},
+        {"EditCancelledAtTheQuestion", [&] { ASSERT_FALSE(editA(mb::Cancel, 2)); }, false},
+        {"DeleteAbandoned",
+         [this] {
+             DeleteClass("B");
+             ASSERT_EQ(m.gClassExists(2), 1);
+         },
+         false},
+        {"Delete",
+         [this] {
+             DeleteClass("D");
+             ASSERT_EQ(m.gClassExists(4), 0);
+         },
+         true},
+        {"NewClass",
+         [this] {
+             NewBoxState s = Dialog(0);
+             Pick(s, 2, 1);
+             ASSERT_TRUE(s.Closed);
+         },
+         true},
+        {"CopyClass",
+         [this] {
+             m.gSelectedBox = 2;
+             NewBoxState s = Dialog(2);
+             Pick(s, 3, 2);
+             ASSERT_TRUE(s.Closed);
+         },
+         true},
+        {"EditAccepted", [&] { ASSERT_TRUE(editA(mb::OK, 4)); }, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        ResetDBOutput();
+        DBOutputState& held = dbOutput();
+        held.gOutputInDB = true;
+        held.gDBOutputEC.push_back({1, "C1", 50, 40, 60, 5});
+        held.gDBOutputPTMean.push_back({1, 1, 10, 2.5});
+        c.act();
+        EXPECT_EQ(GetOutputInDB(), !c.dropped);
+        EXPECT_EQ(held.gDBOutputEC.empty(), c.dropped);
+        EXPECT_EQ(held.gDBOutputPTMean.empty(), c.dropped);
+        EXPECT_EQ(held.gDeleteDBOutput, c.dropped);
+    }
     ResetDBOutput();
 }
 

@@ -790,6 +790,23 @@ TEST_F(StoredOutputCommands, StoredResultsNeverGoBackToOlderOnes) {
     EXPECT_EQ(StoredOutputOf(alpha), second);
 }
 
+// A project saved over another one takes none of the other's output: held
+// by none and with database output off, it leaves the key without output,
+// where the rewrite of the classes alone would leave the other's time row.
+TEST_F(StoredOutputCommands, SavedOverAnotherProjectItKeepsNoneOfItsOutput) {
+    const int32_t alpha = StoreWithResults();
+    ASSERT_FALSE(StoredOutputOf(alpha).empty());
+    MenuFileCloseProject_Click();
+    ASSERT_FALSE(GetOutputInDB());
+    StoreSample("Beta");
+    ASSERT_FALSE(gProject()->detailedOutput() && gProject()->detailedOutput()->DBOutputEnabled());
+    host.messages.answers = {mb::Yes};
+    windows.names = {{.name = "Alpha"}};
+    MenuSaveAs_Click();
+    ASSERT_EQ(m.gProjectID, alpha) << host.messages.lastPrompt();
+    EXPECT_EQ(StoredOutputOf(alpha), std::vector<std::string>{});
+}
+
 TEST_F(StoredOutputCommands, ResultsStoredAfterAClassChangeAreKeptByLaterSaves) {
     const int32_t alpha = StoreWithResults();
 

@@ -4,7 +4,9 @@
 #include <QAbstractItemView>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -78,4 +80,11 @@ inline void TypeIntoBox(QLineEdit* box, const QString& text, Qt::Key commit = Qt
 inline void ClickTab(QTabWidget* tabs, int index) {
     QTabBar* bar = tabs->findChild<QTabBar*>();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+// A check box stretched across its page takes clicks on its box and
+// caption only: the click goes to the box.
+inline void Tick(QCheckBox* box) {
+    const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(indicator / 2 + 1, box->height() / 2));
 }

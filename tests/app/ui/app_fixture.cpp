@@ -27,6 +27,7 @@
 #include "store/ui/frmOpenProject.h"
 #include "store/ui/frmSaveAs.h"
 #include "platform/ui/modal_helper.h"
+#include "run/ui/frmBatchRun.h"
 
 // Every program-wide object back to what a fresh start of the program finds.
 void ResetProgram() {
@@ -122,18 +123,22 @@ void KelvoApp::NewProject(const std::vector<std::string>& regions) {
     ASSERT_TRUE(host.messages.inputs.empty()) << Shown();
 }
 
-void KelvoApp::NewClass(const QString& cover, const QString& stage) {
+void KelvoApp::PickCoverAndStage(NewBox& box, const QString& cover, const QString& stage) {
+    for (QListWidget* list : {box.NewCTList, box.NewSSList}) {
+        const QString want = list == box.NewCTList ? cover : stage;
+        const auto found = list->findItems(want, Qt::MatchStartsWith);
+        ASSERT_FALSE(found.isEmpty()) << want.toStdString();
+        list->scrollToItem(found.front());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+    }
+}
+
+void KelvoApp::NewClass(const QString& cover, const QString& stage, const char* menu) {
     OnModal<NewBox>([cover, stage](NewBox& box) {
-        for (QListWidget* list : {box.NewCTList, box.NewSSList}) {
-            const QString want = list == box.NewCTList ? cover : stage;
-            const auto found = list->findItems(want, Qt::MatchStartsWith);
-            ASSERT_FALSE(found.isEmpty()) << want.toStdString();
-            list->scrollToItem(found.front());
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
-        }
+        PickCoverAndStage(box, cover, stage);
         Click(box.OKBut);
     });
-    Menu("MenuDAdd");
+    Menu(menu);
 }
 
 void KelvoApp::TypeFirePathway() {
@@ -176,4 +181,38 @@ void KelvoApp::OpenProject(const QString& name) {
 void KelvoApp::Reopen() {
     CloseProject();
     OpenProject(projectName);
+}
+
+void KelvoApp::BackTo(const QString& name) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    host.messages.answers.clear();
+    host.files.answers.clear();
+    if (gDB().Connection().Path() != dbPath) {
+        if (statusStrip().Modified()) host.messages.answers.push_back(mb::No);
+        host.files.answers.push_back(dbPath);
+        Menu("MenuFilePropDatabase");
+    }
+    if (diagram().FormLoaded) {
+        if (statusStrip().Modified()) host.messages.answers.push_back(mb::No);
+        CloseProject();
+    }
+    OpenProject(name);
+    ASSERT_EQ(model().gProjectName, name.toStdString()) << Shown();
+    host.messages.shown.clear();
+}
+
+void KelvoApp::ChooseInBatch(const char* project) {
+    OnModal<frmBatchRun>([project](frmBatchRun& d) {
+        if (project) {
+            const auto found = d.lstAvailable->findItems(QString::fromLatin1(project), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            QTest::mouseClick(d.lstAvailable->viewport(), Qt::LeftButton, {},
+                              d.lstAvailable->visualItemRect(found.front()).center());
+            Click(d.cmdRight[0]);
+            Click(d.OKcmd);
+        } else {
+            Click(d.Cancelcmd);
+        }
+    });
+    Menu("MenuRunBatchRun");
 }

@@ -16,6 +16,8 @@
 #include "support/test_support.h"
 #include "support/typing.h"
 
+class NewBox;
+
 // Every program-wide object back to what a fresh start of the program finds.
 void ResetProgram();
 
@@ -52,8 +54,11 @@ protected:
     // 'Valley'; the first New Class cancelled), then File > Import > PVT of
     // its pathway, scenario and location files.
     void NewExampleModel();
-    // Diagram > New Class, choosing the cover type and stage by their text.
-    void NewClass(const QString& cover, const QString& stage);
+    // Diagram > New Class (or the class command of menu), choosing the cover
+    // type and stage by their text.
+    void NewClass(const QString& cover, const QString& stage, const char* menu = "MenuDAdd");
+    // Clicks the cover type and stage in the class dialog's lists.
+    static void PickCoverAndStage(NewBox& box, const QString& cover, const QString& stage);
     // Probabilistic Transitions: a fire pathway from class A to class B
     // (probability 0.1) typed into a new row; fire is then in use.
     void TypeFirePathway();
@@ -66,6 +71,11 @@ protected:
     void OpenProject(const QString& name);
     // Close and open again: the model as the database holds it.
     void Reopen();
+    // The project named open and unmodified on the fixture's database,
+    // whatever was open before (unsaved changes given up).
+    void BackTo(const QString& name);
+    // Run > Batch Run over the one project named; Cancel in the list for none.
+    void ChooseInBatch(const char* project);
 
     const std::vector<ShownMessage>& shown() const { return host.messages.shown; }
     std::string Shown() const;   // every message shown, for a failure's text

@@ -21,7 +21,6 @@
 #include "diagram/DiagramState.h"
 #include "diagram/ui/NewBox.h"
 #include "editors/classprops/ui/SourceFrm.h"
-#include "run/ui/frmBatchRun.h"
 #include "run/ui/frmRunSettings.h"
 #include "store/ui/frmOpenProject.h"
 
@@ -36,6 +35,7 @@ public:
     using KelvoApp::dir;
     using KelvoApp::host;
     using KelvoApp::Menu;
+    using KelvoApp::ChooseInBatch;
     using KelvoApp::OnModal;
     using KelvoApp::OpenProject;
     using KelvoApp::Showing;
@@ -77,23 +77,7 @@ public:
     }
 
     // "Kept" open, unmodified, on the first database.
-    void BackToKept() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        host.messages.answers.clear();
-        host.files.answers.clear();
-        if (gDB().Connection().Path() != dbPath) {
-            if (statusStrip().Modified()) host.messages.answers.push_back(mb::No);
-            host.files.answers.push_back(dbPath);
-            Menu("MenuFilePropDatabase");
-        }
-        if (diagram().FormLoaded) {
-            if (statusStrip().Modified()) host.messages.answers.push_back(mb::No);
-            CloseProject();
-        }
-        OpenProject("Kept");
-        ASSERT_EQ(model().gProjectName, "Kept") << Shown();
-        host.messages.shown.clear();
-    }
+    void BackToKept() { BackTo("Kept"); }
 
     std::string otherDb;
 };
@@ -108,22 +92,6 @@ struct Road {
     bool kept;
 };
 
-void ChooseInBatch(ModifiedKept& t, const char* project) {
-    t.OnModal<frmBatchRun>([project](frmBatchRun& d) {
-        if (project) {
-            const auto found = d.lstAvailable->findItems(QString::fromLatin1(project), Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1);
-            QTest::mouseClick(d.lstAvailable->viewport(), Qt::LeftButton, {},
-                              d.lstAvailable->visualItemRect(found.front()).center());
-            Click(d.cmdRight[0]);
-            Click(d.OKcmd);
-        } else {
-            Click(d.Cancelcmd);
-        }
-    });
-    t.Menu("MenuRunBatchRun");
-}
-
 TEST_F(ModifiedKept, EveryCommandThatAsksKeepsOrGivesUpTheChanges) {
     const std::string defs = (dir / "defs" / "distcode.txt").string();
     const Road roads[] = {
@@ -136,7 +104,7 @@ TEST_F(ModifiedKept, EveryCommandThatAsksKeepsOrGivesUpTheChanges) {
          },
          "Kept", true},
         {"DatabaseCancelInFileDialog", [](ModifiedKept& t) { t.Menu("MenuFilePropDatabase"); }, "Kept", true},
-        {"BatchCancelInList", [](ModifiedKept& t) { ChooseInBatch(t, nullptr); }, "Kept", true},
+        {"BatchCancelInList", [](ModifiedKept& t) { t.ChooseInBatch(nullptr); }, "Kept", true},
         {"PrjCancelInFileDialog", [](ModifiedKept& t) { t.Menu("MenuFileImportProjectPRJ"); }, "Kept", true},
         {"PrjFileUnreadable",
          [](ModifiedKept& t) {
@@ -194,7 +162,7 @@ TEST_F(ModifiedKept, EveryCommandThatAsksKeepsOrGivesUpTheChanges) {
              EXPECT_EQ(gDB().Connection().Path(), t.otherDb);
          },
          "", false},
-        {"BatchRun", [](ModifiedKept& t) { ChooseInBatch(t, "Other"); }, "", false},
+        {"BatchRun", [](ModifiedKept& t) { t.ChooseInBatch("Other"); }, "", false},
         {"DiagramCloseBox", [](ModifiedKept& t) { t.form->diagramWindow()->close(); }, "", false},
         // The transition import closes the project before its file dialog.
         {"TransitionImportCancelled", [](ModifiedKept& t) { t.Menu("MenuFileImportTransProb"); }, "", false},

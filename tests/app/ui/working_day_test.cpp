@@ -45,13 +45,6 @@ namespace {
 
 const std::filesystem::path kExamples = std::filesystem::path(KELVO_BIN_DIR) / "examples";
 
-// A check box stretched across its page takes clicks on its box and
-// caption only: the click goes to the box.
-void Tick(QCheckBox* box) {
-    const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box);
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(indicator / 2 + 1, box->height() / 2));
-}
-
 // A class by its stage and cover-type codes, as the stored output names it.
 std::string ClassKey(int stage, const std::string& cover) { return std::to_string(stage) + "/" + cover; }
 
