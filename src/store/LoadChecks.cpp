@@ -1,8 +1,11 @@
 #include "store/LoadChecks.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/clsDBEngine.h"
 #include "core/model/DbLookups.h"
 #include "store/StoreDetail.h"
 
@@ -185,7 +188,8 @@ void CheckInitialConditions(int32_t projectID, int32_t pvtID) {
             " WHERE ic.ProjectID = ?1 AND rg.RegionID IS NULL LIMIT 1",
             {projectID, pvtID});
         if (!rs.Eof())
-            RefuseStored("The initial conditions (table InitialConditions, key " + rs.Fields(0).AsText() + ")",
+            RefuseStored("The initial conditions (key " + rs.Fields(0).AsText() +
+                             ") (table InitialConditions, field RegionID)",
                          "are for a region (RegionID " + Key(rs.Fields(1)) +
                              ") that is not one of the project's regions.");
     }
@@ -228,14 +232,166 @@ void CheckLocations(int32_t projectID, int32_t pvtID) {
                             ", which is not one of the project's state classes.");
 }
 
+// Every table a project owns and every key by which its rows point at other
+// rows. A row is the project's when any of its keys names a row of the
+// project (the save's deletes reach it that way), so each of its keys must
+// name one, or the loaders' joins would pass over the row and the next save
+// would delete it. Project and PVT are the roots.
+struct KeyColumn {
+    const char* column;
+    const char* parent;
+    bool mayBeEmpty = false;
+};
+struct OwnedTable {
+    const char* name;
+    const char* row;   // a row, as the user knows it
+    const char* noun;  // what a key naming such a row names
+    bool keyed;        // its rowid is its key
+    std::vector<KeyColumn> keys;
+    bool namedByItsOwnCheck = false;  // the checks of its rows name them better
+};
+
+const std::vector<OwnedTable>& OwnedTables() {
+    static const std::vector<OwnedTable> tables = {
+        {"Project", "The settings row of the project", "a project", true, {{"RegionID", "Region"}}},
+        {"PVT", "The pathway set", "a pathway set", true, {}},
+        {"Region", "A region", "a region", true, {{"PVTID", "PVT"}}},
+        {"ProbabilisticTransitionGroup", "A transition group", "a transition group", true, {{"ProjectID", "Project"}}},
+        {"ProbabilisticTransitionType", "A transition type", "a transition type", true, {{"ProjectID", "Project"}}},
+        {"ProbTransGroupProbTrans", "A group membership", "a group membership", false,
+         {{"probabilisticTransitionTypeID", "ProbabilisticTransitionType"},
+          {"probabilisticTransitionGroupID", "ProbabilisticTransitionGroup"}}},
+        {"CoverType", "A cover type", "a cover type", true, {{"ProjectID", "Project"}}},
+        {"StructuralStage", "A structural stage", "a structural stage", true, {{"ProjectID", "Project"}}},
+        {"StateClass", "A state class", "a state class", true,
+         {{"StructuralStageID", "StructuralStage"}, {"CoverTypeID", "CoverType"}, {"ProjectID", "Project"}}},
+        {"Location", "A diagram place", "a diagram place", true,
+         {{"StructuralStageID", "StructuralStage"}, {"CoverTypeID", "CoverType"}, {"PVTID", "PVT"}}},
+        // No successor at all is the class's own business.
+        {"DeterministicTransition", "A deterministic pathway", "a deterministic pathway", true,
+         {{"StateClassID", "StateClass"}, {"PVTID", "PVT"}, {"ToStateClassID", "StateClass", true}},
+         true},
+        {"ProbabilisticTransition", "A probabilistic pathway", "a probabilistic pathway", true,
+         {{"StateClassID", "StateClass"},
+          {"ProbabilisticTransitionTypeID", "ProbabilisticTransitionType"},
+          {"RegionID", "Region"},
+          {"PVTID", "PVT"},
+          {"ToStateClassID", "StateClass"}},
+         true},
+        {"InitialConditions", "The initial conditions of a region", "a set of initial conditions", true,
+         {{"RegionID", "Region"}, {"ProjectID", "Project"}},
+         true},
+        {"InitialConditionsDetails", "An initial-conditions record", "an initial-conditions record", false,
+         {{"StateClassID", "StateClass"}, {"InitialConditionsID", "InitialConditions"}},
+         true},
+        {"TSDGroup", "A TSD group", "a TSD group", false,
+         {{"ProbabilisticTransitionGroupID", "ProbabilisticTransitionGroup"},
+          {"ProbabilisticTransitionTypeID", "ProbabilisticTransitionType"},
+          {"ProjectID", "Project"}}},
+        {"AreaLimitByType", "An area limit by type", "an area limit", true,
+         {{"ProbabilisticTransitionTypeID", "ProbabilisticTransitionType"}}},
+        {"AreaLimitByGroup", "An area limit by group", "an area limit", true,
+         {{"ProbabilisticTransitionGroupID", "ProbabilisticTransitionGroup"}}},
+        {"AreaLimitByGroupTimestep", "A start of the area-limit intervals", "an interval start", true,
+         {{"ProjectID", "Project"}}},
+        {"ProbabilisticTransitionMultipliers", "A transition multiplier", "a transition multiplier", true,
+         {{"ProbabilisticTransitionTypeID", "ProbabilisticTransitionType"}, {"RegionID", "Region"}}},
+        {"TemporalMultiplier", "A temporal multiplier", "a temporal multiplier", true,
+         {{"ProbabilisticTransitionTypeID", "ProbabilisticTransitionType"}}},
+        {"CalculatedAttribute", "A calculated attribute", "a calculated attribute", true, {{"ProjectID", "Project"}}},
+        {"CalculatedAttributeValue", "A value of a calculated attribute", "a value", true,
+         {{"ProbabilisticTransitionTypeID", "ProbabilisticTransitionType"},
+          {"StateClassID", "StateClass"},
+          {"CalculatedAttributeID", "CalculatedAttribute"}}},
+        {"CalculatedAttributeLimit", "A limit of a calculated attribute", "a limit", true,
+         {{"CalculatedAttributeID", "CalculatedAttribute"}}},
+    };
+    return tables;
+}
+
+const OwnedTable& TableNamed(const std::string& name) {
+    for (const OwnedTable& t : OwnedTables())
+        if (name == t.name) return t;
+    throw KelvoError(kelvo_err::SubscriptOutOfRange, "OwnedTables", "No owned table " + name + ".");
+}
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string OwnedSet(const std::string& table) { return Quoted("own_" + table); }
+
+// The rows of each table that are the project's, by rowid, table after
+// table. A key with a fraction points at the row its whole part names, so
+// that the row is refused rather than passed over.
+std::string OwnedRows() {
+    std::string with = "WITH ";
+    for (const OwnedTable& t : OwnedTables()) {
+        std::string owned;
+        if (std::string(t.name) == "Project") owned = "rowid = ?1";
+        else if (std::string(t.name) == "PVT") owned = "rowid = ?2";
+        else
+            for (const KeyColumn& k : t.keys)
+                owned += std::string(owned.empty() ? "" : " OR ") + "CAST(" + Quoted(k.column) + " AS INTEGER) IN " +
+                         OwnedSet(k.parent);
+        with += OwnedSet(t.name) + "(id) AS MATERIALIZED (SELECT rowid FROM " + Quoted(t.name) + " WHERE " + owned +
+                "), ";
+    }
+    with.resize(with.size() - 2);
+    return with + " ";
+}
+
+enum class KeyPass {
+    Whole,   // keys that are not whole numbers
+    Others,  // keys of the tables that have no check of their own
+    All,
+};
+
+// One query over the keys of the owned tables: the first row of the project
+// whose key is empty, not a whole number or names no row of the project.
+void CheckEveryKey(int32_t projectID, int32_t pvtID, KeyPass pass) {
+    const bool wholeOnly = pass == KeyPass::Whole;
+    std::vector<std::pair<const OwnedTable*, const KeyColumn*>> keys;
+    std::string sql = OwnedRows();
+    for (const OwnedTable& t : OwnedTables())
+        for (const KeyColumn& k : t.keys) {
+            if (pass == KeyPass::Others && t.namedByItsOwnCheck) continue;
+            const std::string key = "t." + Quoted(k.column);
+            sql += std::string(keys.empty() ? "" : " UNION ALL ") + "SELECT " + std::to_string(keys.size()) +
+                   " AS k, t.rowid AS r, " + key + " AS v FROM " + Quoted(t.name) + " t WHERE t.rowid IN " +
+                   OwnedSet(t.name) + " AND " +
+                   (wholeOnly ? key + " IS NOT NULL AND typeof(" + key + ") <> 'integer'"
+                              : (k.mayBeEmpty ? key + " IS NOT NULL AND " : "") + "NOT (typeof(" + key +
+                                    ") = 'integer' AND " + key + " IN " + OwnedSet(k.parent) + ")");
+            keys.emplace_back(&t, &k);
+        }
+    Recordset rs = DbQuery(sql + " ORDER BY k, r LIMIT 1", {projectID, pvtID});
+    if (rs.Eof()) return;
+    const auto& [table, key] = keys.at(static_cast<size_t>(rs.Raw(0).AsDouble()));
+    std::string where = table->row;
+    if (table->keyed) where += " (key " + rs.Raw(1).AsText() + ")";
+    where += " (";
+    if (const LoadReading* load = LoadReading::Current()) where += "project '" + load->Project() + "', ";
+    where += std::string("table ") + table->name + ", field " + key->column + ")";
+    const DbValue& v = rs.Raw(2);
+    if (v.IsNull()) RefuseStored(where, "has no value.");
+    if (v.kind() == DbValue::Kind::Text) RefuseStored(where, "holds the text '" + v.AsText() + "' where a key belongs.");
+    if (std::trunc(v.AsDouble()) != v.AsDouble())
+        RefuseStored(where, "holds " + v.AsText() + ", which is not a whole number.");
+    RefuseStored(where, "names " + std::string(TableNamed(key->parent).noun) + " (key " + v.AsText() +
+                            ") that is not one of the project's.");
+}
+
 }  // namespace
 
 void RefuseRowsTheLoadCannotPlace(int32_t projectID, std::optional<int32_t> pvtID) {
     CheckPathwaySet(pvtID);
+    // A fraction is named as such before the checks below take it for a
+    // key that names nothing.
+    CheckEveryKey(projectID, *pvtID, KeyPass::Whole);
     CheckCodes(projectID, *pvtID);
     CheckClasses(projectID);
+    CheckEveryKey(projectID, *pvtID, KeyPass::Others);
     CheckDeterministic(projectID, *pvtID);
     CheckProbabilistic(projectID, *pvtID);
     CheckInitialConditions(projectID, *pvtID);
+    CheckEveryKey(projectID, *pvtID, KeyPass::All);
     CheckLocations(projectID, *pvtID);
 }
