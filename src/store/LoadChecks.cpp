@@ -1,5 +1,6 @@
 #include "store/LoadChecks.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -318,64 +319,97 @@ const OwnedTable& TableNamed(const std::string& name) {
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 std::string OwnedSet(const std::string& table) { return Quoted("own_" + table); }
 
-// The rows of each table that are the project's, by rowid, table after
-// table. A key with a fraction points at the row its whole part names, so
-// that the row is refused rather than passed over.
+// Whether a row of table t is the project's: any of its keys names a row of
+// the project. A key with a fraction points at the row its whole part
+// names, so that the row is refused rather than passed over.
+std::string Owned(const OwnedTable& t) {
+    if (std::string(t.name) == "Project") return "rowid = ?1";
+    if (std::string(t.name) == "PVT") return "rowid = ?2";
+    std::string owned;
+    for (const KeyColumn& k : t.keys)
+        owned += std::string(owned.empty() ? "(" : " OR ") + "CAST(" + Quoted(k.column) + " AS INTEGER) IN " +
+                 OwnedSet(k.parent);
+    return owned + ")";
+}
+
+// The rows of each table that are the project's, by rowid, table after table.
 std::string OwnedRows() {
     std::string with = "WITH ";
-    for (const OwnedTable& t : OwnedTables()) {
-        std::string owned;
-        if (std::string(t.name) == "Project") owned = "rowid = ?1";
-        else if (std::string(t.name) == "PVT") owned = "rowid = ?2";
-        else
-            for (const KeyColumn& k : t.keys)
-                owned += std::string(owned.empty() ? "" : " OR ") + "CAST(" + Quoted(k.column) + " AS INTEGER) IN " +
-                         OwnedSet(k.parent);
-        with += OwnedSet(t.name) + "(id) AS MATERIALIZED (SELECT rowid FROM " + Quoted(t.name) + " WHERE " + owned +
-                "), ";
-    }
+    for (const OwnedTable& t : OwnedTables())
+        with += OwnedSet(t.name) + "(id) AS MATERIALIZED (SELECT rowid FROM " + Quoted(t.name) + " WHERE " +
+                Owned(t) + "), ";
     with.resize(with.size() - 2);
     return with + " ";
 }
 
-enum class KeyPass {
-    Whole,   // keys that are not whole numbers
-    Others,  // keys of the tables that have no check of their own
-    All,
+// The faults of the keys, in the order they are told: a key that is not a
+// whole number, then one of a table that has no check of its own, then the
+// rest (after the checks that name those rows better).
+struct KeyFault {
+    const OwnedTable* table;
+    const KeyColumn* key;
+    DbValue rowid, value;
 };
+using KeyFaults = std::array<std::optional<KeyFault>, 3>;
 
-// One query over the keys of the owned tables: the first row of the project
-// whose key is empty, not a whole number or names no row of the project.
-void CheckEveryKey(int32_t projectID, int32_t pvtID, KeyPass pass) {
-    const bool wholeOnly = pass == KeyPass::Whole;
+// One query over the keys of the owned tables, each table read once: the
+// first row of the project, of each kind of fault, whose key is empty, not a
+// whole number or names no row of the project.
+KeyFaults FindKeyFaults(int32_t projectID, int32_t pvtID) {
+    // Index k of a fault: its kind times the number of keys, plus its key.
     std::vector<std::pair<const OwnedTable*, const KeyColumn*>> keys;
-    std::string sql = OwnedRows();
     for (const OwnedTable& t : OwnedTables())
-        for (const KeyColumn& k : t.keys) {
-            if (pass == KeyPass::Others && t.namedByItsOwnCheck) continue;
-            const std::string key = "t." + Quoted(k.column);
-            sql += std::string(keys.empty() ? "" : " UNION ALL ") + "SELECT " + std::to_string(keys.size()) +
-                   " AS k, t.rowid AS r, " + key + " AS v FROM " + Quoted(t.name) + " t WHERE t.rowid IN " +
-                   OwnedSet(t.name) + " AND " +
-                   (wholeOnly ? key + " IS NOT NULL AND typeof(" + key + ") <> 'integer'"
-                              : (k.mayBeEmpty ? key + " IS NOT NULL AND " : "") + "NOT (typeof(" + key +
-                                    ") = 'integer' AND " + key + " IN " + OwnedSet(k.parent) + ")");
-            keys.emplace_back(&t, &k);
+        for (const KeyColumn& k : t.keys) keys.emplace_back(&t, &k);
+    std::string sql = OwnedRows();
+    size_t index = 0;
+    for (const OwnedTable& t : OwnedTables()) {
+        if (t.keys.empty()) continue;
+        // A row's first fault in this order is its first to tell.
+        std::string which, value, bad;
+        const auto add = [&](const std::string& wrong, size_t k, const std::string& key) {
+            which += " WHEN " + wrong + " THEN " + std::to_string(k);
+            value += " WHEN " + wrong + " THEN " + key;
+            bad += (bad.empty() ? "" : " OR ") + wrong;
+        };
+        for (size_t i = 0; i < t.keys.size(); ++i) {
+            const std::string key = Quoted(t.keys[i].column);
+            add("(" + key + " IS NOT NULL AND typeof(" + key + ") <> 'integer')", index + i, key);
         }
-    Recordset rs = DbQuery(sql + " ORDER BY k, r LIMIT 1", {projectID, pvtID});
-    if (rs.Eof()) return;
-    const auto& [table, key] = keys.at(static_cast<size_t>(rs.Raw(0).AsDouble()));
-    std::string where = table->row;
-    if (table->keyed) where += " (key " + rs.Raw(1).AsText() + ")";
+        for (size_t i = 0; i < t.keys.size(); ++i) {
+            const KeyColumn& k = t.keys[i];
+            const std::string key = Quoted(k.column);
+            add("(" + (k.mayBeEmpty ? key + " IS NOT NULL AND " : std::string()) + "NOT (typeof(" + key +
+                    ") = 'integer' AND " + key + " IN " + OwnedSet(k.parent) + "))",
+                (t.namedByItsOwnCheck ? 2 : 1) * keys.size() + index + i, key);
+        }
+        sql += std::string(index == 0 ? "" : " UNION ALL ") + "SELECT CASE" + which + " END AS k, rowid AS r, CASE" +
+               value + " END AS v FROM " + Quoted(t.name) + " WHERE " + Owned(t) + " AND (" + bad + ")";
+        index += t.keys.size();
+    }
+    KeyFaults faults;
+    Recordset rs = DbQuery(sql + " ORDER BY k, r", {projectID, pvtID});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const auto k = static_cast<size_t>(rs.Raw(0).AsDouble());
+        auto& fault = faults.at(k / keys.size());
+        if (!fault) fault = KeyFault{keys.at(k % keys.size()).first, keys.at(k % keys.size()).second, rs.Raw(1), rs.Raw(2)};
+        if (faults[2]) break;
+    }
+    return faults;
+}
+
+void Refuse(const std::optional<KeyFault>& fault) {
+    if (!fault) return;
+    std::string where = fault->table->row;
+    if (fault->table->keyed) where += " (key " + fault->rowid.AsText() + ")";
     where += " (";
     if (const LoadReading* load = LoadReading::Current()) where += "project '" + load->Project() + "', ";
-    where += std::string("table ") + table->name + ", field " + key->column + ")";
-    const DbValue& v = rs.Raw(2);
+    where += std::string("table ") + fault->table->name + ", field " + fault->key->column + ")";
+    const DbValue& v = fault->value;
     if (v.IsNull()) RefuseStored(where, "has no value.");
     if (v.kind() == DbValue::Kind::Text) RefuseStored(where, "holds the text '" + v.AsText() + "' where a key belongs.");
     if (std::trunc(v.AsDouble()) != v.AsDouble())
         RefuseStored(where, "holds " + v.AsText() + ", which is not a whole number.");
-    RefuseStored(where, "names " + std::string(TableNamed(key->parent).noun) + " (key " + v.AsText() +
+    RefuseStored(where, "names " + std::string(TableNamed(fault->key->parent).noun) + " (key " + v.AsText() +
                             ") that is not one of the project's.");
 }
 
@@ -383,15 +417,16 @@ void CheckEveryKey(int32_t projectID, int32_t pvtID, KeyPass pass) {
 
 void RefuseRowsTheLoadCannotPlace(int32_t projectID, std::optional<int32_t> pvtID) {
     CheckPathwaySet(pvtID);
+    const KeyFaults keys = FindKeyFaults(projectID, *pvtID);
     // A fraction is named as such before the checks below take it for a
     // key that names nothing.
-    CheckEveryKey(projectID, *pvtID, KeyPass::Whole);
+    Refuse(keys[0]);
     CheckCodes(projectID, *pvtID);
     CheckClasses(projectID);
-    CheckEveryKey(projectID, *pvtID, KeyPass::Others);
+    Refuse(keys[1]);
     CheckDeterministic(projectID, *pvtID);
     CheckProbabilistic(projectID, *pvtID);
     CheckInitialConditions(projectID, *pvtID);
-    CheckEveryKey(projectID, *pvtID, KeyPass::All);
+    Refuse(keys[2]);
     CheckLocations(projectID, *pvtID);
 }
