@@ -391,7 +391,8 @@ KeyFaults FindKeyFaults(int32_t projectID, int32_t pvtID) {
     for (; !rs.Eof(); rs.MoveNext()) {
         const auto k = static_cast<size_t>(rs.Raw(0).AsDouble());
         auto& fault = faults.at(k / keys.size());
-        if (!fault) fault = KeyFault{keys.at(k % keys.size()).first, keys.at(k % keys.size()).second, rs.Raw(1), rs.Raw(2)};
+        const auto& [table, key] = keys.at(k % keys.size());
+        if (!fault) fault = KeyFault{table, key, rs.Raw(1), rs.Raw(2)};
         if (faults[2]) break;
     }
     return faults;
@@ -406,7 +407,8 @@ void Refuse(const std::optional<KeyFault>& fault) {
     where += std::string("table ") + fault->table->name + ", field " + fault->key->column + ")";
     const DbValue& v = fault->value;
     if (v.IsNull()) RefuseStored(where, "has no value.");
-    if (v.kind() == DbValue::Kind::Text) RefuseStored(where, "holds the text '" + v.AsText() + "' where a key belongs.");
+    if (v.kind() == DbValue::Kind::Text)
+        RefuseStored(where, "holds the text '" + v.AsText() + "' where a key belongs.");
     if (std::trunc(v.AsDouble()) != v.AsDouble())
         RefuseStored(where, "holds " + v.AsText() + ", which is not a whole number.");
     RefuseStored(where, "names " + std::string(TableNamed(fault->key->parent).noun) + " (key " + v.AsText() +

@@ -86,7 +86,8 @@ std::string DumpWithoutKeys(const fs::path& db) {
         }
         std::vector<std::string> rows;
         const std::string all = Select(db, "SELECT " + select + " FROM \"" + table + "\" t");
-        for (size_t r = 0, e; (e = all.find("|\n", r)) != std::string::npos; r = e + 2) rows.push_back(all.substr(r, e - r));
+        for (size_t r = 0, e; (e = all.find("|\n", r)) != std::string::npos; r = e + 2)
+            rows.push_back(all.substr(r, e - r));
         std::sort(rows.begin(), rows.end());
         dump += "== " + table + "\n";
         for (const std::string& row : rows) dump += row + "\n";
@@ -119,7 +120,8 @@ TEST_F(ProjectKeysTest, EveryKeyThatNamesNoRowOfTheProjectIsRefusedByName) {
             Select(rich_, "SELECT min(rowid) FROM \"" + k.table + "\" WHERE \"" + k.column + "\" IS NOT NULL");
         ASSERT_NE(row, "|\n") << k.table << " has no row to damage";
         const std::string rowid = row.substr(0, row.size() - 2);
-        const std::string value = Select(rich_, "SELECT \"" + k.column + "\" FROM \"" + k.table + "\" WHERE rowid = " + rowid);
+        const std::string value =
+            Select(rich_, "SELECT \"" + k.column + "\" FROM \"" + k.table + "\" WHERE rowid = " + rowid);
         for (const std::string& damaged : {std::string("99999"), value.substr(0, value.size() - 2) + ".5"}) {
             SCOPED_TRACE(k.table + "." + k.column + " = " + damaged);
             fs::copy_file(rich_, db, fs::copy_options::overwrite_existing);
@@ -155,7 +157,8 @@ TEST_F(ProjectKeysTest, EveryKeyThatNamesNoRowOfTheProjectIsRefusedByName) {
     }
 }
 
-// The rows through the real program: exit 3, nothing stored.
+// The keys whose rows a save used to delete, through the real program: exit
+// 3, nothing stored.
 TEST_F(ProjectKeysTest, BatchOfTheProgramExitsThreeAndStoresNothing) {
     const std::vector<std::pair<const char*, const char*>> rows = {
         {"ProbTransGroupProbTrans", "probabilisticTransitionTypeID"},
