@@ -1,8 +1,12 @@
 #include "store/LoadChecks.h"
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/clsDBEngine.h"
 #include "core/model/DbLookups.h"
 #include "store/StoreDetail.h"
 
@@ -185,7 +189,8 @@ void CheckInitialConditions(int32_t projectID, int32_t pvtID) {
             " WHERE ic.ProjectID = ?1 AND rg.RegionID IS NULL LIMIT 1",
             {projectID, pvtID});
         if (!rs.Eof())
-            RefuseStored("The initial conditions (table InitialConditions, key " + rs.Fields(0).AsText() + ")",
+            RefuseStored("The initial conditions (key " + rs.Fields(0).AsText() +
+                             ") (table InitialConditions, field RegionID)",
                          "are for a region (RegionID " + Key(rs.Fields(1)) +
                              ") that is not one of the project's regions.");
     }
@@ -228,14 +233,202 @@ void CheckLocations(int32_t projectID, int32_t pvtID) {
                             ", which is not one of the project's state classes.");
 }
 
+// Every table a project owns and every key by which its rows point at other
+// rows. A row is the project's when any of its keys names a row of the
+// project (the save's deletes reach it that way), so each of its keys must
+// name one, or the loaders' joins would pass over the row and the next save
+// would delete it. Project and PVT are the roots.
+struct KeyColumn {
+    const char* column;
+    const char* parent;
+    bool mayBeEmpty = false;
+};
+struct OwnedTable {
+    const char* name;
+    const char* row;   // a row, as the user knows it
+    const char* noun;  // what a key naming such a row names
+    bool keyed;        // its rowid is its key
+    std::vector<KeyColumn> keys;
+    bool namedByItsOwnCheck = false;  // the checks of its rows name them better
+};
+
+const std::vector<OwnedTable>& OwnedTables() {
+    static const std::vector<OwnedTable> tables = {
+        {"Project", "The settings row of the project", "a project", true, {{"RegionID", "Region"}}},
+        {"PVT", "The pathway set", "a pathway set", true, {}},
+        {"Region", "A region", "a region", true, {{"PVTID", "PVT"}}},
+        {"ProbabilisticTransitionGroup", "A transition group", "a transition group", true, {{"ProjectID", "Project"}}},
+        {"ProbabilisticTransitionType", "A transition type", "a transition type", true, {{"ProjectID", "Project"}}},
+        {"ProbTransGroupProbTrans", "A group membership", "a group membership", false,
+         {{"probabilisticTransitionTypeID", "ProbabilisticTransitionType"},
+          {"probabilisticTransitionGroupID", "ProbabilisticTransitionGroup"}}},
+        {"CoverType", "A cover type", "a cover type", true, {{"ProjectID", "Project"}}},
+        {"StructuralStage", "A structural stage", "a structural stage", true, {{"ProjectID", "Project"}}},
+        {"StateClass", "A state class", "a state class", true,
+         {{"StructuralStageID", "StructuralStage"}, {"CoverTypeID", "CoverType"}, {"ProjectID", "Project"}}},
+        {"Location", "A diagram place", "a diagram place", true,
+         {{"StructuralStageID", "StructuralStage"}, {"CoverTypeID", "CoverType"}, {"PVTID", "PVT"}}},
+        // No successor at all is the class's own business.
+        {"DeterministicTransition", "A deterministic pathway", "a deterministic pathway", true,
+         {{"StateClassID", "StateClass"}, {"PVTID", "PVT"}, {"ToStateClassID", "StateClass", true}},
+         true},
+        {"ProbabilisticTransition", "A probabilistic pathway", "a probabilistic pathway", true,
+         {{"StateClassID", "StateClass"},
+          {"ProbabilisticTransitionTypeID", "ProbabilisticTransitionType"},
+          {"RegionID", "Region"},
+          {"PVTID", "PVT"},
+          {"ToStateClassID", "StateClass"}},
+         true},
+        {"InitialConditions", "The initial conditions of a region", "a set of initial conditions", true,
+         {{"RegionID", "Region"}, {"ProjectID", "Project"}},
+         true},
+        {"InitialConditionsDetails", "An initial-conditions record", "an initial-conditions record", false,
+         {{"StateClassID", "StateClass"}, {"InitialConditionsID", "InitialConditions"}},
+         true},
+        {"TSDGroup", "A TSD group", "a TSD group", false,
+         {{"ProbabilisticTransitionGroupID", "ProbabilisticTransitionGroup"},
+          {"ProbabilisticTransitionTypeID", "ProbabilisticTransitionType"},
+          {"ProjectID", "Project"}}},
+        {"AreaLimitByType", "An area limit by type", "an area limit", true,
+         {{"ProbabilisticTransitionTypeID", "ProbabilisticTransitionType"}}},
+        {"AreaLimitByGroup", "An area limit by group", "an area limit", true,
+         {{"ProbabilisticTransitionGroupID", "ProbabilisticTransitionGroup"}}},
+        {"AreaLimitByGroupTimestep", "A start of the area-limit intervals", "an interval start", true,
+         {{"ProjectID", "Project"}}},
+        {"ProbabilisticTransitionMultipliers", "A transition multiplier", "a transition multiplier", true,
+         {{"ProbabilisticTransitionTypeID", "ProbabilisticTransitionType"}, {"RegionID", "Region"}}},
+        {"TemporalMultiplier", "A temporal multiplier", "a temporal multiplier", true,
+         {{"ProbabilisticTransitionTypeID", "ProbabilisticTransitionType"}}},
+        {"CalculatedAttribute", "A calculated attribute", "a calculated attribute", true, {{"ProjectID", "Project"}}},
+        {"CalculatedAttributeValue", "A value of a calculated attribute", "a value", true,
+         {{"ProbabilisticTransitionTypeID", "ProbabilisticTransitionType"},
+          {"StateClassID", "StateClass"},
+          {"CalculatedAttributeID", "CalculatedAttribute"}}},
+        {"CalculatedAttributeLimit", "A limit of a calculated attribute", "a limit", true,
+         {{"CalculatedAttributeID", "CalculatedAttribute"}}},
+    };
+    return tables;
+}
+
+const OwnedTable& TableNamed(const std::string& name) {
+    for (const OwnedTable& t : OwnedTables())
+        if (name == t.name) return t;
+    throw KelvoError(kelvo_err::SubscriptOutOfRange, "OwnedTables", "No owned table " + name + ".");
+}
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string OwnedSet(const std::string& table) { return Quoted("own_" + table); }
+
+// Whether a row of table t is the project's: any of its keys names a row of
+// the project. A key with a fraction points at the row its whole part
+// names, so that the row is refused rather than passed over.
+std::string Owned(const OwnedTable& t) {
+    if (std::string(t.name) == "Project") return "rowid = ?1";
+    if (std::string(t.name) == "PVT") return "rowid = ?2";
+    std::string owned;
+    for (const KeyColumn& k : t.keys)
+        owned += std::string(owned.empty() ? "(" : " OR ") + "CAST(" + Quoted(k.column) + " AS INTEGER) IN " +
+                 OwnedSet(k.parent);
+    return owned + ")";
+}
+
+// The rows of each table that are the project's, by rowid, table after table.
+std::string OwnedRows() {
+    std::string with = "WITH ";
+    for (const OwnedTable& t : OwnedTables())
+        with += OwnedSet(t.name) + "(id) AS MATERIALIZED (SELECT rowid FROM " + Quoted(t.name) + " WHERE " +
+                Owned(t) + "), ";
+    with.resize(with.size() - 2);
+    return with + " ";
+}
+
+// The faults of the keys, in the order they are told: a key that is not a
+// whole number, then one of a table that has no check of its own, then the
+// rest (after the checks that name those rows better).
+struct KeyFault {
+    const OwnedTable* table;
+    const KeyColumn* key;
+    DbValue rowid, value;
+};
+using KeyFaults = std::array<std::optional<KeyFault>, 3>;
+
+// One query over the keys of the owned tables, each table read once: the
+// first row of the project, of each kind of fault, whose key is empty, not a
+// whole number or names no row of the project.
+KeyFaults FindKeyFaults(int32_t projectID, int32_t pvtID) {
+    // Index k of a fault: its kind times the number of keys, plus its key.
+    std::vector<std::pair<const OwnedTable*, const KeyColumn*>> keys;
+    for (const OwnedTable& t : OwnedTables())
+        for (const KeyColumn& k : t.keys) keys.emplace_back(&t, &k);
+    std::string sql = OwnedRows();
+    size_t index = 0;
+    for (const OwnedTable& t : OwnedTables()) {
+        if (t.keys.empty()) continue;
+        // A row's first fault in this order is its first to tell.
+        std::string which, value, bad;
+        const auto add = [&](const std::string& wrong, size_t k, const std::string& key) {
+            which += " WHEN " + wrong + " THEN " + std::to_string(k);
+            value += " WHEN " + wrong + " THEN " + key;
+            bad += (bad.empty() ? "" : " OR ") + wrong;
+        };
+        for (size_t i = 0; i < t.keys.size(); ++i) {
+            const std::string key = Quoted(t.keys[i].column);
+            add("(" + key + " IS NOT NULL AND typeof(" + key + ") <> 'integer')", index + i, key);
+        }
+        for (size_t i = 0; i < t.keys.size(); ++i) {
+            const KeyColumn& k = t.keys[i];
+            const std::string key = Quoted(k.column);
+            add("(" + (k.mayBeEmpty ? key + " IS NOT NULL AND " : std::string()) + "NOT (typeof(" + key +
+                    ") = 'integer' AND " + key + " IN " + OwnedSet(k.parent) + "))",
+                (t.namedByItsOwnCheck ? 2 : 1) * keys.size() + index + i, key);
+        }
+        sql += std::string(index == 0 ? "" : " UNION ALL ") + "SELECT CASE" + which + " END AS k, rowid AS r, CASE" +
+               value + " END AS v FROM " + Quoted(t.name) + " WHERE " + Owned(t) + " AND (" + bad + ")";
+        index += t.keys.size();
+    }
+    KeyFaults faults;
+    Recordset rs = DbQuery(sql + " ORDER BY k, r", {projectID, pvtID});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const auto k = static_cast<size_t>(rs.Raw(0).AsDouble());
+        auto& fault = faults.at(k / keys.size());
+        const auto& [table, key] = keys.at(k % keys.size());
+        if (!fault) fault = KeyFault{table, key, rs.Raw(1), rs.Raw(2)};
+        if (faults[2]) break;
+    }
+    return faults;
+}
+
+void Refuse(const std::optional<KeyFault>& fault) {
+    if (!fault) return;
+    std::string where = fault->table->row;
+    if (fault->table->keyed) where += " (key " + fault->rowid.AsText() + ")";
+    where += " (";
+    if (const LoadReading* load = LoadReading::Current()) where += "project '" + load->Project() + "', ";
+    where += std::string("table ") + fault->table->name + ", field " + fault->key->column + ")";
+    const DbValue& v = fault->value;
+    if (v.IsNull()) RefuseStored(where, "has no value.");
+    if (v.kind() == DbValue::Kind::Text)
+        RefuseStored(where, "holds the text '" + v.AsText() + "' where a key belongs.");
+    if (std::trunc(v.AsDouble()) != v.AsDouble())
+        RefuseStored(where, "holds " + v.AsText() + ", which is not a whole number.");
+    RefuseStored(where, "names " + std::string(TableNamed(fault->key->parent).noun) + " (key " + v.AsText() +
+                            ") that is not one of the project's.");
+}
+
 }  // namespace
 
 void RefuseRowsTheLoadCannotPlace(int32_t projectID, std::optional<int32_t> pvtID) {
     CheckPathwaySet(pvtID);
+    const KeyFaults keys = FindKeyFaults(projectID, *pvtID);
+    // A fraction is named as such before the checks below take it for a
+    // key that names nothing.
+    Refuse(keys[0]);
     CheckCodes(projectID, *pvtID);
     CheckClasses(projectID);
+    Refuse(keys[1]);
     CheckDeterministic(projectID, *pvtID);
     CheckProbabilistic(projectID, *pvtID);
     CheckInitialConditions(projectID, *pvtID);
+    Refuse(keys[2]);
     CheckLocations(projectID, *pvtID);
 }

@@ -3,7 +3,9 @@
 // model (a class, type or region key that names nothing, a number too large
 // for the model), found before anything is read. The loaders join their
 // rows to the rows they refer to, so without this a row that refers to
-// nothing would silently be left out, and a later save would drop it.
+// nothing would silently be left out, and a later save would drop it. A
+// row is the project's when any of its keys names a row of the project;
+// every other key of it must then name one too.
 #include <cstdint>
 #include <optional>
 

@@ -248,7 +248,8 @@ void LoadBody(int32_t projectID, LoadReading& reading) {
         throw KelvoError(db_err::NoCurrentRecord, "LoadProjectFromDB",
                          project.Fields(1).IsNull() ? who + " has no region."
                                                     : who + " names a region (RegionID " + project.Fields(1).AsText() +
-                                                          ") that is not in the database.");
+                                                          ") that is not in the database (table Project, field"
+                                                          " RegionID).");
     }
     reading.Project(row.Raw(0).AsText());
     const Kept k = TakeProjectRow(row, *gProject()->detailedOutput());

@@ -53,7 +53,9 @@ const Damage kDamages[] = {
       "RegionID 77"}},
     {"destination is a class of another project",
      "INSERT INTO CoverType (CoverTypeID, ProjectID, CoverType, Name, Abbreviation) VALUES (50, 99, '900', 'X', 'X');"
-     "INSERT INTO StateClass (StateClassID, ProjectID, CoverTypeID, StructuralStageID) VALUES (50, 99, 50, 4);"
+     "INSERT INTO StructuralStage (StructuralStageID, ProjectID, StructuralStage, Name, Abbreviation)"
+     " VALUES (50, 99, 1, 'X', 'X');"
+     "INSERT INTO StateClass (StateClassID, ProjectID, CoverTypeID, StructuralStageID) VALUES (50, 99, 50, 50);"
      "UPDATE ProbabilisticTransition SET ToStateClassID = 50 WHERE ProbabilisticTransitionID = 6",
      3, {"The probabilistic pathway FIRE from class 1200 in region 'Valley' (table ProbabilisticTransition, field"
       " ToStateClassID) leads to state class 1900 (key 50) of another project."}},

@@ -13,12 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "core/CSession.h"
-#include "core/clsDBEngine.h"
-#include "core/model/Model.h"
-#include "core/model/RunSettings.h"
-#include "platform/scripted_host.h"
-#include "run/RunCommands.h"
 #include "store/stored_project.h"
 #include "support/test_support.h"
 
@@ -85,30 +79,8 @@ std::map<std::string, int> RowCounts(const std::string& dump) {
     return counts;
 }
 
-struct Outcome {
-    int refused = 0;
-    std::string said;
-};
-
-// The batch of the program in this process: load, run and save of every
-// project of the database.
-Outcome Batch(const fs::path& db, const fs::path& out) {
-    ResetSession();
-    ResetRunSettings();
-    ResetModel();
-    ScopedGDB scoped;
-    ScriptedHost host;
-    gDB().OpenDB(db.string());
-    IRunWindow window;
-    BatchRequest request;
-    request.commandLine = true;
-    request.outputFolder = out.string();
-    Outcome o;
-    o.refused = RunBatch(window, projectAccess(), request);
-    gDB().CloseDB();
-    for (const ShownMessage& m : host.messages.shown) o.said += m.prompt + "\n";
-    return o;
-}
+// The batch of the program in this process.
+stored::InProcess Batch(const fs::path& db, const fs::path& out) { return stored::BatchInProcess(db, out); }
 
 bool Stored(const fs::path& db, const std::string& sql) {
     sqlite3* h = nullptr;
@@ -125,7 +97,7 @@ TEST(LoadRule, EveryDamagedValueIsRefusedByNameOrKeptWhole) {
     const fs::path base = stored::CopyOf(dir, "one_project.mdb");
     Exec(base, stored::kRichProject);
     // Saved once by a batch, as a project is before anyone edits it outside.
-    const Outcome first = Batch(base, dir / "out");
+    const stored::InProcess first = Batch(base, dir / "out");
     ASSERT_EQ(first.refused, 0) << first.said;
 
     const std::vector<Column> columns = ValueColumns(base);
@@ -141,7 +113,7 @@ TEST(LoadRule, EveryDamagedValueIsRefusedByNameOrKeptWhole) {
                                 " WHERE rowid = (SELECT min(rowid) FROM \"" + c.table + "\")"))
                 continue;
             const std::string before = DumpProject(db, 1, true);
-            const Outcome batch = Batch(db, dir / "out");
+            const stored::InProcess batch = Batch(db, dir / "out");
             const std::string after = DumpProject(db, 1, true);
             if (batch.refused > 0) {
                 EXPECT_EQ(after, before);
@@ -179,7 +151,7 @@ TEST(LoadRule, NoWholeNumberIsRounded) {
     TempDir dir;
     const fs::path base = stored::CopyOf(dir, "one_project.mdb");
     Exec(base, stored::kRichProject);
-    const Outcome first = Batch(base, dir / "out");
+    const stored::InProcess first = Batch(base, dir / "out");
     ASSERT_EQ(first.refused, 0) << first.said;
 
     const fs::path db = dir / "damaged.mdb";
@@ -193,7 +165,7 @@ TEST(LoadRule, NoWholeNumberIsRounded) {
             continue;
         const std::string before = DumpProject(db, 1, true);
         const std::vector<std::string> values = ValuesOf(db, c);
-        const Outcome batch = Batch(db, dir / "out");
+        const stored::InProcess batch = Batch(db, dir / "out");
         if (batch.refused > 0) {
             ++refused;
             EXPECT_EQ(DumpProject(db, 1, true), before);
@@ -303,7 +275,7 @@ TEST(LoadRule, NamedDamagesAreRefusedAndNothingIsSaved) {
         fs::copy_file(base, db, fs::copy_options::overwrite_existing);
         Exec(db, d.sql);
         const std::string before = DumpProject(db, 1, true);
-        const Outcome batch = Batch(db, dir / "out");
+        const stored::InProcess batch = Batch(db, dir / "out");
         EXPECT_EQ(batch.refused, 1);
         for (const char* part : d.said) EXPECT_TRUE(Has(batch.said, part)) << part << "\n" << batch.said;
         EXPECT_EQ(DumpProject(db, 1, true), before);

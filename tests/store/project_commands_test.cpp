@@ -322,7 +322,7 @@ TEST_F(CommandsTest, OpenOfAnUnreadableProjectLeavesNoProjectOpen) {
     EXPECT_FALSE(statusStrip().Modified());
     EXPECT_EQ(host.messages.lastPrompt(), "Error opening the project.\r\nThe project 'Beta' (key " +
                                               std::to_string(beta) +
-                                              ") names a region (RegionID -1) that is not in the database.");
+                                              ") names a region (RegionID -1) that is not in the database (table Project, field RegionID).");
     EXPECT_EQ(m.gProjectID, 0);
     ASSERT_FALSE(windows.menus.empty());
     EXPECT_EQ(windows.menus.back(), std::make_tuple(false, false, false));

@@ -378,7 +378,7 @@ TEST_F(ProjectRow, DamagedProjectsAreRefusedNamingTheRow) {
     };
     const Case cases[] = {
         {"UPDATE Project SET RegionID = -1 WHERE ProjectID = ?", false,
-         "The project 'Sample' (key %) names a region (RegionID -1) that is not in the database."},
+         "The project 'Sample' (key %) names a region (RegionID -1) that is not in the database (table Project, field RegionID)."},
         {"DELETE FROM Project WHERE ProjectID = ?", false, "The project (key %) is not in the database."},
         {"UPDATE ProbabilisticTransition SET MinAge = NULL WHERE PVTID = ?", true,
          "The probabilistic pathway 007 from class 3DF in region 'North' (project 'Sample', table"

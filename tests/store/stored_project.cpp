@@ -8,6 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/CSession.h"
+#include "core/clsDBEngine.h"
+#include "core/model/Model.h"
+#include "core/model/RunSettings.h"
+#include "platform/scripted_host.h"
+#include "run/RunCommands.h"
+
 namespace stored {
 
 void Exec(const fs::path& db, const std::string& sql) {
@@ -38,7 +45,10 @@ std::string Select(const fs::path& db, const std::string& sql) {
     return rows;
 }
 
-std::string DumpProject(const fs::path& db, int projectID, bool shared) {
+namespace {
+
+// byProject: only the rows of projectID in the tables that hang on a project.
+std::string Dump(const fs::path& db, int projectID, bool shared, bool byProject) {
     // The first column a table has of these says how it hangs on the project.
     const std::vector<std::pair<std::string, std::string>> owners = {
         {"ProjectID", "ProjectID = ?1"},
@@ -75,7 +85,7 @@ std::string DumpProject(const fs::path& db, int projectID, bool shared) {
         std::string where;
         for (const auto& [column, clause] : owners)
             for (const std::string& c : columns)
-                if (where.empty() && sqlite3_stricmp(c.c_str(), column.c_str()) == 0) where = " WHERE " + clause;
+                if (byProject && where.empty() && sqlite3_stricmp(c.c_str(), column.c_str()) == 0) where = " WHERE " + clause;
         if (where.empty() && !shared) continue;
         dump += "== " + table + "\n";
         rows("SELECT * FROM \"" + table + "\"" + where + " ORDER BY rowid", [&](sqlite3_stmt* st) {
@@ -89,6 +99,30 @@ std::string DumpProject(const fs::path& db, int projectID, bool shared) {
     }
     sqlite3_close(h);
     return dump;
+}
+
+}  // namespace
+
+std::string DumpProject(const fs::path& db, int projectID, bool shared) { return Dump(db, projectID, shared, true); }
+
+std::string DumpEveryTable(const fs::path& db) { return Dump(db, 0, true, false); }
+
+InProcess BatchInProcess(const fs::path& db, const fs::path& out) {
+    ResetSession();
+    ResetRunSettings();
+    ResetModel();
+    ScopedGDB scoped;
+    ScriptedHost host;
+    gDB().OpenDB(db.string());
+    IRunWindow window;
+    BatchRequest request;
+    request.commandLine = true;
+    request.outputFolder = out.string();
+    InProcess o;
+    o.refused = RunBatch(window, projectAccess(), request);
+    gDB().CloseDB();
+    for (const ShownMessage& m : host.messages.shown) o.said += m.prompt + "\n";
+    return o;
 }
 
 Batch RunBatch(const TempDir& dir, const fs::path& db, const std::string& options) {

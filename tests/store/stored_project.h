@@ -30,9 +30,21 @@ struct Batch {
     std::string said;  // standard output and error together
 };
 
+// Every row of every table, each value with its storage class.
+std::string DumpEveryTable(const std::filesystem::path& db);
+
 // The program's batch over db with `options` (quoted for the shell), or with
 // its output in dir/out when there are none; without a display.
 Batch RunBatch(const TempDir& dir, const std::filesystem::path& db, const std::string& options = {});
+
+struct InProcess {
+    int refused = 0;   // projects not run or not saved
+    std::string said;  // the messages shown, a line each
+};
+
+// The program's batch in this process: load, run and save of every project
+// of db, with its output in out.
+InProcess BatchInProcess(const std::filesystem::path& db, const std::filesystem::path& out);
 
 // A writable copy of a fixture of tests/store/data in dir.
 std::filesystem::path CopyOf(const TempDir& dir, const char* fixture);
