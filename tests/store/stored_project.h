@@ -30,8 +30,11 @@ struct Batch {
     std::string said;  // standard output and error together
 };
 
+// The program with `arguments` (as a shell reads them), without a display,
+// its home and runtime folders in dir.
+Batch RunKelvo(const TempDir& dir, const std::string& arguments);
 // The program's batch over db with `options` (quoted for the shell), or with
-// its output in dir/out when there are none; without a display.
+// its output in dir/out when there are none.
 Batch RunBatch(const TempDir& dir, const std::filesystem::path& db, const std::string& options = {});
 
 // A writable copy of a fixture of tests/store/data in dir.
