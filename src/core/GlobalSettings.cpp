@@ -1,34 +1,24 @@
 #include "core/GlobalSettings.h"
 
+#include <string>
+
 #include "core/CSession.h"
 #include "core/clsDBEngine.h"
-#include "platform/kelvo_error.h"
 
-namespace {
-
-// A setting's value; its failure names the table, the row and the field
-// after its own text.
-template <class Read>
-auto Setting(Recordset& rs, const char* field, Read read) {
-    try {
-        return read(rs.Fields(field));
-    } catch (const KelvoError& e) {
-        const DbValue& v = rs.Fields(field);
-        throw KelvoError(e.number, e.source,
-                         e.description + ": table GlobalSettings, row 1, field " + field +
-                             (v.IsNull() ? " (empty)" : " ('" + v.AsText() + "')"));
-    }
-}
-
-}  // namespace
-
-bool ReadGlobalSettings(clsDBEngine& db) {
+Recordset GlobalSettingsRows(clsDBEngine& db) {
     db.SQLString("select * from GlobalSettings");
     Recordset rs = db.RetreiveRecords();
+    rs.ReadStrictly();
+    rs.DescribeRows([](const Recordset&) { return std::string("The global settings"); });
+    return rs;
+}
+
+bool ReadGlobalSettings(clsDBEngine& db) {
+    Recordset rs = GlobalSettingsRows(db);
     if (rs.RecordCount() > 0) {
         rs.MoveFirst();
-        const bool hide = Setting(rs, "HideVariationMenu", [](const DbValue& v) { return v.AsBool(); });
-        const int16_t maxGrp = Setting(rs, "MaxGrp", [](const DbValue& v) { return v.AsInt(); });
+        const bool hide = rs.Fields("HideVariationMenu").AsBool();
+        const int16_t maxGrp = rs.Fields("MaxGrp").AsInt();
         session().HideVariationMenu = hide;
         session().MaxDistGrps = maxGrp;
     }

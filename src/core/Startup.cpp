@@ -88,23 +88,29 @@ CommandLineOptions ParseCommandLine(const std::string& CommandLine) {
 CommandLineOptions ParseArguments(const std::vector<std::string>& args) {
     CommandLineOptions o;
     bool haveDb = false, haveBod = false;
-    const auto value = [](const std::string& arg, std::size_t key) {
-        std::string v = NzTrim(arg.substr(key), "");
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = NzTrim(v.substr(1, v.size() - 2), "");
-        return v;
+    // The value after a key, as the one-text form reads it: a key with
+    // nothing after it takes the next argument, and a value that opens a
+    // quote ends at the next one (none: no value).
+    const auto value = [&args](std::size_t i, std::size_t key) {
+        std::string v = NzTrim(args[i].substr(key), "");
+        if (v.empty()) return i + 1 < args.size() ? NzTrim(args[i + 1], "") : v;
+        if (v.front() != '"') return v;
+        const auto close = v.find('"', 1);
+        return close == std::string::npos ? std::string() : NzTrim(v.substr(1, close - 1), "");
     };
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         const std::string lower = Lower(NzTrim(arg, ""));
         if (lower == "-batch") o.BatchMode = true;
         // -bsfv wins over -bsf wherever they stand, as in the one-text form.
         if (lower == "-bsf" && !o.Verbose) o.SingleFile = true;
         if (lower == "-bsfv") o.SingleFile = o.Verbose = true;
         if (!haveDb && arg.starts_with("-db=")) {
-            o.DatabasePath = value(arg, 4);
+            o.DatabasePath = value(i, 4);
             haveDb = true;
         }
         if (!haveBod && arg.starts_with("-bod=")) {
-            o.OutputFolder = value(arg, 5);
+            o.OutputFolder = value(i, 5);
             haveBod = true;
         }
     }

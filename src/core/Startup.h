@@ -50,8 +50,9 @@ CommandLineOptions ParseCommandLine(const std::string& CommandLine);
 
 // The same switches and values from the program's arguments, each taken as
 // the shell gave it: a value runs to the end of its argument, blanks and
-// double quotes included; only a pair of quotes around the whole value is
-// taken off.
+// double quotes included. As in the one-text form, a value that begins with
+// a double quote ends at the next one (without one there is no value), and
+// a key with nothing after it takes the next argument as its value.
 CommandLineOptions ParseArguments(const std::vector<std::string>& args);
 
 // What the loading of the main window asks of the window itself.

@@ -140,6 +140,8 @@ public:
     const DbValue& Value(long row, int column) const;
 
     bool Strict() const { return strict_; }
+    // The load's rule outside a load, for the database's own settings.
+    void ReadStrictly() { strict_ = true; }
     void DescribeRows(RowDescriber describe) { describe_ = std::make_shared<const RowDescriber>(std::move(describe)); }
     // The current row and field as a refusal names them:
     // "<row> (project 'P', table T, field F)".

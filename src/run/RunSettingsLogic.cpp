@@ -402,6 +402,8 @@ bool CRunSettings::QueryUnload() {
         if (answer == mb::Yes) {
             try {
                 SaveRunSettings();
+                // Saved as OK saves: the next Close must ask before it drops the change.
+                SetProjectModified(true);
             } catch (const std::exception& e) {
                 ShowError(e, kForm, "Form_QueryUnload");
                 return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "sim/cell_tally.h"
 #include "sim/run_errors.h"
@@ -47,6 +48,33 @@ std::string UnknownAttributeText(const Model& m, int v, int8_t err) {
     text += attr.isText() ? " names the attribute '" + attr.text() + "'"
                           : " names attribute number " + attr.toText();
     return text + ", which is not a numerical attribute of the project.";
+}
+
+// The feedback multiplier that the lookup left for type t. The file keeps
+// what it read as text; a value that is no number ends the run naming the
+// file (slot 10), the type and the value.
+double FeedbackNumber(const Model& m, int t) {
+    const Variant& v = m.gLFMults(t, 0);
+    try {
+        return v.toNumber();
+    } catch (const KelvoError& e) {
+        std::string text;
+        try {
+            RaiseRunError(e.number, kSource);
+        } catch (const KelvoError& raised) {
+            text = raised.description;
+        }
+        const std::string file = m.gProjectFiles.InRange(10) ? m.gProjectFiles(10) : std::string();
+        // The type by its code, as the file writes it.
+        std::string code = m.gTypeCodeByIndex.InRange(t) ? GetTransTypeCode(m.gTypeCodeByIndex(t)) : std::string();
+        if (code.empty()) code = m.gTransTypeNames.InRange(t) ? m.gTransTypeNames(t) : std::to_string(t);
+        const std::string type = "transition type '" + code + "'";
+        const std::string value = "'" + v.toText() + "', which is not a number.";
+        text += file.empty() ? "\n\nThe landscape feedback multiplier of " + type + " is " + value
+                             : "\n\nThe landscape feedback multiplier file '" + file + "' gives " + type +
+                                   " the value " + value;
+        throw KelvoError(e.number, kSource, text);
+    }
 }
 
 }  // namespace
@@ -334,7 +362,7 @@ void LandscapeMultipliers::FeedbackTimestep(Model& m, SimState& st) {
             if (m.gTransTypeInUse.at(t) != 1) continue;
             FeedbackLookup(m, v, t, pct);
             if (size_t(t) >= st.FeedbackFactor.size()) RaiseRunError(kelvo_err::SubscriptOutOfRange, kSource);
-            st.FeedbackFactor[size_t(t)] = Number(m.gLFMults(t, 0));
+            st.FeedbackFactor[size_t(t)] = FeedbackNumber(m, t);
         }
     }
     std::fill(fbTally_.begin(), fbTally_.end(), 0.0f);

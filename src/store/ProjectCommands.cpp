@@ -474,11 +474,9 @@ bool Connect(const std::string& path, bool remember) {
 
 // The largest group code the open database takes (GlobalSettings.MaxGrp).
 int16_t DatabaseMaxGroups() {
-    clsDBEngine& db = gDB();
-    db.SQLString("SELECT MaxGrp FROM GlobalSettings");
-    Recordset rs = db.RetreiveRecords();
-    if (rs.RecordCount() == 0 || rs.Fields(0).IsNull()) return CSession{}.MaxDistGrps;
-    return rs.Fields(0).AsInt();
+    Recordset rs = GlobalSettingsRows(gDB());
+    if (rs.RecordCount() == 0 || rs.Fields("MaxGrp").IsNull()) return CSession{}.MaxDistGrps;
+    return rs.Fields("MaxGrp").AsInt();
 }
 
 // Project name -> ProjectID of the open database; the first row of a name wins.

@@ -70,34 +70,48 @@ TEST_F(GlobalSettingsTest, AVariationFileShowsTheMenuForGood) {
     EXPECT_FALSE(StoredHide());  // never set back
 }
 
-// A value the session cannot take names the table, the row and the field
-// after the error's own text; the session keeps what it had.
-TEST_F(GlobalSettingsTest, BadValueNamesItsSetting) {
+// A value the session cannot take, a fraction of a whole number included,
+// is refused as a project load refuses it, naming the table and the field;
+// the session keeps what it had.
+TEST_F(GlobalSettingsTest, BadValueIsRefusedByName) {
     Run("PRAGMA ignore_check_constraints = 1");
     const struct {
         const char* sql;
-        long number;
         const char* description;
     } cases[] = {
-        {"update GlobalSettings set MaxGrp = 70000", 6,
-         "Overflow: table GlobalSettings, row 1, field MaxGrp ('70000')"},
-        {"update GlobalSettings set MaxGrp = 'many'", 13,
-         "Type mismatch: table GlobalSettings, row 1, field MaxGrp ('many')"},
-        {"update GlobalSettings set HideVariationMenu = 'perhaps'", 13,
-         "Type mismatch: table GlobalSettings, row 1, field HideVariationMenu ('perhaps')"},
+        {"update GlobalSettings set MaxGrp = 30.5",
+         "The global settings (table GlobalSettings, field MaxGrp) holds 30.5, which is not a whole number from "
+         "-32768 to 32767."},
+        {"update GlobalSettings set MaxGrp = 70000",
+         "The global settings (table GlobalSettings, field MaxGrp) holds 70000, which is not a whole number from "
+         "-32768 to 32767."},
+        {"update GlobalSettings set MaxGrp = 'many'",
+         "The global settings (table GlobalSettings, field MaxGrp) holds the text 'many' where a whole number from "
+         "-32768 to 32767 belongs."},
+        {"update GlobalSettings set MaxGrp = null",
+         "The global settings (table GlobalSettings, field MaxGrp) has no value."},
+        {"update GlobalSettings set HideVariationMenu = 'perhaps'",
+         "The global settings (table GlobalSettings, field HideVariationMenu) holds the text 'perhaps' where true or "
+         "false belongs."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
         Run("update GlobalSettings set MaxGrp = 30, HideVariationMenu = 1");
         Run(c.sql);
+        session().HideVariationMenu = false;
         try {
             ReadGlobalSettings(db);
-            ADD_FAILURE() << c.sql;
+            ADD_FAILURE() << "read";
         } catch (const KelvoError& e) {
-            EXPECT_EQ(e.number, c.number) << c.sql;
             EXPECT_EQ(e.description, c.description);
         }
         EXPECT_EQ(session().MaxDistGrps, 30);
+        EXPECT_FALSE(session().HideVariationMenu);
     }
+    // A whole number stored with a point is whole.
+    Run("update GlobalSettings set MaxGrp = 40.0, HideVariationMenu = 1");
+    ReadGlobalSettings(db);
+    EXPECT_EQ(session().MaxDistGrps, 40);
 }
 
 TEST_F(GlobalSettingsTest, ErrorsReachTheCaller) {

@@ -82,8 +82,15 @@ TEST(ParseArguments, EachArgumentAsTheShellGaveIt) {
         {{"-bod=/out dir", "-bsfv", "-bsf"}, "", "/out dir", false, true, true},
         // Quotes around the whole value, as typed for the one-text form.
         {{"-db=\"/a b\""}, "/a b", "", false, false, false},
-        // Nothing after the key is no path, not the next argument.
-        {{"-db=", "-batch"}, "", "", true, false, false},
+        {{"-db=\" /a b \"rest"}, "/a b", "", false, false, false},
+        // A quote that is not closed leaves no value.
+        {{"-batch", "-db=\"/a b.mdb", "-bod=\"/out"}, "", "", true, false, false},
+        // Nothing after the key: the next argument is the value, and still
+        // counts for itself.
+        {{"-db=", "/a.mdb", "-batch"}, "/a.mdb", "", true, false, false},
+        {{"-db=", "-batch"}, "-batch", "", true, false, false},
+        {{"-batch", "-db= ", "/a b.mdb", "-bod=", "/out dir"}, "/a b.mdb", "/out dir", true, false, false},
+        {{"-batch", "-db="}, "", "", true, false, false},
         {{"-DB=/a.mdb", "x-batch", "-db=/first", "-db=/second"}, "/first", "", false, false, false},
     };
     for (const auto& c : cases) {
@@ -266,4 +273,38 @@ TEST_F(StartupDatabaseTest, BatchExitCodes) {
               exit_code::DatabaseNotOpened);
     // A -db= followed by a blank takes -batch as its path.
     EXPECT_EQ(MainFormLoad(w, s, "-db= -batch").exitCode, exit_code::DatabaseNotOpened);
+}
+
+// A fraction where the largest group code belongs is refused by name, not
+// rounded. The windows open with what the load set up before it; a batch
+// ends as for a database that does not open.
+TEST_F(StartupDatabaseTest, FractionInTheGlobalSettingsIsRefusedByName) {
+    const std::string db = (dir / "Groups.mdb").string();
+    schema::CreateBlankDatabase(db);
+    {
+        clsDBEngine raw;
+        raw.OpenDB(db);
+        raw.SQLString("update GlobalSettings set MaxGrp = 40.5");
+        raw.Execute();
+    }
+    const std::string said =
+        "The following error occured: \r\nThe global settings (table GlobalSettings, field MaxGrp) holds 40.5, which "
+        "is not a whole number from -32768 to 32767. (3001)";
+    h.settings.SaveSetting("Kelvo", "Settings", "LastDB0", db);
+    LoadOutcome o = MainFormLoad(w, s, "");
+    EXPECT_FALSE(o.endProgram);
+    ASSERT_EQ(h.messages.shown.size(), 1u);
+    EXPECT_EQ(h.messages.lastPrompt(), said);
+    EXPECT_FALSE(s.LoadComplete);
+    EXPECT_EQ(session().MaxDistGrps, 30);
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"PlaceWindow"}));
+
+    h.messages.shown.clear();
+    w.calls.clear();
+    o = MainFormLoad(w, s, "-batch -db=" + db);
+    EXPECT_TRUE(o.endProgram);
+    EXPECT_EQ(o.exitCode, exit_code::DatabaseNotOpened);
+    EXPECT_EQ(h.messages.lastPrompt(), said);
+    EXPECT_EQ(session().MaxDistGrps, 30);
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"PlaceWindow"}));
 }

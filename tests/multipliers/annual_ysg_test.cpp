@@ -133,36 +133,53 @@ TEST_F(YsgEditorTest, SavedFileMatchesTheSeqforgeFixtureAndReadsBack) {
     EXPECT_EQ(back.gTypeYSGEdit(3), 2);
 }
 
-TEST_F(YsgEditorTest, LoadCommandReportsUnknownCodeAndKeepsEarlierGroups) {
+// A load that stops keeps every item read before the failure, in the grid
+// and in the working lists; "#Dists" and the total follow what the rows hold.
+TEST_F(YsgEditorTest, StoppedLoadKeepsWhatItRead) {
     AddType("1001", "Fire", {1});
     const auto path = dir / "bad.YSG";
-    WriteFileBytes(path, " 2 \r\n\"A\" 10 20 30 20 20 1\r\n1001\r\n\"B\" 0 0 100 0 0 1\r\n1999\r\n");
+    const std::string first = " 2 \r\n\"A\" 10 20 30 20 20 1\r\n1001\r\n";
+    const YsgEditor::Row groupA = {"A", "10", "20", "30", "20", "20", "100", "1"};
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string said;   // the start of the message
+        std::vector<YsgEditor::Row> rows;
+    };
+    const Case cases[] = {
+        {"UnknownCode", first + "\"B\" 0 0 100 0 0 1\r\n1999\r\n",
+         "\r\nThe following disturbance found in " + path.string() +
+             " is not listed in DISTCODE.TXT.\r\n   Disturbance number\n   1999\n\r\n"
+             "Please fix the files and import the project again.",
+         {groupA, {"B", "0", "0", "100", "0", "0", "100", "0"}}},
+        {"TextForAPercentage", first + "\"B\" 5 15 x 0 0 0\r\n",
+         "The following error occurred:\r\n\r\nType mismatch", {groupA, {"B", "5", "15", "", "", "", "20", "0"}}},
+        // The row the window opened with keeps what it showed.
+        {"EndAfterAName", " 1 \r\n\"Lone\"", "The following error occurred:\r\n\r\n",
+         {{"Lone", "0", "0", "0", "0", "0", "0", "0"}}},
+    };
     textFiles().gFileBaseName = "proj";
-    h.files.answers = {path.string()};
-    ed.Open();
-    ed.MenuFileLoad_Click();
-    EXPECT_EQ(h.files.requests[0].title, "Load YSG Information ");
-    EXPECT_EQ(h.files.requests[0].fileName, "proj.YSG");
-    // A file that did not load never becomes the project's group file.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(path, c.file);
+        h.messages.shown.clear();
+        h.files.answers = {path.string()};
+        ed.Open();
+        ed.MenuFileLoad_Click();
+        EXPECT_EQ(h.files.requests.back().title, "Load YSG Information ");
+        EXPECT_EQ(h.files.requests.back().fileName, "proj.YSG");
+        ASSERT_EQ(h.messages.shown.size(), 1u);
+        EXPECT_EQ(h.messages.lastPrompt().rfind(c.said, 0), 0u) << h.messages.lastPrompt();
+        EXPECT_EQ(h.messages.shown.back().title, "ERROR: Loading file");
+        EXPECT_EQ(std::vector<YsgEditor::Row>(ed.grid.begin() + 1, ed.grid.end()), c.rows);
+        EXPECT_EQ(ed.gTypeYSGEdit(1), c.rows.size() == 2 ? 1 : 0);
+        EXPECT_EQ(ed.MemberNames(c.rows.size()).size(), 0u);
+        // A file that did not load never becomes the project's group file.
+        EXPECT_EQ(ed.loadedPath, "");
+    }
+    EXPECT_TRUE(ed.OK());
     EXPECT_EQ(m.gProjectFiles(1), "");
-    ed.OK();
-    EXPECT_EQ(m.gProjectFiles(1), "");
-    EXPECT_EQ(h.messages.lastPrompt(), "\r\nThe following disturbance found in " + path.string() +
-                                           " is not listed in DISTCODE.TXT.\r\n   Disturbance number\n   1999\n\r\n"
-                                           "Please fix the files and import the project again.");
-    EXPECT_EQ(h.messages.shown.back().title, "ERROR: Loading file");
-    EXPECT_EQ(ed.grid[1][0], "A");
-    EXPECT_EQ(ed.gTypeYSGEdit(1), 1);
-    // "#Dists" counts the members each row holds, not those the file announced.
-    EXPECT_EQ(ed.grid[1][YsgEditor::kColDists], "1");
-    EXPECT_EQ(ed.grid[2][YsgEditor::kColDists], "0");
-    EXPECT_EQ(ed.MemberNames(2).size(), 0u);
-
-    WriteFileBytes(path, " 1 \r\n\"A\" 10 x");
-    h.files.answers = {path.string()};
-    ed.MenuFileLoad_Click();
-    EXPECT_EQ(h.messages.lastPrompt().rfind("The following error occurred:\r\n\r\n", 0), 0u);
-    EXPECT_EQ(ed.grid[1][YsgEditor::kColDists], "0");
+    EXPECT_EQ(m.gYSGNames(1), "Lone");
 }
 
 TEST_F(YsgEditorTest, CancelledSaveWritesNothingAndKeepsThePath) {

@@ -73,10 +73,11 @@ TEST_F(RunSettingsDialogTest, TheCloseBoxAsksWhenChanged) {
     EXPECT_EQ(shown()[0].title, "");
     EXPECT_TRUE(dlg.QueryUnload());
     EXPECT_EQ(runSettings().gYears, 100);
+    EXPECT_FALSE(statusStrip().Modified());
     EXPECT_TRUE(dlg.QueryUnload());
     EXPECT_EQ(runSettings().gYears, 30);
-    // The close question saves without marking the project modified.
-    EXPECT_FALSE(statusStrip().Modified());
+    // Yes saves as OK does: the project is marked modified.
+    EXPECT_TRUE(statusStrip().Modified());
 
     dlg.mDirty = true;
     dlg.cmdCancel_Click();

@@ -592,4 +592,45 @@ TEST(FeedbackRunTest, UnknownAttributeIsNamedWithItsVariableAndFile) {
     }
 }
 
+// A multiplier kept as text from the feedback file ends the run when the
+// lookup reaches it, naming the file, the transition type and the value;
+// text it does not reach is never read.
+TEST(FeedbackRunTest, TextForAMultiplierIsNamedWithItsTypeAndFile) {
+    struct Case {
+        const char* name;
+        int column;
+        const char* file;
+        const char* said;   // "" the run is done
+    };
+    const Case cases[] = {
+        {"reached, read from a file", 6, "/data/fire.LFM",
+         "Type mismatch\n\nThe landscape feedback multiplier file '/data/fire.LFM' gives transition type 'FIRE' the "
+         "value 'lots', which is not a number."},
+        {"reached, typed", 6, "",
+         "Type mismatch\n\nThe landscape feedback multiplier of transition type 'FIRE' is 'lots', which is not a "
+         "number."},
+        {"not reached", 3, "/data/fire.LFM", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost host;
+        const sim::RunAttributeArrays at = FeedbackModel(Variant(0.5));
+        // The file names the type by its code.
+        model().gTypeCodeByIndex(1) = AddTransTypeCode("FIRE");
+        model().gLFMults(1, c.column) = Variant("lots");
+        model().gProjectFiles(10) = c.file;
+        sim::RunContext ctx;
+        ctx.attributes = &at;
+        sim::RunModel(ctx);
+        EXPECT_EQ(model().gResultsValid, !*c.said);
+        if (!*c.said) {
+            EXPECT_TRUE(host.messages.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(host.messages.shown.size(), 1u);
+        EXPECT_EQ(host.messages.shown[0].prompt,
+                  "The following error occurred:\n\n" + std::string(c.said) + "\n\nThe run will not be done!");
+    }
+}
+
 }  // namespace

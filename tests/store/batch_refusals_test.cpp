@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/stored_project.h"
@@ -106,6 +107,50 @@ TEST(BatchRefusals, SoundProjectIsSaved) {
     const stored::Batch batch = RunBatch(dir, db);
     EXPECT_EQ(batch.exitCode, 0) << batch.said;
     EXPECT_NE(DumpProject(db, 1, true), before);
+}
+
+// Start-up, as a shell hands the command line over ('@' the database, '%'
+// the output folder): a key followed by a blank takes the next word, a
+// quote that is not closed gives no path, and global settings that cannot
+// be read whole end the batch before any project.
+TEST(BatchRefusals, StartUp) {
+    struct Line {
+        const char* name;
+        const char* arguments;
+        const char* sql;
+        int exitCode;
+        const char* said;
+    };
+    const Line lines[] = {
+        {"blanks after the keys", "-batch -db= '@' -bod= '%'", "", 0, ""},
+        {"quoted values", "-batch '-db=\"@\"' '-bod=\"%\"'", "", 0, ""},
+        {"quote not closed", "-batch '-db=\"@' -bod='%'", "", 2, "No database was given."},
+        {"nothing after the key", "-batch -bod='%' -db=", "", 2, "No database was given."},
+        {"-batch as the next word", "-db= -batch -bod='%'", "", 1, "-batch"},
+        {"group count not whole", "-batch -db='@' -bod='%'", "UPDATE GlobalSettings SET MaxGrp = 40.5", 1,
+         "The global settings (table GlobalSettings, field MaxGrp) holds 40.5, which is not a whole number from"
+         " -32768 to 32767."},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.name);
+        TempDir dir;
+        const fs::path db = CopyOf(dir, "one_project.mdb");
+        Exec(db, "UPDATE Project SET Years = 5;" + std::string(l.sql));
+        const std::string before = DumpProject(db, 1, true);
+        std::string arguments = l.arguments;
+        for (const auto& [mark, path] : {std::pair{'@', db}, std::pair{'%', dir / "out"}})
+            for (size_t at; (at = arguments.find(mark)) != std::string::npos;)
+                arguments.replace(at, 1, path.string());
+        const stored::Batch batch = stored::RunKelvo(dir, arguments);
+        EXPECT_EQ(batch.exitCode, l.exitCode) << batch.said;
+        EXPECT_NE(batch.said.find(l.said), std::string::npos) << batch.said;
+        if (l.exitCode == 0) {
+            EXPECT_NE(DumpProject(db, 1, true), before) << "not saved";
+            EXPECT_TRUE(fs::exists(dir / "out") && !fs::is_empty(dir / "out")) << "no output in the folder given";
+        } else {
+            EXPECT_EQ(DumpProject(db, 1, true), before);
+        }
+    }
 }
 
 // '..' (key 2) comes first by name; its save fails part way through.

@@ -337,6 +337,12 @@ TEST_F(MultiplierFileRoads, EndAlikeInTheWindowsAndInABatch) {
         {"LFM", "LandscapeMultiplierFilename = '@/f.LFM'", "f.LFM", "FIRE 1 1 1 1 1 1\r\n", false, "", 0},
         {"LFM with an unknown code", "LandscapeMultiplierFilename = '@/f.LFM'", "f.LFM", "NOPE 1 2\r\n", true,
          "f.LFM is not listed in DISTCODE.TXT.", 0},
+        // Feedback on Char, which every class has: the lookup reaches 100 %.
+        {"LFM with text for a multiplier, in a run",
+         "LandscapeMultiplierFilename = '@/f.LFM', LandscapeDefinitionFilename = '@/char.LCF',"
+         " AttributesFilename = '@/char.ATT', DoLCF = 1",
+         "f.LFM", "FIRE 1 1 1 1 1 lots\r\n", true,
+         "f.LFM' gives transition type 'FIRE' the value 'lots', which is not a number.", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,6 +350,9 @@ TEST_F(MultiplierFileRoads, EndAlikeInTheWindowsAndInABatch) {
         fs::remove_all(folder);
         fs::create_directories(folder);
         WriteFileBytes(folder / "f.YSG", "1\r\n\"Dry\",10,20,40,20,10,1\r\nFIRE\r\n");
+        WriteFileBytes(folder / "char.ATT", " 1, 1,\"Char\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"\"\r\n"
+                                            " 1, 1100,  1\r\n 1, 1200,  1\r\n 1, 2300,  1\r\n 1, 3300,  1\r\n");
+        WriteFileBytes(folder / "char.LCF", "1\r\n\"Burnt\",\"Char\",0.5,10,25,50,0,1\r\nFIRE\r\n");
         WriteFileBytes(folder / c.file, c.content);
         std::string settings = c.settings;
         if (std::string(c.settings).find("MCMultiplier") != std::string::npos) settings += mcm;

@@ -125,7 +125,7 @@ InProcess BatchInProcess(const fs::path& db, const fs::path& out) {
     return o;
 }
 
-Batch RunBatch(const TempDir& dir, const fs::path& db, const std::string& options) {
+Batch RunKelvo(const TempDir& dir, const std::string& arguments) {
     const fs::path runtime = dir / "runtime";
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
@@ -134,11 +134,15 @@ Batch RunBatch(const TempDir& dir, const fs::path& db, const std::string& option
         if (const char* v = std::getenv(var)) sanitizers += std::string(var) + "='" + v + "' ";
     const fs::path said = dir / "said.txt";
     const std::string cmd = "env -i PATH=/usr/bin:/bin HOME='" + dir.path().string() + "' XDG_RUNTIME_DIR='" +
-                            runtime.string() + "' " + sanitizers + KELVO_BIN_DIR "/kelvo -batch '-db=" + db.string() +
-                            "' " + (options.empty() ? "'-bod=" + (dir / "out").string() + "'" : options) + " > '" +
+                            runtime.string() + "' " + sanitizers + KELVO_BIN_DIR "/kelvo " + arguments + " > '" +
                             said.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(said)};
+}
+
+Batch RunBatch(const TempDir& dir, const fs::path& db, const std::string& options) {
+    return RunKelvo(dir, "-batch '-db=" + db.string() + "' " +
+                             (options.empty() ? "'-bod=" + (dir / "out").string() + "'" : options));
 }
 
 fs::path CopyOf(const TempDir& dir, const char* fixture) {

@@ -33,8 +33,11 @@ struct Batch {
 // Every row of every table, each value with its storage class.
 std::string DumpEveryTable(const std::filesystem::path& db);
 
+// The program with `arguments` (as a shell reads them), without a display,
+// its home and runtime folders in dir.
+Batch RunKelvo(const TempDir& dir, const std::string& arguments);
 // The program's batch over db with `options` (quoted for the shell), or with
-// its output in dir/out when there are none; without a display.
+// its output in dir/out when there are none.
 Batch RunBatch(const TempDir& dir, const std::filesystem::path& db, const std::string& options = {});
 
 struct InProcess {

@@ -244,7 +244,9 @@ void MainForm::MenuAbout_Click() {
     about.exec();
 }
 
-void MainForm::mnuWArrange_Click() { mdi_->cascadeSubWindows(); }
+void MainForm::mnuWArrange_Click() {
+    status_->ArrangeOthers([this] { mdi_->cascadeSubWindows(); });
+}
 
 void MainForm::MenuFileExit_Click() { close(); }
 

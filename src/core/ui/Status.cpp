@@ -88,6 +88,16 @@ void Status::MoveToCorner() {
                std::max(0, client.height() - sub_->height()));
 }
 
+void Status::ArrangeOthers(const std::function<void()>& arrange) {
+    // The area arranges only the windows it shows.
+    const bool shown = !sub_->isHidden();
+    sub_->hide();
+    arrange();
+    if (!shown) return;
+    sub_->show();
+    MoveToCorner();
+}
+
 void Status::ModifiedChanged(bool modified) {
     ModifyLabel->setText(modified ? QStringLiteral("Modified") : QStringLiteral("Unmodified"));
     QPalette p = ModifyLabel->palette();

@@ -3,6 +3,7 @@
 // main window that shows the open project, region, scenario file and pathway
 // set, and "Modified" or "Unmodified". It shows the state of statusStrip().
 #include <QWidget>
+#include <functional>
 
 #include "core/StatusStrip.h"
 
@@ -22,6 +23,9 @@ public:
     void Form_Load();
     // To the bottom right corner of the main window's client area.
     void MoveToCorner();
+    // Runs arrange (a cascade of the child windows) without the strip, which
+    // keeps its size in its corner.
+    void ArrangeOthers(const std::function<void()>& arrange);
 
     void ModifiedChanged(bool modified) override;
     void LabelChanged(const std::string& label, const std::string& caption) override;

@@ -276,11 +276,10 @@ void ReadYsgFile(textio::TextReader& in, YsgFileSink& sink, int& record) {
     sink.Groups(n);
     for (int i = 1; i <= n; ++i) {
         ++record;
-        const std::string name = in.InputText();
-        std::array<double, kNumYearTypes + 1> percents{};
-        for (int k = 1; k <= kNumYearTypes; ++k) percents[static_cast<size_t>(k)] = NumberField(in.InputNumberText());
+        sink.Name(i, in.InputText());
+        for (int k = 1; k <= kNumYearTypes; ++k) sink.Percent(i, k, NumberField(in.InputNumberText()));
         const int count = in.InputCount(m.gNumTransTypes);
-        sink.Group(i, name, percents, count);
+        sink.Members(i, count);
         for (int j = 1; j <= count; ++j) {
             ++record;
             const std::string code = in.InputText();
@@ -301,11 +300,12 @@ void YsgEditor::LoadFrom(const std::string& path) {
             ed.gYSGMembersEdit.Redim(n, std::max(ed.gYSGMembersEdit.UBound(2), 1));
             ed.gTypeYSGEdit.Redim(model().gNumTransTypes);
         }
-        void Group(int i, const std::string& name, const std::array<double, kNumYearTypes + 1>& percents,
-                   int members) override {
+        void Name(int i, const std::string& name) override { ed.grid[static_cast<size_t>(i)][kColName] = name; }
+        void Percent(int i, int k, double percent) override {
+            ed.grid[static_cast<size_t>(i)][static_cast<size_t>(k)] = GeneralText(percent);
+        }
+        void Members(int i, int members) override {
             Row& r = ed.grid[static_cast<size_t>(i)];
-            r[kColName] = name;
-            for (int k = 1; k <= kNumYearTypes; ++k) r[static_cast<size_t>(k)] = GeneralText(percents[static_cast<size_t>(k)]);
             ed.EnsureMemberWidth(members);
             // The row counts the members read so far, so that a load stopped
             // half-way leaves the count of what the row holds.
@@ -356,14 +356,19 @@ void YsgEditor::MenuFileLoad_Click() {
     // The grid no longer shows the file loaded before, whatever this load finds.
     loadedPath.clear();
     const char* title = "ERROR: Loading file";
+    // What a stopped load read stays; the computed columns follow it.
+    const auto keepRead = [this] {
+        RefreshCounts();
+        for (int i = 1; i <= Rows(); ++i) UpdateTotal(i);
+    };
     try {
         LoadFrom(path);
         loadedPath = path;
     } catch (const UnknownYsgCode& e) {
-        RefreshCounts();
+        keepRead();
         MsgBox(UnknownDistCodeMessage(path, e.code), mb::OKOnly | mb::Exclamation, title);
     } catch (const KelvoError& e) {
-        RefreshCounts();
+        keepRead();
         MsgBox("The following error occurred:\r\n\r\n" + e.description, mb::OKOnly | mb::Exclamation, title);
     }
 }

@@ -97,9 +97,11 @@ public:
     virtual ~YsgFileSink() = default;
     // The group count, before any group.
     virtual void Groups(int n) = 0;
-    // Group i's name, its five percentages (1..5) and its member count.
-    virtual void Group(int i, const std::string& name, const std::array<double, kNumYearTypes + 1>& percents,
-                       int members) = 0;
+    // Group i's name, then each of its five percentages (k = 1..5), then its
+    // member count.
+    virtual void Name(int i, const std::string& name) = 0;
+    virtual void Percent(int i, int k, double percent) = 0;
+    virtual void Members(int i, int count) = 0;
     // Member j of group i: a transition-type index.
     virtual void Member(int i, int j, I16 typeIndex) = 0;
 };

@@ -73,10 +73,11 @@ void ReadYSGFile(const std::string& path, int& record) {
             m.gYSGFractions.Redim(n, 5);
             m.gTypeYSG.Redim(m.gNumTransTypes);
         }
-        void Group(int y, const std::string& name, const std::array<double, annual::kNumYearTypes + 1>& percents,
-                   int) override {
-            m.gYSGNames(y) = name;
-            for (int k = 1; k <= 5; ++k) m.gYSGFractions(y, k) = static_cast<float>(percents[size_t(k)] / 100);
+        void Name(int y, const std::string& name) override { m.gYSGNames(y) = name; }
+        void Percent(int y, int k, double percent) override {
+            m.gYSGFractions(y, k) = static_cast<float>(percent / 100);
+        }
+        void Members(int y, int) override {
             // The count grows with each member read, so that a read stopped
             // half-way leaves a count of what the group holds.
             m.gYSGMembers(y, 0) = 0;

@@ -2,12 +2,16 @@
 // that stops after it leaves the project open with its changes, marked
 // "Modified", so the next Close asks again; a command that goes on gives
 // the project up and the strip says "Unmodified", with nothing asked twice.
-// And the Status window keeps its corner when a maximised window closes.
+// Yes with the name dialog cancelled stops the command, the changes kept; a
+// change kept at Run Settings' close box marks the project.
+// And the Status window keeps its corner when a maximised window closes or
+// the windows are cascaded.
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,6 +27,7 @@
 #include "editors/classprops/ui/SourceFrm.h"
 #include "run/ui/frmRunSettings.h"
 #include "store/ui/frmOpenProject.h"
+#include "store/ui/frmSaveAs.h"
 
 namespace {
 
@@ -264,6 +269,90 @@ TEST_F(ModifiedKept, StatusWindowKeepsItsCornerWhenAMaximisedWindowCloses) {
         EXPECT_EQ(strip->geometry().right() + 1, client.width());
         EXPECT_EQ(strip->geometry().bottom() + 1, client.height());
     }
+}
+
+// Window > Cascade arranges the other windows from the top left; the
+// Status window keeps its size in the bottom right corner.
+TEST_F(ModifiedKept, CascadeLeavesTheStatusWindowInItsCorner) {
+    QMdiSubWindow* strip = form->statusWindow()->window();
+    const QSize size = strip->size();
+    host.messages.inputs = {std::string("A")};
+    Menu("MenuChange");
+    SourceFrm* props = Showing<SourceFrm>();
+    ASSERT_NE(props, nullptr);
+    Menu("mnuWArrange");
+    QApplication::processEvents();
+
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->size(), size);
+    const QSize client = form->mdiArea()->viewport()->size();
+    EXPECT_EQ(strip->geometry().right() + 1, client.width());
+    EXPECT_EQ(strip->geometry().bottom() + 1, client.height());
+    std::vector<QPoint> others;
+    for (QMdiSubWindow* w : form->mdiArea()->subWindowList())
+        if (w != strip && w->isVisible()) others.push_back(w->pos());
+    std::sort(others.begin(), others.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[0], QPoint(0, 0));
+    EXPECT_GT(others[1].x(), 0);
+    EXPECT_GT(others[1].y(), 0);
+    Click(props->cmdCancel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Run Settings left by its close box, the change kept with Yes: the project
+// is modified as after OK, and File > Close asks before it drops the change.
+TEST_F(ModifiedKept, RunSettingsCloseBoxKeepingTheChangeMarksTheProject) {
+    OnModal<frmRunSettings>([](frmRunSettings& d) {
+        ClickTab(d.tabOptions, 0);
+        TypeIntoBox(d.txtGeneral[0], QStringLiteral("77"));
+        d.close();
+    });
+    host.messages.answers = {mb::Yes};
+    Menu("MenuRunSettings");
+    EXPECT_EQ(Showing<frmRunSettings>(), nullptr);
+    EXPECT_EQ(host.messages.lastPrompt(), "Do you want to save the changes?");
+    EXPECT_EQ(runSettings().gYears, 77);
+    EXPECT_EQ(ModifiedLabel(), "Modified");
+
+    host.messages.shown.clear();
+    host.messages.answers = {mb::Yes};
+    Menu("MenuFileCloseProject");
+    EXPECT_EQ(SaveQuestions(), 1) << Shown();
+    EXPECT_FALSE(diagram().FormLoaded);
+    OpenProject("Kept");
+    EXPECT_EQ(runSettings().gYears, 77);
+}
+
+// Yes at the save question of a project never stored, then Cancel in the
+// name dialog: nothing is stored and the command stops, the project open
+// and still modified.
+TEST_F(ModifiedKept, CancelledNameDialogAfterYesStopsTheCommand) {
+    NewProject({"North"});
+    NewClass("GRS", "Seed");
+    ASSERT_EQ(ModifiedLabel(), "Modified");
+    const std::string name = model().gProjectName;
+    const Road roads[] = {
+        {"Close", [](ModifiedKept& t) { t.Menu("MenuFileCloseProject"); }, "", true},
+        {"Open", [](ModifiedKept& t) { t.Menu("MenuFileOpenProject"); }, "", true},
+        {"New", [](ModifiedKept& t) { t.Menu("MenuFileNew"); }, "", true},
+        {"Exit", [](ModifiedKept& t) { t.Menu("MenuFileExit"); }, "", true},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        host.messages.shown.clear();
+        host.messages.answers = {mb::Yes};
+        OnModal<frmSaveAs>([](frmSaveAs& d) { Click(d.cmdCancel); });
+        road.command(*this);
+        QApplication::processEvents();
+        EXPECT_EQ(SaveQuestions(), 1) << Shown();
+        EXPECT_TRUE(form->isVisible());
+        ASSERT_TRUE(diagram().FormLoaded);
+        EXPECT_EQ(model().gProjectName, name);
+        EXPECT_EQ(model().gProjectID, 0);
+        EXPECT_EQ(ModifiedLabel(), "Modified");
+    }
+    EXPECT_EQ(DbQuery("SELECT COUNT(*) FROM Project").Fields(0).AsLong(), 2);
 }
 
 }  // namespace

@@ -259,12 +259,16 @@ TEST_F(TypedAnnualWindows, GroupFileRecordedOnlyWhenLoadedAndKept) {
         bool ok;
         const char* refusal;   // the start of the load's message
         std::string recorded;
+        QStringList shown;     // the first group row after the load, up to its total
+        const char* stored;    // the first group's name in the project afterwards
     } const rows[] = {
-        {"UnknownCodeThenCancel", unknown, false, "\r\nThe following disturbance found in ", good.string()},
+        {"UnknownCodeThenCancel", unknown, false, "\r\nThe following disturbance found in ", good.string(),
+         {"Odd", "20", "20", "20", "20", "20", "100"}, "Wet"},
+        // What was read before the text stays, and OK stores it.
         {"TextForAPercentageThenOK", text, true, "The following error occurred:\r\n\r\nType mismatch",
-         good.string()},
-        {"LoadedThenCancel", other, false, "", good.string()},
-        {"LoadedThenOK", other, true, "", other.string()},
+         good.string(), {"G1", "0", "0"}, "G1"},
+        {"LoadedThenCancel", other, false, "", good.string(), {"Dry", "50", "50", "0", "0", "0", "100"}, "G1"},
+        {"LoadedThenOK", other, true, "", other.string(), {"Dry", "50", "50", "0", "0", "0", "100"}, "Dry"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -272,6 +276,7 @@ TEST_F(TypedAnnualWindows, GroupFileRecordedOnlyWhenLoadedAndKept) {
         host.files.answers.push_back(r.file.string());
         InYsgEditor([&](frmDefYSG& w) {
             w.MenuFileLoad->trigger();
+            for (int c = 0; c < r.shown.size(); ++c) EXPECT_EQ(GridText(w.gridYSG, 0, c), r.shown[c]) << c;
             Click(r.ok ? w.OKButton : w.CancelButton);
         });
         if (*r.refusal) {
@@ -281,9 +286,7 @@ TEST_F(TypedAnnualWindows, GroupFileRecordedOnlyWhenLoadedAndKept) {
             EXPECT_EQ(Complaints(), "");
         }
         EXPECT_EQ(model().gProjectFiles(1), r.recorded);
-        if (!*r.refusal) {
-            EXPECT_EQ(model().gYSGNames(1), r.ok ? "Dry" : "Wet");
-        }
+        EXPECT_EQ(model().gYSGNames(1), r.stored);
     }
     Save();
     Reopen();
