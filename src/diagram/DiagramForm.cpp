@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CommandGate.h"
 #include "core/ProjectWindowRegistry.h"
 #include "core/model/CodeLookups.h"
 #include "core/StatusStrip.h"
@@ -191,6 +192,8 @@ void FormUnload() {
     h.UnloadStatus();
     h.UnloadGraphOptions();
     ForgetOpenProject();
+    // The project goes with its window, before the menus read whether one is open.
+    model().gDiagramLoaded = 0;
     h.SetMenuEnabled(false, false, false);
 }
 
@@ -252,6 +255,7 @@ void ClassBoxClick(int16_t Index) {
 
 void ClassBoxDblClick(int16_t Index) {
     if (model().gSetLocMode == -1) return;
+    if (!CommandAllowed("MenuChange")) return;
     model().gSelectedBox = Index;
     diagramHost().ShowClassProperties();
 }

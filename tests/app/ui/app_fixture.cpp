@@ -8,6 +8,7 @@
 
 #include "app/MainWindowWiring.h"
 #include "core/CSession.h"
+#include "core/CommandGate.h"
 #include "core/ProjectWindowRegistry.h"
 #include "core/TextFileContext.h"
 #include "core/SelectDatabase.h"
@@ -24,6 +25,7 @@
 #include "sim/landscape_multipliers.h"
 #include "sim/sim_state.h"
 #include "store/StoredOutput.h"
+#include "run/ui/frmBatchRun.h"
 #include "store/ui/frmOpenProject.h"
 #include "store/ui/frmSaveAs.h"
 #include "platform/ui/modal_helper.h"
@@ -44,6 +46,7 @@ void ResetProgram() {
     ResetDBOutput();
     ResetTextFiles();
     ResetProjectWindows();
+    ResetCommandGate();
 }
 
 KelvoApp::KelvoApp() {
@@ -176,4 +179,20 @@ void KelvoApp::OpenProject(const QString& name) {
 void KelvoApp::Reopen() {
     CloseProject();
     OpenProject(projectName);
+}
+
+void KelvoApp::BatchRun(const char* project) {
+    OnModal<frmBatchRun>([project](frmBatchRun& d) {
+        if (project) {
+            const auto found = d.lstAvailable->findItems(QString::fromLatin1(project), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            QTest::mouseClick(d.lstAvailable->viewport(), Qt::LeftButton, {},
+                              d.lstAvailable->visualItemRect(found.front()).center());
+            Click(d.cmdRight[0]);
+            Click(d.OKcmd);
+        } else {
+            Click(d.Cancelcmd);
+        }
+    });
+    Menu("MenuRunBatchRun");
 }

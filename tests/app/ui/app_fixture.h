@@ -66,6 +66,8 @@ protected:
     void OpenProject(const QString& name);
     // Close and open again: the model as the database holds it.
     void Reopen();
+    // Run > Batch Run of the project named; nullptr: Cancel in the list.
+    void BatchRun(const char* project);
 
     const std::vector<ShownMessage>& shown() const { return host.messages.shown; }
     std::string Shown() const;   // every message shown, for a failure's text

@@ -21,7 +21,6 @@
 #include "diagram/DiagramState.h"
 #include "diagram/ui/NewBox.h"
 #include "editors/classprops/ui/SourceFrm.h"
-#include "run/ui/frmBatchRun.h"
 #include "run/ui/frmRunSettings.h"
 #include "store/ui/frmOpenProject.h"
 
@@ -33,6 +32,7 @@ const char* const kSaveQuestion = "Do you want to save changes you made to '";
 
 class ModifiedKept : public KelvoApp {
 public:
+    using KelvoApp::BatchRun;
     using KelvoApp::dir;
     using KelvoApp::host;
     using KelvoApp::Menu;
@@ -108,22 +108,6 @@ struct Road {
     bool kept;
 };
 
-void ChooseInBatch(ModifiedKept& t, const char* project) {
-    t.OnModal<frmBatchRun>([project](frmBatchRun& d) {
-        if (project) {
-            const auto found = d.lstAvailable->findItems(QString::fromLatin1(project), Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1);
-            QTest::mouseClick(d.lstAvailable->viewport(), Qt::LeftButton, {},
-                              d.lstAvailable->visualItemRect(found.front()).center());
-            Click(d.cmdRight[0]);
-            Click(d.OKcmd);
-        } else {
-            Click(d.Cancelcmd);
-        }
-    });
-    t.Menu("MenuRunBatchRun");
-}
-
 TEST_F(ModifiedKept, EveryCommandThatAsksKeepsOrGivesUpTheChanges) {
     const std::string defs = (dir / "defs" / "distcode.txt").string();
     const Road roads[] = {
@@ -136,7 +120,7 @@ TEST_F(ModifiedKept, EveryCommandThatAsksKeepsOrGivesUpTheChanges) {
          },
          "Kept", true},
         {"DatabaseCancelInFileDialog", [](ModifiedKept& t) { t.Menu("MenuFilePropDatabase"); }, "Kept", true},
-        {"BatchCancelInList", [](ModifiedKept& t) { ChooseInBatch(t, nullptr); }, "Kept", true},
+        {"BatchCancelInList", [](ModifiedKept& t) { t.BatchRun(nullptr); }, "Kept", true},
         {"PrjCancelInFileDialog", [](ModifiedKept& t) { t.Menu("MenuFileImportProjectPRJ"); }, "Kept", true},
         {"PrjFileUnreadable",
          [](ModifiedKept& t) {
@@ -194,7 +178,7 @@ TEST_F(ModifiedKept, EveryCommandThatAsksKeepsOrGivesUpTheChanges) {
              EXPECT_EQ(gDB().Connection().Path(), t.otherDb);
          },
          "", false},
-        {"BatchRun", [](ModifiedKept& t) { ChooseInBatch(t, "Other"); }, "", false},
+        {"BatchRun", [](ModifiedKept& t) { t.BatchRun("Other"); }, "", false},
         {"DiagramCloseBox", [](ModifiedKept& t) { t.form->diagramWindow()->close(); }, "", false},
         // The transition import closes the project before its file dialog.
         {"TransitionImportCancelled", [](ModifiedKept& t) { t.Menu("MenuFileImportTransProb"); }, "", false},
