@@ -5,7 +5,7 @@
 #include "core/CSession.h"
 #include "core/ProjectWindowRegistry.h"
 #include "core/StaleResults.h"
-#include "core/model/Model.h"
+#include "core/model/ModelWindows.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ bool& Running() {
 
 }  // namespace
 
-bool ProjectIsOpen() { return model().gDiagramLoaded == 1; }
+bool ProjectIsOpen() { return modelWindows().DiagramShowsProject(); }
 
 std::vector<MenuSetting> MenuStateNow(bool ResultsValid, bool Running) {
     ::Running() = Running;

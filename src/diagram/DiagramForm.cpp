@@ -192,8 +192,6 @@ void FormUnload() {
     h.UnloadStatus();
     h.UnloadGraphOptions();
     ForgetOpenProject();
-    // The project goes with its window, before the menus read whether one is open.
-    model().gDiagramLoaded = 0;
     h.SetMenuEnabled(false, false, false);
 }
 
