@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CSession.h"
+#include "core/CommandGate.h"
 #include "core/StoreWindows.h"
 #include "core/model/Model.h"
 #include "core/model/ModelWindows.h"
@@ -121,7 +122,7 @@ void CheckResultsShape() {
     if (!m.gResultsValid || ResultsAreValid()) return;
     m.gResultsValid = false;
     if (runSettings().gBatchRunning) return;
-    // The project is changed only while it is open and no run is going on.
-    storeWindows().SetMenuEnabled(true, false, false);
+    // Also after a batch has closed the project: the menus read whether one is open.
+    storeWindows().SetMenuEnabled(ProjectIsOpen(), false, false);
     modelWindows().UnloadGraphWindow();
 }

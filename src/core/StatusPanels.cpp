@@ -1,5 +1,6 @@
 #include "core/StatusPanels.h"
 
+#include "core/CommandGate.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 
@@ -65,31 +66,36 @@ void RunStatusBar::ShowRunStatus(int16_t Percent, const std::string& Caption) {
 void RunStatusBar::PanelClick(int i) {
     if (i < 1 || i > PanelCount) return;
     StatusPanel& p = panels_[i];
+    // Every panel acts on the run settings, so it passes their entry's gate.
     if (p.Enabled && p.Text.find("Mult") != std::string::npos) {
+        if (i < TransMult || i > TrendMult) return;
+        static const char* const multipliers[] = {"transition", "annual", "landscape", "feedback", "trend"};
+        if (!CommandAllowed("MenuRunSettings",
+                            std::string("switching off the ") + multipliers[i - TransMult] + " multipliers"))
+            return;
         RunSettings& rs = runSettings();
-        bool* flags[] = {&rs.gUseMult, &rs.gDoVariations, &rs.gDoLandscape, &rs.gDoLCF,
-                         &rs.gDoTrend};
-        if (i >= TransMult && i <= TrendMult) {
-            p.Enabled = false;
-            *flags[i - TransMult] = false;
-            changed(i);
-        }
+        bool* flags[] = {&rs.gUseMult, &rs.gDoVariations, &rs.gDoLandscape, &rs.gDoLCF, &rs.gDoTrend};
+        p.Enabled = false;
+        *flags[i - TransMult] = false;
+        changed(i);
         return;
     }
     switch (i) {
     case InitConds:
-        if (dialogs.OpenRunSettings) dialogs.OpenRunSettings(1);
+        if (dialogs.OpenRunSettings && CommandAllowed("MenuRunSettings")) dialogs.OpenRunSettings(1);
         break;
     case Years:
     case MC:
-        if (dialogs.OpenRunSettings) dialogs.OpenRunSettings(0);
+        if (dialogs.OpenRunSettings && CommandAllowed("MenuRunSettings")) dialogs.OpenRunSettings(0);
         break;
     case TSD:
+        if (!CommandAllowed("MenuRunSettings", "editing the TSD groups")) break;
         if (dialogs.OpenTSDGroups) dialogs.OpenTSDGroups();
         SetTSDRun();
         break;
     case TransDisabled:
-        if (dialogs.OpenTwoLists) dialogs.OpenTwoLists(0);
+        if (dialogs.OpenTwoLists && CommandAllowed("MenuRunSettings", "choosing the transitions to disable"))
+            dialogs.OpenTwoLists(0);
         break;
     default: break;
     }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/CommandGate.h"
 #include "core/TextFileContext.h"
 #include "core/StaleResults.h"
 #include "core/StatusStrip.h"
@@ -163,7 +164,7 @@ void AlignBoxLabels(int16_t Slot) {
 
 void ShowClassProperties() {
     // Its OK writes the class's transitions.
-    if (ProjectWindowsAllow(ProjectChange::ModelWritten)) classCommandHost().ShowClassProperties();
+    if (CommandAllowed("MenuChange")) classCommandHost().ShowClassProperties();
 }
 
 std::string ClassPropertiesCaption() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/DBOutputState.h"
+#include "core/CommandGate.h"
 #include "core/ProjectWindowRegistry.h"
 #include "core/model/CodeLookups.h"
 #include "core/StatusStrip.h"
@@ -257,6 +258,7 @@ void ClassBoxClick(int16_t Index) {
 
 void ClassBoxDblClick(int16_t Index) {
     if (model().gSetLocMode == -1) return;
+    if (!CommandAllowed("MenuChange")) return;
     model().gSelectedBox = Index;
     diagramHost().ShowClassProperties();
 }

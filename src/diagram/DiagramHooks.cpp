@@ -22,6 +22,10 @@ void DiagramModelWindows::LoadClassBoxes(int16_t row) { ::LoadClassBoxes(row); }
 // The row counts of the automatic placement live only for one placement.
 void DiagramModelWindows::ClearDiagramRowTable() {}
 void DiagramModelWindows::LoadDiagram() { ::LoadDiagram(); }
+bool DiagramModelWindows::DiagramShowsProject() {
+    const Diagram& d = diagram();
+    return d.FormLoaded && d.mDiagramReady == 1;
+}
 
 void DiagramStoreWindows::DrawBoxes() { ::DrawBoxes(); }
 void DiagramStoreWindows::FillRegionList(const std::vector<std::string>& names) {

@@ -27,6 +27,9 @@ void GraphModelWindows::ClearDiagramRowTable() {
 void GraphModelWindows::LoadDiagram() {
     if (inner_) inner_->LoadDiagram();
 }
+bool GraphModelWindows::DiagramShowsProject() {
+    return inner_ ? inner_->DiagramShowsProject() : IModelWindows::DiagramShowsProject();
+}
 
 namespace {
 GraphModelWindows gHooks;

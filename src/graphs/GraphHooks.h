@@ -17,6 +17,7 @@ public:
     void LoadClassBoxes(int16_t row) override;
     void ClearDiagramRowTable() override;
     void LoadDiagram() override;
+    bool DiagramShowsProject() override;
 
 private:
     IModelWindows* inner_ = nullptr;

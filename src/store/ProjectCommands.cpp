@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "core/CommandGate.h"
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
 #include "core/GlobalSettings.h"
@@ -134,7 +135,8 @@ void SetProjectWindows(IProjectWindows* windows) { installedWindows() = windows;
 // --- save-changes prompt and save -----------------------------------------------
 
 bool PromptSaveChanges() {
-    if (!statusStrip().Modified()) return true;
+    // A closed project has nothing left to store.
+    if (!ProjectIsOpen() || !statusStrip().Modified()) return true;
     const int answer = MsgBox("Do you want to save changes you made to '" + model().gProjectName + "'? ",
                               mb::YesNoCancel + mb::Exclamation);
     try {

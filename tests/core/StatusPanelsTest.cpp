@@ -13,6 +13,7 @@ protected:
     void SetUp() override {
         ResetModel();
         ResetRunSettings();
+        model().gDiagramLoaded = 1;   // a project is open
         bar.InitStatusPanels();
     }
     void TearDown() override {
@@ -115,4 +116,10 @@ TEST_F(StatusPanelsTest, ClickOpensTheDialogs) {
     EXPECT_EQ(opened, (std::vector<std::string>{"settings 1", "settings 0", "settings 0", "tsd",
                                                 "lists 0"}));
     EXPECT_EQ(bar.Panel(RunStatusBar::TSD).Text, "TSD Off");  // SetTSDRun after the editor
+
+    // With no project open the panels pass the menus' gate: nothing opens.
+    opened.clear();
+    model().gDiagramLoaded = 0;
+    for (int panel : {1, 2, 3, 4, 10, 11}) bar.PanelClick(panel);
+    EXPECT_TRUE(opened.empty());
 }

@@ -34,6 +34,7 @@ protected:
         rs.gYears = 100;
         rs.gNumberMC = 2;
         rs.gNumCells = 500;
+        m.gDiagramLoaded = 1;   // the project is open
         m.gNumRegions = 2;
         m.gCurRegion = 1;
         m.gRegionNames.Redim(2);

@@ -1,5 +1,9 @@
 #include "core/model/ModelWindows.h"
 
+#include "core/model/Model.h"
+
+bool IModelWindows::DiagramShowsProject() { return model().gDiagramLoaded == 1; }
+
 namespace {
 IModelWindows gNoWindows;
 IModelWindows* gWindows = &gNoWindows;

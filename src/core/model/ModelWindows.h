@@ -23,6 +23,9 @@ public:
     virtual void ClearDiagramRowTable() {}
     // Load the pathway diagram window (SPD).
     virtual void LoadDiagram() {}
+    // The diagram is loaded and not unloading: a project is open. Without
+    // the diagram's hooks, the model's own flag.
+    virtual bool DiagramShowsProject();
 };
 
 IModelWindows& modelWindows();

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "core/CSession.h"
+#include "core/CommandGate.h"
 #include "core/ErrorReport.h"
 #include "core/clsDBEngine.h"
 #include "core/MainMenu.h"
-#include "core/ProjectWindowRegistry.h"
 #include "core/SelectDatabase.h"
 #include "core/StaleResults.h"
 #include "core/StatusStrip.h"
@@ -38,6 +38,12 @@ QString EntryKey(const MenuEntry& e) {
     QString key = QString::fromLatin1(e.name);
     if (e.index >= 0) key += QStringLiteral("(%1)").arg(e.index);
     return key;
+}
+
+// "menuFileRegDBLast(2)" -> "menuFileRegDBLast"
+std::string EntryName(const QString& key) {
+    const qsizetype paren = key.indexOf(QLatin1Char('('));
+    return (paren < 0 ? key : key.left(paren)).toStdString();
 }
 
 // "&Open..." -> "Open"
@@ -148,10 +154,14 @@ void MainForm::BuildMenus() {
     Connect(QStringLiteral("MenuAbout"), [this] { MenuAbout_Click(); });
     Connect(QStringLiteral("mnuWArrange"), [this] { mnuWArrange_Click(); });
     Connect(QStringLiteral("MenuFileExit"), [this] { MenuFileExit_Click(); });
-    connect(SubMenu(QStringLiteral("mnuWindow")), &QMenu::aboutToShow, this,
-            &MainForm::FillWindowMenu);
+    // A menu opened by its access key or a click passes the gate as its entries do.
+    connect(SubMenu(QStringLiteral("mnuWindow")), &QMenu::aboutToShow, this, [this] {
+        if (CommandReachable("mnuWindow")) FillWindowMenu();
+    });
     // An open window may have changed the project without marking it yet.
-    connect(SubMenu(QStringLiteral("MenuRun")), &QMenu::aboutToShow, this, [] { CheckResultsShape(); });
+    connect(SubMenu(QStringLiteral("MenuRun")), &QMenu::aboutToShow, this, [] {
+        if (CommandReachable("MenuRun")) CheckResultsShape();
+    });
 }
 
 QAction* MainForm::Menu(const QString& name) const { return actions_.value(name, nullptr); }
@@ -165,10 +175,10 @@ void MainForm::Connect(const QString& name, std::function<void()> handler) {
 void MainForm::MenuCommand(const QString& name) {
     const auto it = handlers_.constFind(name);
     if (it != handlers_.constEnd() && *it) {
-        // Every command that writes the project waits for the windows that
-        // would take back or lose what it writes.
-        if (const auto doing = MenuCommandWrites(name.toStdString());
-            doing && !ProjectWindowsAllow(ProjectChange::ModelWritten, *doing)) {
+        // A shortcut reaches its entry also inside a greyed menu; every
+        // command that writes the project waits for the windows that would
+        // take back or lose what it writes.
+        if (!CommandAllowed(EntryName(name))) {
             // A check mark the click toggled stays as the command left it.
             if (QAction* a = Menu(name); a && a->isCheckable()) a->setChecked(!a->isChecked());
             return;
@@ -188,17 +198,17 @@ void MainForm::MenuCommand(const QString& name) {
            mb::Information);
 }
 
-void MainForm::SetMenuEnabled(bool ProjectOpen, bool ResultsValid, bool Running) {
-    // Results in memory serve only while the project still has their shape.
-    const bool results = ResultsValid && ResultsAreValid();
-    for (const MenuSetting& s : MenuStateTable(ProjectOpen, results, Running, session().HideVariationMenu)) {
+// Whether a project is open is the program's state, not the caller's word:
+// no caller can enable the project's menus without one.
+void MainForm::SetMenuEnabled(bool /*ProjectOpen*/, bool ResultsValid, bool Running) {
+    for (const MenuSetting& s : MenuStateNow(ResultsValid, Running)) {
         QAction* a = Menu(QString::fromLatin1(s.entry));
         if (!a) continue;
         if (s.property == MenuProperty::Enabled) a->setEnabled(s.value);
         else a->setVisible(s.value);
     }
     const bool N = !Running;
-    if (ProjectOpen && SPD && SPD->isVisible()) SPD->setEnabled(N);
+    if (ProjectIsOpen() && SPD && SPD->isVisible()) SPD->setEnabled(N);
     children_.EnableForms(N);
 }
 

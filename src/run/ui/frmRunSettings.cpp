@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/CommandGate.h"
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
 #include "core/SharedRoutines.h"
@@ -920,7 +921,10 @@ void ConnectRunSettingsCommands(MainForm& form) {
     // cmdRun_Click, which reports it.
     auto window = std::make_shared<MainRunWindow>(form);
     RunSettingsWindows& w = runSettingsWindows();
-    w.RunStartModel = [window] { RunStartModelClick(*window, projectAccess()); };
+    w.RunStartModel = [window] {
+        // The same gate as Run > Start Model.
+        if (CommandAllowed("MenuRunStartModel")) RunStartModelClick(*window, projectAccess());
+    };
     w.AreaLimits = [](QWidget* owner) { ShowAreaLimitEditor(owner); };
     w.DisableTransitions = [](QWidget* owner) { ShowTwoLists(owner, TwoListsDisable); };
     runStatusBar().dialogs.OpenTwoLists = [&form](int mode) { ShowTwoLists(&form, mode); };

@@ -8,6 +8,7 @@
 
 #include "app/MainWindowWiring.h"
 #include "core/CSession.h"
+#include "core/CommandGate.h"
 #include "core/ProjectWindowRegistry.h"
 #include "core/TextFileContext.h"
 #include "core/SelectDatabase.h"
@@ -24,6 +25,7 @@
 #include "sim/landscape_multipliers.h"
 #include "sim/sim_state.h"
 #include "store/StoredOutput.h"
+#include "run/ui/frmBatchRun.h"
 #include "store/ui/frmOpenProject.h"
 #include "store/ui/frmSaveAs.h"
 #include "platform/ui/modal_helper.h"
@@ -45,6 +47,7 @@ void ResetProgram() {
     ResetDBOutput();
     ResetTextFiles();
     ResetProjectWindows();
+    ResetCommandGate();
 }
 
 KelvoApp::KelvoApp() {

@@ -4,6 +4,7 @@
 // Properties window with rows of other regions, and a region's rows are
 // stored under its number whatever its name.
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,8 +15,11 @@
 #include "app_fixture.h"
 #include "support/mouse_input.h"
 #include "core/MainMenu.h"
+#include "core/StatusPanels.h"
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
+#include "core/model/RunSettings.h"
+#include "core/ui/RunStatusBar.h"
 #include "diagram/DiagramState.h"
 #include "diagram/ui/SPD.h"
 #include "editors/classprops/ui/SourceFrm.h"
@@ -77,6 +81,21 @@ protected:
             if (rows[i].cells[pcRegion] == name) return static_cast<int>(i);
         ADD_FAILURE() << "no row of " << name;
         return 0;
+    }
+    // A double click on class A's box in the diagram.
+    void DoubleClickClassA() {
+        auto* spd = dynamic_cast<SPD*>(diagram().window);
+        ASSERT_NE(spd, nullptr);
+        const ClassBoxControl& box = diagram().Boxes.at(static_cast<std::size_t>(model().gClassSlot(1)));
+        const double s = spd->PixelsPerTwip();
+        MouseClick(spd->viewport(), QPoint(static_cast<int>((box.Left + 40) * s), static_cast<int>((box.Top + 40) * s)),
+                   Qt::NoModifier, true);
+    }
+    // A key pressed with the main window in front, as a shortcut of its menus.
+    void PressInMainWindow(Qt::Key key, Qt::KeyboardModifiers mods) {
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        QTest::keyClick(form.get(), key, mods);
     }
     bool ProjectOpen() const { return form->Menu(QStringLiteral("MenuFileCloseProject"))->isEnabled(); }
     static std::string ClassAFirst(const std::string& doing) {
@@ -151,22 +170,24 @@ TEST_F(RegionWindows, RegionsWindowGoesWithItsProject) {
     EXPECT_DOUBLE_EQ(ProbOfA(1), 0.1);
 }
 
-// Closes, as a failure, any modal window that comes up while it lives:
-// a command held back opens none.
-class NoWindowComesUp {
+// Closes any modal window that comes up while it lives and notes its
+// class: a command held back opens none.
+class ModalsSeen {
 public:
-    NoWindowComesUp() {
-        QObject::connect(&timer_, &QTimer::timeout, [] {
+    ModalsSeen() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
-                ADD_FAILURE() << "a window came up: " << w->metaObject()->className();
+                seen_ += std::string(w->metaObject()->className()) + " ";
                 w->close();
             }
         });
         timer_.start(5);
     }
+    const std::string& Seen() const { return seen_; }
 
 private:
     QTimer timer_;
+    std::string seen_;
 };
 
 template <class T, int Rank>
@@ -220,39 +241,32 @@ TEST_F(RegionWindows, WhileTheRegionsWindowHoldsItsCopyNothingWritesTheProject) 
         {"Exit", [&] { Menu("MenuFileExit"); }, "closing this project"},
         {"DiagramCloseBox", [&] { spd->subWindow()->close(); }, "closing this project"},
         {"MainWindowCloseBox", [&] { form->close(); }, "closing this project"},
-        {"CopyClass", [&] { Menu("MenuDCopy"); }, "changing this project"},
-        {"NewClass", [&] { Menu("MenuDAdd"); }, "changing this project"},
-        {"DeleteClass", [&] { Menu("MenuDelete"); }, "changing this project"},
-        {"EditClass", [&] { Menu("MenuEdit"); }, "changing this project"},
-        {"ClassProperties", [&] { Menu("MenuChange"); }, "changing this project"},
-        {"ClassPropertiesFromPopup", [&] { Menu("mnuPopupClassProperties"); }, "changing this project"},
-        {"ClassPropertiesByDoubleClick",
-         [&] {
-             const ClassBoxControl& box = diagram().Boxes.at(static_cast<std::size_t>(model().gClassSlot(1)));
-             const double s = spd->PixelsPerTwip();
-             MouseClick(spd->viewport(),
-                        QPoint(static_cast<int>((box.Left + 40) * s), static_cast<int>((box.Top + 40) * s)),
-                        Qt::NoModifier, true);
-         },
-         "changing this project"},
-        {"ProbabilisticTransitions", [&] { Menu("MenuDiagramEditPathwaysProb"); }, "changing this project"},
-        {"DeterministicTransitions", [&] { Menu("MenuDiagramEditPathwaysDeterm"); }, "changing this project"},
-        {"RunSettings", [&] { Menu("MenuRunSettings"); }, "changing this project"},
+        {"CopyClass", [&] { Menu("MenuDCopy"); }, "copying a class"},
+        {"NewClass", [&] { Menu("MenuDAdd"); }, "adding a class"},
+        {"DeleteClass", [&] { Menu("MenuDelete"); }, "deleting a class"},
+        {"EditClass", [&] { Menu("MenuEdit"); }, "editing a class's cover and stage"},
+        {"ClassProperties", [&] { Menu("MenuChange"); }, "editing the class properties"},
+        {"ClassPropertiesFromPopup", [&] { Menu("mnuPopupClassProperties"); }, "editing the class properties"},
+        {"ClassPropertiesByDoubleClick", [&] { DoubleClickClassA(); }, "editing the class properties"},
+        {"ProbabilisticTransitions", [&] { Menu("MenuDiagramEditPathwaysProb"); }, "editing the probabilistic transitions"},
+        {"DeterministicTransitions", [&] { Menu("MenuDiagramEditPathwaysDeterm"); }, "editing the deterministic transitions"},
+        {"RunSettings", [&] { Menu("MenuRunSettings"); }, "changing the run settings"},
         {"ImportInitialConditions", [&] { Menu("MenuFileImportIC"); }, "importing the initial conditions"},
-        {"ImportPVT", [&] { Menu("MenuFileImportPVT"); }, "changing this project"},
-        {"ImportScenario", [&] { Menu("MenuFileImportScen"); }, "changing this project"},
+        {"ImportPVT", [&] { Menu("MenuFileImportPVT"); }, "importing the PVT"},
+        {"ImportScenario", [&] { Menu("MenuFileImportScen"); }, "importing the scenario"},
         {"Definitions", [&] { Menu("MenuFilePropDefinitions"); }, "changing the definitions"},
-        {"TypeMultipliers", [&] { Menu("MenuVarTypeMult"); }, "changing this project"},
-        {"SetLocations", [&] { Menu("MenuDSetLoc"); }, "changing this project"},
+        {"TypeMultipliers", [&] { Menu("MenuVarTypeMult"); }, "defining the type multipliers"},
+        {"SetLocations", [&] { Menu("MenuDSetLoc"); }, "setting the class locations"},
     };
     for (const Road& r : roads) {
         SCOPED_TRACE(r.name);
         host.messages.shown.clear();
         host.messages.inputs = {std::string("A"), std::string("A")};
         {
-            NoWindowComesUp none;
+            ModalsSeen windows;
             r.act();
             Settle();
+            EXPECT_EQ(windows.Seen(), "");
         }
         EXPECT_EQ(Shown(), "[" + before + r.doing + ".] ");
         ASSERT_FALSE(w.isNull());
@@ -285,9 +299,10 @@ TEST_F(RegionWindows, WhileTheRegionsWindowHoldsItsCopyNothingWritesTheProject) 
         SCOPED_TRACE(key.toStdString());
         host.messages.shown.clear();
         {
-            NoWindowComesUp none;
+            ModalsSeen windows;
             a->trigger();
             Settle();
+            EXPECT_EQ(windows.Seen(), "");
         }
         ASSERT_EQ(shown().size(), 1u) << Shown();
         EXPECT_EQ(host.messages.lastPrompt().rfind(before, 0), 0u) << Shown();
@@ -329,7 +344,7 @@ TEST_F(RegionWindows, ClassWindowAndRegionsWindowAreNeverOpenTogether) {
     host.messages.inputs = {std::string("A")};
     Menu("MenuChange");
     Settle();
-    EXPECT_EQ(Shown(), "[Please close the 'Regions' window before changing this project.] ");
+    EXPECT_EQ(Shown(), "[Please close the 'Regions' window before editing the class properties.] ");
     EXPECT_EQ(Showing<SourceFrm>(), nullptr);
     Click(w->cmdCancel);
     Settle();
@@ -402,6 +417,162 @@ TEST_F(RegionWindows, ClassDeletedUnderItsWindows) {
     EXPECT_TRUE(a->editor().prob.rows.empty());
     EXPECT_EQ(a->gridProb->rowCount(), 0);
     EXPECT_EQ(Complaints(), "");
+}
+
+// Every road to a command passes the menus' gate: the status panels (also
+// switching a multiplier off), a double click on the diagram, a shortcut
+// and the Run menu's own handler, worked with no project open, with one
+// open, with the Regions window holding a new region, and right after a
+// batch from the menu (which closes the project). A road the menus would
+// not offer does nothing; one the Regions window holds back says which
+// command waits; and the project's menus follow whether a project is open.
+TEST_F(RegionWindows, EveryRoadPassesTheMenusGate) {
+    enum State { NoProject, Open, RegionPending, AfterBatch };
+    const char* const stateNames[] = {"NoProject", "Open", "RegionPending", "AfterBatch"};
+    auto panel = [this](int i) { return [this, i] { MouseClick(form->sbStatus()->panel(i)); }; };
+    auto openRunMenu = [this] {
+        QMenuBar* bar = form->menuBar();
+        QMenu* run = form->SubMenu(QStringLiteral("MenuRun"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(run->menuAction()).center());
+        QApplication::processEvents();
+        run->hide();
+    };
+    struct Road {
+        const char* name;
+        std::function<void()> act;
+        const char* opens;   // the window it opens with a project open
+        const char* doing;   // its words while the Regions window holds its copy
+    } const roads[] = {
+        {"PanelYears", panel(RunStatusBar::Years), "frmRunSettings ", "changing the run settings"},
+        {"PanelInitConds", panel(RunStatusBar::InitConds), "frmRunSettings ", "changing the run settings"},
+        {"PanelTSD", panel(RunStatusBar::TSD), "frmTSDGroups ", "editing the TSD groups"},
+        {"PanelTransDisabled", panel(RunStatusBar::TransDisabled), "frmTwoLists ",
+         "choosing the transitions to disable"},
+        {"PanelAnnualMultOff", panel(RunStatusBar::AnnualMult), "", "switching off the annual multipliers"},
+        {"DoubleClickOnAClass", [this] { DoubleClickClassA(); }, "", "editing the class properties"},
+        {"ShortcutSaveAs", [this] { PressInMainWindow(Qt::Key_A, Qt::ControlModifier); }, "frmSaveAs ",
+         "saving the project"},
+        {"RunMenuOpened", openRunMenu, "", nullptr},
+    };
+    QPointer<Regions> regions;
+    for (State state : {NoProject, Open, RegionPending, AfterBatch}) {
+        SCOPED_TRACE(stateNames[state]);
+        if (!ProjectOpen()) OpenProject(projectName);
+        if (state == NoProject) CloseProject();
+        if (state == AfterBatch) {
+            // Results in memory whose shape the closed project no longer has.
+            ChooseInBatch("Savanna");
+            ASSERT_TRUE(model().gResultsValid);
+        }
+        if (state == RegionPending) {
+            regions = OpenRegions();
+            host.messages.inputs = {std::string("East")};
+            Click(regions->cmdNew);
+            ASSERT_EQ(model().gNumRegions, 3);
+        }
+        const bool open = state == Open || state == RegionPending;
+        for (const Road& r : roads) {
+            SCOPED_TRACE(r.name);
+            const bool onDiagram = std::string(r.name) == "DoubleClickOnAClass";
+            if (onDiagram && !open) continue;   // no diagram to click
+            const bool switchOff = std::string(r.name) == "PanelAnnualMultOff";
+            if (switchOff && open) {
+                // As the annual multiplier window leaves them.
+                runSettings().gDoVariations = true;
+                runStatusBar().SetPanelEnabled(RunStatusBar::AnnualMult, true);
+            }
+            const std::string stored = ReadFileBytes(dbPath);
+            host.messages.shown.clear();
+            std::string seen;
+            {
+                ModalsSeen windows;
+                r.act();
+                Settle();
+                seen = windows.Seen();
+            }
+            const bool refused = state == RegionPending && r.doing;
+            const std::string refusal =
+                refused ? "[Please close the 'Regions' window before " + std::string(r.doing) + ".] " : "";
+            EXPECT_EQ(Shown(), refusal);
+            EXPECT_EQ(seen, state == Open ? r.opens : "");
+            if (onDiagram) {
+                EXPECT_EQ(Showing<SourceFrm>() != nullptr, state == Open);
+                if (SourceFrm* w = Showing<SourceFrm>()) Click(w->cmdCancel);
+                Settle();
+            }
+            if (switchOff && open) {
+                EXPECT_EQ(runSettings().gDoVariations, refused);
+                EXPECT_EQ(form->sbStatus()->panel(RunStatusBar::AnnualMult)->isEnabled(), refused);
+                runSettings().gDoVariations = false;
+            }
+            // The project's menus follow whether a project is open.
+            for (const char* e : {"MenuSave", "MenuSaveAs", "MenuFileCloseProject", "MenuDiagram", "mnuWindow",
+                                  "MenuRunSettings", "MenuRunStartModel"})
+                EXPECT_EQ(form->Menu(QString::fromLatin1(e))->isEnabled(), open) << e;
+            EXPECT_FALSE(statusStrip().Modified());
+            if (state != Open) {
+                EXPECT_EQ(ReadFileBytes(dbPath), stored) << "nothing was stored";
+            }
+        }
+        if (regions) {
+            Click(regions->cmdCancel);
+            Settle();
+        }
+    }
+}
+
+// The regression: Run > Batch Run closes the project, and opening the Run
+// menu then finds its results stale. The menus stay those of no project:
+// no diagram command, no Save, and the shortcuts offer no name for a
+// project that is closed.
+TEST_F(RegionWindows, AfterABatchTheRunMenuLeavesTheProjectMenusOff) {
+    ChooseInBatch("Savanna");
+    EXPECT_EQ(host.messages.lastPrompt(), "Batch Run complete.");
+    ASSERT_FALSE(ProjectOpen());
+    QMenu* run = form->SubMenu(QStringLiteral("MenuRun"));
+    run->popup(form->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    run->hide();
+    EXPECT_FALSE(model().gResultsValid) << "the stale results were dropped";
+    for (const char* e : {"MenuDiagram", "MenuVar", "mnuWindow", "MenuSave", "MenuSaveAs", "MenuRunSettings",
+                          "MenuRunGraphResults"})
+        EXPECT_FALSE(form->Menu(QString::fromLatin1(e))->isEnabled()) << e;
+    const std::string stored = ReadFileBytes(dbPath);
+    host.messages.shown.clear();
+    ModalsSeen windows;
+    PressInMainWindow(Qt::Key_S, Qt::ControlModifier);
+    PressInMainWindow(Qt::Key_A, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(windows.Seen(), "");
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(ReadFileBytes(dbPath), stored);
+}
+
+// After File > Close the closed project's run settings cannot be opened
+// from the panels, so nothing marks it modified, and File > New asks
+// nothing about it: nothing of it is stored again.
+TEST_F(RegionWindows, AClosedProjectIsNeitherEditedNorStored) {
+    CloseProject();
+    const std::string stored = ReadFileBytes(dbPath);
+    host.messages.shown.clear();
+    {
+        ModalsSeen windows;
+        for (int i : {RunStatusBar::Years, RunStatusBar::MC, RunStatusBar::InitConds, RunStatusBar::TSD,
+                      RunStatusBar::TransDisabled})
+            MouseClick(form->sbStatus()->panel(i));
+        Settle();
+        EXPECT_EQ(windows.Seen(), "");
+    }
+    EXPECT_EQ(Shown(), "");
+    EXPECT_FALSE(statusStrip().Modified());
+    // A mark left by any other road: the save question still asks nothing.
+    statusStrip().SetModified(true);
+    Menu("MenuFileNew");   // given up at the definition files
+    Settle();
+    EXPECT_EQ(Shown().rfind("[To start a new project you must first select your definition files.] ", 0), 0u)
+        << Shown();
+    EXPECT_EQ(Shown().find("Do you want to save"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(dbPath), stored);
 }
 
 }  // namespace

@@ -159,7 +159,10 @@ TEST_F(MainFormTest, SetMenuEnabledAppliesTheTable) {
             session().HideVariationMenu = hide;
             if (s.results) ResultsMade();
             else model().gResultsValid = false;
-            form->SetMenuEnabled(s.open, s.results, s.running);
+            // Whether a project is open is the program's: a caller's word
+            // that one is cannot enable its menus.
+            model().gDiagramLoaded = s.open ? 1 : 0;
+            form->SetMenuEnabled(true, s.results, s.running);
             for (const MenuSetting& m : MenuStateTable(s.open, s.results, s.running, hide)) {
                 QAction* a = form->Menu(QString::fromLatin1(m.entry));
                 ASSERT_NE(a, nullptr) << m.entry;
@@ -299,6 +302,7 @@ TEST_F(MainFormTest, WindowMenuListsChildWindows) {
     auto* w = new QWidget;
     w->setWindowTitle(QStringLiteral("Transition Pathway Diagram - Demo"));
     form->mdiArea()->addSubWindow(w)->show();
+    model().gDiagramLoaded = 1;   // its project is open
     form->SetMenuEnabled(true, false, false);
     QMenu* menu = form->SubMenu(QStringLiteral("mnuWindow"));
     emit menu->aboutToShow();

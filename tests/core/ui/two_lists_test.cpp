@@ -31,6 +31,7 @@ class TwoListsTest : public ::testing::Test {
 protected:
     TwoListsTest() {
         simtest::FreshModel(3);
+        model().gDiagramLoaded = 1;   // the project is open
         statusStrip().SetModified(false);
         Model& m = model();
         const int G = session().MaxDistGrps;

@@ -63,6 +63,7 @@ protected:
         gProject() = std::make_shared<CProject>();
         Model& m = model();
         m.gProjectName = "Ponderosa Pine Foothills";
+        m.gDiagramLoaded = 1;   // the project is open
         statusStrip().SetREGLabel("Region: North");
         statusStrip().SetSCNLabel("SCN: Fire suppression");
         const int years = 50;

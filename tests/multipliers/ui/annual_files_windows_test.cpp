@@ -32,6 +32,7 @@ protected:
         m.gMultOptions(annual::OptCriterion) = 1;
         m.gMultOptions(annual::OptNormalization) = 1;
         textFiles().gFileBaseName = "Proj";
+        m.gDiagramLoaded = 1;   // the project is open
         form = new MainForm(nullptr);
         ConnectAnnualMultiplierCommands(*form);
         form->show();

@@ -66,6 +66,7 @@ TEST_F(TemporalWindows, SequencingShowsTheChoice) {
 
 // The menu entries and the run-settings button reach these commands.
 TEST_F(TemporalWindows, CommandsAreConnected) {
+    model().gDiagramLoaded = 1;   // the project is open
     MainForm form(nullptr);
     ConnectTemporalMultiplierCommands(form);
     EXPECT_TRUE(bool(runSettingsWindows().TemporalMults));

@@ -114,6 +114,7 @@ protected:
 };
 
 TEST_F(RunMenuTest, PanelClicksAreRefusedWhileRunning) {
+    model().gDiagramLoaded = 1;   // a project is open
     runSettings().gDoVariations = true;
     runStatusBar().SetPanelEnabled(RunStatusBar::AnnualMult, true);
     MainRunWindow window(*form);
@@ -134,6 +135,7 @@ TEST_F(RunMenuTest, StartModelFromTheMenu) {
     SetRun(3, 1, 10, 1.0f);
     model().gProjectName = "Menu Run";
     model().gProjectID = 1;
+    model().gDiagramLoaded = 1;   // the project is open
     store.out->Enabled(dofClassesSummary, true);
     form->SetMenuEnabled(true, false, false);
     form->Menu(QStringLiteral("MenuRunStartModel"))->trigger();

@@ -1,0 +1,31 @@
+#pragma once
+// The one gate of every road to a command: the menus and their shortcuts,
+// the status-bar panels, the diagram's pop-up and double click, a window's
+// button that starts another command, and the handlers that run when a
+// menu opens. Each road names the menu entry whose command it reaches.
+#include <string>
+#include <vector>
+
+#include "core/MainMenu.h"
+
+// A project is open from the end of its diagram's load until the diagram
+// unloads: a project never saved has no key, and a closed one may keep its
+// model in memory.
+bool ProjectIsOpen();
+
+// The menu state for the program as it is: whether a project is open is
+// read from the program, never taken from the caller. Remembers Running for
+// the gate.
+std::vector<MenuSetting> MenuStateNow(bool ResultsValid, bool Running);
+
+// The entry could be chosen in the menus now: the menu state enables it and
+// every menu above it. Nothing is shown.
+bool CommandReachable(const std::string& entry);
+
+// The gate: the entry is reachable, and no window holding a copy of the
+// model refuses a command that writes it (the refusal is shown). `doing`
+// names a road's own command in the refusal; by default the entry's words.
+bool CommandAllowed(const std::string& entry, const std::string& doing = {});
+
+// No run is going on (tests, between two runs of the whole program).
+void ResetCommandGate();
