@@ -5,6 +5,7 @@
 #include "core/CSession.h"
 #include "core/ProjectWindowRegistry.h"
 #include "core/StaleResults.h"
+#include "core/model/Model.h"
 #include "core/model/ModelWindows.h"
 
 namespace {
@@ -14,6 +15,16 @@ bool& Running() {
     return running;
 }
 
+// While boxes are being placed, the menus that mode greys stay grey for
+// every road, and no later menu update lights them again.
+std::vector<MenuSetting> MenuState(bool ResultsValid, bool Running, bool HideVariationMenu) {
+    std::vector<MenuSetting> state = MenuStateTable(ProjectIsOpen(), ResultsValid, Running, HideVariationMenu);
+    if (model().gSetLocMode == -1)
+        for (const std::string& name : SetLocationMenus())
+            state.push_back({name.c_str(), MenuProperty::Enabled, false});
+    return state;
+}
+
 }  // namespace
 
 bool ProjectIsOpen() { return modelWindows().DiagramShowsProject(); }
@@ -21,13 +32,12 @@ bool ProjectIsOpen() { return modelWindows().DiagramShowsProject(); }
 std::vector<MenuSetting> MenuStateNow(bool ResultsValid, bool Running) {
     ::Running() = Running;
     // Results in memory serve only while the project still has their shape.
-    return MenuStateTable(ProjectIsOpen(), ResultsValid && ResultsAreValid(), Running,
-                          session().HideVariationMenu);
+    return MenuState(ResultsValid && ResultsAreValid(), Running, session().HideVariationMenu);
 }
 
 bool CommandReachable(const std::string& entry) {
     std::map<std::string, bool> enabled;
-    for (const MenuSetting& s : MenuStateTable(ProjectIsOpen(), ResultsAreValid(), Running(), false))
+    for (const MenuSetting& s : MenuState(ResultsAreValid(), Running(), false))
         if (s.property == MenuProperty::Enabled) enabled[s.entry] = s.value;
     const auto off = [&](const char* name) {
         const auto it = enabled.find(name);

@@ -193,6 +193,12 @@ std::vector<MenuSetting> MenuStateTable(bool ProjectOpen, bool ResultsValid, boo
     };
 }
 
+const std::vector<std::string>& SetLocationMenus() {
+    static const std::vector<std::string> names = {"MenuFile", "MenuVar",  "MenuRun",  "MenuRedraw", "MenuDAdd",
+                                                   "MenuDelete", "MenuEdit", "MenuChange", "MenuDCopy", "MenuPSPD"};
+    return names;
+}
+
 std::optional<std::string> MenuCommandWrites(const std::string& entry) {
     // They read the model or the results and write at most files of their own.
     static const std::set<std::string> harmless = {

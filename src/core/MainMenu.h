@@ -29,6 +29,9 @@ struct MenuSetting {
 std::vector<MenuSetting> MenuStateTable(bool ProjectOpen, bool ResultsValid, bool Running,
                                         bool HideVariationMenu);
 
+// The menus that set-location mode disables, in order.
+const std::vector<std::string>& SetLocationMenus();
+
 // What a menu command does to the open project, for a window that holds a
 // copy of the model to put back: nothing when the command only shows,
 // exports or runs the model; otherwise the words naming it in the refusal

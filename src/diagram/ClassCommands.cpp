@@ -126,12 +126,6 @@ ClassCommandState& classCommands() {
 }
 void ResetClassCommands() { classCommands() = ClassCommandState(); }
 
-const std::vector<std::string>& SetLocationMenus() {
-    static const std::vector<std::string> names = {"MenuFile", "MenuVar",  "MenuRun",  "MenuRedraw", "MenuDAdd",
-                                                   "MenuDelete", "MenuEdit", "MenuChange", "MenuDCopy", "MenuPSPD"};
-    return names;
-}
-
 // ---- shared routines ------------------------------------------------------------
 
 void CheckDestinationLetter(std::string& letters, int16_t& result) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MainMenu.h"
 #include "diagram/DiagramState.h"
 
 // ---- what the commands open elsewhere ---------------------------------------
@@ -61,9 +62,6 @@ struct ClassCommandState {
 ClassCommandState& classCommands();
 void ResetClassCommands();
 inline int16_t& gDeletingClass() { return classCommands().gDeletingClass; }
-
-// The menus that set-location mode disables, in order.
-const std::vector<std::string>& SetLocationMenus();
 
 // ---- shared routines ------------------------------------------------------------
 // Checks letters typed by the user; every message is titled "Class Error".

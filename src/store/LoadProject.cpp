@@ -215,6 +215,8 @@ void ApplyRunLength(const Kept& k) {
             rs.gNumberMC = 300;
         }
         bar.SetPanelText(RunStatusBar::MC, "MC: " + std::to_string(rs.gNumberMC));
+        // Set, like the timesteps: a greyed panel would tell of no count.
+        bar.SetPanelEnabled(RunStatusBar::MC, true);
         if (rs.gNumberMC > m.gSimulationSeeds.UBound(1)) m.gSimulationSeeds.RedimPreserve(rs.gNumberMC);
     }
     if (k.mcSequence) rs.gMCSequence = *k.mcSequence;

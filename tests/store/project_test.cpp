@@ -304,6 +304,8 @@ TEST_F(ProjectRow, TooManyTimestepsOrSimulationsAreCutWithAMessage) {
               "The 'Number of Simulations' found in the database is too large. It will be set to the max. value of 300");
     EXPECT_EQ(runStatusBar().Panel(RunStatusBar::Years).Text, "Years: 1000");
     EXPECT_EQ(runStatusBar().Panel(RunStatusBar::MC).Text, "MC: 300");
+    EXPECT_TRUE(runStatusBar().Panel(RunStatusBar::Years).Enabled);
+    EXPECT_TRUE(runStatusBar().Panel(RunStatusBar::MC).Enabled);
     EXPECT_GE(model().gSimulationSeeds.UBound(1), 300);
 }
 

@@ -460,9 +460,10 @@ TEST_F(RegionWindows, EveryRoadPassesTheMenusGate) {
         if (!ProjectOpen()) OpenProject(projectName);
         if (state == NoProject) CloseProject();
         if (state == AfterBatch) {
-            // Results in memory whose shape the closed project no longer has.
+            // The batch closed the project; its results went with it.
             ChooseInBatch("Savanna");
-            ASSERT_TRUE(model().gResultsValid);
+            ASSERT_FALSE(ProjectOpen());
+            ASSERT_FALSE(model().gResultsValid) << Shown();
         }
         if (state == RegionPending) {
             regions = OpenRegions();
@@ -519,6 +520,40 @@ TEST_F(RegionWindows, EveryRoadPassesTheMenusGate) {
             Settle();
         }
     }
+}
+
+// While the boxes are being placed the menus that mode greys stay out of
+// reach on every road: their panels and shortcuts do nothing, and a later
+// menu update does not light them again. Leaving the mode gives them back.
+TEST_F(RegionWindows, SetLocationsModeHoldsItsMenusOnEveryRoad) {
+    QAction* setLoc = form->Menu(QStringLiteral("MenuDSetLoc"));
+    host.messages.inputs = {std::to_string(model().gDiagramRows)};
+    Menu("MenuDSetLoc");
+    ASSERT_EQ(model().gSetLocMode, -1) << Shown();
+    const std::string stored = ReadFileBytes(dbPath);
+    host.messages.shown.clear();
+    {
+        ModalsSeen windows;
+        for (int i : {RunStatusBar::Years, RunStatusBar::InitConds, RunStatusBar::TSD})
+            MouseClick(form->sbStatus()->panel(i));
+        PressInMainWindow(Qt::Key_A, Qt::ControlModifier);
+        PressInMainWindow(Qt::Key_N, Qt::ControlModifier);
+        form->SetMenuEnabled(true, false, false);
+        Settle();
+        EXPECT_EQ(windows.Seen(), "");
+    }
+    EXPECT_EQ(Shown(), "");
+    for (const char* e : {"MenuFile", "MenuRun", "MenuDAdd", "MenuChange"})
+        EXPECT_FALSE(form->Menu(QString::fromLatin1(e))->isEnabled()) << e;
+    EXPECT_EQ(Showing<Regions>(), nullptr);
+    EXPECT_EQ(ReadFileBytes(dbPath), stored);
+
+    Menu("MenuDSetLoc");
+    ASSERT_FALSE(setLoc->isChecked());
+    ModalsSeen windows;
+    MouseClick(form->sbStatus()->panel(RunStatusBar::Years));
+    Settle();
+    EXPECT_EQ(windows.Seen(), "frmRunSettings ");
 }
 
 // The regression: Run > Batch Run closes the project, and opening the Run
