@@ -58,12 +58,7 @@ double FeedbackNumber(const Model& m, int t) {
     try {
         return v.toNumber();
     } catch (const KelvoError& e) {
-        std::string text;
-        try {
-            RaiseRunError(e.number, kSource);
-        } catch (const KelvoError& raised) {
-            text = raised.description;
-        }
+        std::string text = RunErrorText(e.number);
         const std::string file = m.gProjectFiles.InRange(10) ? m.gProjectFiles(10) : std::string();
         // The type by its code, as the file writes it.
         std::string code = m.gTypeCodeByIndex.InRange(t) ? GetTransTypeCode(m.gTypeCodeByIndex(t)) : std::string();

@@ -7,13 +7,17 @@ namespace sim {
 
 inline constexpr long kDivisionByZero = 11;
 
-[[noreturn]] inline void RaiseRunError(long number, const char* source = "modSimulation") {
+inline const char* RunErrorText(long number) {
     switch (number) {
-    case kelvo_err::Overflow: throw KelvoError(number, source, "Overflow");
-    case kelvo_err::TypeMismatch: throw KelvoError(number, source, "Type mismatch");
-    case kDivisionByZero: throw KelvoError(number, source, "Division by zero");
-    default: throw KelvoError(number, source, "Subscript out of range");
+    case kelvo_err::Overflow: return "Overflow";
+    case kelvo_err::TypeMismatch: return "Type mismatch";
+    case kDivisionByZero: return "Division by zero";
+    default: return "Subscript out of range";
     }
+}
+
+[[noreturn]] inline void RaiseRunError(long number, const char* source = "modSimulation") {
+    throw KelvoError(number, source, RunErrorText(number));
 }
 
 }  // namespace sim
