@@ -19,7 +19,7 @@ QWidget* Frame(QWidget* window) {
     return window;
 }
 
-// The frames of the joined windows, for EnableProjectWindows.
+// The joined windows, for EnableProjectWindows.
 std::vector<QPointer<QWidget>>& Joined() {
     static std::vector<QPointer<QWidget>> joined;
     return joined;
