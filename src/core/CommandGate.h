@@ -13,13 +13,26 @@
 // model in memory.
 bool ProjectIsOpen();
 
-// The menu state for the program as it is: whether a project is open is
-// read from the program, never taken from the caller. Remembers Running for
-// the gate.
-std::vector<MenuSetting> MenuStateNow(bool ResultsValid, bool Running);
+// A run (a single run or a batch) goes on while one of these lives. The run
+// alone makes it and its end alone ends it: no menu update, unload or
+// command in between can tell the menus that nothing runs.
+class RunGoingOn {
+public:
+    RunGoingOn();
+    ~RunGoingOn();
+    RunGoingOn(const RunGoingOn&) = delete;
+    RunGoingOn& operator=(const RunGoingOn&) = delete;
+};
+bool RunIsGoingOn();
+
+// The menu state for the program as it is: whether a project is open,
+// whether its results are valid and whether a run goes on are read from the
+// program, never taken from a caller.
+std::vector<MenuSetting> MenuStateNow();
 
 // The entry could be chosen in the menus now: the menu state enables it and
-// every menu above it. Nothing is shown.
+// every menu above it. While a run goes on only the Help menu can. Nothing
+// is shown.
 bool CommandReachable(const std::string& entry);
 
 // The gate: the entry is reachable, and no window holding a copy of the

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <set>
 
+#include "core/CommandGate.h"
 #include "core/ErrorReport.h"
 #include "core/clsDBEngine.h"
 #include "core/model/Model.h"
@@ -164,6 +165,8 @@ void RunStartModelClick(IRunWindow& window, IProjectAccess& project) {
     const std::shared_ptr<CDetailedOutput> out = project.detailedOutput();
     window.BusyPointer();
     try {
+        // The running state is the run's, from here to its end.
+        const RunGoingOn running;
         window.SetMenuEnabled(true, m.gResultsValid, true);
         window.SetProgressBarVisibility(true);
         if (out) out->WriteAllHdrs();
@@ -210,6 +213,9 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
     }
 
     window.BusyPointer();
+    // The running state is the batch's, from here to its end.
+    std::optional<RunGoingOn> running;
+    running.emplace();
     window.SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, true);
     window.SetProgressBarVisibility(true);
 
@@ -366,6 +372,7 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
         CloseQuietly(master.get());
         if (!request.commandLine) window.UnloadBatchDialog();
         rs.gBatchRunning = false;
+        running.reset();
         window.SetProgressBarVisibility(false);
         window.SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, false);
         window.DefaultPointer();
@@ -374,6 +381,7 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
 
     if (!request.commandLine) window.UnloadBatchDialog();
     rs.gBatchRunning = false;
+    running.reset();
     window.UnloadDiagramWindow();
     window.SetProgressBarVisibility(false);
     window.SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, false);

@@ -144,8 +144,9 @@ bool PromptSaveChanges() {
             textFiles().gAttFileSaveAs = false;
             // A cancelled name dialog stores nothing: the caller must not
             // go on and lose the changes.
+            // Close follows the menu state: grey once the caller has given
+            // the project up, and not before (an export keeps it open).
             if (!SaveProject(0)) return false;
-            projectWindows().EnableMenu("MenuFileCloseProject", false);
             return true;
         }
         // No marks nothing: the command may still stop short of giving the
@@ -265,6 +266,9 @@ void MenuFileCloseProject_Click() {
 
 void MenuFileExit_Click() {
     IProjectWindows& w = projectWindows();
+    // Refused under a run, as the close boxes are: nothing is asked, saved
+    // or given up while the run works on the project.
+    if (RunIsGoingOn()) return;
     try {
         if (!PromptSaveChanges()) return;
         // The project goes first, from code: the answer just given stands,

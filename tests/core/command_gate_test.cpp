@@ -29,7 +29,7 @@ protected:
 // caller asks for cannot contradict it.
 TEST_F(CommandGateTest, MenuStateReadsWhetherAProjectIsOpen) {
     auto enabled = [](const char* entry) {
-        for (const MenuSetting& s : MenuStateNow(true, false))
+        for (const MenuSetting& s : MenuStateNow())
             if (s.property == MenuProperty::Enabled && std::string(s.entry) == entry) return s.value;
         ADD_FAILURE() << entry;
         return false;
@@ -58,24 +58,29 @@ TEST_F(CommandGateTest, ReachableEntriesPassUnlessAWindowHoldsACopy) {
         {"MenuRunSettings", false, true, false},
         {"MenuRunStartModel", false, true, false},
         {"MenuChange", false, true, false},
-        {"mnuPopupClassProperties", true, true, true},   // its menu exists only over a diagram
+        {"mnuPopupClassProperties", true, true, false},   // its menu exists only over a diagram
         {"MenuFileImportMultsTempCSV", false, true, false},   // under two menus that the state greys
         {"MenuFileImportDefAll", true, false, false},
         {"MenuFileNew", true, true, false},
+        {"MenuFileExit", true, true, false},
+        {"menuFileRegDBLast", true, true, false},   // recent databases: hidden, never lit
+        {"MenuPAllResults", true, true, false},     // under the hidden Results menu
         {"MenuHelpContents", true, true, true},
+        {"MenuAbout", true, true, true},
         {"MenuRun", true, true, false},
         {"mnuWindow", false, true, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.entry);
         OpenProject(false);
-        MenuStateNow(false, false);
         EXPECT_EQ(CommandReachable(r.entry), r.closed);
         OpenProject(true);
         EXPECT_EQ(CommandReachable(r.entry), r.open);
-        MenuStateNow(false, true);
-        EXPECT_EQ(CommandReachable(r.entry), r.running);
-        MenuStateNow(false, false);
+        {
+            const RunGoingOn running;
+            EXPECT_EQ(CommandReachable(r.entry), r.running);
+        }
+        EXPECT_EQ(CommandReachable(r.entry), r.open);
     }
     EXPECT_TRUE(host.messages.shown.empty());
 
@@ -93,6 +98,34 @@ TEST_F(CommandGateTest, ReachableEntriesPassUnlessAWindowHoldsACopy) {
     EXPECT_FALSE(CommandAllowed("MenuRunSettings"));
     EXPECT_EQ(host.messages.shown.size(), 2u);
     LeaveProjectWindows(id);
+}
+
+// The running state is the run's: nothing but the end of the run ends it,
+// whatever the menu updates in between say, and the Exit the menu table
+// leaves alone is grey with it.
+TEST_F(CommandGateTest, OnlyTheRunsEndEndsTheRunningState) {
+    auto exitEnabled = [] {
+        for (const MenuSetting& s : MenuStateNow())
+            if (s.property == MenuProperty::Enabled && std::string(s.entry) == "MenuFileExit") return s.value;
+        ADD_FAILURE() << "MenuFileExit";
+        return false;
+    };
+    OpenProject(true);
+    EXPECT_FALSE(RunIsGoingOn());
+    EXPECT_TRUE(exitEnabled());
+    {
+        const RunGoingOn running;
+        EXPECT_TRUE(RunIsGoingOn());
+        // A diagram unload asks for the menus of no project.
+        OpenProject(false);
+        MenuStateNow();
+        EXPECT_TRUE(RunIsGoingOn());
+        EXPECT_FALSE(exitEnabled());
+        EXPECT_FALSE(CommandReachable("MenuFileOpenProject"));
+    }
+    EXPECT_FALSE(RunIsGoingOn());
+    EXPECT_TRUE(exitEnabled());
+    EXPECT_TRUE(CommandReachable("MenuFileOpenProject"));
 }
 
 // Every command a user can choose that writes the project names itself in

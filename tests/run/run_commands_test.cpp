@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CommandGate.h"
 #include "core/clsDBEngine.h"
 #include "core/schema/SchemaCatalog.h"
 #include "platform/scripted_host.h"
@@ -43,8 +44,10 @@ struct RecordingWindow : IRunWindow {
     std::vector<std::string> calls;
     std::vector<int32_t> chosen;
     int stamps = 0;
+    // Whether a run goes on is the run's own state, whatever the caller says.
     void SetMenuEnabled(bool p, bool r, bool running) override {
-        calls.push_back(std::string("menus ") + (p ? "P" : "-") + (r ? "R" : "-") + (running ? " running" : ""));
+        EXPECT_EQ(running, RunIsGoingOn());
+        calls.push_back(std::string("menus ") + (p ? "P" : "-") + (r ? "R" : "-") + (RunIsGoingOn() ? " running" : ""));
     }
     void BusyPointer() override { calls.push_back("busy"); }
     void RestorePointer() override { calls.push_back("restore"); }

@@ -9,8 +9,11 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
+#include <QStyle>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/CSession.h"
@@ -24,6 +27,7 @@
 #include "core/model/Model.h"
 #include "core/ui/About.h"
 #include "core/ui/HelpViewer.h"
+#include "core/ui/ProjectWindowJoin.h"
 #include "core/ui/Hidden.h"
 #include "core/ui/Status.h"
 #include "platform/host.h"
@@ -148,6 +152,14 @@ void MainForm::BuildMenus() {
         actions_.insert(key, action);
     }
     Menu(QStringLiteral("MenuDSetLoc"))->setCheckable(true);
+    // An entry the menu state sets follows it alone: a command that sets one
+    // itself (a save question that greys Close, a definitions import that
+    // lights the imports) is put back at once.
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+        QAction* a = it.value();
+        const std::string entry = EntryName(it.key());
+        connect(a, &QAction::changed, this, [this, a, entry] { KeepMenuState(a, entry); });
+    }
 
     Connect(QStringLiteral("MenuHelpContents"), [this] { MenuHelpContents_Click(); });
     Connect(QStringLiteral("MenuHelpWeb"), [this] { MenuHelpWeb_Click(); });
@@ -198,18 +210,33 @@ void MainForm::MenuCommand(const QString& name) {
            mb::Information);
 }
 
-// Whether a project is open is the program's state, not the caller's word:
-// no caller can enable the project's menus without one.
-void MainForm::SetMenuEnabled(bool /*ProjectOpen*/, bool ResultsValid, bool Running) {
-    for (const MenuSetting& s : MenuStateNow(ResultsValid, Running)) {
+// The menu state is the program's: whether a project is open, whether its
+// results are valid and whether a run goes on are read from it, never taken
+// from the caller, so no caller can light the project's menus without one
+// or end the running state before the run ends.
+void MainForm::SetMenuEnabled(bool /*ProjectOpen*/, bool /*ResultsValid*/, bool /*Running*/) {
+    applyingMenuState_ = true;
+    for (const MenuSetting& s : MenuStateNow()) {
         QAction* a = Menu(QString::fromLatin1(s.entry));
         if (!a) continue;
         if (s.property == MenuProperty::Enabled) a->setEnabled(s.value);
         else a->setVisible(s.value);
     }
-    const bool N = !Running;
+    applyingMenuState_ = false;
+    const bool N = !RunIsGoingOn();
     if (ProjectIsOpen() && SPD && SPD->isVisible()) SPD->setEnabled(N);
     children_.EnableForms(N);
+    // The other windows of the project would write it under the run.
+    EnableProjectWindows(N);
+}
+
+void MainForm::KeepMenuState(QAction* a, const std::string& entry) {
+    if (applyingMenuState_) return;
+    std::optional<bool> enabled, visible;
+    for (const MenuSetting& s : MenuStateNow())
+        if (entry == s.entry) (s.property == MenuProperty::Enabled ? enabled : visible) = s.value;
+    if (enabled && a->isEnabled() != *enabled) a->setEnabled(*enabled);
+    if (visible && a->isVisible() != *visible) a->setVisible(*visible);
 }
 
 void MainForm::FillWindowMenu() {
@@ -255,7 +282,32 @@ void MainForm::MenuAbout_Click() {
 }
 
 void MainForm::mnuWArrange_Click() {
-    status_->ArrangeOthers([this] { mdi_->cascadeSubWindows(); });
+    status_->ArrangeOthers([this] { CascadeWindows(); });
+}
+
+void MainForm::CascadeWindows() {
+    // The area's own cascade gives each window its size hint, which leaves
+    // some a bare title bar: here each keeps its size, cut only to the room
+    // left from its place (never below its least size).
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::StackingOrder))
+        if (w->isVisible() && !w->isMinimized()) windows << w;
+    if (windows.isEmpty()) return;
+    const QSize client = mdi_->viewport()->size();
+    const int step = std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()));
+    QPoint at(0, 0);
+    for (QMdiSubWindow* w : windows) {
+        if (w->isMaximized()) w->showNormal();
+        // Past half the area the cascade starts again from the top left.
+        if (at.x() > client.width() / 2 || at.y() > client.height() / 2) at = QPoint(0, 0);
+        const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+        const QSize now = w->size();
+        const QSize size(std::max(least.width(), std::min(now.width(), client.width() - at.x())),
+                         std::max(least.height(), std::min(now.height(), client.height() - at.y())));
+        w->setGeometry(QRect(at, size));
+        w->raise();
+        at += QPoint(step, step);
+    }
 }
 
 void MainForm::MenuFileExit_Click() { close(); }
@@ -330,6 +382,12 @@ void MainForm::ShowStatusWindow() {
 }
 
 void MainForm::closeEvent(QCloseEvent* e) {
+    // The program does not end under a run: it would end with the run's
+    // files half written and its project given up half way.
+    if (RunIsGoingOn()) {
+        e->ignore();
+        return;
+    }
     // The child windows close first; one that refuses keeps the program open.
     for (QMdiSubWindow* w : mdi_->subWindowList())
         if (w != status_->window()) w->close();

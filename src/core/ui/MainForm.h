@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/Startup.h"
 #include "core/model/ModelWindows.h"
@@ -86,7 +87,10 @@ private:
     void DatabaseSelectionChanged();
     void MenuCommand(const QString& name);
     void FillWindowMenu();
+    void CascadeWindows();
     void MDIForm_Resize();
+    // Puts an entry that the menu state sets back into that state.
+    void KeepMenuState(QAction* a, const std::string& entry);
 
     SingleInstance* instance_;
     MainFormState state_;
@@ -101,6 +105,7 @@ private:
     QHash<QString, QMenu*> menus_;
     QHash<QString, std::function<void()>> handlers_;
     QList<QAction*> windowList_;
+    bool applyingMenuState_ = false;
 };
 
 // Opens target: with useBrowser in the user's browser ($BROWSER when set),

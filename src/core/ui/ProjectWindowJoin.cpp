@@ -3,6 +3,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QVariant>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -15,6 +17,19 @@ QWidget* Frame(QWidget* window) {
     for (QWidget* w = window; w; w = w->parentWidget())
         if (qobject_cast<QMdiSubWindow*>(w)) return w;
     return window;
+}
+
+// The joined windows, for EnableProjectWindows.
+std::vector<QPointer<QWidget>>& Joined() {
+    static std::vector<QPointer<QWidget>> joined;
+    return joined;
+}
+
+void Forget(QWidget* window) {
+    auto& joined = Joined();
+    joined.erase(std::remove_if(joined.begin(), joined.end(),
+                                [window](const QPointer<QWidget>& w) { return !w || w == window; }),
+                 joined.end());
 }
 
 }  // namespace
@@ -42,14 +57,25 @@ void JoinProjectWindows(QWidget* window, WindowAnswers answers, const QString& c
     }
     const ProjectWindowId id = JoinProjectWindows(std::move(entry));
     window->setProperty(kIdProperty, id);
-    QObject::connect(window, &QObject::destroyed, [id] { LeaveProjectWindows(id); });
+    Joined().emplace_back(window);
+    QObject::connect(window, &QObject::destroyed, [id, window] {
+        LeaveProjectWindows(id);
+        Forget(window);
+    });
 }
 
 void LeaveProjectWindows(QWidget* window) {
     if (const ProjectWindowId id = IdOf(window)) {
         LeaveProjectWindows(id);
         window->setProperty(kIdProperty, QVariant());
+        Forget(window);
     }
+}
+
+void EnableProjectWindows(bool enable) {
+    Forget(nullptr);
+    for (const QPointer<QWidget>& w : Joined())
+        if (w) Frame(w)->setEnabled(enable);
 }
 
 WindowAnswer ClosesWithProject(ProjectChange change) {

@@ -19,6 +19,9 @@ struct WindowAnswers {
 // caption empty: the widget's window title when the registry asks.
 void JoinProjectWindows(QWidget* window, WindowAnswers answers, const QString& caption = {});
 void LeaveProjectWindows(QWidget* window);
+// Enables or disables every joined window (while a run goes on none of them
+// may write the project).
+void EnableProjectWindows(bool enable);
 
 // The answer of a window that shows the project and writes nothing into it:
 // Close on Closed and Replaced, Ignore for writes and copies of the model,

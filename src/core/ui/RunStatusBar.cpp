@@ -41,12 +41,39 @@ constexpr int kShortenOrder[] = {
     RunStatusBar::TSD,           RunStatusBar::InitConds,   RunStatusBar::MC,
     RunStatusBar::Years};
 
+// A click opens the panel's dialog whether the panel is greyed or not; only
+// a greyed multiplier panel (and the progress area) does nothing.
+bool OpensWhileGreyed(int index) {
+    switch (index) {
+    case RunStatusBar::InitConds:
+    case RunStatusBar::Years:
+    case RunStatusBar::MC:
+    case RunStatusBar::TSD:
+    case RunStatusBar::TransDisabled: return true;
+    default: return false;
+    }
+}
+
 // The least width the bar's layout gives a widget.
 int LeastWidth(const QWidget* w) {
     return w->minimumWidth() > 0 ? w->minimumWidth() : w->minimumSizeHint().width();
 }
 
 }  // namespace
+
+void PanelLabel::SetGreyed(bool greyed, bool clickable) {
+    greyed_ = greyed;
+    if (!clickable) {
+        setEnabled(!greyed);
+        return;
+    }
+    // Greyed, yet the entry to its dialog: a disabled widget would swallow
+    // the click.
+    QPalette pal = parentWidget() ? parentWidget()->palette() : QPalette();
+    pal.setColor(QPalette::WindowText, pal.color(greyed ? QPalette::Disabled : QPalette::Active, QPalette::WindowText));
+    setPalette(pal);
+    setEnabled(true);
+}
 
 void PanelLabel::SetWholeText(const QString& text) {
     whole_ = text;
@@ -116,17 +143,7 @@ void RunStatusBarView::PanelChanged(int index) {
     const StatusPanel& p = runStatusBar().Panel(index);
     PanelLabel* l = panels_[index];
     if (index != 1) l->SetWholeText(QString::fromStdString(p.Text));
-    if (index == RunStatusBar::TransDisabled) {
-        // Greyed, yet the entry to the picker: a disabled widget would
-        // swallow the click.
-        QPalette pal = palette();
-        pal.setColor(QPalette::WindowText, pal.color(p.Enabled ? QPalette::Active : QPalette::Disabled,
-                                                     QPalette::WindowText));
-        l->setPalette(pal);
-        l->setEnabled(true);
-    } else {
-        l->setEnabled(p.Enabled);
-    }
+    l->SetGreyed(!p.Enabled, OpensWhileGreyed(index));
     l->setVisible(p.Visible);
     FitPanels();
 }

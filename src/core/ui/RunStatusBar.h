@@ -33,6 +33,9 @@ public:
     PanelLabel(int index, QWidget* parent) : QLabel(parent), index_(index) {}
     void SetWholeText(const QString& text);
     const QString& WholeText() const { return whole_; }
+    // Shown greyed; a clickable panel still takes its click.
+    void SetGreyed(bool greyed, bool clickable);
+    bool Greyed() const { return greyed_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -49,6 +52,7 @@ private:
 
     int index_;
     QString whole_;
+    bool greyed_ = true;
 };
 
 class RunStatusBarView : public QStatusBar, public IRunStatusView {

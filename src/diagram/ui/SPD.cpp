@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <cmath>
 
+#include "core/CommandGate.h"
 #include "core/model/Model.h"
 
 namespace {
@@ -194,7 +195,8 @@ bool SPD::eventFilter(QObject* watched, QEvent* event) {
     // destroyed when others arrive.
     if (watched == subObject_) {
         if (event->type() == QEvent::Close && !closing_) {
-            if (QueryUnloadDiagram(false)) {
+            // The close box closes the project: not under a run.
+            if (RunIsGoingOn() || QueryUnloadDiagram(false)) {
                 event->ignore();
                 return true;
             }

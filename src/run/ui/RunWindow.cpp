@@ -5,7 +5,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <algorithm>
 
+#include "core/CommandGate.h"
 #include "core/ErrorReport.h"
 #include "core/StaleResults.h"
 #include "core/ui/MainForm.h"
@@ -16,7 +18,12 @@
 #include "sim/ui/EndCond.h"
 #include "core/ProjectWindowRegistry.h"
 
-RunInputGuard::RunInputGuard(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+RunInputGuard::RunInputGuard(QWidget* window) {
+    windows_.emplace_back(window);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != window && w->isVisible()) windows_.emplace_back(w);
+    qApp->installEventFilter(this);
+}
 
 RunInputGuard::~RunInputGuard() { qApp->removeEventFilter(this); }
 
@@ -33,7 +40,10 @@ bool RunInputGuard::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::Close: {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || !window_ || w->window() != window_) return false;
+        if (!w) return false;
+        const QWidget* top = w->window();
+        if (std::none_of(windows_.begin(), windows_.end(), [top](const QPointer<QWidget>& p) { return p == top; }))
+            return false;
         event->ignore();
         return true;
     }
@@ -47,9 +57,10 @@ MainRunWindow::~MainRunWindow() = default;
 
 void MainRunWindow::SetMenuEnabled(bool projectLoaded, bool resultsValid, bool running) {
     form_.SetMenuEnabled(projectLoaded, resultsValid, running);
-    if (running && !guard_)
+    // The run's own state, not the caller's word.
+    if (RunIsGoingOn() && !guard_)
         guard_ = std::make_unique<RunInputGuard>(&form_);
-    else if (!running)
+    else if (!RunIsGoingOn())
         guard_.reset();
 }
 

@@ -3,15 +3,17 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "run/RunCommands.h"
 
 class MainForm;
 class frmBatchRun;
 
-// While a run goes on the main window keeps painting, but no click, key or
-// close reaches it: nothing may change the model under the run. Dialogs
-// that the run itself opens are windows of their own and stay usable.
+// While a run goes on the windows open at its start (the main window and the
+// project's other windows) keep painting, but no click, key or close reaches
+// them: nothing may change the model under the run. Dialogs that the run
+// itself opens are windows of their own and stay usable.
 class RunInputGuard : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +24,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<QWidget> window_;
+    std::vector<QPointer<QWidget>> windows_;
 };
 
 class MainRunWindow : public IRunWindow {
@@ -39,6 +41,7 @@ public:
     void RestoreDiagramWindow() override;
     void UnloadDiagramWindow() override;
 
+    // The windows refuse input from the run's start to its end.
     bool Running() const { return guard_ != nullptr; }
 
 private:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QTimer>
 
 #include "core/CSession.h"
+#include "core/CommandGate.h"
 #include "core/MainMenu.h"
 #include "core/SelectDatabase.h"
 #include "core/StaleResults.h"
@@ -97,7 +100,7 @@ TEST_F(MainFormTest, StartsOnTheDatabaseWithNoProject) {
     EXPECT_FALSE(form->Menu(QStringLiteral("MenuVar"))->isVisible());  // a new database hides it
     EXPECT_FALSE(form->Menu(QStringLiteral("MenuResults"))->isVisible());
     EXPECT_EQ(form->sbStatus()->panel(3)->text(), QStringLiteral("Years"));
-    EXPECT_FALSE(form->sbStatus()->panel(3)->isEnabled());
+    EXPECT_TRUE(form->sbStatus()->panel(3)->Greyed());
     EXPECT_FALSE(form->sbStatus()->pbRunStatus->isVisible());
 }
 
@@ -162,7 +165,10 @@ TEST_F(MainFormTest, SetMenuEnabledAppliesTheTable) {
             // Whether a project is open is the program's: a caller's word
             // that one is cannot enable its menus.
             model().gDiagramLoaded = s.open ? 1 : 0;
-            form->SetMenuEnabled(true, s.results, s.running);
+            // Nor can a caller's word that a run goes on, or that none does.
+            std::optional<RunGoingOn> running;
+            if (s.running) running.emplace();
+            form->SetMenuEnabled(true, s.results, !s.running);
             for (const MenuSetting& m : MenuStateTable(s.open, s.results, s.running, hide)) {
                 QAction* a = form->Menu(QString::fromLatin1(m.entry));
                 ASSERT_NE(a, nullptr) << m.entry;
@@ -172,6 +178,8 @@ TEST_F(MainFormTest, SetMenuEnabledAppliesTheTable) {
                 else
                     EXPECT_EQ(a->isVisible(), m.value) << m.entry;
             }
+            // Exit would give the project up under the run.
+            EXPECT_EQ(Enabled("MenuFileExit"), !s.running);
         }
     }
 }
@@ -188,10 +196,13 @@ TEST_F(MainFormTest, RunningDisablesTheChildWindows) {
     reg.FormKey = QStringLiteral("Class Properties for Class B: y");
     reg.FormObject = w2;
     reg.AddForm();
+    std::optional<RunGoingOn> running;
+    running.emplace();
     form->SetMenuEnabled(true, true, true);
     EXPECT_FALSE(w1->isEnabled());
     EXPECT_FALSE(w2->isEnabled());
     EXPECT_TRUE(Enabled("MenuHelpContents"));
+    running.reset();
     form->SetMenuEnabled(true, true, false);
     EXPECT_TRUE(w1->isEnabled());
     EXPECT_TRUE(w2->isEnabled());

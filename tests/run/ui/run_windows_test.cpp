@@ -7,8 +7,10 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <optional>
 
 #include "core/CSession.h"
+#include "core/CommandGate.h"
 #include "core/SelectDatabase.h"
 #include "core/StatusStrip.h"
 #include "core/clsDBEngine.h"
@@ -118,10 +120,13 @@ TEST_F(RunMenuTest, PanelClicksAreRefusedWhileRunning) {
     runSettings().gDoVariations = true;
     runStatusBar().SetPanelEnabled(RunStatusBar::AnnualMult, true);
     MainRunWindow window(*form);
+    std::optional<RunGoingOn> running;
+    running.emplace();
     window.SetMenuEnabled(true, false, true);
     Click(form->sbStatus()->panel(RunStatusBar::AnnualMult));
     EXPECT_TRUE(runSettings().gDoVariations);
     EXPECT_FALSE(form->Menu(QStringLiteral("MenuRunBatchRun"))->isEnabled());
+    running.reset();
     window.SetMenuEnabled(true, false, false);
     Click(form->sbStatus()->panel(RunStatusBar::AnnualMult));
     EXPECT_FALSE(runSettings().gDoVariations);
