@@ -300,21 +300,17 @@ void CICTab::SaveICTab() {
 void CICTab::ValidateIC() {
     const int R = model().gNumRegions;
     EnsureRegion(R);
-    std::string invalid;
-    int invalidCount = 0;
+    bool shown = false;
     for (int r = 1; r <= R; ++r) {
         if (mICArea[r] <= 0) {
             mICArea[r] = 100;
-            const std::string name = r <= model().gRegionNames.UBound() ? std::string(model().gRegionNames(r)) : "";
-            invalid += (invalidCount++ ? ", " : "") + (name.empty() ? std::to_string(r) : name);
+            if (!shown) {
+                MsgBox("An invalid area was entered.\rThe default value will be used", mb::OKOnly, "Warning");
+                shown = true;
+            }
         }
     }
-    // One message for all regions, naming them, so the user knows where to look.
-    if (invalidCount > 0)
-        MsgBox("An invalid area was entered for region" + std::string(invalidCount > 1 ? "s " : " ") + invalid +
-                   ".\rThe default value will be used",
-               mb::OKOnly, "Warning");
-    bool shown = false;
+    shown = false;
     for (int r = 1; r <= R; ++r) {
         if (mICRandomTSD[r] && mICMaxTSD[r] < 0) {
             mICRandomTSD[r] = false;

@@ -185,13 +185,11 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
             area(r) = kDefaultArea;
             continue;
         }
-        // A stored area that is none (empty, 0 or less) takes the default and
-        // says so. An empty maximum TSD means the region has none.
-        const float a = head.Fields(2).IsNull() ? 0.0f : head.Fields(2).AsSingle();
+        // A stored area that is none (empty, 0 or less) takes the default. An
+        // empty maximum TSD means the region has none.
+        const bool noArea = head.Fields(2).IsNull();
+        const float a = noArea ? 0.0f : head.Fields(2).AsSingle();
         area(r) = a > 0 ? a : kDefaultArea;
-        if (!(a > 0))
-            store_detail::NoteDefault("Area of region '" + m.gRegionNames.at(r) +
-                                      "' (table InitialConditions) is empty, 0 or negative: the run takes 100.");
         maxTSD(r) = head.Fields(3).IsNull() ? int16_t(0) : head.Fields(3).AsInt();
         const int32_t icID = head.Fields(0).AsLong();
 
@@ -207,7 +205,9 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
         rs.DescribeRows([&](const Recordset& row) {
             return "The initial-conditions record of class " + row.Raw(1).AsText() + row.Raw(2).AsText() + " in " + region;
         });
+        bool records = false;
         for (; !rs.Eof(); rs.MoveNext()) {
+            records = true;
             const int c = classes.Find(rs.Fields(1).AsText(), rs.Fields(2).AsText());
             if (c < 1)
                 throw KelvoError(kWrongClassCode, "LoadInitialConditionsFromDB",
@@ -223,6 +223,13 @@ void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& max
             ages(r, c, 1, k) = Required(rs.Fields(4), where, "MaxAge").AsInt();
             proportion(r, c, k) = Required(rs.Fields(6), where, "Proportion").AsSingle();
         }
+        // The windows store a region never given initial conditions as a row
+        // of area 0 without records: the default is its own area then. Any
+        // other area that is none was damaged, and taking the default is said.
+        const bool withoutConditions = !noArea && a == 0 && !records;
+        if (!(a > 0) && !withoutConditions)
+            store_detail::NoteDefault("Area of region '" + m.gRegionNames.at(r) +
+                                      "' (table InitialConditions) is empty, 0 or negative: the run takes 100.");
     }
     // The record dimension ends at the most records of a class, as before.
     if (ages.UBound(4) > most) Size(most);

@@ -40,8 +40,10 @@ KeptInitialConditions KeepStoredInitialConditions(int32_t projectID);
 void SaveInitialConditionsToDB(const KeptInitialConditions& kept = {});
 
 // Reads every region's initial conditions into the six arrays (sized
-// afresh); a stored area of 0 or less reads as 100. A record of a class the
-// model does not have fails with -2147220985.
+// afresh); a stored area of 0 or less reads as 100, noted as a default taken
+// unless it is the 0 of a region stored without records (one never given
+// initial conditions). A record of a class the model does not have fails
+// with -2147220985.
 void LoadInitialConditionsFromDB(MArray<float, 1>& area, MArray<int16_t, 1>& maxTSD, MArray<float, 3>& proportion,
                                  MArray<int16_t, 4>& ages, MArray<int16_t, 3>& tsd, MArray<int16_t, 2>& count);
 // Into the model's arrays.

@@ -70,10 +70,9 @@ int16_t Clamped(const Field& v) {
     return x >= INT16_MAX ? INT16_MAX : x <= INT16_MIN ? INT16_MIN : static_cast<int16_t>(x);
 }
 
-// A region sequence is its count n followed by n pairs of region and
-// timestep, all whole numbers; anything else is refused before it is read.
-void CheckRegionSequence(const Recordset& row, int column, const std::string& text) {
-    std::vector<long> values;
+// The whole numbers of a text of items at commas; false when an item is
+// empty or no whole number.
+bool WholeNumbers(const std::string& text, std::vector<long>& values) {
     size_t start = 0;
     bool numbers = true;
     while (numbers) {
@@ -88,6 +87,14 @@ void CheckRegionSequence(const Recordset& row, int column, const std::string& te
         if (end == text.size()) break;
         start = end + 1;
     }
+    return numbers;
+}
+
+// A region sequence is its count n followed by n pairs of region and
+// timestep, all whole numbers; anything else is refused before it is read.
+void CheckRegionSequence(const Recordset& row, int column, const std::string& text) {
+    std::vector<long> values;
+    const bool numbers = WholeNumbers(text, values);
     const auto refuse = [&](const std::string& problem) {
         store_detail::RefuseStored(row.NameOf(column), "holds '" + text + "': " + problem);
     };
@@ -99,6 +106,17 @@ void CheckRegionSequence(const Recordset& row, int column, const std::string& te
                std::to_string(given) + (given == 1 ? " number" : " numbers") + " for them, where each region takes two.");
     for (long v : values)
         if (v < INT16_MIN || v > INT16_MAX) refuse("its numbers must be whole numbers from -32768 to 32767.");
+}
+
+// Interval ends are whole timesteps; anything else is refused before it is
+// read.
+void CheckGraphIntervalEnds(const Recordset& row, int column, const std::string& text) {
+    std::vector<long> values;
+    const bool numbers = WholeNumbers(text, values);
+    const bool fit = std::all_of(values.begin(), values.end(), [](long v) { return v >= INT16_MIN && v <= INT16_MAX; });
+    if (!numbers || !fit)
+        store_detail::RefuseStored(row.NameOf(column),
+                                   "holds '" + text + "': it is not a list of whole numbers from -32768 to 32767.");
 }
 
 void Call(const std::function<void()>& reader) {
@@ -166,14 +184,18 @@ Kept TakeProjectRow(Recordset& row, CDetailedOutput& detailedOutput) {
     }
     if (std::string s = text(28); !s.empty()) ConvertGraphOptionFlags(s, kDecode);
     {
-        // Without stored intervals: one interval from timestep 1 to this
-        // project's run length (its own, not the one of the project before).
+        // Without a stored interval (the empty text, or the lone "0" that
+        // older saves wrote for an erased list): one interval from timestep 1
+        // to this project's run length (its own, not the one of the project
+        // before).
         std::string s = text(29);
-        if (s.empty()) {
+        if (!s.empty()) CheckGraphIntervalEnds(row, 29, s);
+        ConvertGraphMeanTimeInts(s, kDecode);
+        if (m.gNumGraphIntervals == 0) {
             const int16_t years = k.years ? std::min<int16_t>(*k.years, MaxTimesteps) : rs.gYears;
             s = "1," + std::to_string(years);
+            ConvertGraphMeanTimeInts(s, kDecode);
         }
-        ConvertGraphMeanTimeInts(s, kDecode);
     }
     for (int i = 1; i <= 3; ++i) m.gOutputFiles.at(i) = text(29 + i);
 

@@ -72,6 +72,10 @@ void InsertProjectRecord() {
         "Project", {LeftChars(m.gProjectName, kNameChars), "Description not provided", schema::DBNow()}, true);
     if (key <= 0)
         throw KelvoError(db_err::Unspecified, "InsertProjectRecord", "The database gave the project no key.");
+    // The loaded project stored anew (Save As, a copy into another database)
+    // keeps the texts it was loaded from, as a save under its own key does.
+    LoadedTexts& kept = loadedTexts();
+    if (kept.projectID != 0 && kept.projectID == m.gProjectID) kept.projectID = key;
     m.gProjectID = key;
 }
 

@@ -7,7 +7,8 @@
 class CDetailedOutput;
 class Recordset;
 
-// Inserts the open project's row and sets gProjectID to its new key.
+// Inserts the open project's row and sets gProjectID to its new key; the
+// setting texts kept by the load follow the project to it.
 void InsertProjectRecord();
 
 // Writes every column of the row gProjectID from memory (the detailed-output

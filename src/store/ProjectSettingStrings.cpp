@@ -140,7 +140,9 @@ void ConvertGraphMeanTimeInts(std::string& s, int16_t mode) {
     Model& m = model();
     auto& ends = m.gGraphIntervalEnds;
     if (mode == 2) {
-        s = Join(ends, 0, ends.UBound(1));
+        // No interval held (the list erased): the empty text, which a load
+        // reads as the one interval over the whole run.
+        s = m.gNumGraphIntervals > 0 ? Join(ends, 0, ends.UBound(1)) : std::string();
         return;
     }
     int k = 0;

@@ -21,6 +21,7 @@ void ConvertRegionSequence(std::string& s, int16_t mode);
 void ConvertMultOptions(Variant& s, int16_t mode);
 void ConvertMultOptions(std::string& s, int16_t mode);
 // gGraphIntervalEnds(0..m) joined by ","; decoding sets gNumGraphIntervals.
+// Without an interval (gNumGraphIntervals 0) the text is empty.
 void ConvertGraphMeanTimeInts(Variant& s, int16_t mode);
 void ConvertGraphMeanTimeInts(std::string& s, int16_t mode);
 // gLineGraphRange(0..1) then gBarGraphTimesteps(0..3).

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/CSession.h"
 #include "core/StaleResults.h"
@@ -92,15 +94,20 @@ void WriteGroupMeans(bool fromResults) {
     if (fromResults) {
         const auto& st = m.gTransTypeStats;
         const int lastTimestep = st.UBound(2);
-        const int intervals = std::min<int>(m.gNumGraphIntervals, m.gGraphIntervalEnds.UBound(1));
+        // First and last timestep of each interval. A project without an
+        // interval (its list erased) has the one over the whole run, which
+        // is also what its next load gives it.
+        std::vector<std::pair<int, int>> intervals;
+        const int held = std::min<int>(m.gNumGraphIntervals, m.gGraphIntervalEnds.UBound(1));
+        for (int k = 0; k < held; ++k)
+            intervals.emplace_back(k == 0 ? 1 : m.gGraphIntervalEnds(k) + 1, m.gGraphIntervalEnds(k + 1));
+        if (intervals.empty()) intervals.emplace_back(1, runSettings().gYears);
         // Every group slot the statistics keep, not only as many as there are types.
         const int lastGroup = std::min<int>(session().MaxDistGrps, st.UBound(3) - 2);
         for (int g = 1; g <= lastGroup; ++g) {
             const int32_t key = groupKey(g);
             if (key > 0) {
-                for (int k = 0; k < intervals; ++k) {
-                    const int start = k == 0 ? 1 : m.gGraphIntervalEnds(k) + 1;
-                    const int end = m.gGraphIntervalEnds(k + 1);
+                for (const auto& [start, end] : intervals) {
                     // An interval outside the run's timesteps has no mean.
                     if (end < start || end > lastTimestep) continue;
                     double sum = 0;

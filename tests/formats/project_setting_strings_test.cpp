@@ -150,6 +150,14 @@ TEST_F(SettingStrings, GraphMeanTimeInts) {
     EXPECT_EQ(m.gNumGraphIntervals, 0);
     s = "1,x";
     EXPECT_EQ(ErrorOf([&] { ConvertGraphMeanTimeInts(s, 4); }), kelvo_err::TypeMismatch);
+    // Without an interval, whatever ends are left, the text is empty.
+    for (const char* held : {"0", "1,5,10"}) {
+        s = held;
+        ConvertGraphMeanTimeInts(s, 4);
+        m.gNumGraphIntervals = 0;
+        ConvertGraphMeanTimeInts(s, 2);
+        EXPECT_EQ(s, "") << held;
+    }
 }
 
 TEST_F(SettingStrings, GraphTimesteps) {

@@ -86,13 +86,13 @@ TEST_F(ICTabTest, OneRegionHidesTheRegionList) {
     EXPECT_EQ(ic().rows.size(), 3u);
 }
 
-TEST_F(ICTabTest, AnInvalidAreaNamesItsRegion) {
+TEST_F(ICTabTest, AnInvalidAreaTakesTheDefaultAndLeavesTheOthers) {
     m.gRegionArea(1) = 250;
     m.gRegionArea(2) = 0;
     Open();
     ic().SaveICTab();
     EXPECT_EQ(prompts(), (std::vector<std::string>{
-                             "An invalid area was entered for region South.\rThe default value will be used"}));
+                             "An invalid area was entered.\rThe default value will be used"}));
     EXPECT_EQ(m.gRegionArea(1), 250.0f);
     EXPECT_EQ(m.gRegionArea(2), 100.0f);
 }
@@ -108,7 +108,7 @@ TEST_F(ICTabTest, ValidationShowsEachMessageOnce) {
     ic().txtTSD_LostFocus("-1");
     ic().SaveICTab();
     EXPECT_EQ(prompts(), (std::vector<std::string>{
-                             "An invalid area was entered for regions North, South.\rThe default value will be used",
+                             "An invalid area was entered.\rThe default value will be used",
                              "An invalid TSD value was entered.\nThe default TSD value of 0 will be used"}));
     EXPECT_EQ(shown()[0].title, "Warning");
     EXPECT_EQ(m.gRegionArea(1), 100.0f);
