@@ -8,6 +8,7 @@
 
 #include "core/clsDBEngine.h"
 #include "core/model/DbLookups.h"
+#include "core/model/Model.h"
 #include "store/StoreDetail.h"
 
 using store_detail::RefuseStored;
@@ -29,6 +30,15 @@ constexpr const char* kClasses =
 
 std::string Key(const DbValue& v) { return v.IsNull() ? std::string("empty") : v.AsText(); }
 
+// "<row> (project 'Alpha', table T, field F)": a load of several projects
+// (a batch, an export) says which one failed.
+std::string Named(const std::string& row, const std::string& table, const std::string& field = {}) {
+    std::string named = row + " (";
+    if (const LoadReading* load = LoadReading::Current()) named += "project '" + load->Project() + "', ";
+    named += "table " + table;
+    return named + (field.empty() ? ")" : ", field " + field + ")");
+}
+
 // "state class 2300 (key 7) of another project" or "state class key 99999".
 std::string NamedClass(const DbValue& key, const DbValue& code) {
     if (code.IsNull()) return "a state class (key " + Key(key) + ") that is not one of the project's state classes";
@@ -38,10 +48,10 @@ std::string NamedClass(const DbValue& key, const DbValue& code) {
 void Int16Field(const Recordset& rs, int column) { store_detail::InRange(rs, column, INT16_MIN, INT16_MAX); }
 
 void CheckPathwaySet(std::optional<int32_t> pvtID) {
-    if (!pvtID) RefuseStored("The project (table Project)", "has no pathway set: its PVTID is empty.");
+    if (!pvtID) RefuseStored(Named("The project", "Project", "PVTID"), "has no pathway set: its PVTID is empty.");
     if (DbQuery("SELECT 1 FROM PVT WHERE PVTID = ?", {*pvtID}).Eof())
-        RefuseStored("The project (table Project)", "names a pathway set (PVTID " + std::to_string(*pvtID) +
-                                                        ") that is not in the database.");
+        RefuseStored(Named("The project", "Project", "PVTID"),
+                     "names a pathway set (PVTID " + std::to_string(*pvtID) + ") that is not in the database.");
 }
 
 // The codes and numbers by which the other rows are matched, read whole
@@ -88,10 +98,10 @@ void CheckClasses(int32_t projectID) {
                                     : "The state class (key " + rs.Fields(0).AsText() + ") of cover type " +
                                           rs.Fields(3).AsText();
     if (noCover)
-        RefuseStored(row + " (table StateClass, field CoverTypeID)",
+        RefuseStored(Named(row, "StateClass", "CoverTypeID"),
                      "has no cover type: its CoverTypeID (" + Key(rs.Fields(1)) +
                          ") is not one of the project's cover types.");
-    RefuseStored(row + " (table StateClass, field StructuralStageID)",
+    RefuseStored(Named(row, "StateClass", "StructuralStageID"),
                  "has no structural stage: its StructuralStageID (" + Key(rs.Fields(2)) +
                      ") is not one of the project's structural stages.");
 }
@@ -109,15 +119,15 @@ void CheckDeterministic(int32_t projectID, int32_t pvtID) {
     rs.DescribeRows([](const Recordset& r) { return "The deterministic pathway of class " + r.Raw(2).AsText(); });
     for (; !rs.Eof(); rs.MoveNext()) {
         if (rs.Fields(2).IsNull())
-            RefuseStored("A deterministic pathway (key " + rs.Fields(0).AsText() +
-                             ") (table DeterministicTransition, field StateClassID)",
+            RefuseStored(Named("A deterministic pathway (key " + rs.Fields(0).AsText() + ")", "DeterministicTransition",
+                               "StateClassID"),
                          "starts from a state class (key " + Key(rs.Fields(1)) +
                              ") that is not one of the project's state classes.");
         // No successor at all is the class's own business (the run checks
         // that no cells reach such a class); a successor that names nothing is not.
         if (!rs.Fields(3).IsNull() && rs.Fields(4).IsNull())
-            RefuseStored("The deterministic pathway of class " + rs.Fields(2).AsText() +
-                             " (table DeterministicTransition, field ToStateClassID)",
+            RefuseStored(Named("The deterministic pathway of class " + rs.Fields(2).AsText(), "DeterministicTransition",
+                               "ToStateClassID"),
                          "leads to " + NamedClass(rs.Fields(3), rs.Fields(5)) + ".");
         Int16Field(rs, 6);
         Int16Field(rs, 7);
@@ -155,10 +165,8 @@ void CheckProbabilistic(int32_t projectID, int32_t pvtID) {
     };
     rs.DescribeRows(named);
     for (; !rs.Eof(); rs.MoveNext()) {
-        const std::string row = named(rs) + " ";
-        const auto where = [&](const char* field) {
-            return row + "(table ProbabilisticTransition, field " + field + ")";
-        };
+        const std::string row = named(rs);
+        const auto where = [&](const char* field) { return Named(row, "ProbabilisticTransition", field); };
         if (rs.Fields(6).IsNull())
             RefuseStored(where("StateClassID"), "starts from a state class (key " + Key(rs.Fields(5)) +
                                                     ") that is not one of the project's state classes.");
@@ -189,8 +197,8 @@ void CheckInitialConditions(int32_t projectID, int32_t pvtID) {
             " WHERE ic.ProjectID = ?1 AND rg.RegionID IS NULL LIMIT 1",
             {projectID, pvtID});
         if (!rs.Eof())
-            RefuseStored("The initial conditions (key " + rs.Fields(0).AsText() +
-                             ") (table InitialConditions, field RegionID)",
+            RefuseStored(Named("The initial conditions (key " + rs.Fields(0).AsText() + ")", "InitialConditions",
+                               "RegionID"),
                          "are for a region (RegionID " + Key(rs.Fields(1)) +
                              ") that is not one of the project's regions.");
     }
@@ -209,7 +217,7 @@ void CheckInitialConditions(int32_t projectID, int32_t pvtID) {
     for (; !rs.Eof(); rs.MoveNext()) {
         const std::string in = " in region '" + rs.Fields(0).AsText() + "'";
         if (rs.Fields(2).IsNull())
-            RefuseStored("An initial-conditions record" + in + " (table InitialConditionsDetails, field StateClassID)",
+            RefuseStored(Named("An initial-conditions record" + in, "InitialConditionsDetails", "StateClassID"),
                          "names " + NamedClass(rs.Fields(1), rs.Fields(3)) + ".");
         for (int column = 4; column <= 6; ++column) Int16Field(rs, column);
         rs.Fields(7).AsSingle();
@@ -226,7 +234,7 @@ void CheckLocations(int32_t projectID, int32_t pvtID) {
                                " ORDER BY l.LocationIndex LIMIT 1",
                            {projectID, pvtID});
     if (rs.Eof()) return;
-    const std::string where = "The diagram place " + Key(rs.Fields(0)) + " (table Location, field LocationIndex)";
+    const std::string where = Named("The diagram place " + Key(rs.Fields(0)), "Location", "LocationIndex");
     if (rs.Fields(1).IsNull() || rs.Fields(2).IsNull())
         RefuseStored(where, "names a cover type or structural stage that is not one of the project's.");
     RefuseStored(where, "is for class " + rs.Fields(2).AsText() + rs.Fields(1).AsText() +
@@ -306,6 +314,11 @@ const std::vector<OwnedTable>& OwnedTables() {
           {"CalculatedAttributeID", "CalculatedAttribute"}}},
         {"CalculatedAttributeLimit", "A limit of a calculated attribute", "a limit", true,
          {{"CalculatedAttributeID", "CalculatedAttribute"}}},
+        {"OutputTime", "The time of the stored results", "stored results", false, {{"ProjectID", "Project"}}},
+        {"OutputEndingConditions", "A stored ending condition", "a stored ending condition", false,
+         {{"ProjectID", "Project"}, {"StateClassID", "StateClass"}}},
+        {"OutputProbabilisticTransitionMean", "A stored mean of a transition group", "a stored mean", false,
+         {{"ProjectID", "Project"}, {"ProbabilisticTransitionGroupID", "ProbabilisticTransitionGroup"}}},
     };
     return tables;
 }
@@ -332,31 +345,177 @@ std::string Owned(const OwnedTable& t) {
     return owned + ")";
 }
 
-// The rows of each table that are the project's, by rowid, table after table.
+// The rows of each table that are the project's, by rowid, table after
+// table; and the run's counts as the load takes them, empty where none is
+// stored (the load then takes a default, and says so).
 std::string OwnedRows() {
     std::string with = "WITH ";
     for (const OwnedTable& t : OwnedTables())
         with += OwnedSet(t.name) + "(id) AS MATERIALIZED (SELECT rowid FROM " + Quoted(t.name) + " WHERE " +
                 Owned(t) + "), ";
-    with.resize(with.size() - 2);
-    return with + " ";
+    return with + "counts(simulations, timesteps) AS (SELECT"
+                  " CASE WHEN CAST(NumberMC AS REAL) >= 1 THEN min(CAST(NumberMC AS INTEGER), " +
+           std::to_string(store_detail::kMaxSimulations) +
+           ") END,"
+           " CASE WHEN CAST(Years AS REAL) >= 1 THEN min(CAST(Years AS INTEGER), " +
+           std::to_string(MaxTimesteps) + ") END FROM Project WHERE ProjectID = ?1) ";
+}
+
+// Where a row stands in the model once loaded. Rows alike in `same` take one
+// place, and a save writes one of them; a row that meets `outside` has no
+// place a save writes. SQL over the row (alias x) and `joins`; `place` and
+// `why` give text.
+struct Place {
+    const char* table;
+    const char* field;  // the field the refusal names
+    std::string same, outside, why, joins, place;
+};
+
+const std::string kTypeJoin =
+    " LEFT JOIN ProbabilisticTransitionType t ON t.ProbabilisticTransitionTypeID = x.ProbabilisticTransitionTypeID";
+const std::string kGroupJoin =
+    " LEFT JOIN ProbabilisticTransitionGroup g ON g.ProbabilisticTransitionGroupID = x.ProbabilisticTransitionGroupID";
+const std::string kClassJoin =
+    " LEFT JOIN StateClass sc ON sc.StateClassID = x.StateClassID"
+    " LEFT JOIN CoverType c ON c.CoverTypeID = sc.CoverTypeID"
+    " LEFT JOIN StructuralStage s ON s.StructuralStageID = sc.StructuralStageID";
+const std::string kRegionJoin = " LEFT JOIN Region rg ON rg.RegionID = x.RegionID";
+const std::string kType = "'transition type ' || t.ProbabilisticTransitionType";
+const std::string kGroup = "'transition group ' || g.ProbabilisticTransitionGroup";
+const std::string kClass = "'class ' || s.StructuralStage || c.CoverType";
+const std::string kRegion = "'region ''' || rg.Name || ''''";
+// The save writes multipliers of the transition types some pathway has.
+const std::string kTypeUnused =
+    "x.ProbabilisticTransitionTypeID NOT IN (SELECT ProbabilisticTransitionTypeID FROM ProbabilisticTransition"
+    " WHERE PVTID = ?2)";
+const std::string kNoPathway = "'no pathway of the project has that transition type'";
+// Stored output is read only with the time of its results and their count.
+const std::string kNoResultsTime = "NOT EXISTS (SELECT 1 FROM \"own_OutputTime\")";
+const std::string kNoResultsTimeWhy = "'the project has no time of stored results (table OutputTime)'";
+const std::string kStoredOutput =
+    "(EXISTS (SELECT 1 FROM \"own_OutputEndingConditions\")"
+    " OR EXISTS (SELECT 1 FROM \"own_OutputProbabilisticTransitionMean\"))";
+// A number the loader takes, outside the run's counts (the loader refuses
+// the others by their own limits).
+std::string Beyond(const char* column, int most, const char* count) {
+    const std::string v = std::string("x.") + column;
+    return "typeof(" + v + ") = 'integer' AND " + v + " BETWEEN 0 AND " + std::to_string(most) + " AND " + v +
+           " NOT BETWEEN 1 AND (SELECT " + count + " FROM counts)";
+}
+
+std::string Runs(const char* count, const char* one, const char* many) {
+    const std::string n = std::string("(SELECT ") + count + " FROM counts)";
+    return "'the project runs ' || " + n + " || CASE " + n + " WHEN 1 THEN ' " + one + "' ELSE ' " + many + "' END";
+}
+
+const std::vector<Place>& Places() {
+    static const std::vector<Place> places = {
+        // Transitions find their region by its name.
+        {"Region", "Name", "x.Name", {}, {}, {}, "'the name ''' || x.Name || ''''"},
+        {"Location", "LocationIndex", "x.LocationIndex", {}, {}, {}, "'diagram place ' || x.LocationIndex"},
+        {"Location", "CoverTypeID", "x.CoverTypeID, x.StructuralStageID", {}, {},
+         " LEFT JOIN CoverType c ON c.CoverTypeID = x.CoverTypeID"
+         " LEFT JOIN StructuralStage s ON s.StructuralStageID = x.StructuralStageID",
+         kClass},
+        {"DeterministicTransition", "StateClassID", "x.StateClassID", {}, {}, kClassJoin, kClass},
+        {"InitialConditions", "RegionID", "x.RegionID", {}, {}, kRegionJoin, kRegion},
+        // The save merges the records of a class that share the first age and TSD.
+        {"InitialConditionsDetails", "StateClassID", "x.InitialConditionsID, x.StateClassID, x.MinAge, x.TSD", {}, {},
+         kClassJoin + " LEFT JOIN InitialConditions ic ON ic.InitialConditionsID = x.InitialConditionsID"
+                      " LEFT JOIN Region rg ON rg.RegionID = ic.RegionID",
+         kClass + " || ' from age ' || x.MinAge || ' with TSD ' || x.TSD || ' in ' || " + kRegion},
+        {"InitialConditionsDetails", "Proportion", {}, "NOT (x.Proportion > 0)",
+         "'its proportion ' || x.Proportion || ' is not above 0'",
+         kClassJoin + " LEFT JOIN InitialConditions ic ON ic.InitialConditionsID = x.InitialConditionsID"
+                      " LEFT JOIN Region rg ON rg.RegionID = ic.RegionID",
+         kClass + " || ' from age ' || x.MinAge || ' in ' || " + kRegion},
+        {"ProbTransGroupProbTrans", "probabilisticTransitionTypeID",
+         "x.probabilisticTransitionTypeID, x.probabilisticTransitionGroupID", {}, {}, kTypeJoin + kGroupJoin,
+         kType + " || ' in ' || " + kGroup},
+        {"AreaLimitByType", "ProbabilisticTransitionTypeID", "x.ProbabilisticTransitionTypeID", {}, {}, kTypeJoin,
+         kType},
+        {"AreaLimitByGroup", "ProbabilisticTransitionGroupID", "x.ProbabilisticTransitionGroupID, x.TimestepNum", {},
+         {}, kGroupJoin, kGroup + " || ' in interval ' || x.TimestepNum"},
+        {"AreaLimitByGroup", "TimestepNum", {}, "(SELECT count(*) FROM \"own_AreaLimitByGroupTimestep\") < 2",
+         "'the project has no area-limit intervals (table AreaLimitByGroupTimestep)'", kGroupJoin,
+         kGroup + " || ' in interval ' || x.TimestepNum"},
+        {"AreaLimitByGroupTimestep", "StepStart", "x.StepStart", {}, {}, {}, "'timestep ' || x.StepStart"},
+        // Starts bound intervals: one alone bounds none.
+        {"AreaLimitByGroupTimestep", "StepStart", {}, "(SELECT count(*) FROM \"own_AreaLimitByGroupTimestep\") = 1",
+         "'it is the only one: an interval needs a start and the start of the next'", {}, "'timestep ' || x.StepStart"},
+        {"ProbabilisticTransitionMultipliers", "ProbabilisticTransitionTypeID",
+         "x.ProbabilisticTransitionTypeID, x.RegionID", {}, {}, kTypeJoin + kRegionJoin,
+         kType + " || ' in ' || " + kRegion},
+        {"ProbabilisticTransitionMultipliers", "ProbabilisticTransitionTypeID", {}, kTypeUnused, kNoPathway,
+         kTypeJoin + kRegionJoin, kType + " || ' in ' || " + kRegion},
+        {"TemporalMultiplier", "ProbabilisticTransitionTypeID",
+         "x.ProbabilisticTransitionTypeID, x.Simulation, x.TimeStep", {}, {}, kTypeJoin, kType + " || ', simulation ' || x.Simulation || ', timestep ' || x.TimeStep"},
+        {"TemporalMultiplier", "Simulation", {}, Beyond("Simulation", store_detail::kMaxSimulations, "simulations"),
+         Runs("simulations", "simulation", "simulations"), kTypeJoin,
+         kType + " || ', simulation ' || x.Simulation || ', timestep ' || x.TimeStep"},
+        {"TemporalMultiplier", "TimeStep", {}, Beyond("TimeStep", MaxTimesteps, "timesteps"),
+         Runs("timesteps", "timestep", "timesteps"), kTypeJoin,
+         kType + " || ', simulation ' || x.Simulation || ', timestep ' || x.TimeStep"},
+        {"TemporalMultiplier", "ProbabilisticTransitionTypeID", {}, kTypeUnused, kNoPathway, kTypeJoin,
+         kType + " || ', simulation ' || x.Simulation || ', timestep ' || x.TimeStep"},
+        {"OutputTime", "ProjectID", "x.ProjectID", {}, {}, {}, "'the project''s stored results'"},
+        {"OutputTime", "NumberMC", {}, "x.NumberMC IS NULL AND " + kStoredOutput,
+         "'without their count the stored ending conditions and means are not read'", {},
+         "'the project''s stored results'"},
+        {"OutputEndingConditions", "StateClassID", "x.StateClassID", {}, {}, kClassJoin, kClass},
+        {"OutputEndingConditions", "ProjectID", {}, kNoResultsTime, kNoResultsTimeWhy, kClassJoin, kClass},
+        {"OutputProbabilisticTransitionMean", "ProbabilisticTransitionGroupID",
+         "x.ProbabilisticTransitionGroupID, x.IntervalStart", {}, {}, kGroupJoin,
+         kGroup + " || ' from timestep ' || x.IntervalStart"},
+        {"OutputProbabilisticTransitionMean", "ProjectID", {}, kNoResultsTime, kNoResultsTimeWhy, kGroupJoin,
+         kGroup + " || ' from timestep ' || x.IntervalStart"},
+    };
+    return places;
+}
+
+// A row of the project that a load cannot read into its place: the row, the
+// other row of the same place (empty for a place the model lacks), the place
+// and why.
+struct PlaceFault {
+    const Place* place;
+    DbValue rowid, other, at, why;
+};
+
+// The rows of one table that take a place another row of the project has
+// taken, or no place at all.
+std::string PlaceFaults(const Place& p, size_t k) {
+    std::string sql = "SELECT " + std::to_string(k) + ", ";
+    const std::string from = " FROM " + Quoted(p.table) + " x" + p.joins + " WHERE x.rowid IN " + OwnedSet(p.table);
+    // A place with an empty part is the empty value's, which the loaders
+    // refuse by name.
+    const std::string at = "(" + p.place + ")";
+    if (!p.same.empty())
+        return sql + "max(x.rowid), min(x.rowid), " + at + ", NULL" + from + " GROUP BY " + p.same +
+               " HAVING count(*) > 1 AND " + at + " IS NOT NULL";
+    return sql + "x.rowid, NULL, " + at + ", " + p.why + from + " AND (" + p.outside + ")";
 }
 
 // The faults of the keys, in the order they are told: a key that is not a
 // whole number, then one of a table that has no check of its own, then the
-// rest (after the checks that name those rows better).
+// rest (after the checks that name those rows better); last, two rows in one
+// place or a row in none.
 struct KeyFault {
     const OwnedTable* table;
     const KeyColumn* key;
     DbValue rowid, value;
 };
-using KeyFaults = std::array<std::optional<KeyFault>, 3>;
+struct Faults {
+    std::array<std::optional<KeyFault>, 3> keys;
+    std::optional<PlaceFault> place;
+};
 
-// One query over the keys of the owned tables, each table read once: the
-// first row of the project, of each kind of fault, whose key is empty, not a
-// whole number or names no row of the project.
-KeyFaults FindKeyFaults(int32_t projectID, int32_t pvtID) {
-    // Index k of a fault: its kind times the number of keys, plus its key.
+// One query over the owned tables, each table read once for its keys and
+// once for each of its places: the first row of the project, of each kind of
+// fault, whose key is empty, not a whole number or names no row of the
+// project, and the first row in a place taken or in none.
+Faults FindFaults(int32_t projectID, int32_t pvtID) {
+    // Index k of a key fault: its kind times the number of keys, plus its
+    // key; places follow.
     std::vector<std::pair<const OwnedTable*, const KeyColumn*>> keys;
     for (const OwnedTable& t : OwnedTables())
         for (const KeyColumn& k : t.keys) keys.emplace_back(&t, &k);
@@ -383,28 +542,57 @@ KeyFaults FindKeyFaults(int32_t projectID, int32_t pvtID) {
                 (t.namedByItsOwnCheck ? 2 : 1) * keys.size() + index + i, key);
         }
         sql += std::string(index == 0 ? "" : " UNION ALL ") + "SELECT CASE" + which + " END AS k, rowid AS r, CASE" +
-               value + " END AS v FROM " + Quoted(t.name) + " WHERE " + Owned(t) + " AND (" + bad + ")";
+               value + " END AS v, NULL, NULL FROM " + Quoted(t.name) + " WHERE " + Owned(t) + " AND (" + bad + ")";
         index += t.keys.size();
     }
-    KeyFaults faults;
+    const size_t firstPlace = 3 * keys.size();
+    const std::vector<Place>& places = Places();
+    for (size_t i = 0; i < places.size(); ++i) sql += " UNION ALL " + PlaceFaults(places[i], firstPlace + i);
+    Faults faults;
     Recordset rs = DbQuery(sql + " ORDER BY k, r", {projectID, pvtID});
     for (; !rs.Eof(); rs.MoveNext()) {
         const auto k = static_cast<size_t>(rs.Raw(0).AsDouble());
-        auto& fault = faults.at(k / keys.size());
+        if (k >= firstPlace) {
+            faults.place = PlaceFault{&places.at(k - firstPlace), rs.Raw(1), rs.Raw(2), rs.Raw(3), rs.Raw(4)};
+            break;
+        }
+        auto& fault = faults.keys.at(k / keys.size());
         const auto& [table, key] = keys.at(k % keys.size());
         if (!fault) fault = KeyFault{table, key, rs.Raw(1), rs.Raw(2)};
-        if (faults[2]) break;
+        if (faults.keys[2]) break;
     }
     return faults;
 }
 
-void Refuse(const std::optional<KeyFault>& fault) {
+// Whether the row `rowid` of table `parent` exists and one of its own keys
+// names no row at all: it then belongs to no project, and the damage is
+// there, not in the key that names it. That key, or none.
+std::optional<KeyFault> DamagedParent(const KeyFault& fault) {
+    if (fault.value.kind() != DbValue::Kind::Integer) return std::nullopt;
+    const OwnedTable& parent = TableNamed(fault.key->parent);
+    for (const KeyColumn& k : parent.keys) {
+        const std::string key = Quoted(k.column);
+        Recordset rs = DbQuery("SELECT " + key + " FROM " + Quoted(parent.name) + " WHERE rowid = ?1" +
+                                   (k.mayBeEmpty ? " AND " + key + " IS NOT NULL" : std::string()) + " AND (typeof(" +
+                                   key + ") <> 'integer' OR " + key + " NOT IN (SELECT rowid FROM " +
+                                   Quoted(k.parent) + "))",
+                               {fault.value});
+        if (!rs.Eof()) return KeyFault{&parent, &k, fault.value, rs.Raw(0)};
+    }
+    return std::nullopt;
+}
+
+void Refuse(std::optional<KeyFault> fault) {
     if (!fault) return;
-    std::string where = fault->table->row;
-    if (fault->table->keyed) where += " (key " + fault->rowid.AsText() + ")";
-    where += " (";
-    if (const LoadReading* load = LoadReading::Current()) where += "project '" + load->Project() + "', ";
-    where += std::string("table ") + fault->table->name + ", field " + fault->key->column + ")";
+    // Followed up the keys as far as the rows that name nothing go.
+    for (int depth = 0; depth < 4; ++depth) {
+        std::optional<KeyFault> parent = DamagedParent(*fault);
+        if (!parent) break;
+        fault = parent;
+    }
+    std::string row = fault->table->row;
+    if (fault->table->keyed) row += " (key " + fault->rowid.AsText() + ")";
+    const std::string where = Named(row, fault->table->name, fault->key->column);
     const DbValue& v = fault->value;
     if (v.IsNull()) RefuseStored(where, "has no value.");
     if (v.kind() == DbValue::Kind::Text)
@@ -415,20 +603,38 @@ void Refuse(const std::optional<KeyFault>& fault) {
                             ") that is not one of the project's.");
 }
 
+void Refuse(const std::optional<PlaceFault>& fault) {
+    if (!fault) return;
+    const Place& p = *fault->place;
+    const OwnedTable& table = TableNamed(p.table);
+    std::string row = table.row;
+    if (table.keyed) row += " (key " + fault->rowid.AsText() + ")";
+    const std::string where = Named(row, p.table, p.field) + " is for " + fault->at.AsText();
+    if (!fault->other.IsNull())
+        RefuseStored(where + ",", "as is " +
+                                      (table.keyed ? "the row with key " + fault->other.AsText() : "another row") +
+                                      ": the project holds one such row for each, and a save would keep one of"
+                                      " the two.");
+    RefuseStored(where + ",", "but " + fault->why.AsText() + ": a save would not keep it.");
+}
+
 }  // namespace
 
 void RefuseRowsTheLoadCannotPlace(int32_t projectID, std::optional<int32_t> pvtID) {
     CheckPathwaySet(pvtID);
-    const KeyFaults keys = FindKeyFaults(projectID, *pvtID);
+    const Faults faults = FindFaults(projectID, *pvtID);
     // A fraction is named as such before the checks below take it for a
     // key that names nothing.
-    Refuse(keys[0]);
+    Refuse(faults.keys[0]);
     CheckCodes(projectID, *pvtID);
     CheckClasses(projectID);
-    Refuse(keys[1]);
+    Refuse(faults.keys[1]);
     CheckDeterministic(projectID, *pvtID);
     CheckProbabilistic(projectID, *pvtID);
     CheckInitialConditions(projectID, *pvtID);
-    Refuse(keys[2]);
+    Refuse(faults.keys[2]);
     CheckLocations(projectID, *pvtID);
+    // Duplicate codes are refused by the loaders of the codes, with their
+    // own messages; two rows in one place are told once the keys are sound.
+    Refuse(faults.place);
 }

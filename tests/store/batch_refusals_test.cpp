@@ -35,22 +35,28 @@ const Damage kDamages[] = {
      {"Error opening the project.", "table DeterministicTransition", "ToStateClassID", "key 99999"}},
     {"one successor names no class",
      "UPDATE DeterministicTransition SET ToStateClassID = 99999 WHERE StateClassID = 6", 3,
-     {"The deterministic pathway of class 1200 (table DeterministicTransition, field ToStateClassID) leads to a state"
+     {"The deterministic pathway of class 1200 (project 'O'Brien/../x\"; DROP TABLE Project;--', "
+      "table DeterministicTransition, field ToStateClassID) leads to a state"
       " class (key 99999) that is not one of the project's state classes."}},
     {"classes without cover type", "UPDATE StateClass SET CoverTypeID = NULL", 3,
-     {"(table StateClass, field CoverTypeID) has no cover type: its CoverTypeID (empty)"}},
+     {"(project 'O'Brien/../x\"; DROP TABLE Project;--', "
+      "table StateClass, field CoverTypeID) has no cover type: its CoverTypeID (empty)"}},
     {"stages deleted", "DELETE FROM StructuralStage", 3,
-     {"of cover type 100 (table StateClass, field StructuralStageID) has no structural stage"}},
+     {"of cover type 100 (project 'O'Brien/../x\"; DROP TABLE Project;--', "
+      "table StateClass, field StructuralStageID) has no structural stage"}},
     {"transition type key names nothing",
      "UPDATE ProbabilisticTransition SET ProbabilisticTransitionTypeID = 99 WHERE ProbabilisticTransitionID = 6", 3,
-     {"The probabilistic pathway from class 1200 in region 'Valley' (table ProbabilisticTransition, field"
+     {"The probabilistic pathway from class 1200 in region 'Valley' (project 'O'Brien/../x\"; DROP TABLE Project;--', "
+      "table ProbabilisticTransition, field"
       " ProbabilisticTransitionTypeID) has a transition type (ProbabilisticTransitionTypeID 99) that is not"}},
     {"initial conditions of no class",
      "UPDATE InitialConditionsDetails SET StateClassID = 99999 WHERE StateClassID = 6", 3,
-     {"An initial-conditions record in region 'Valley' (table InitialConditionsDetails, field StateClassID) names a"
+     {"An initial-conditions record in region 'Valley' (project 'O'Brien/../x\"; DROP TABLE Project;--', "
+      "table InitialConditionsDetails, field StateClassID) names a"
       " state class (key 99999)"}},
     {"region key names nothing", "UPDATE ProbabilisticTransition SET RegionID = 77 WHERE ProbabilisticTransitionID = 7",
-     3, {"The probabilistic pathway FIRE (key 7) from class 2300 (table ProbabilisticTransition, field RegionID)",
+     3, {"The probabilistic pathway FIRE (key 7) from class 2300 (project 'O'Brien/../x\"; DROP TABLE Project;--', "
+      "table ProbabilisticTransition, field RegionID)",
       "RegionID 77"}},
     {"destination is a class of another project",
      "INSERT INTO CoverType (CoverTypeID, ProjectID, CoverType, Name, Abbreviation) VALUES (50, 99, '900', 'X', 'X');"
@@ -58,7 +64,9 @@ const Damage kDamages[] = {
      " VALUES (50, 99, 1, 'X', 'X');"
      "INSERT INTO StateClass (StateClassID, ProjectID, CoverTypeID, StructuralStageID) VALUES (50, 99, 50, 50);"
      "UPDATE ProbabilisticTransition SET ToStateClassID = 50 WHERE ProbabilisticTransitionID = 6",
-     3, {"The probabilistic pathway FIRE from class 1200 in region 'Valley' (table ProbabilisticTransition, field"
+     3, {"The probabilistic pathway FIRE from class 1200 in region 'Valley' "
+      "(project 'O'Brien/../x\"; DROP TABLE Project;--', "
+      "table ProbabilisticTransition, field"
       " ToStateClassID) leads to state class 1900 (key 50) of another project."}},
     {"start age too large", "UPDATE DeterministicTransition SET StartAge = 2147483647 WHERE StateClassID = 7", 3,
      {"The deterministic pathway of class 2300 (project '",

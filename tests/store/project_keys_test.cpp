@@ -32,20 +32,17 @@ struct Key {
     std::string table, column, parent;
 };
 
-// The keys of every table that hangs on a project. Stored output is left
-// out unless asked for: a load sets stored output that no longer fits the
-// classes aside by its own rule.
-std::vector<Key> KeysOfProjectTables(const fs::path& db, bool withOutput = false) {
+// The keys of every table that hangs on a project, stored output included.
+std::vector<Key> KeysOfProjectTables(const fs::path& db) {
     std::vector<Key> keys = {
         {"Project", "RegionID", "Region"},
         {"DeterministicTransition", "ToStateClassID", "StateClass"},
         {"ProbabilisticTransition", "ToStateClassID", "StateClass"},
     };
-    const std::string rows = Select(db, std::string("SELECT m.name, f.\"from\", f.\"table\" FROM sqlite_master m"
-                                                    " JOIN pragma_foreign_key_list(m.name) f"
-                                                    " WHERE m.type = 'table' AND (") +
-                                            (withOutput ? "1" : "0") +
-                                            " OR m.name NOT LIKE 'Output%') ORDER BY m.name, f.id");
+    const std::string rows = Select(db,
+                                    "SELECT m.name, f.\"from\", f.\"table\" FROM sqlite_master m"
+                                    " JOIN pragma_foreign_key_list(m.name) f WHERE m.type = 'table'"
+                                    " ORDER BY m.name, f.id");
     for (size_t at = 0, end; (end = rows.find('\n', at)) != std::string::npos; at = end + 1) {
         const std::string line = rows.substr(at, end - at);
         const size_t a = line.find('|'), b = line.find('|', a + 1);
@@ -64,7 +61,7 @@ int KeysOf(const std::vector<Key>& keys, const std::string& table) {
 // anew, as the place of the row they name among its table's rows, the date
 // of the last save left out, and the rows sorted.
 std::string DumpWithoutKeys(const fs::path& db) {
-    const std::vector<Key> keys = KeysOfProjectTables(db, true);
+    const std::vector<Key> keys = KeysOfProjectTables(db);
     std::string dump;
     const std::string tables =
         Select(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name");
@@ -99,13 +96,7 @@ bool Has(const std::string& said, const std::string& part) { return said.find(pa
 
 class ProjectKeysTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        rich_ = stored::CopyOf(dir_, "one_project.mdb");
-        Exec(rich_, stored::kRichProject);
-        // Saved once, as a project is before anyone edits it outside.
-        const stored::InProcess first = stored::BatchInProcess(rich_, dir_ / "out");
-        ASSERT_EQ(first.refused, 0) << first.said;
-    }
+    void SetUp() override { rich_ = stored::SavedRichProject(dir_); }
 
     TempDir dir_;
     fs::path rich_;

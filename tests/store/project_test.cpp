@@ -392,8 +392,8 @@ TEST_F(ProjectRow, DamagedProjectsAreRefusedNamingTheRow) {
         {"UPDATE ProbabilisticTransition SET Proportion = 'half' WHERE PVTID = ?", true,
          "field Proportion) holds the text 'half' where a number belongs."},
         {"UPDATE ProbabilisticTransition SET ToStateClassID = 99999 WHERE PVTID = ?", true,
-         "The probabilistic pathway 007 from class 3DF in region 'North' (table ProbabilisticTransition, field "
-         "ToStateClassID) leads to a state class (key 99999) that is not one of the project's state classes."},
+         "The probabilistic pathway 007 from class 3DF in region 'North' (project 'Sample', table"
+         " ProbabilisticTransition, field ToStateClassID) leads to a state class (key 99999) that is not one of the project's state classes."},
         {"UPDATE DeterministicTransition SET EndAge = NULL WHERE PVTID = ?", true,
          "The deterministic pathway of class 1DF (project 'Sample', table DeterministicTransition, field EndAge) has"
          " no value."},
@@ -648,14 +648,21 @@ TEST_F(ProjectStore, LoadingOutput) {
     SaveProjectToDB(true);
     const int32_t id = model().gProjectID;
 
-    // Ending conditions without an OutputTime row are not stored output.
+    // Ending conditions without an OutputTime row, or with one without a
+    // count, are not read as stored output, and a save would lose them.
+    const auto refused = [&](const std::string& said) {
+        model().gProjectID = id;
+        try {
+            LoadProjectFromDB();
+            ADD_FAILURE() << "loaded";
+        } catch (const KelvoError& e) {
+            EXPECT_NE(e.description.find(said), std::string::npos) << e.description;
+        }
+    };
     DbExecute("INSERT INTO OutputEndingConditions (ProjectID, StateClassID, ECPercent, ECmin, ECmax, ECSD)"
               " SELECT ?, StateClassID, 1, 0, 2, 0.5 FROM StateClass",
               {id});
-    Load(id);
-    EXPECT_FALSE(GetOutputInDB());
-    EXPECT_FALSE(MainFormOutputTime()[1].has_value());
-    EXPECT_TRUE(MainFormOutputTime()[0].has_value());
+    refused("(project 'Sample', table OutputEndingConditions, field ProjectID) is for class");
 
     // With the row: the statistics of an earlier run are cleared.
     DbExecute("INSERT INTO OutputTime (ProjectID, OutputTime, NumberMC) VALUES (?, '2023-01-02 03:04:05', 7)", {id});
@@ -677,9 +684,7 @@ TEST_F(ProjectStore, LoadingOutput) {
     EXPECT_TRUE(GetOutputInDB());
     EXPECT_FALSE(MainFormOutputTime()[1].has_value());
     DbExecute("UPDATE OutputTime SET NumberMC = NULL WHERE ProjectID = ?", {id});
-    model().gProjectID = id;
-    LoadProjectFromDB();
-    EXPECT_FALSE(GetOutputInDB());
+    refused("(project 'Sample', table OutputTime, field NumberMC)");
     DbExecute("UPDATE OutputTime SET OutputTime = '2023-01-02 03:04:05', NumberMC = 7 WHERE ProjectID = ?", {id});
 
     // And without ending conditions the results are no longer valid.

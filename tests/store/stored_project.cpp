@@ -107,21 +107,25 @@ std::string DumpProject(const fs::path& db, int projectID, bool shared) { return
 
 std::string DumpEveryTable(const fs::path& db) { return Dump(db, 0, true, false); }
 
-InProcess BatchInProcess(const fs::path& db, const fs::path& out) {
+OpenInProcess::Fresh::Fresh() {
     ResetSession();
     ResetRunSettings();
     ResetModel();
-    ScopedGDB scoped;
-    ScriptedHost host;
-    gDB().OpenDB(db.string());
+}
+
+OpenInProcess::OpenInProcess(const fs::path& db) { gDB().OpenDB(db.string()); }
+
+OpenInProcess::~OpenInProcess() { gDB().CloseDB(); }
+
+InProcess BatchInProcess(const fs::path& db, const fs::path& out) {
+    OpenInProcess open(db);
     IRunWindow window;
     BatchRequest request;
     request.commandLine = true;
     request.outputFolder = out.string();
     InProcess o;
     o.refused = RunBatch(window, projectAccess(), request);
-    gDB().CloseDB();
-    for (const ShownMessage& m : host.messages.shown) o.said += m.prompt + "\n";
+    for (const ShownMessage& m : open.host.messages.shown) o.said += m.prompt + "\n";
     return o;
 }
 
@@ -167,5 +171,21 @@ const char* const kRichProject =
     "  VALUES (1, 6, 3, 12.5);"
     "INSERT INTO CalculatedAttributeLimit (CalculatedAttributeID, StepStart, StepEnd, LimitMin, LimitMax)"
     "  VALUES (1, 1, 50, 0, 100);";
+
+const char* const kGroupMeanUnlessStored =
+    "INSERT INTO OutputProbabilisticTransitionMean"
+    " (ProjectID, ProbabilisticTransitionGroupID, IntervalStart, IntervalEnd, MeanPercent)"
+    " SELECT 1, ProbabilisticTransitionGroupID, 1, 100, 2.5 FROM ProbabilisticTransitionGroup"
+    " WHERE ProjectID = 1 AND ProbabilisticTransitionGroup = 1"
+    "   AND NOT EXISTS (SELECT 1 FROM OutputProbabilisticTransitionMean)";
+
+fs::path SavedRichProject(const TempDir& dir) {
+    const fs::path db = CopyOf(dir, "one_project.mdb");
+    Exec(db, kRichProject);
+    const InProcess first = BatchInProcess(db, dir / "out");
+    EXPECT_EQ(first.refused, 0) << first.said;
+    Exec(db, kGroupMeanUnlessStored);
+    return db;
+}
 
 }  // namespace stored

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/clsDBEngine.h"
+#include "platform/scripted_host.h"
 #include "support/test_support.h"
 
 namespace stored {
@@ -40,6 +42,25 @@ Batch RunKelvo(const TempDir& dir, const std::string& arguments);
 // its output in dir/out when there are none.
 Batch RunBatch(const TempDir& dir, const std::filesystem::path& db, const std::string& options = {});
 
+// db open in this process on a fresh session, model and run settings,
+// closed again on leaving.
+class OpenInProcess {
+public:
+    explicit OpenInProcess(const std::filesystem::path& db);
+    ~OpenInProcess();
+    OpenInProcess(const OpenInProcess&) = delete;
+    OpenInProcess& operator=(const OpenInProcess&) = delete;
+
+private:
+    struct Fresh {
+        Fresh();
+    } fresh_;
+    ScopedGDB scoped_;
+
+public:
+    ScriptedHost host;
+};
+
 struct InProcess {
     int refused = 0;   // projects not run or not saved
     std::string said;  // the messages shown, a line each
@@ -57,5 +78,13 @@ std::filesystem::path CopyOf(const TempDir& dir, const char* fixture);
 // intervals, two temporal multipliers, the calculated attribute "Carbon"
 // with one value and one limit, and stored output.
 extern const char* const kRichProject;
+// A stored mean of transition group 1 over the whole run, for a project
+// whose run stored none.
+extern const char* const kGroupMeanUnlessStored;
+
+// one_project.mdb made the rich project in dir, saved once by a batch in
+// this process (with its run's stored output), as a project is before anyone
+// edits it outside.
+std::filesystem::path SavedRichProject(const TempDir& dir);
 
 }  // namespace stored
