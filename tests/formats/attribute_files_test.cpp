@@ -126,6 +126,24 @@ TEST_F(AttributeFilesTest, EmptySetIsWrittenAndReadBack) {
     EXPECT_TRUE(shown().empty());
 }
 
+// File > Export > Attributes has nothing to write without an attribute:
+// refused before any dialog, no file written. (The save above writes the
+// empty file so that the project's old file cannot bring attributes back.)
+TEST_F(AttributeFilesTest, ExportOfNoAttributeIsRefused) {
+    dialogs().answers = {Path("none.ATT")};
+    MenuFileExportAttrs_Click();
+    EXPECT_TRUE(dialogs().requests.empty());
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].prompt, "Error occurred while saving Attribute files.");
+    EXPECT_EQ(shown()[0].title, "ERROR");
+    EXPECT_FALSE(std::filesystem::exists(Path("none.ATT")));
+
+    FourAttributes();
+    msgs().answers = {mb::No};  // no descriptor file
+    MenuFileExportAttrs_Click();
+    EXPECT_TRUE(std::filesystem::exists(Path("none.ATT")));
+}
+
 TEST_F(AttributeFilesTest, ClassSectionRules) {
     // Unknown code 5555 skipped quietly; "-999" ends the class lines; a kind
     // reading "Picture value" is numerical.

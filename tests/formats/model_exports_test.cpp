@@ -2,6 +2,7 @@
 
 #include "core/model/ModelChecks.h"
 #include "formats/ModelExports.h"
+#include "formats/ScenarioFile.h"
 #include "pathway_fixture.h"
 #include "platform/textio.h"
 
@@ -124,6 +125,19 @@ TEST_F(ModelExportsTest, ProbabilitiesCommandWritesAndReports) {
     EXPECT_EQ(host_.messages.lastPrompt(), "Finished saving probabilites to file");
     EXPECT_EQ(shown().back().title, " ");
     EXPECT_FALSE(ReadFileBytes(Path("p.PRB")).empty());
+}
+
+// A project-file export saves the scenario beside the project file and the
+// strip names it without its extension: the report begins as the strip does.
+TEST_F(ModelExportsTest, ProbabilitiesBeginWithTheStripAfterAProjectFileExport) {
+    textFiles().gExportFolder = dir.path().string();
+    ASSERT_TRUE(SaveScenarioFile());
+    textFiles().gExportFolder.clear();
+    EXPECT_EQ(statusStrip().SCNLabel(), "SCN: Proj");
+    dialogs().answers = {Path("p.PRB")};
+    MenuFileExportProb_Click();
+    const std::string text = ReadFileBytes(Path("p.PRB"));
+    EXPECT_EQ(text.substr(0, text.find('\r')), statusStrip().SCNLabel());
 }
 
 TEST_F(ModelExportsTest, DovraFilesClassByClass) {
