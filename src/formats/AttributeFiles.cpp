@@ -23,6 +23,7 @@ namespace {
 constexpr char LF = '\n';
 constexpr const char* CRLF = "\r\n";
 constexpr const char* kReadTitle = "ERROR: Attribute file";
+constexpr const char* kSaveError = "Error occurred while saving Attribute files.";
 constexpr const char* kAttFilter = "Attribute files (*.ATT)|*.ATT|All files (*.*)|*.*";
 
 enum AttributeKind { Categorical = 0, Numerical = 1, TextFile = 2, PictureFile = 3, Calculated = 4, Other = 5 };
@@ -96,6 +97,13 @@ void WriteQuotedList(textio::TextWriter& out, const std::vector<std::string>& it
     out.EndLine();
 }
 
+// A class code as the class lines write it: as a number, or as it stands
+// where the number would read back as another code ("1PP", "1E3", "0100").
+std::string CodeField(const std::string& code) {
+    const std::string number = textio::StrDouble(textio::Val(code));
+    return Trim(number) == code ? number : code;
+}
+
 // The descriptor file name of a text-file attribute at class c: its
 // Description at the classes it has a value for.
 std::string TextFileField(const CAttr& attr, int c) {
@@ -154,7 +162,7 @@ bool WriteAttributeFile(const Layout& l, const std::string& path, std::vector<De
     const int classes = std::clamp<int>(m.gNumClasses, 0, MaxClassSlots);
     for (int c = 0; c <= classes; ++c) {
         if (m.gClassCover(p, c) <= 0) continue;
-        const std::string code = textio::StrDouble(textio::Val(ClassCodeOf(p, c)));
+        const std::string code = CodeField(ClassCodeOf(p, c));
         out.Raw(textio::StrInt(pvt)).Raw(',').Raw(code).Raw(',');
         for (int k = 0; k < n; ++k) {
             if (k > 0) out.Raw(", ");
@@ -500,7 +508,7 @@ bool SaveAttributeFile(bool& askName, std::string& folder) {
     } catch (const KelvoError&) {
         for (auto& d : des)
             if (d.out) d.out.reset();
-        MsgBox("Error occurred while saving Attribute files.", mb::OKOnly, "ERROR");
+        MsgBox(kSaveError, mb::OKOnly, "ERROR");
         return false;
     }
 }
@@ -579,6 +587,12 @@ bool ReadAttributeFile() {
 }
 
 void MenuFileExportAttrs_Click() {
+    // Only a save writes a file of no attribute (so that the project's old
+    // file cannot bring deleted attributes back); an export of none is refused.
+    if (GetLayout(Project()).Count() == 0) {
+        MsgBox(kSaveError, mb::OKOnly, "ERROR");
+        return;
+    }
     TextFileState& tf = textFiles();
     bool ask = tf.gAttFileSaveAs;
     std::string folder = tf.gExportFolder;

@@ -18,7 +18,8 @@ bool SaveAttributeFile(bool& askName, std::string& folder);
 // are shown under "ERROR: Attribute file". Returns true when read.
 bool ReadAttributeFile();
 
-// File > Export > "&Attributes..." and File > Import > "&Attributes...".
+// File > Export > "&Attributes..." (refused, writing nothing, when the
+// project has no file attribute) and File > Import > "&Attributes...".
 void MenuFileExportAttrs_Click();
 void MenuFileImportAttrs_Click();
 

@@ -27,7 +27,7 @@ bool Blank(const std::string& s) { return s.find_first_not_of(" \t") == std::str
 
 }  // namespace
 
-void ReadLFMFile(MArray<Variant, 2>& table, bool& ok) {
+void ReadLFMFile(MArray<Variant, 2>& table, bool& ok, sim::FeedbackFiles* given) {
     ok = false;
     Model& m = model();
     if (!m.gBulkLoad) {
@@ -43,6 +43,7 @@ void ReadLFMFile(MArray<Variant, 2>& table, bool& ok) {
 
     int lineNumber = 0;
     bool warned = false;
+    sim::FeedbackFiles read;
     try {
         auto in = textio::TextReader::FromFile(path);
         lineNumber = 1;
@@ -55,6 +56,9 @@ void ReadLFMFile(MArray<Variant, 2>& table, bool& ok) {
             if (number == -1) throw UnknownCode{code};
             const int16_t idx = m.gTransTypeIndex.at(number);
             if (m.gTransTypeInUse.at(idx) <= 0) continue;
+            sim::FeedbackFileValues& values = read[GetTransTypeCode(number)];
+            values.file = path;
+            values.values.resize(kLastColumn);
             for (int col = 1; !line.empty(); ++col) {
                 const std::string value = NextToken(line);
                 if (col > kLastColumn) {
@@ -65,10 +69,14 @@ void ReadLFMFile(MArray<Variant, 2>& table, bool& ok) {
                     warned = true;
                     break;
                 }
-                if (textio::Val(value) >= 0) table.at(idx, col) = Variant(value);
+                if (textio::Val(value) >= 0) {
+                    table.at(idx, col) = Variant(value);
+                    values.values[static_cast<std::size_t>(col - 1)] = value;
+                }
             }
         }
         ok = true;
+        if (given) *given = std::move(read);
     } catch (const UnknownCode& u) {
         ReportMultiplierFile("\r\nThe following disturbance found in " + path + " is not listed in DISTCODE.TXT.\r\n\r\n"
                              "     Disturbance number\r\n     " + u.code +

@@ -180,7 +180,9 @@ void MenuFileExportComma_Click() {
 void WriteProbabilityLines(textio::TextWriter& out) {
     const Model& m = model();
     const int R = m.gNumRegions;
-    out.Text(ProjectScenarioLabel()).EndLine();
+    // The scenario as the status strip names it (a project load writes the
+    // strip from the project it read).
+    out.Text(statusStrip().SCNLabel()).EndLine();
     std::vector<int16_t> order;
     for (int p = 1; p <= Sets(); ++p) {
         out.Int(m.gPVTNumbers(p)).Text(m.gPVTNames(p)).EndLine();

@@ -18,6 +18,7 @@ void WritePSCLines(textio::TextWriter& out);
 
 // File > Export > "P&robabilities...".
 void MenuFileExportProb_Click();
+// The report; its first line is the status strip's scenario label.
 void WriteProbabilityLines(textio::TextWriter& out);
 
 // File > Export > "&Dovra...".

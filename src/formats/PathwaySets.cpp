@@ -11,15 +11,9 @@ int ClassLimit(const Model& m) { return std::clamp<int>(m.gNumClasses, 0, MaxCla
 }  // namespace
 
 std::string ClassCodeOf(int p, int c) {
+    // What a project load gives the class, whatever the pathway file called
+    // it: files written now are read by the same code after a restart.
     const Model& m = model();
-    // The files written beside a pathway file keep naming its classes by
-    // the codes it gave them.
-    const auto& codes = textFiles().PVTClassCodes;
-    if (codes.InRange(p, c) && !codes(p, c).empty()) return codes(p, c);
-    if (p == m.gCurPVT && c <= m.gStateClassCodes.UBound(2)) {
-        std::string code = m.gStateClassCodes(0, c).toText();
-        if (!code.empty()) return code;
-    }
     return StateClassCode(m.gClassStage(p, c), GetCoverTypeCode(m.gClassCover(p, c)));
 }
 

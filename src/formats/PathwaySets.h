@@ -1,7 +1,8 @@
 #pragma once
-// Class codes of the pathway sets held. A pathway file names classes by
-// codes of its own, set by set; the state-class table holds only the
-// current set's, so the other sets keep theirs beside it (PVTClassCodes).
+// Class codes of the pathway sets held. A class's code is the stage followed
+// by its cover-type code, as a project load gives it. A pathway file names
+// classes by codes of its own, set by set (PVTClassCodes): the files read
+// with it find classes by those too, but nothing written names them.
 #include <cstdint>
 #include <string>
 
@@ -9,12 +10,12 @@
 #include "core/model/RunSettings.h"
 #include "core/TextFileContext.h"
 
-// The code of class c of set p: the state-class table's for the current
-// set, the pathway file's for the others, else the stage followed by the
-// cover-type code.
+// The code of class c of set p, the one a project load gives it: the stage
+// followed by the cover-type code. Every file written names classes by it.
 std::string ClassCodeOf(int p, int c);
-// The first existing class of set p with this code, the code the pathway
-// file gave it first, else its class code; 0 when none.
+// The first existing class of set p with this code: the code the pathway
+// file gave it first (for the files read with that file), else its class
+// code (for the files written since); 0 when none.
 int FindClassByCode(int p, const std::string& code);
 // The class number (state-class table) of the current set's class with this
 // code, looked up as FindClassByCode does; -1 when none.

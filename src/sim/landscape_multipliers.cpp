@@ -52,22 +52,27 @@ std::string UnknownAttributeText(const Model& m, int v, int8_t err) {
 
 // The feedback multiplier that the lookup left for type t. The file keeps
 // what it read as text; a value that is no number ends the run naming the
-// file (slot 10), the type and the value.
+// file it came from, the type and the value.
 double FeedbackNumber(const Model& m, int t) {
     const Variant& v = m.gLFMults(t, 0);
     try {
         return v.toNumber();
     } catch (const KelvoError& e) {
         std::string text = RunErrorText(e.number);
-        const std::string file = m.gProjectFiles.InRange(10) ? m.gProjectFiles(10) : std::string();
         // The type by its code, as the file writes it.
         std::string code = m.gTypeCodeByIndex.InRange(t) ? GetTransTypeCode(m.gTypeCodeByIndex(t)) : std::string();
+        const std::string value = v.toText();
+        std::string file;
+        const FeedbackFiles& files = landscapeState().gLFMultsFiles;
+        if (const auto it = files.find(code); it != files.end()) {
+            const auto& given = it->second.values;
+            if (std::find(given.begin(), given.end(), value) != given.end()) file = it->second.file;
+        }
         if (code.empty()) code = m.gTransTypeNames.InRange(t) ? m.gTransTypeNames(t) : std::to_string(t);
-        const std::string type = "transition type '" + code + "'";
-        const std::string value = "'" + v.toText() + "', which is not a number.";
-        text += file.empty() ? "\n\nThe landscape feedback multiplier of " + type + " is " + value
-                             : "\n\nThe landscape feedback multiplier file '" + file + "' gives " + type +
-                                   " the value " + value;
+        text += "\n\n" +
+                (file.empty() ? std::string("The landscape feedback multipliers give")
+                              : "The landscape feedback multiplier file '" + file + "' gives") +
+                " transition type '" + code + "' the value '" + value + "', which is not a number.";
         throw KelvoError(e.number, kSource, text);
     }
 }

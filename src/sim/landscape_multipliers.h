@@ -9,6 +9,7 @@
 // timestep mode turns the tally into multipliers before any cell moves, so
 // timestep t sees the landscape as it stood at the end of t - 1.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,24 @@ struct RunTables;
 struct SimState;
 struct TallyCounts;
 
+// The landscape feedback multiplier file that gave a transition type its
+// multipliers, and the texts it gave (columns 1..6, "" where it gave none).
+struct FeedbackFileValues {
+    std::string file;
+    std::vector<std::string> values;
+};
+// By transition-type code.
+using FeedbackFiles = std::map<std::string, FeedbackFileValues>;
+
 // Landscape-condition settings kept beside the model arrays.
 struct LandscapeState {
     bool gLandscapeNoInterp = false;          // step-wise between breakpoints
     MArray<float, 1> gLandscapeTypeShare;     // (type index): reference probability
+    // Where the feedback multipliers held (gLFMults) were read from. A value
+    // is said to come from a file only when that file gave it: the project's
+    // file slot may name another file than the one a value was loaded from
+    // in the editor, and a typed value comes from none.
+    FeedbackFiles gLFMultsFiles;
 };
 LandscapeState& landscapeState();
 void ResetLandscapeState();

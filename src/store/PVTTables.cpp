@@ -52,6 +52,9 @@ bool LoadPVTFromDB() {
     RedimModelArrays(0);
     m.gPVTNames.Redim(MaxPVTIndex);
     m.gPVTNumbers.Redim(MaxPVTIndex);
+    // The codes a pathway file read earlier gave its classes name none of
+    // the classes loaded here.
+    textFiles().PVTClassCodes.Redim(0, 0);
 
     {
         Recordset rs = DbQuery("SELECT PVTNo, Name FROM PVT WHERE PVTID = ?", {m.gPVTID});

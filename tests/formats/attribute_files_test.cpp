@@ -59,7 +59,7 @@ protected:
         AddValue(*volume, 1, .5, "");
         AddValue(*volume, 3, 120, "");
         auto notes = MakeAttr(*project().AttrText(), "Notes", "");
-        notes->Description(Write("notes.DES", " 1, 1001 1 \r\n\"Young stand\"\r\n"));
+        notes->Description(Write("notes.DES", " 1, 1410 1 \r\n\"Young stand\"\r\n"));
         AddValue(*notes, 1, 0, "Young stand");
         auto photo = MakeAttr(*project().AttrPictures(), "Photo", "");
         AddValue(*photo, 2, 0, "a.jpg");
@@ -91,10 +91,10 @@ TEST_F(AttributeFilesTest, WritesTheLayout) {
               " 1, 4,\"Habitat\", \"Volume\", \"Notes\", \"Photo\"\r\n"
               " 1, 4,\"Level/group\", \"Numerical\", \"Text filename\", \"Picture filename\"\r\n"
               " 1, 4,\"\", \"m3\", \"\", \"\"\r\n"
-              " 1, 1001,\"Open\",  .5, \"" + Path("notes.DES") + "\", \"\"\r\n"
-              " 1, 1002,\"Closed\",  0, \"\", \"a.jpg\"\r\n"
-              " 1, 1003,\"\",  120, \"\", \"\"\r\n"
-              " 1, 2001,\"\",  0, \"\", \"\"\r\n");
+              " 1, 1410,\"Open\",  .5, \"" + Path("notes.DES") + "\", \"\"\r\n"
+              " 1, 2410,\"Closed\",  0, \"\", \"a.jpg\"\r\n"
+              " 1, 3410,\"\",  120, \"\", \"\"\r\n"
+              " 1, 1420,\"\",  0, \"\", \"\"\r\n");
     EXPECT_FALSE(textFiles().gAttributesChanged);
     EXPECT_EQ(shown()[0].prompt, "Do you also wish to save the text descriptors for the attribute:\n\"Notes\" ?");
     EXPECT_EQ(m.gAttFileName, Path("Proj.ATT"));
@@ -105,7 +105,7 @@ TEST_F(AttributeFilesTest, ReadsBackWithDescriptors) {
     msgs().answers.push_back(mb::Yes);
     dialogs().answers.push_back(Path("Proj.DES"));
     Save();
-    EXPECT_EQ(ReadFileBytes(dir / "Proj.DES"), " 1, 1001 1 \r\n\"Young stand\"\r\n");
+    EXPECT_EQ(ReadFileBytes(dir / "Proj.DES"), " 1, 1410 1 \r\n\"Young stand\"\r\n");
 
     gProject() = std::make_shared<CProject>();
     ReadBulk(Path("Proj.ATT"));
@@ -119,11 +119,29 @@ TEST_F(AttributeFilesTest, ReadsBackWithDescriptors) {
 }
 
 TEST_F(AttributeFilesTest, EmptySetIsWrittenAndReadBack) {
-    EXPECT_EQ(Save(), " 1, 0,\r\n 1, 0,\r\n 1, 0,\r\n 1, 1001,\r\n 1, 1002,\r\n 1, 1003,\r\n 1, 2001,\r\n");
+    EXPECT_EQ(Save(), " 1, 0,\r\n 1, 0,\r\n 1, 0,\r\n 1, 1410,\r\n 1, 2410,\r\n 1, 3410,\r\n 1, 1420,\r\n");
     FourAttributes();
     ReadBulk(Path("Proj.ATT"));
     EXPECT_EQ(All(), "");
     EXPECT_TRUE(shown().empty());
+}
+
+// File > Export > Attributes has nothing to write without an attribute:
+// refused before any dialog, no file written. (The save above writes the
+// empty file so that the project's old file cannot bring attributes back.)
+TEST_F(AttributeFilesTest, ExportOfNoAttributeIsRefused) {
+    dialogs().answers = {Path("none.ATT")};
+    MenuFileExportAttrs_Click();
+    EXPECT_TRUE(dialogs().requests.empty());
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].prompt, "Error occurred while saving Attribute files.");
+    EXPECT_EQ(shown()[0].title, "ERROR");
+    EXPECT_FALSE(std::filesystem::exists(Path("none.ATT")));
+
+    FourAttributes();
+    msgs().answers = {mb::No};  // no descriptor file
+    MenuFileExportAttrs_Click();
+    EXPECT_TRUE(std::filesystem::exists(Path("none.ATT")));
 }
 
 TEST_F(AttributeFilesTest, ClassSectionRules) {

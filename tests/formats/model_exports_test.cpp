@@ -2,6 +2,7 @@
 
 #include "core/model/ModelChecks.h"
 #include "formats/ModelExports.h"
+#include "formats/ScenarioFile.h"
 #include "pathway_fixture.h"
 #include "platform/textio.h"
 
@@ -36,11 +37,11 @@ TEST_F(ModelExportsTest, PathwayTableHasOneLinePerTypedPathway) {
     textio::TextWriter out;
     WritePDXLines(out);
     EXPECT_EQ(Lines(out.str()), (std::vector<std::string>{
-                                    " 1,1001,FIRE, 4, 1, 1,410, 0, 9,1002,0, 4,1003, 40, 0, 3,410",
-                                    " 1,1001,FIRE, 4, 1, 1,410, 0, 9,1002,0, 4,1003, 45, 5, 3,410",
-                                    " 1,1001,FIRE, 4, 1, 1,410, 0, 9,1002,0, 4,2001, 2, 2, 1,420",
-                                    " 1,1001,GRAZ, 4, 1, 1,410, 0, 9,1002,0, 4,1001, 0, 3, 1,410",
-                                    " 1,2001,FIRE, 4, 4, 1,420, 0, 99,2001,0, 1,1001, 0, 0, 1,410",
+                                    " 1,1410,FIRE, 4, 1, 1,410, 0, 9,2410,0, 4,3410, 40, 0, 3,410",
+                                    " 1,1410,FIRE, 4, 1, 1,410, 0, 9,2410,0, 4,3410, 45, 5, 3,410",
+                                    " 1,1410,FIRE, 4, 1, 1,410, 0, 9,2410,0, 4,1420, 2, 2, 1,420",
+                                    " 1,1410,GRAZ, 4, 1, 1,410, 0, 9,2410,0, 4,1410, 0, 3, 1,410",
+                                    " 1,1420,FIRE, 4, 4, 1,420, 0, 99,1420,0, 1,1410, 0, 0, 1,410",
                                 }));
 }
 
@@ -48,14 +49,14 @@ TEST_F(ModelExportsTest, ScenarioTableCountsByRegion) {
     m.gPathRelativeAge(1, 1, 3) = -5;
     textio::TextWriter out;
     WritePSCLines(out);
-    const std::string head = " 1,FIRE,1001, 1, 3,\"Test scenario\", 1,410, 1, 0, 1000, 4, 2, 2, ";
+    const std::string head = " 1,FIRE,1410, 1, 3,\"Test scenario\", 1,410, 1, 0, 1000, 4, 2, 2, ";
     const auto lines = Lines(out.str());
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], head + ".05 ");
-    EXPECT_EQ(lines[3], " 1,GRAZ,1001, 1, 3,\"Test scenario\", 1,410, 1, 0, 1000, 4, 2, 2, .5 ");
-    EXPECT_EQ(lines[4], " 1,FIRE,2001, 1, 3,\"Test scenario\", 1,420, 2, 0, 1000, 1, 2, 2, .125 ");
-    EXPECT_EQ(lines[5], " 1,FIRE,1001, 2, 3,\"Test scenario\", 1,410, 1, 0, 1000, 1, 3, 2, .3 ");
-    EXPECT_EQ(lines[6], " 1,GRAZ,1002, 2, 3,\"Test scenario\", 2,410, 2, 0, 1000, 1, 3, 2, .25 ");
+    EXPECT_EQ(lines[3], " 1,GRAZ,1410, 1, 3,\"Test scenario\", 1,410, 1, 0, 1000, 4, 2, 2, .5 ");
+    EXPECT_EQ(lines[4], " 1,FIRE,1420, 1, 3,\"Test scenario\", 1,420, 2, 0, 1000, 1, 2, 2, .125 ");
+    EXPECT_EQ(lines[5], " 1,FIRE,1410, 2, 3,\"Test scenario\", 1,410, 1, 0, 1000, 1, 3, 2, .3 ");
+    EXPECT_EQ(lines[6], " 1,GRAZ,2410, 2, 3,\"Test scenario\", 2,410, 2, 0, 1000, 1, 3, 2, .25 ");
 }
 
 TEST_F(ModelExportsTest, CommaCommandProposesTheBaseNameForTheScenarioTable) {
@@ -85,9 +86,10 @@ TEST_F(ModelExportsTest, CommaCommandProposesTheBaseNameForTheScenarioTable) {
 }
 
 TEST_F(ModelExportsTest, ProbabilitiesReportLayout) {
-    // The project's own scenario file, whatever the strip shows.
+    // The scenario as the strip names it: a scenario saved in a project-file
+    // export shows its name without the extension.
     m.ScenarioHeader.FileNames[2] = (std::filesystem::path("scenarios") / "Proj.SCN").string();
-    statusStrip().SetSCNLabel("SCN: Another.SCN");
+    statusStrip().SetSCNLabel("SCN: Proj");
     m.gPVTNumbers(1) = 7;   // the set's own number, not its slot
     textio::TextWriter out;
     WriteProbabilityLines(out);
@@ -98,7 +100,7 @@ TEST_F(ModelExportsTest, ProbabilitiesReportLayout) {
         return To(To(To(head, 34) + r1, 52) + r2, 70) + rel;
     };
     const std::vector<std::string> expected{
-        "SCN: Proj.SCN",
+        "SCN: Proj",
         " 7 Northern",
         "    A    1  Seed  410 Pine",
         To("       Succession: B", 28) + " 9 ",
@@ -125,17 +127,30 @@ TEST_F(ModelExportsTest, ProbabilitiesCommandWritesAndReports) {
     EXPECT_FALSE(ReadFileBytes(Path("p.PRB")).empty());
 }
 
+// A project-file export saves the scenario beside the project file and the
+// strip names it without its extension: the report begins as the strip does.
+TEST_F(ModelExportsTest, ProbabilitiesBeginWithTheStripAfterAProjectFileExport) {
+    textFiles().gExportFolder = dir.path().string();
+    ASSERT_TRUE(SaveScenarioFile());
+    textFiles().gExportFolder.clear();
+    EXPECT_EQ(statusStrip().SCNLabel(), "SCN: Proj");
+    dialogs().answers = {Path("p.PRB")};
+    MenuFileExportProb_Click();
+    const std::string text = ReadFileBytes(Path("p.PRB"));
+    EXPECT_EQ(text.substr(0, text.find('\r')), statusStrip().SCNLabel());
+}
+
 TEST_F(ModelExportsTest, DovraFilesClassByClass) {
     m.gClassStartAge(1, 3) = 1;  // C: "yes" in the field of a destination starting at 1
     textio::TextWriter tx1, tx2, tx3;
     WriteDovraLines(tx1, tx2, tx3);
-    EXPECT_EQ(tx1.str(), "1,1,9,1001,1002,0\r\n1,1,29,1002,1003,10\r\n1,1,998,1003,1003,1\r\n1,1,99,2001,2001,0\r\n");
-    EXPECT_EQ(tx2.str(), "1001,410,1\r\n1002,410,2\r\n1003,410,3\r\n2001,420,1\r\n");
+    EXPECT_EQ(tx1.str(), "1,1,9,1410,2410,0\r\n1,1,29,2410,3410,10\r\n1,1,998,3410,3410,1\r\n1,1,99,1420,1420,0\r\n");
+    EXPECT_EQ(tx2.str(), "1410,410,1\r\n2410,410,2\r\n3410,410,3\r\n1420,420,1\r\n");
     const auto lines = Lines(tx3.str());
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0], "1,FIRE,1,1001,1003,0,yes,.05,0,4,0,no,9999,-9999");
-    EXPECT_EQ(lines[3], "1,GRAZ,1,1001,1001,3,yes,.5,2,9,0,yes,9999,-9999");
-    EXPECT_EQ(lines[4], "1,GRAZ,1,1002,1001,0,yes,0,0,0,0,no,0,0");
+    EXPECT_EQ(lines[0], "1,FIRE,1,1410,3410,0,yes,.05,0,4,0,no,9999,-9999");
+    EXPECT_EQ(lines[3], "1,GRAZ,1,1410,1410,3,yes,.5,2,9,0,yes,9999,-9999");
+    EXPECT_EQ(lines[4], "1,GRAZ,1,2410,1410,0,yes,0,0,0,0,no,0,0");
 }
 
 TEST_F(ModelExportsTest, DovraCommandCancelsQuietlyAndNeedsADot) {

@@ -60,11 +60,11 @@ TEST_F(PathwayTest, PathwaysOfOneTypeKeepTheirOwnValues) {
     Export("a");
     const std::string pvt = ReadFileBytes(dir / "a" / "Proj.PVT");
     // Four pathway lines for class A, each written once.
-    EXPECT_NE(pvt.find("     1001  1 410 0  9  1002  0  4 \r\n"), std::string::npos) << pvt;
+    EXPECT_NE(pvt.find("     1410  1 410 0  9  2410  0  4 \r\n"), std::string::npos) << pvt;
     const std::string scn = ReadFileBytes(dir / "a" / "Proj.SCN");
     // Region 2 holds the place of A's first FIRE line with probability 0.
     EXPECT_NE(scn.find("  2 South      3 \r\n"
-                       "     1 Northern             1001 2 \r\n"
+                       "     1 Northern             1410 2 \r\n"
                        "       FIRE Fire             0             0  0  0 \r\n"
                        "       FIRE Fire             .3            1  8  0 \r\n"),
               std::string::npos)
@@ -105,8 +105,8 @@ TEST_F(PathwayTest, SeveralSetsEachFromItsOwnTables) {
     Export("a");
     const std::string pvt = ReadFileBytes(dir / "a" / "Proj.PVT");
     EXPECT_NE(pvt.find(" 7 Southern 2 \r\n"), std::string::npos) << pvt;
-    EXPECT_NE(pvt.find("     3001  3 420 0  50  3002  0  1 \r\n"
-                       "         GRAZ Grazing        3002  55  4 False\r\n"),
+    EXPECT_NE(pvt.find("     3420  3 420 0  50  2420  0  1 \r\n"
+                       "         GRAZ Grazing        2420  55  4 False\r\n"),
               std::string::npos)
         << pvt;
 

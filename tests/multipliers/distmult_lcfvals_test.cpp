@@ -3,6 +3,7 @@
 #include "core/model/RunSettings.h"
 #include "distmult_fixture.h"
 #include "multipliers/landscape/LandChgEditor.h"
+#include "sim/landscape_multipliers.h"
 
 using lcm::CLCFValsEditor;
 
@@ -142,4 +143,30 @@ TEST_F(LCFValsTest, OkSaveAndLoad) {
     EXPECT_EQ(m.gProjectFiles(10), path);
     EXPECT_EQ(m.gLFMults(2, 1), Variant("4"));
     EXPECT_EQ(m.gLFMults(2, 6), Variant("7"));
+}
+
+// The file each type's multipliers came from is kept with them, so that a
+// message about a value names that file, not the project's file slot.
+TEST_F(LCFValsTest, OkKeepsTheFileEachTypesValuesCameFrom) {
+    sim::ResetLandscapeState();
+    const std::string fire = Write("fire.LFM", "101 abc 1 1 1 1 1\r\n");
+    const std::string insects = Write("insects.LFM", "102 4 -1 -1 -1 -1 2\r\n");
+    ed.Form_Load();
+    for (const std::string& path : {fire, insects}) {
+        dialogs().answers = {path};
+        ed.MenuFileLoad_Click();
+    }
+    // Nothing is kept before OK.
+    EXPECT_TRUE(sim::landscapeState().gLFMultsFiles.empty());
+    ed.MenuMultOff_Click();  // the multipliers switched on
+    EXPECT_TRUE(ed.OK());
+    EXPECT_EQ(m.gProjectFiles(10), insects);
+    EXPECT_EQ(m.gLFMults(1, 1), Variant("abc"));
+    const sim::FeedbackFiles& files = sim::landscapeState().gLFMultsFiles;
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.at("101").file, fire);
+    EXPECT_EQ(files.at("101").values, (std::vector<std::string>{"abc", "1", "1", "1", "1", "1"}));
+    EXPECT_EQ(files.at("102").file, insects);
+    EXPECT_EQ(files.at("102").values, (std::vector<std::string>{"4", "", "", "", "", "2"}));
+    sim::ResetLandscapeState();
 }

@@ -593,23 +593,29 @@ TEST(FeedbackRunTest, UnknownAttributeIsNamedWithItsVariableAndFile) {
 }
 
 // A multiplier kept as text from the feedback file ends the run when the
-// lookup reaches it, naming the file, the transition type and the value;
-// text it does not reach is never read.
+// lookup reaches it, naming the type, the value and the file it came from,
+// which need not be the project's file; text it does not reach is never read.
 TEST(FeedbackRunTest, TextForAMultiplierIsNamedWithItsTypeAndFile) {
     struct Case {
         const char* name;
         int column;
-        const char* file;
-        const char* said;   // "" the run is done
+        const char* projectFile;  // gProjectFiles slot 10
+        const char* cameFrom;     // the file that gave FIRE 'lots', "" none
+        const char* said;         // "" the run is done
     };
+    const char* const unknown =
+        "Type mismatch\n\nThe landscape feedback multipliers give transition type 'FIRE' the value 'lots', which is "
+        "not a number.";
     const Case cases[] = {
-        {"reached, read from a file", 6, "/data/fire.LFM",
+        {"reached, read from the project's file", 6, "/data/fire.LFM", "/data/fire.LFM",
          "Type mismatch\n\nThe landscape feedback multiplier file '/data/fire.LFM' gives transition type 'FIRE' the "
          "value 'lots', which is not a number."},
-        {"reached, typed", 6, "",
-         "Type mismatch\n\nThe landscape feedback multiplier of transition type 'FIRE' is 'lots', which is not a "
-         "number."},
-        {"not reached", 3, "/data/fire.LFM", ""},
+        {"reached, loaded in the editor from another file", 6, "/data/graz.LFM", "/data/fire.LFM",
+         "Type mismatch\n\nThe landscape feedback multiplier file '/data/fire.LFM' gives transition type 'FIRE' the "
+         "value 'lots', which is not a number."},
+        {"reached, typed over the file's value", 6, "/data/fire.LFM", "", unknown},
+        {"reached, typed without a file", 6, "", "", unknown},
+        {"not reached", 3, "/data/fire.LFM", "/data/fire.LFM", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -618,7 +624,11 @@ TEST(FeedbackRunTest, TextForAMultiplierIsNamedWithItsTypeAndFile) {
         // The file names the type by its code.
         model().gTypeCodeByIndex(1) = AddTransTypeCode("FIRE");
         model().gLFMults(1, c.column) = Variant("lots");
-        model().gProjectFiles(10) = c.file;
+        model().gProjectFiles(10) = c.projectFile;
+        // The file gave FIRE its value, or another one that was typed over.
+        sim::FeedbackFileValues given{*c.cameFrom ? c.cameFrom : c.projectFile, std::vector<std::string>(6, "1")};
+        if (*c.cameFrom) given.values[static_cast<std::size_t>(c.column - 1)] = "lots";
+        sim::landscapeState().gLFMultsFiles = {{"FIRE", given}};
         sim::RunContext ctx;
         ctx.attributes = &at;
         sim::RunModel(ctx);
@@ -631,6 +641,7 @@ TEST(FeedbackRunTest, TextForAMultiplierIsNamedWithItsTypeAndFile) {
         EXPECT_EQ(host.messages.shown[0].prompt,
                   "The following error occurred:\n\n" + std::string(c.said) + "\n\nThe run will not be done!");
     }
+    sim::ResetLandscapeState();
 }
 
 }  // namespace

@@ -195,10 +195,12 @@ bool OpenFeedbackFiles() {
             kind = "landscape feedback multiplier (.LFM)";
             MArray<Variant, 2> mults(m.gNumTransTypes, 6);
             bool ok = false;
-            ReadLFMFile(mults, ok);
+            sim::FeedbackFiles given;
+            ReadLFMFile(mults, ok, &given);
             if (!ok) return false;
             for (int t = 1; t <= m.gNumTransTypes; ++t)
                 for (int b = 1; b <= 6; ++b) m.gLFMults.at(t, b) = mults(t, b);
+            sim::landscapeState().gLFMultsFiles = std::move(given);
         }
         return true;
     } catch (const KelvoError& e) {

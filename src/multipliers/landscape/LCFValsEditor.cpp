@@ -1,5 +1,6 @@
 #include "multipliers/landscape/LandChgEditor.h"
 
+#include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 #include "formats/LFMFile.h"
@@ -141,6 +142,8 @@ bool CLCFValsEditor::OK() {
     }
     SaveLCFMult();
     if (!loadedPath.empty()) model().gProjectFiles.at(10) = loadedPath;
+    for (auto& [code, values] : loadedFiles) sim::landscapeState().gLFMultsFiles[code] = std::move(values);
+    loadedFiles.clear();
     rs.gDoLCF = true;
     return true;
 }
@@ -158,6 +161,13 @@ void CLCFValsEditor::MenuFileSave_Click() {
         WriteMultFile(path, m.gLFMults);
         m.gProjectFiles.at(10) = path;
         loadedPath = path;
+        // What is held is what the file just written gives.
+        for (int t = 1; t <= m.gLFMults.UBound(1) && t <= m.gTypeCodeByIndex.UBound(1); ++t) {
+            sim::FeedbackFileValues written{path, {}};
+            for (int b = 1; b <= kPoints && b <= m.gLFMults.UBound(2); ++b)
+                written.values.push_back(m.gLFMults(t, b).isEmpty() ? std::string() : m.gLFMults(t, b).toText());
+            loadedFiles[GetTransTypeCode(m.gTypeCodeByIndex(t))] = std::move(written);
+        }
     } catch (const std::exception&) {
         MsgBox(kSaveError, mb::OKOnly, "ERROR");
     }
@@ -169,10 +179,12 @@ void CLCFValsEditor::MenuFileLoad_Click() {
     std::string& slot = model().gProjectFiles.at(10);
     const std::string recorded = slot;
     bool ok = false;
-    ReadLFMFile(OpenedMults, ok);
+    sim::FeedbackFiles given;
+    ReadLFMFile(OpenedMults, ok, &given);
     if (ok) loadedPath = slot;
     slot = recorded;
     if (!ok) return;
+    for (auto& [code, values] : given) loadedFiles[code] = std::move(values);
     try {
         for (auto& row : grid.rows) {
             if (row.group || row.data < 0) continue;

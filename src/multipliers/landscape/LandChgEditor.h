@@ -7,6 +7,7 @@
 
 #include "core/model/MArray.h"
 #include "multipliers/landscape/LandChgGrid.h"
+#include "sim/landscape_multipliers.h"
 
 namespace lcm {
 
@@ -105,6 +106,9 @@ public:
     // The file last loaded into the grid: the project's file once OK
     // stores the grid.
     std::string loadedPath;
+    // The files loaded into the grid, by the types they gave values; kept
+    // with the multipliers when OK stores the grid.
+    sim::FeedbackFiles loadedFiles;
 };
 
 // The Variation menu's landscape multiplier reader (MenuVarLandscapeOpen_Click):

@@ -45,6 +45,9 @@
 #include "core/ui/RunStatusBar.h"
 #include "store/ui/frmOpenProject.h"
 #include "store/ui/frmSaveAs.h"
+#include "run/ui/frmRunSettings.h"
+#include "editors/attributes/ui/AttrGridView.h"
+#include "editors/attributes/ui/frmAttCalc2.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -342,6 +345,56 @@ TEST_F(WholeProgram, ClassCodesAreTheSameAfterTheImportAndAfterAReopen) {
     Trigger("MenuFileOpenProject");
     ASSERT_EQ(model().gProjectName, "Savanna") << Prompts();
     EXPECT_EQ(codes(), imported);
+}
+
+// The README's first model, its attributes imported by the classes' codes
+// (the stage followed by the cover-type code) and saved: after the next
+// start the Numeric editor shows their values.
+TEST_F(WholeProgram, AttributesSavedAfterTheImportShowAfterTheNextStart) {
+    StartOnACopy();
+    NewProject();
+    ImportExampleModel();
+    SaveAs(QStringLiteral("Savanna"));
+    const fs::path imported = dir / "vol.ATT";
+    WriteFileBytes(imported, " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n"
+                             " 1, 1100,  12.5\r\n 1, 1200,  3\r\n 1, 2300,  40\r\n 1, 3300,  250\r\n");
+    host.files.answers = {imported.string()};
+    Trigger("MenuFileImportAttrs");
+    // The save asks where the changed attributes go.
+    const fs::path saved = dir / "Savanna.ATT";
+    host.files.answers = {saved.string()};
+    Trigger("MenuSave");
+    const std::string written = ReadFileBytes(saved);
+    EXPECT_NE(written.find(" 1, 3300, 250\r\n"), std::string::npos) << written << Prompts();
+
+    // The next start, on the same database; the project opened from its list.
+    form.reset();
+    gDB().CloseDB();
+    Start((dir / "Projects.mdb").string());
+    WhenShown<frmOpenProject>([](frmOpenProject* list) { Click(list->cmdOpen); });
+    Trigger("MenuFileOpenProject");
+    ASSERT_EQ(model().gProjectName, "Savanna") << Prompts();
+    host.messages.shown.clear();
+
+    QStringList values;
+    WhenShown<frmRunSettings>([&values](frmRunSettings* d) {
+        ClickTab(d->tabOptions, 2);
+        WhenShown<frmAttrNumeric>([&values](frmAttrNumeric* w) {
+            ClickTab(w->tabAttCalc, 1);
+            QTableWidget* grid = w->vsfValues;
+            for (int r = 0; r < grid->rowCount(); ++r)
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    if (const QTableWidgetItem* item = grid->item(r, c)) values << item->text().trimmed();
+            Click(w->cmdCancel);
+        });
+        Click(d->cmdNumericalAttr);
+        Click(d->cmdCancel);
+    });
+    Trigger("MenuRunSettings");
+    EXPECT_EQ(Prompts(), "");
+    for (const char* value : {"Vol", "12.5", "3", "40", "250"})
+        EXPECT_TRUE(values.contains(QString::fromLatin1(value)))
+            << value << " not in " << values.join(QLatin1Char('|')).toStdString();
 }
 
 // A pathway import given up at its scenario file, then a new project made
