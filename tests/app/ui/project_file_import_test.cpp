@@ -382,4 +382,22 @@ TEST_F(ProjectFileImport, EveryWayOutOfAPathwayImportLeavesOneWholeState) {
     }
 }
 
+// The project a stopped import leaves is one of its own: it saves as a new
+// project beside the one it replaced, which keeps its rows.
+TEST_F(ProjectFileImport, TheProjectAStoppedImportLeavesSavesAsANewProject) {
+    OpenSavanna();
+    const std::string prj = Prj("NoPvt", {{"PVT", "PVT: " + (dir / "none.PVT").string()}});
+    host.files.answers = {prj};
+    Menu("MenuFileImportProjectPRJ");
+    ASSERT_EQ(model().gProjectName, "NoPvt") << Shown();
+    host.messages.shown.clear();
+    SaveAs("Stopped");
+    EXPECT_EQ(Complaints(), "");
+    EXPECT_NE(model().gProjectID, 0);
+    EXPECT_NE(model().gProjectID, stored);
+    EXPECT_FALSE(statusStrip().Modified());
+    BackTo(QStringLiteral("Savanna"));
+    EXPECT_EQ(model().gNumClasses, 4);
+}
+
 }  // namespace
