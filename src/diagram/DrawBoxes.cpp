@@ -48,12 +48,9 @@ void ShowBox(const Model& m, int slot, int c) {
 
 void DrawBoxes() {
     Model& m = model();
-    if (m.gDiagramDrawFailed == 1) {
-        if (m.gMaxSlot != 0)
-            MsgBox("An error occurred while drawing the boxes. Diagram will not be drawn.", mb::OKOnly,
-                   "ERROR: Drawing Boxes");
-        return;
-    }
+    // The failure was reported where it happened; the window's resizes and
+    // the later drawing passes do not repeat it.
+    if (m.gDiagramDrawFailed == 1) return;
     bool rowsRemoved = false;
     try {
         if (m.gClassSlot(0) == -1) ArrangeBoxes();
@@ -112,13 +109,18 @@ void DrawBoxes() {
         }
         if (diagram().window) diagram().window->Refresh();
     } catch (const std::exception&) {
+        // A placement that failed in this pass has said so already.
+        const bool reported = m.gDiagramDrawFailed == 1;
+        // Set before the message: its box can bring the window a resize, and
+        // with it another drawing pass.
+        m.gDiagramDrawFailed = 1;
+        if (reported) return;
         if (rowsRemoved)
             MsgBox("An error occurred while drawing the boxes.\nTry re-ordering your input file and try again.\n"
                    "(Also, any errors in the succession pathways may cause this problem.)",
                    mb::OKOnly, "ERROR: Drawing Boxes");
-        else if (!(m.gMaxSlot == 0 && m.gDiagramDrawFailed == 1))
+        else
             MsgBox("An error occurred while drawing the boxes. Diagram will not be drawn.", mb::OKOnly,
                    "ERROR: Drawing Boxes");
-        m.gDiagramDrawFailed = 1;
     }
 }

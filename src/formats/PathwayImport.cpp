@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -381,7 +383,9 @@ void ImportPVT(long& result) {
     ModelSnapshot before;
     try {
         tf.PVTReadStep = 1;
-        tf.PVTSchemaNew = IsPVTSchemaNew(path);
+        // A missing file is reported once, by the open below.
+        std::error_code missing;
+        tf.PVTSchemaNew = std::filesystem::exists(path, missing) && IsPVTSchemaNew(path);
         RedimModelArrays(0);
         m.gDisabledTransGroups.Redim(session().NumTTypes());
         m.gPVTNumbers.Redim(MaxPVTIndex);
@@ -420,6 +424,9 @@ void ImportPVT(long& result) {
     } catch (const KelvoError& e) {
         const int step = tf.PVTReadStep;
         before.Restore();
+        // The reset closed the diagram: the layout put back with the model
+        // has no boxes to draw on any more.
+        if (m.gDiagramLoaded == 1 && !diagram().FormLoaded) ForgetDiagramLayout();
         if (e.number == kelvo_err::DialogCancel) return;
         const std::string description = Prefixed(e.number, e.description, step, path);
         const KelvoError extended(e.number, e.source, description);

@@ -132,8 +132,23 @@ void ApplyKey(const std::string& key, const std::string& value, ProjectFileSetti
     else if (key == "Batch") k.batch = value;
 }
 
+// The "Batch" line's region sequence, in place of the one the scenario made;
+// a region the scenario does not have fails the import and leaves that one.
+void ApplyRegionSequence(std::string text) {
+    Model& m = model();
+    const MArray<int16_t, 2> scenario = m.gRegionSequence;
+    ConvertRegionSequence(text, 4);
+    for (int i = 1; i <= m.gRegionSequence.UBound(2); ++i) {
+        const int r = m.gRegionSequence(1, i);
+        if (r < 0 || r > m.gNumRegions) {
+            m.gRegionSequence = scenario;
+            throw Failure(kelvo_err::SubscriptOutOfRange, "Subscript out of range");
+        }
+    }
+}
+
 // Numbers the simulator relies on are brought into the ranges the run
-// settings dialog allows; region numbers must name regions of the scenario.
+// settings dialog allows.
 void CheckRanges() {
     Model& m = model();
     RunSettings& rs = runSettings();
@@ -144,23 +159,39 @@ void CheckRanges() {
         m.gLineGraphRange(i) = std::clamp<int16_t>(m.gLineGraphRange(i), 0, rs.gYears);
     for (int i = 0; i <= 3; ++i)
         if (m.gBarGraphTimesteps(i) > rs.gYears) m.gBarGraphTimesteps(i) = rs.gYears;
-    for (int i = 1; i <= m.gRegionSequence.UBound(2); ++i) {
-        const int r = m.gRegionSequence(1, i);
-        if (r < 0 || r > m.gNumRegions)
-            throw Failure(kelvo_err::SubscriptOutOfRange, "Subscript out of range");
-    }
 }
 
 void EnablePanel(int panel) { runStatusBar().SetPanelEnabled(panel, true); }
 
+// The captions of the new project. After a reading that stopped before its
+// pathway set came in, the strip names nothing of the project given up.
+void ShowImportedProject(bool pathwaysRead) {
+    Model& m = model();
+    StatusStrip& strip = statusStrip();
+    m.gBulkLoad = false;
+    if (pathwaysRead) {
+        strip.SetPRJLabel("Project: " + textFiles().gFileBaseName);
+    } else {
+        if (m.gCurRegion < 1) m.gCurRegion = 1;
+        strip.SetPRJLabel("Project: " + m.gProjectName);
+        strip.SetSCNLabel("SCN:");
+        strip.SetPVTLabel("PVT:");
+        strip.SetREGLabel("Region:");
+    }
+    textFileHooks().SetDiagramCaption("Transition Pathway Diagram - " + m.gProjectName);
+}
+
 // Phase 3: the model is reset and every named file read; the settings follow.
-void LoadNamedFiles(ProjectFileSettings& k) {
+// pathwaysRead tells whether the pathway import completed.
+void LoadNamedFiles(ProjectFileSettings& k, bool& pathwaysRead) {
     Model& m = model();
     RunSettings& rs = runSettings();
     TextFileState& tf = textFiles();
     RunStatusBar& bar = runStatusBar();
 
     RedimModelArrays(0);
+    // One region now, and none of the names of the project given up.
+    m.gRegionNames.Redim(m.gNumRegions);
     if (k.meanTimeIntervals) ConvertGraphMeanTimeInts(*k.meanTimeIntervals, 4);
     if (k.multOptions) ConvertMultOptions(*k.multOptions, 4);
 
@@ -171,8 +202,9 @@ void LoadNamedFiles(ProjectFileSettings& k) {
 
     long result = 0;
     ImportPVT(result);
+    pathwaysRead = result == 0;
 
-    if (k.batch) ConvertRegionSequence(*k.batch, 4);
+    if (k.batch) ApplyRegionSequence(*k.batch);
     rs.gDoVariations = k.doVariation;
     rs.gDoLandscape = k.doLandscape;
 
@@ -270,9 +302,7 @@ void LoadNamedFiles(ProjectFileSettings& k) {
     }
     call(readers.annualFiles);
 
-    m.gBulkLoad = false;
-    statusStrip().SetPRJLabel("Project: " + tf.gFileBaseName);
-    textFileHooks().SetDiagramCaption("Transition Pathway Diagram - " + m.gProjectName);
+    ShowImportedProject(pathwaysRead);
 }
 
 void ShowReadFailure(const KelvoError& e) {
@@ -418,9 +448,9 @@ bool ReadProjectFile() {
         return false;
     }
 
-    // A failure part way puts the model, the settings and the project back.
-    ModelSnapshot before;
-    const std::shared_ptr<CProject> project = gProject();
+    // From here the open project is given up: a failure part way ends in
+    // the new project with what was read before it.
+    bool pathwaysRead = false;
     try {
         gProject() = std::make_shared<CProject>();
         m.gProjectName = GetFileBaseName(path);
@@ -433,14 +463,11 @@ bool ReadProjectFile() {
         if (k.icFile) tf.gICFileName = *k.icFile;
         if (k.multFile) m.gMultFileName = *k.multFile;
         m.gBulkLoad = true;
-        LoadNamedFiles(k);
+        LoadNamedFiles(k, pathwaysRead);
     } catch (const KelvoError& e) {
-        before.Restore();
-        gProject() = project;
         m.gBulkLoad = false;
-        textFileHooks().DrawBoxes();
         ShowReadFailure(e);
-        return false;
+        ShowImportedProject(pathwaysRead);
     }
     return true;
 }
@@ -454,7 +481,6 @@ void MenuFileImportProjectPRJ_Click() {
     if (!ProjectWindowsAllow(ProjectChange::Replaced, "importing a new project")) return;
     if (!PromptSaveChanges()) return;
     CloseProjectWindows(ProjectChange::Replaced);
-    const bool projectOpen = diagram().FormLoaded;
     Model& m = model();
     RunSettings& rs = runSettings();
     const MArray<int16_t, 1> intervalEnds = m.gGraphIntervalEnds;
@@ -470,11 +496,11 @@ void MenuFileImportProjectPRJ_Click() {
         m.gGraphIntervalEnds = intervalEnds;
         m.gNumGraphIntervals = intervals;
         m.gResultsValid = resultsValid;
-        if (projectOpen && !diagram().FormLoaded) CloseAbandonedProject();
         return;
     }
-    // A project of its own: nothing of the one it replaced may be saved
-    // with it, its stored output included.
+    // A project of its own, also when the reading stopped part way: nothing
+    // of the one it replaced may be saved with it, its stored output
+    // included, and its diagram shows what was read.
     ForgetOpenProject();
     hooks.SetMenuEnabled(true, m.gResultsValid, false);
     rs.gAgeAfterTransition = true;

@@ -52,6 +52,8 @@ void MenuFileExportProjectfiles_Click();
 // names become a new, modified project.
 void MenuFileImportProjectPRJ_Click();
 // Asks for the project file unless bulk loading, reads it and the files it
-// names. Returns true when the model was replaced; on a cancel or a failure
-// (reported here) the model, settings and project are left as they were.
+// names. Returns false when nothing changed: a cancel, or a project file that
+// does not read (reported here). Once the file is read the open project is
+// given up and the result is true, also when a named file then stops the
+// import (reported here): what was read before that stays, as a new project.
 bool ReadProjectFile();

@@ -318,7 +318,9 @@ TEST_F(DiagramTest, OccupiedSlotWithoutCoverTypeKeepsItsLook) {
     EXPECT_EQ(m.gClassExists(2), 1);
 }
 
-TEST_F(DiagramTest, AfterAFailedDrawingEveryDrawingReportsAndDrawsNothing) {
+// The failure is reported once, where it happens; the drawings after it
+// (the window's resizes among them) draw nothing and say nothing.
+TEST_F(DiagramTest, AfterAFailedDrawingNoDrawingReportsOrDraws) {
     AddClass(1, 1, 1, 0, 9, 0);
     m.gClassSlot(0) = -1;
     Load();
@@ -335,8 +337,8 @@ TEST_F(DiagramTest, AfterAFailedDrawingEveryDrawingReportsAndDrawsNothing) {
     EXPECT_EQ(m.gDiagramDrawFailed, 1);
     Box(0).Class.Caption = "unchanged";
     DrawBoxes();
-    ASSERT_EQ(shown().size(), 2u);
-    EXPECT_EQ(shown()[1].prompt, shown()[0].prompt);
+    DiagramResize();
+    EXPECT_EQ(shown().size(), 1u);
     EXPECT_EQ(Box(0).Class.Caption, "unchanged");
 }
 

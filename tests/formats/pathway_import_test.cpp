@@ -210,15 +210,16 @@ TEST_F(PathwayImportTest, SixthSetIsAReadingError) {
     EXPECT_EQ(e.description.rfind("An error occurred when reading the PVT input file.", 0), 0u);
 }
 
-TEST_F(PathwayImportTest, MissingPathwayFileIsReportedByTheLayoutTestAndTheImport) {
+// The missing file is one failure, said once: by the import, not also by
+// the layout test before it.
+TEST_F(PathwayImportTest, MissingPathwayFileIsReportedOnceByTheImport) {
     m.ScenarioHeader.FileNames[1] = "kept";
     dialogs().answers.push_back(Path("none.PVT"));
     const Model before = m;
     MenuFileImportPVT_Click();
     ExpectSameModel(before, m);
-    ASSERT_EQ(shown().size(), 3u);  // substantial change, layout test, import; the menu adds nothing
-    EXPECT_NE(shown()[1].prompt.find("IsPVTSchemaNew"), std::string::npos);
-    EXPECT_EQ(shown()[2].prompt, "Error (53) occurred in MainForm.ImportPVT():\r\nPVT file not found: " +
+    ASSERT_EQ(shown().size(), 2u);  // substantial change, import; the menu adds nothing
+    EXPECT_EQ(shown()[1].prompt, "Error (53) occurred in MainForm.ImportPVT():\r\nPVT file not found: " +
                                      Path("none.PVT") + "\r\n" + "File not found");
     EXPECT_EQ(m.ScenarioHeader.FileNames[1], "kept");
     EXPECT_EQ(phooks.menusEnabledCalls, 0);

@@ -284,22 +284,38 @@ TEST_F(ProjectFileTest, TSDLineGivesEveryTypeThatGroup) {
     }
 }
 
-TEST_F(ProjectFileTest, AFailingImportLeavesTheOpenProjectAsItWas) {
+// Once the project file is read the open project is given up: a named
+// pathway file that is missing stops the import, said once by the pathway
+// import and once by the project reader, and a new project holds what was
+// read before, its definitions, and nothing of the project it replaced.
+TEST_F(ProjectFileTest, AMissingPathwayFileLeavesANewProjectWithWhatWasRead) {
     ASSERT_TRUE(ExportAs("F"));
-    std::filesystem::remove(dir / "F" / "F.PVT");
+    const std::string pvt = (dir / "F" / "F.PVT").string();
+    std::filesystem::remove(pvt);
     m.gProjectName = "Open one";
     m.gProjectID = 7;
-    const Model before = m;
     ImportFrom((dir / "F" / "F.PRJ").string());
-    // The pathway import reports the missing file, then the project reader.
-    ASSERT_GE(shown().size(), 2u);
-    EXPECT_NE(shown()[shown().size() - 2].prompt.find("ImportPVT"), std::string::npos);
-    EXPECT_EQ(shown().back().prompt, "Error opening the Project file: " + (dir / "F" / "F.PRJ").string() + ".");
-    EXPECT_EQ(shown().back().title, "ERROR: Project file");
-    ExpectSameModel(before, m);
-    EXPECT_EQ(m.gProjectName, "Open one");
-    EXPECT_EQ(m.gProjectID, 7);
+    // The fixture's definitions have no group and stage files to export.
+    std::vector<ShownMessage> said;
+    for (const ShownMessage& s : shown())
+        if (s.prompt.rfind("File '", 0) != 0) said.push_back(s);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0].prompt,
+              "Error (53) occurred in MainForm.ImportPVT():\r\nPVT file not found: " + pvt + "\r\nFile not found");
+    EXPECT_EQ(said[1].prompt, "Error opening the Project file: " + (dir / "F" / "F.PRJ").string() + ".");
+    EXPECT_EQ(said[1].title, "ERROR: Project file");
+    EXPECT_EQ(m.gProjectName, "F");
+    EXPECT_EQ(m.gProjectID, 0);
+    EXPECT_EQ(m.gNumClasses, 0);
+    EXPECT_EQ(m.gNumRegions, 1);
+    EXPECT_EQ(m.gRegionNames(1), "");
+    EXPECT_EQ(m.gCurRegion, 1);
+    EXPECT_EQ(m.gNumTransTypes, 2);  // the definition files were read
     EXPECT_FALSE(m.gBulkLoad);
+    EXPECT_EQ(phooks.caption, "Transition Pathway Diagram - F");
+    EXPECT_EQ(statusStrip().PRJLabel(), "Project: F");
+    EXPECT_EQ(statusStrip().PVTLabel(), "PVT:");
+    EXPECT_GE(phooks.modifiedCalls, 1);
 }
 
 TEST_F(ProjectFileTest, CancelledOpenDialogChangesNothing) {
