@@ -32,7 +32,10 @@ KelvoError FromProjectFile(const KelvoError& e, const std::string& path, const s
                           "\r\nThe following cover type code found in " + path +
                               " is not defined for this project.\r\n   Cover Type\n   " + code +
                               "\n\r\nPlease fix the files and import the project again.");
-    return KelvoError(e.number, e.source, "The following error occurred:\r\n\r\n" + e.description);
+    // The file's own name tells which of the project's files is missing.
+    const std::string description =
+        e.number == kelvo_err::FileNotFound ? e.description + ": " + path : e.description;
+    return KelvoError(e.number, e.source, "The following error occurred:\r\n\r\n" + description);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ void GraphFrm::Form_Load(QMdiSubWindow* sub, const QSize& inner) {
     sub->setGeometry(0, inner.height() - height, width, height);
 
     const StatusStrip& s = statusStrip();
-    const auto texts = IdentTexts(model().gProjectName, ProjectScenarioLabel(), s.REGLabel());
+    const auto texts = IdentTexts(model().gProjectName, s.SCNLabel(), s.REGLabel());
     // One width for the three labels, so that spreading them keeps the
     // last one inside the window.
     headingWidth_ = 0;

@@ -265,8 +265,9 @@ TEST_F(ProjectFileImport, EveryWayOutOfAProjectFileImportLeavesOneWholeState) {
          Ends::NewProject, 0},
         {"LocationMissing",
          [](T& t, Msgs& said) {
-             const std::string prj = t.Prj("NoLoc", {{"LOC", "LOC: " + (t.dir / "files" / "none.LOC").string()}});
-             said = {Reported(53, "ImportPVT", kAfterReading + "The following error occurred:\r\n\r\nFile not found"),
+             const std::string loc = (t.dir / "files" / "none.LOC").string();
+             const std::string prj = t.Prj("NoLoc", {{"LOC", "LOC: " + loc}});
+             said = {Reported(53, "ImportPVT", kAfterReading + "The following error occurred:\r\n\r\nFile not found: " + loc),
                      ProjectFileFailed(prj)};
              return prj;
          },
