@@ -90,6 +90,16 @@ struct ScenarioFailure {
 
 [[noreturn]] void Fail(long number, const std::string& detail) { throw ScenarioFailure{number, detail}; }
 
+// The region arrays afresh for the region count. Every region has the
+// default area from the start, as File > New gives it and as the next load
+// reads a region stored without one, so a run takes the same area before
+// and after a save.
+void RedimRegions() {
+    RedimModelArrays(3);
+    Model& m = model();
+    for (int r = 1; r <= m.gNumRegions; ++r) m.gRegionArea(r) = 100.0f;
+}
+
 std::string FixTheFile() { return std::string(1, LF) + CRLF + "Please fix the Scenario file and import the project again."; }
 
 class ScenarioReader {
@@ -164,7 +174,7 @@ void ScenarioReader::Read() {
 
     m.gNumRegions = regions;
     m.gRegionNames.Redim(regions);
-    RedimModelArrays(3);
+    RedimRegions();
     runSettings().gUseMult = false;
 
     if (!in_.Eof()) {
@@ -311,7 +321,7 @@ std::string LineMessage(const std::string& path, bool missingSpace) {
 void SetUpSingleRegion() {
     Model& m = model();
     m.gRegionNames.Redim(m.gNumRegions);
-    RedimModelArrays(3);
+    RedimRegions();
     m.gCurRegion = 1;
     m.gRegionNames.at(1) = "Reg1";
     statusStrip().SetREGLabel("Region: Reg1");

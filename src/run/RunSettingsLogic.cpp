@@ -59,8 +59,18 @@ void FitGraphSettings(int16_t years) {
 
     MArray<I16, 1>& ends = m.gGraphIntervalEnds;
     if (ends.Empty()) return;
+    // Without an interval (the list erased) the one over the whole run from
+    // timestep 1, the list the next load reads and the stored means take.
+    if (m.gNumGraphIntervals < 1) {
+        ends.Redim(1);
+        ends(0) = 1;
+        ends(1) = years;
+        m.gNumGraphIntervals = 1;
+        return;
+    }
+    // Element 0 is where the first interval starts; the ends follow it.
     const int upper = std::min<int>(m.gNumGraphIntervals, ends.UBound());
-    for (int i = 0; i <= upper; ++i) {
+    for (int i = 1; i <= upper; ++i) {
         if (ends(i) >= years) {
             ends(i) = years;
             ends.RedimPreserve(i);

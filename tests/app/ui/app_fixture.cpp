@@ -98,6 +98,20 @@ std::string KelvoApp::Complaints() const {
     return all;
 }
 
+std::string TwoRegionExampleScenario() {
+    const std::string block =
+        "     1 Savanna              1001 1 \r\n"
+        "       GRAZ Grazing          .1            0  4  0 \r\n"
+        "     1 Savanna              2001 1 \r\n"
+        "       FIRE Fire             .04           5  19  0 \r\n"
+        "     1 Savanna              3002 1 \r\n"
+        "       FIRE Fire             .02           20  79  0 \r\n"
+        "     1 Savanna              3003 1 \r\n"
+        "       FIRE Fire             .005          80  999  0 \r\n";
+    return "Pine savanna example\r\n 1 Savanna 0  100  2 \r\n  1 Valley     4 \r\n" + block + "  2 Hills     4 \r\n" +
+           block;
+}
+
 void KelvoApp::NewExampleModel() {
     const std::filesystem::path examples = std::filesystem::path(KELVO_BIN_DIR) / "examples";
     host.files.answers = {(examples / "distcode.txt").string()};

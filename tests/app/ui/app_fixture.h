@@ -21,6 +21,9 @@ class NewBox;
 // Every program-wide object back to what a fresh start of the program finds.
 void ResetProgram();
 
+// The example's scenario with two region blocks, "Valley" and "Hills".
+std::string TwoRegionExampleScenario();
+
 class KelvoApp : public ::testing::Test {
 protected:
     KelvoApp();

@@ -152,19 +152,8 @@ TEST_F(SavedThenBatch, AProjectWithoutIntervalsHasTheWholeRunAsOne) {
 // second is stored without any, runs in a batch with exit 0 and no default
 // said; an area an outside edit damaged still takes the default, said.
 TEST_F(SavedThenBatch, ARegionWithoutInitialConditionsIsAValidRegion) {
-    // The example's scenario with a second region block.
-    const std::string block =
-        "     1 Savanna              1001 1 \r\n"
-        "       GRAZ Grazing          .1            0  4  0 \r\n"
-        "     1 Savanna              2001 1 \r\n"
-        "       FIRE Fire             .04           5  19  0 \r\n"
-        "     1 Savanna              3002 1 \r\n"
-        "       FIRE Fire             .02           20  79  0 \r\n"
-        "     1 Savanna              3003 1 \r\n"
-        "       FIRE Fire             .005          80  999  0 \r\n";
     const fs::path scenario = dir / "two.SCN";
-    WriteFileBytes(scenario, "Pine savanna example\r\n 1 Savanna 0  100  2 \r\n  1 Valley     4 \r\n" + block +
-                                 "  2 Hills     4 \r\n" + block);
+    WriteFileBytes(scenario, TwoRegionExampleScenario());
     host.files.answers = {(kExamples / "distcode.txt").string()};
     host.messages.inputs = {"2", "Valley", "Hills"};
     OnModal<NewBox>([](NewBox& b) { Click(b.CancelBut); });
@@ -178,12 +167,18 @@ TEST_F(SavedThenBatch, ARegionWithoutInitialConditionsIsAValidRegion) {
         "SELECT reg.Name, ic.Area, (SELECT COUNT(*) FROM InitialConditionsDetails d"
         " WHERE d.InitialConditionsID = ic.InitialConditionsID) FROM InitialConditions ic"
         " JOIN Region reg ON reg.RegionID = ic.RegionID ORDER BY reg.RegionNumber";
-    ASSERT_EQ(Rows(areas), "Valley|1000|4|\nHills|0|0|\n") << Shown();
+    ASSERT_EQ(Rows(areas), "Valley|1000|4|\nHills|100|0|\n") << Shown();
 
     const Batch batch = RunBatchOnACopy();
     EXPECT_EQ(batch.exitCode, 0) << batch.said;
     EXPECT_EQ(batch.said.find("the run takes"), std::string::npos) << batch.said;
-    // Saved by the batch with the area the load gave it.
+    EXPECT_EQ(RowsOfCopy(areas), "Valley|1000|4|\nHills|100|0|\n");
+    // Older saves stored such a region with area 0: the load gives it the
+    // default without a word, and the batch saves that.
+    const Batch older = RunBatchOnACopy(
+        "UPDATE InitialConditions SET Area = 0 WHERE RegionID = (SELECT RegionID FROM Region WHERE Name = 'Hills')");
+    EXPECT_EQ(older.exitCode, 0) << older.said;
+    EXPECT_EQ(older.said.find("the run takes"), std::string::npos) << older.said;
     EXPECT_EQ(RowsOfCopy(areas), "Valley|1000|4|\nHills|100|0|\n");
 
     struct Damage {
