@@ -163,7 +163,8 @@ TEST_F(OptionsTabTest, AttributeEditsReachTheAttributeFile) {
         const auto& set = kind == AttrKind::Numeric ? gProject()->AttrNumerics() : gProject()->AttrCategoricals();
         ASSERT_EQ(set->Count(), 1) << ReadFileBytes(path);
         EXPECT_EQ(set->Item(1)->Name(), "Width");
-        const std::string value = kind == AttrKind::Numeric ? " 0, 1, 3\r\n" : " 0, 1,\"3\"\r\n";
+        // Class A is 1C1: a code with letters is written as it stands.
+        const std::string value = kind == AttrKind::Numeric ? " 0,1C1, 3\r\n" : " 0,1C1,\"3\"\r\n";
         EXPECT_NE(ReadFileBytes(path).find(value), std::string::npos) << ReadFileBytes(path);
     }
 }
