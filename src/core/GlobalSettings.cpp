@@ -5,24 +5,27 @@
 #include "core/CSession.h"
 #include "core/clsDBEngine.h"
 
-Recordset GlobalSettingsRows(clsDBEngine& db) {
+std::optional<GlobalSettingsRow> ReadGlobalSettingsRow(clsDBEngine& db) {
     db.SQLString("select * from GlobalSettings");
     Recordset rs = db.RetreiveRecords();
     rs.ReadStrictly();
     rs.DescribeRows([](const Recordset&) { return std::string("The global settings"); });
-    return rs;
+    if (rs.RecordCount() == 0) return std::nullopt;
+    rs.MoveFirst();
+    GlobalSettingsRow row;
+    row.HideVariationMenu = rs.Fields("HideVariationMenu").AsBool();
+    row.MaxGrp = rs.Fields("MaxGrp").AsInt();
+    return row;
+}
+
+void ApplyGlobalSettings(const std::optional<GlobalSettingsRow>& row) {
+    if (!row) return;
+    session().HideVariationMenu = row->HideVariationMenu;
+    session().MaxDistGrps = row->MaxGrp;
 }
 
 bool ReadGlobalSettings(clsDBEngine& db) {
-    Recordset rs = GlobalSettingsRows(db);
-    if (rs.RecordCount() > 0) {
-        rs.MoveFirst();
-        const bool hide = rs.Fields("HideVariationMenu").AsBool();
-        const int16_t maxGrp = rs.Fields("MaxGrp").AsInt();
-        session().HideVariationMenu = hide;
-        session().MaxDistGrps = maxGrp;
-    }
-    rs.Close();
+    ApplyGlobalSettings(ReadGlobalSettingsRow(db));
     return true;
 }
 

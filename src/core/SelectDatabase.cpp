@@ -162,13 +162,15 @@ bool SelectDatabase(std::string& path, bool remember) {
         }
     }
 
-    if (remember) {
-        RecentList recent;
-        AddToRecentList(recent, path, kRecentPrefix);
-        dbSelection().caption = MainWindowCaption(path);
-        if (dbSelection().changed) dbSelection().changed();
-    }
+    if (remember) RememberDatabase(path);
     return true;
+}
+
+void RememberDatabase(const std::string& path) {
+    RecentList recent;
+    AddToRecentList(recent, path, kRecentPrefix);
+    dbSelection().caption = MainWindowCaption(path);
+    if (dbSelection().changed) dbSelection().changed();
 }
 
 void LoadRecentList(RecentList& recentFiles, const std::string& prefix) {

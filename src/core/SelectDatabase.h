@@ -55,6 +55,9 @@ std::string MainWindowCaption(const std::string& path);
 // cancels. Database failures other than a file that is no database are
 // raised to the caller.
 bool SelectDatabase(std::string& path, bool remember);
+// What remembering a selected database does: the path heads the recent list
+// and names the main window.
+void RememberDatabase(const std::string& path);
 
 std::string ShowOpenDialog(const std::string& filter, const std::string& title);
 bool FileExists(const std::string& path);

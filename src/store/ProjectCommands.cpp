@@ -472,17 +472,18 @@ bool SamePath(const std::string& a, const std::string& b) {
     return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
 }
 
-// Opens the database at path; false when it would not open.
-bool Connect(const std::string& path, bool remember) {
+// Opens the database at path; false when it would not open. The other
+// database is visited, not chosen: the recent list and the caption stay.
+bool Connect(const std::string& path) {
     std::string p = path;
-    return SelectDatabase(p, remember);
+    return SelectDatabase(p, false);
 }
 
-// The largest group code the open database takes (GlobalSettings.MaxGrp).
+// The largest group code the open database takes (GlobalSettings.MaxGrp),
+// read as start-up reads it.
 int16_t DatabaseMaxGroups() {
-    Recordset rs = GlobalSettingsRows(gDB());
-    if (rs.RecordCount() == 0 || rs.Fields("MaxGrp").IsNull()) return CSession{}.MaxDistGrps;
-    return rs.Fields("MaxGrp").AsInt();
+    const std::optional<GlobalSettingsRow> row = ReadGlobalSettingsRow(gDB());
+    return row ? row->MaxGrp : CSession{}.MaxDistGrps;
 }
 
 // Project name -> ProjectID of the open database; the first row of a name wins.
@@ -505,7 +506,7 @@ void CopyProjects(const ProjectChoice& chosen, const std::string& source, const 
     Model& m = model();
     IProjectWindows& w = projectWindows();
     for (const auto& [id, name] : chosen) {
-        if (!Connect(source, true)) return;
+        if (!Connect(source)) return;
         m.gProjectID = id;
         m.gProjectName = name;
         int32_t replaced = 0;
@@ -528,7 +529,7 @@ void CopyProjects(const ProjectChoice& chosen, const std::string& source, const 
             w.DiagramFormUnload();
             continue;
         }
-        if (!Connect(destination, true)) return;
+        if (!Connect(destination)) return;
         w.State().CurrentDatabasePath = destination;
         clsDBEngine& db = gDB();
         db.StartTrans();
@@ -549,12 +550,12 @@ void CopyProjects(const ProjectChoice& chosen, const std::string& source, const 
 void ReturnTo(const std::string& path) {
     IProjectWindows& w = projectWindows();
     if (!path.empty()) {
-        if (Connect(path, true)) w.State().CurrentDatabasePath = path;
+        if (Connect(path)) w.State().CurrentDatabasePath = path;
         else w.EndProgram();
     }
-    // Also a project a failed copy left loaded.
-    ForgetOpenProject();
-    w.SetMenuEnabled(false, false, false);
+    // Also a project a failed load or copy left in memory.
+    w.DiagramFormUnload();
+    ClearScenarioLabels();
 }
 
 // The export's destination: an existing database or a name for a new one.
@@ -613,7 +614,7 @@ void ExportProjects(const std::string& source) {
             throw KelvoError(kelvo_err::PathFileAccess, "MainForm",
                              "The database '" + destination + "' could not be made: " + ec.message());
     }
-    if (!Connect(destination, true)) return;
+    if (!Connect(destination)) return;
     const std::map<std::string, int32_t> names = ProjectNames();
     const int16_t maxGroups = DatabaseMaxGroups();
     runSettings().gBatchRunning = false;
@@ -707,34 +708,60 @@ void MenuFilePropProject_Click() {
     SetProjectCaptions(m.gProjectName);
 }
 
+namespace {
+
+// The database the user chooses, checked, upgraded and its global settings
+// read; "" when the user gave up. The connection is then on it, or nowhere
+// in particular: the caller goes back. Nothing of the session, the recent
+// list or the caption changes here.
+std::string ChooseAnotherDatabase(std::optional<GlobalSettingsRow>& settings) {
+    for (;;) {
+        std::string p;
+        if (SelectDatabase(p, false)) {
+            // Refused before the update writes to it.
+            ReadGlobalSettingsRow(gDB());
+            UpdateGlobalSettings(gDB());
+            settings = ReadGlobalSettingsRow(gDB());
+            return p;
+        }
+        if (p.empty()) return {};
+    }
+}
+
+}  // namespace
+
 void MenuFilePropDatabase_Click() {
     IProjectWindows& w = projectWindows();
     // Refused before the switch: connection, recent list and caption stay.
     if (!WindowsAllow(ProjectChange::Closed, kClosingThisProject)) return;
     if (!PromptSaveChanges()) return;
     std::string& current = w.State().CurrentDatabasePath;
+    // Whatever can refuse the new database comes before the project is given
+    // up: until the switch, every way out goes back to the database that was
+    // open, with its project as it was.
+    std::optional<GlobalSettingsRow> settings;
+    std::string chosen;
     try {
-        for (;;) {
-            std::string p;
-            if (SelectDatabase(p, true)) {
-                current = p;
-                break;
-            }
-            if (p.empty()) {
-                if (!current.empty() && !Connect(current, true)) w.EndProgram();
-                return;
-            }
-        }
-        CloseProjectWindows(ProjectChange::Closed);
-        UpdateGlobalSettings(gDB());
-        ReadGlobalSettings(gDB());
-        model().gResultsValid = false;
-        w.DiagramFormUnload();
-        ClearScenarioLabels();
+        chosen = ChooseAnotherDatabase(settings);
     } catch (const std::exception& e) {
-        if (AsKelvoError(e).number != kelvo_err::DialogCancel)
-            MsgBox("Cannot open the Kelvo Database", mb::Critical);
+        chosen.clear();
+        const KelvoError err = AsKelvoError(e);
+        if (err.number != kelvo_err::DialogCancel)
+            MsgBox("Cannot open the Kelvo Database\r\n\r\n" + err.description, mb::Critical);
     }
+    if (chosen.empty()) {
+        if (!current.empty() && !Connect(current)) w.EndProgram();
+        return;
+    }
+    current = chosen;
+    RememberDatabase(chosen);
+    CloseProjectWindows(ProjectChange::Closed);
+    model().gResultsValid = false;
+    w.DiagramFormUnload();
+    ClearScenarioLabels();
+    // The group count changes once no project dimensioned by the old one is left.
+    ApplyGlobalSettings(settings);
+    w.SetMenuEnabled(false, false, false);
 }
 
 // --- associated file names ----------------------------------------------------------------

@@ -603,6 +603,41 @@ TEST_F(BetweenDatabasesTest, AProjectWithMoreGroupsThanTheDestinationTakesIsRefu
     Reconnect(dbPath.string());
 }
 
+// The destination's settings are read as start-up reads them: a value the
+// session could not take refuses the copy by table and field.
+TEST_F(BetweenDatabasesTest, TheDestinationsGlobalSettingsAreReadByTheLoadsRule) {
+    const int32_t alpha = StoreSample("Alpha");
+    fs::copy_file(dbPath, other);
+    Reconnect(other);
+    DbExecute("DELETE FROM Project");
+    Reconnect(dbPath.string());
+    const struct {
+        const char* value;
+        const char* description;
+    } cases[] = {
+        {"30.5", "holds 30.5, which is not a whole number from -32768 to 32767."},
+        {"NULL", "has no value."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Reconnect(other);
+        DbExecute("PRAGMA ignore_check_constraints = 1");
+        DbExecute(std::string("UPDATE GlobalSettings SET MaxGrp = ") + c.value);
+        Reconnect(dbPath.string());
+        windows.lists = {{{alpha, "Alpha"}}};
+        host.files.answers = {other};
+        MenuFileExportProjectMDB_Click();
+        EXPECT_EQ(host.messages.lastPrompt(),
+                  std::string("The following error occured: \r\nThe global settings (table GlobalSettings, field "
+                              "MaxGrp) ") +
+                      c.description);
+        EXPECT_EQ(gDB().DBName(), "Test");
+        Reconnect(other);
+        EXPECT_EQ(ProjectCount(), 0);
+        Reconnect(dbPath.string());
+    }
+}
+
 TEST_F(BetweenDatabasesTest, ImportRefusesTheOpenDatabaseAndEndsWhereItBegan) {
     StoreSample("Alpha");
     host.files.answers = {dbPath.string()};
