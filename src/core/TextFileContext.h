@@ -66,9 +66,6 @@ public:
     virtual void DrawBoxes() {}
     // Show a run-switch panel of the status bar as switched off.
     virtual void DisableStatusPanel(int /*panel*/) {}
-    // Enable File > Import > PVT, Scenario, Initial Conditions and
-    // File > Properties once definitions are in.
-    virtual void EnableDefinitionMenus() {}
 
     // The pathway-set chooser (the hidden form's PVTList): shows the names
     // under the caption and returns the index (from 0) of the chosen set, or

@@ -121,7 +121,6 @@ bool ImportAll(bool* allRead) {
         if (!*allRead) return true;
     }
 
-    textFileHooks().EnableDefinitionMenus();
     textFileHooks().SetProjectModified(true);
     return true;
 }

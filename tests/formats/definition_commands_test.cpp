@@ -41,7 +41,6 @@ TEST_F(DefinitionCommandsTest, ImportAllFindsTheFiveFilesWhateverTheirCase) {
     EXPECT_EQ(GetStageName(1), "Seedling");
     EXPECT_EQ(m.gDefinitionFiles(1), Path("DISTCODE.DAT"));
     EXPECT_EQ(m.gDefinitionFiles(5), Path("STRUCTUR.dat"));
-    EXPECT_EQ(hooks.menusEnabled, 1);
     EXPECT_EQ(hooks.modifiedCalls, 1);
 }
 

@@ -15,7 +15,6 @@ public:
     bool hasAttributes = false;
     int modifiedCalls = 0;
     int drawBoxes = 0;
-    int menusEnabled = 0;
     std::vector<int> disabledPanels;
 
     int ClassPropertiesWindowCount() override { return classWindows; }
@@ -23,7 +22,6 @@ public:
     bool ProjectHasFileAttributes() override { return hasAttributes; }
     void DrawBoxes() override { ++drawBoxes; }
     void DisableStatusPanel(int panel) override { disabledPanels.push_back(panel); }
-    void EnableDefinitionMenus() override { ++menusEnabled; }
 };
 
 // A fresh model, a scripted host, recording hooks and a temporary folder.

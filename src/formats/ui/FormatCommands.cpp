@@ -49,12 +49,6 @@ public:
     void SetMenuEnabled(bool projectOpen, bool resultsValid, bool running) override {
         form_.SetMenuEnabled(projectOpen, resultsValid, running);
     }
-    void EnableDefinitionMenus() override {
-        for (const char* name : {"MenuFileImportPVT", "MenuFileImportScen", "MenuFileImportIC",
-                                 "MenuFileProperties"}) {
-            if (QAction* a = form_.Menu(QString::fromLatin1(name))) a->setEnabled(true);
-        }
-    }
 
 private:
     MainForm& form_;
