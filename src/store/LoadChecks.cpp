@@ -384,11 +384,6 @@ const std::string kType = "'transition type ' || t.ProbabilisticTransitionType";
 const std::string kGroup = "'transition group ' || g.ProbabilisticTransitionGroup";
 const std::string kClass = "'class ' || s.StructuralStage || c.CoverType";
 const std::string kRegion = "'region ''' || rg.Name || ''''";
-// The save writes multipliers of the transition types some pathway has.
-const std::string kTypeUnused =
-    "x.ProbabilisticTransitionTypeID NOT IN (SELECT ProbabilisticTransitionTypeID FROM ProbabilisticTransition"
-    " WHERE PVTID = ?2)";
-const std::string kNoPathway = "'no pathway of the project has that transition type'";
 // Stored output is read only with the time of its results and their count.
 const std::string kNoResultsTime = "NOT EXISTS (SELECT 1 FROM \"own_OutputTime\")";
 const std::string kNoResultsTimeWhy = "'the project has no time of stored results (table OutputTime)'";
@@ -446,8 +441,6 @@ const std::vector<Place>& Places() {
         {"ProbabilisticTransitionMultipliers", "ProbabilisticTransitionTypeID",
          "x.ProbabilisticTransitionTypeID, x.RegionID", {}, {}, kTypeJoin + kRegionJoin,
          kType + " || ' in ' || " + kRegion},
-        {"ProbabilisticTransitionMultipliers", "ProbabilisticTransitionTypeID", {}, kTypeUnused, kNoPathway,
-         kTypeJoin + kRegionJoin, kType + " || ' in ' || " + kRegion},
         {"TemporalMultiplier", "ProbabilisticTransitionTypeID",
          "x.ProbabilisticTransitionTypeID, x.Simulation, x.TimeStep", {}, {}, kTypeJoin, kType + " || ', simulation ' || x.Simulation || ', timestep ' || x.TimeStep"},
         {"TemporalMultiplier", "Simulation", {}, Beyond("Simulation", store_detail::kMaxSimulations, "simulations"),
@@ -455,8 +448,6 @@ const std::vector<Place>& Places() {
          kType + " || ', simulation ' || x.Simulation || ', timestep ' || x.TimeStep"},
         {"TemporalMultiplier", "TimeStep", {}, Beyond("TimeStep", MaxTimesteps, "timesteps"),
          Runs("timesteps", "timestep", "timesteps"), kTypeJoin,
-         kType + " || ', simulation ' || x.Simulation || ', timestep ' || x.TimeStep"},
-        {"TemporalMultiplier", "ProbabilisticTransitionTypeID", {}, kTypeUnused, kNoPathway, kTypeJoin,
          kType + " || ', simulation ' || x.Simulation || ', timestep ' || x.TimeStep"},
         {"OutputTime", "ProjectID", "x.ProjectID", {}, {}, {}, "'the project''s stored results'"},
         {"OutputTime", "NumberMC", {}, "x.NumberMC IS NULL AND " + kStoredOutput,

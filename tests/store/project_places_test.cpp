@@ -12,6 +12,7 @@
 
 #include "core/CSession.h"
 #include "core/clsDBEngine.h"
+#include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 #include "platform/scripted_host.h"
@@ -126,13 +127,6 @@ std::vector<Damage> OneProjectDamages(const fs::path& db) {
         {"transition multiplier, Multiplier changed",
          Copied(db, "ProbabilisticTransitionMultipliers", "Multiplier = 2"), "ProbabilisticTransitionMultipliers",
          "ProbabilisticTransitionTypeID", {"transition type FIRE in region 'Valley'"}},
-        {"transition multiplier of a type no pathway has",
-         "INSERT INTO ProbabilisticTransitionType (ProbabilisticTransitionTypeID, ProjectID,"
-         " ProbabilisticTransitionType, Name) VALUES (90, 1, 'WIND', 'Wind');"
-         "INSERT INTO ProbabilisticTransitionMultipliers (RegionID, ProbabilisticTransitionTypeID, Multiplier)"
-         " SELECT RegionID, 90, 2 FROM Region",
-         "ProbabilisticTransitionMultipliers", "ProbabilisticTransitionTypeID",
-         {"transition type WIND in region 'Valley', but no pathway of the project has that transition type"}},
         {"temporal multiplier copied", Copied(db, "TemporalMultiplier", ""), "TemporalMultiplier",
          "ProbabilisticTransitionTypeID", {"is for transition type FIRE, simulation 1, timestep 5, as is"}},
         {"temporal multiplier, Multiplier changed", Copied(db, "TemporalMultiplier", "Multiplier = 4"),
@@ -143,12 +137,6 @@ std::vector<Damage> OneProjectDamages(const fs::path& db) {
          "Simulation", {"but the project runs 1 simulation:"}},
         {"temporal multiplier beyond the timesteps", "UPDATE TemporalMultiplier SET TimeStep = 101",
          "TemporalMultiplier", "TimeStep", {"timestep 101, but the project runs 100 timesteps:"}},
-        {"temporal multiplier of a type no pathway has",
-         "INSERT INTO ProbabilisticTransitionType (ProbabilisticTransitionTypeID, ProjectID,"
-         " ProbabilisticTransitionType, Name) VALUES (90, 1, 'WIND', 'Wind');"
-         "UPDATE TemporalMultiplier SET ProbabilisticTransitionTypeID = 90 WHERE TimeStep = 10",
-         "TemporalMultiplier", "ProbabilisticTransitionTypeID",
-         {"transition type WIND, simulation 1, timestep 10, but no pathway of the project has that"}},
         {"initial-conditions record copied", Copied(db, "InitialConditionsDetails", ""), "InitialConditionsDetails",
          "StateClassID", {"is for class 1100 from age 0 with TSD 0 in region 'Valley', as is another row"}},
         {"initial-conditions record, Proportion changed",
@@ -191,6 +179,30 @@ TEST_F(ProjectPlacesTest, RowWithoutAPlaceOfItsOwnIsRefusedByNameAndNothingChang
         for (const char* part : d.said) EXPECT_TRUE(Has(refusal, part)) << part << "\n" << refusal;
         EXPECT_EQ(ReadFileBytes(db), bytes);
     }
+}
+
+// What a save of the program writes, its next load reads: a transition type
+// whose last pathway went over to another type keeps its multipliers in
+// memory until the next load, and the save may store them.
+TEST_F(ProjectPlacesTest, MultipliersOfATypeThatLostItsPathwaysLoadAfterTheSave) {
+    {
+        const stored::OpenInProcess open(rich_);
+        model().gProjectID = 1;
+        LoadProjectFromDB();
+        Model& m = model();
+        const int16_t fire = GetTransTypeNumber("FIRE"), graz = GetTransTypeNumber("GRAZ");
+        ASSERT_GT(fire, 0);
+        ASSERT_GT(graz, 0);
+        for (int c = 1; c <= m.gNumClasses; ++c)
+            for (int n = 1; n <= m.gClassPathCount(1, c); ++n)
+                if (m.gPathType(1, c, n) == fire) m.gPathType(1, c, n) = graz;
+        ASSERT_TRUE(SaveProjectToDB(false));
+    }
+    ASSERT_EQ(Select(rich_, "SELECT count(*) > 0 FROM ProbabilisticTransitionMultipliers m"
+                            " JOIN ProbabilisticTransitionType t USING (ProbabilisticTransitionTypeID)"
+                            " WHERE t.ProbabilisticTransitionType = 'FIRE'"),
+              "1|\n");
+    EXPECT_EQ(LoadRefusal(rich_, 1), "");
 }
 
 // A single-key row moved by an outside edit to the same place of another
