@@ -21,6 +21,7 @@ inline constexpr long ErrUndefinedClass = -2147220989;        // scenario class 
 inline constexpr long ErrUnknownPVTNumber = -2147220988;      // scenario pathway set not held
 inline constexpr long ErrPVTCoverType = -2147220987;          // pathway-file cover type
 inline constexpr long ErrPVTStage = -2147220986;              // pathway-file structural stage
+inline constexpr long ErrDuplicateRegion = -2147220984;       // scenario region named twice
 
 // Status-bar panels the definition readers switch off.
 inline constexpr int StatusPanelTransMult = 5;

@@ -182,6 +182,13 @@ void ScenarioReader::Read() {
             std::string line = NextNonEmptyLine();
             NextToken(line);  // the number the file gives the region
             m.gRegionNames(i) = NextToken(line);
+            // The stored transitions find their region by its name: two
+            // regions of one name would share them after a save.
+            for (int j = 1; j < i; ++j)
+                if (m.gRegionNames(j) == m.gRegionNames(i))
+                    Fail(ErrDuplicateRegion, std::string(CRLF) + CRLF +
+                                                 "The following region is named twice in your scenario file." + LF +
+                                                 "Region  " + m.gRegionNames(i) + FixTheFile());
             const int classes = textio::CInt(textio::Val(NextToken(line)));
             taken_.Redim(MaxPVTIndex, MaxClassSlots, m.gMaxPathways);
             for (int k = 1; k <= classes; ++k) ReadClass(i);

@@ -238,6 +238,17 @@ TEST_F(PathwayImportTest, UndefinedClassInTheScenarioFile) {
                   "project.\nClass  1004\n\r\nPlease fix the Scenario file and import the project again.");
 }
 
+// The stored transitions find their region by its name: a file naming two
+// regions alike would have them share their transitions after a save.
+TEST_F(PathwayImportTest, RegionNamedTwiceInTheScenarioFile) {
+    const KelvoError e = ImportFails(kExamplePVT, Replace(kExampleSCN, "  2 Reg2 ", "  2 Reg1 "));
+    EXPECT_EQ(e.number, ErrDuplicateRegion);
+    EXPECT_NE(e.description.find("at line # 10\r\n\r\nThe following region is named twice in your scenario "
+                                 "file.\nRegion  Reg1\n\r\nPlease fix the Scenario file and import the project again."),
+              std::string::npos)
+        << e.description;
+}
+
 TEST_F(PathwayImportTest, UndefinedTransitionCodeInTheScenarioFile) {
     const KelvoError e = ImportFails(kExamplePVT, Replace(kExampleSCN, "GRAZ Grazing .1", "BURN Burn .1"));
     EXPECT_EQ(e.number, ErrUnknownDistCode);
