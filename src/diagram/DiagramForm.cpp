@@ -182,9 +182,7 @@ bool QueryUnloadDiagram(bool FromCode) {
     // It may save on the way out, and the project goes: not under a window
     // that holds a copy of it to put back.
     if (!ProjectWindowsAllow(ProjectChange::ModelWritten, "closing this project")) return true;
-    if (!h.PromptSaveChanges()) return true;
-    h.DisableCloseProject();
-    return false;
+    return !h.PromptSaveChanges();
 }
 
 void FormUnload() {

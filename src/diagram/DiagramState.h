@@ -109,8 +109,6 @@ public:
     virtual int ClassPropertiesCount() { return 0; }
     // The save prompt of the project store; false when the user cancelled.
     virtual bool PromptSaveChanges() { return true; }
-    // File "&Close" disabled.
-    virtual void DisableCloseProject() {}
     // Unload the status strip and the graph options windows.
     virtual void UnloadStatus() {}
     virtual void UnloadGraphOptions() {}

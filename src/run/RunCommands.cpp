@@ -214,8 +214,7 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
 
     window.BusyPointer();
     // The running state is the batch's, from here to its end.
-    std::optional<RunGoingOn> running;
-    running.emplace();
+    std::optional<RunGoingOn> running{std::in_place};
     window.SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, true);
     window.SetProgressBarVisibility(true);
 

@@ -15,7 +15,7 @@ public:
     bool setLoc = false;
     int classProperties = 0;
     bool saveAnswer = true;
-    int prompts = 0, closeDisabled = 0, statusUnloaded = 0, graphOptUnloaded = 0, popups = 0, properties = 0;
+    int prompts = 0, statusUnloaded = 0, graphOptUnloaded = 0, popups = 0, properties = 0;
     int16_t popupIndex = -2;
     std::vector<bool> menuCalls;
     bool SetLocationsChecked() override { return setLoc; }
@@ -24,7 +24,6 @@ public:
         ++prompts;
         return saveAnswer;
     }
-    void DisableCloseProject() override { ++closeDisabled; }
     void UnloadStatus() override { ++statusUnloaded; }
     void UnloadGraphOptions() override { ++graphOptUnloaded; }
     void SetMenuEnabled(bool a, bool b, bool c) override { menuCalls = {a, b, c}; }
@@ -224,7 +223,6 @@ TEST_F(FormTest, UserCloseAsksToSave) {
     RecordingWindow w;
     d.window = &w;
     EXPECT_TRUE(UnloadDiagram(false));
-    EXPECT_EQ(host.closeDisabled, 1);
     EXPECT_EQ(w.unloads, 1);
     EXPECT_FALSE(d.FormLoaded);
     EXPECT_EQ(d.window, nullptr);

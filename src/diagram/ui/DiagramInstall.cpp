@@ -31,10 +31,6 @@ int MainFormDiagramHost::ClassPropertiesCount() { return form_.gMDIChildren().Co
 
 bool MainFormDiagramHost::PromptSaveChanges() { return promptSaveChanges ? promptSaveChanges() : true; }
 
-// Close is the menu state's: the unload that follows greys it, and a close
-// refused after all leaves it for the project still open.
-void MainFormDiagramHost::DisableCloseProject() {}
-
 void MainFormDiagramHost::UnloadStatus() {
     if (Status* s = form_.statusWindow())
         if (s->window()) s->window()->hide();

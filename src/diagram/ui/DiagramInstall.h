@@ -22,7 +22,6 @@ public:
     bool SetLocationsChecked() override;
     int ClassPropertiesCount() override;
     bool PromptSaveChanges() override;
-    void DisableCloseProject() override;
     void UnloadStatus() override;
     void UnloadGraphOptions() override;
     void SetMenuEnabled(bool projectLoaded, bool resultsValid, bool running) override;
