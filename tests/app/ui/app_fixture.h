@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,26 @@ void ResetProgram();
 
 // The example's scenario with two region blocks, "Valley" and "Hills".
 std::string TwoRegionExampleScenario();
+
+// Closes any modal window that comes up while it lives and notes its
+// class: a command held back opens none.
+class ModalsSeen {
+public:
+    ModalsSeen() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
+                seen_ += std::string(w->metaObject()->className()) + " ";
+                w->close();
+            }
+        });
+        timer_.start(5);
+    }
+    const std::string& Seen() const { return seen_; }
+
+private:
+    QTimer timer_;
+    std::string seen_;
+};
 
 class KelvoApp : public ::testing::Test {
 protected:

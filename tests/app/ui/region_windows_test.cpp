@@ -170,26 +170,6 @@ TEST_F(RegionWindows, RegionsWindowGoesWithItsProject) {
     EXPECT_DOUBLE_EQ(ProbOfA(1), 0.1);
 }
 
-// Closes any modal window that comes up while it lives and notes its
-// class: a command held back opens none.
-class ModalsSeen {
-public:
-    ModalsSeen() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
-                seen_ += std::string(w->metaObject()->className()) + " ";
-                w->close();
-            }
-        });
-        timer_.start(5);
-    }
-    const std::string& Seen() const { return seen_; }
-
-private:
-    QTimer timer_;
-    std::string seen_;
-};
-
 template <class T, int Rank>
 bool SameArray(const MArray<T, Rank>& a, const MArray<T, Rank>& b) {
     for (int k = 1; k <= Rank; ++k)

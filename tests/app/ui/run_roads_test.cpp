@@ -28,25 +28,6 @@
 
 namespace {
 
-// Closes any modal window that comes up while it lives and notes its class.
-class ModalsSeen {
-public:
-    ModalsSeen() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
-                seen_ += std::string(w->metaObject()->className()) + " ";
-                w->close();
-            }
-        });
-        timer_.start(5);
-    }
-    const std::string& Seen() const { return seen_; }
-
-private:
-    QTimer timer_;
-    std::string seen_;
-};
-
 // "Ran" (two regions, two classes, a fire pathway, 100 timesteps) is open;
 // "Other" is the database's second project.
 class RunRoads : public KelvoApp {
