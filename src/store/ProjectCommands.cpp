@@ -393,6 +393,10 @@ void MakeNewProject() {
     rs = start->run;
     m.gBulkLoad = true;
     RedimModelArrays(1);
+    // The old project's attribute changes and pathway-file class codes
+    // name nothing of the new one.
+    textFiles().gAttributesChanged = false;
+    textFiles().PVTClassCodes.Redim(0, 0);
 
     m.gPVTNames.Redim(MaxPVTIndex);
     m.gPVTNumbers.Redim(MaxPVTIndex);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/StatusPanels.h"
+#include "core/TextFileContext.h"
 #include "core/model/DbLookups.h"
 #include "core/model/RunSettings.h"
 #include "project_commands_fixture.h"
@@ -160,7 +161,13 @@ TEST_F(NewProjectCommand, ANewProjectStoresTheDefaultsWhateverWasOpenBefore) {
         DbExecute(std::string("UPDATE Project SET ") + s.column + " = ? WHERE ProjectID = ?", {s.value, old});
         ASSERT_NE(Settings(old).at(s.column), defaults.at(s.column)) << "the value is no change";
         Open(old, std::string("Old ") + s.column);
+        // Attributes changed and class codes read from a pathway file.
+        textFiles().gAttributesChanged = true;
+        textFiles().PVTClassCodes.Redim(1, 1);
+        textFiles().PVTClassCodes(1, 1) = "1001";
         New({"1", "North"});
+        EXPECT_FALSE(textFiles().gAttributesChanged);
+        EXPECT_FALSE(textFiles().PVTClassCodes.InRange(1, 1) && !textFiles().PVTClassCodes(1, 1).empty());
         SaveAs(std::string("New after ") + s.column);
         const std::map<std::string, std::string> stored = Settings(model().gProjectID);
         for (const auto& [column, value] : defaults) EXPECT_EQ(stored.at(column), value) << column;

@@ -385,6 +385,8 @@ TEST_F(RegionWindows, NamesAlikeBeforeLetterCaseAreRefused) {
         {"RenameApart", 1, "Hills", false, {"Valley", "Hills", "valley"}},
         {"RenameThirdApart", 2, "Plains", false, {"Valley", "Hills", "Plains"}},
     };
+    model().gPathProb(1, 2, 1, 1) = Variant(0.3);  // Hills' fire: its own value
+    const double valley = ProbOfA(1), hills = ProbOfA(2);
     Regions* w = OpenRegions();
     ASSERT_NE(w, nullptr);
     for (const Step& s : steps) {
@@ -407,8 +409,8 @@ TEST_F(RegionWindows, NamesAlikeBeforeLetterCaseAreRefused) {
     Save();
     Reopen();
     EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Hills", "Plains"}));
-    EXPECT_DOUBLE_EQ(ProbOfA(1), 0.1);
-    EXPECT_DOUBLE_EQ(ProbOfA(2), 0.1);
+    EXPECT_DOUBLE_EQ(ProbOfA(1), valley);
+    EXPECT_DOUBLE_EQ(ProbOfA(2), hills);
 }
 
 // Delete Class with class windows open: the deleted class's own window
