@@ -145,7 +145,6 @@ bool OpenInteractiveDatabase(std::string& candidate) {
     }
 }
 
-
 }  // namespace
 
 // Step 10 of the start-up, in this order.
