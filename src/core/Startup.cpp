@@ -145,7 +145,9 @@ bool OpenInteractiveDatabase(std::string& candidate) {
     }
 }
 
-// Step 10: the run and graph defaults, in this order.
+}  // namespace
+
+// Step 10 of the start-up, in this order.
 void SetRunAndGraphDefaults() {
     Model& m = model();
     RunSettings& rs = runSettings();
@@ -164,8 +166,6 @@ void SetRunAndGraphDefaults() {
     m.gBarGraphLastIndex = 3;
     m.gMaxPathways = DefaultMaxPathways;
 }
-
-}  // namespace
 
 void SetBatchRunner(BatchRunner runner) { InstalledBatchRunner() = std::move(runner); }
 

@@ -94,6 +94,10 @@ using BatchRunner = std::function<int(bool& FromCommandLine, bool& SingleFile, b
 // An empty runner takes the installed one out again.
 void SetBatchRunner(BatchRunner runner);
 
+// The run and graph settings a fresh start gives (100 timesteps, one
+// simulation, the graphs over the whole run).
+void SetRunAndGraphDefaults();
+
 // The loading of the main window, steps 1 to 14.
 LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,
                          const CommandLineOptions& options);

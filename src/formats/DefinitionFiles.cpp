@@ -98,6 +98,10 @@ ReadOutcome ReadTypeFile(const std::string& path, int G, TypeFileData& d) {
                 if (v < 0) RaiseSubscript();
                 gk = static_cast<int16_t>(v);
             }
+            // A group named twice on one line is one membership: its later
+            // slot stays empty, as a group the type does not belong to.
+            for (std::size_t k = 1; k < g.size(); ++k)
+                if (g[k] != 0 && std::find(g.begin(), g.begin() + k, g[k]) != g.begin() + k) g[k] = 0;
             std::string name = NextToken(line);
             if (HasApostrophe(name)) {
                 MsgBox("Invalid DT:" + name + ". Disturbance type names must not include appostrophes.",

@@ -229,6 +229,9 @@ void MenuFileImportMultsTransition_Click() {
     Model& m = model();
     bool ok = false;
     ReadMultiplierFile(m.gProbMult, m.gGroupAreaLimits, ok);
+    // The multipliers read are the project's now: Close and Exit must ask
+    // before giving them up.
+    if (ok) textFileHooks().SetProjectModified(true);
 }
 
 void InstallFormatReaders() {

@@ -1,5 +1,6 @@
 #include "store/ProjectCommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,8 @@ constexpr int kMaxScenarioRegions = 6;
 constexpr const char* kDiagramCaptionPrefix = "Transition Pathway Diagram - ";
 constexpr const char* kOpeningTheNewProject = "opening the new project";
 constexpr const char* kClosingThisProject = "closing this project";
+constexpr const char* kRegionNameTaken =
+    "That Region name already exists. Please enter another name for the new region.";
 
 // The checks a command that gives up the project makes before it asks or
 // changes anything: the Class Properties windows, then every other window
@@ -323,16 +326,21 @@ std::string RegionNameAnswer(const std::string& answer, int i) {
 
 namespace {
 
-// New up to the definition files, read into a scratch copy of the model:
-// the readers see no diagram, no multipliers and no project object, so they
-// neither draw into the open project's boxes nor check or offer to erase
-// anything of it. Returns false when New ends there; the open project is
-// then as it was before, on screen and in memory.
-bool ChooseNewDefinitions() {
-    Model& m = model();
-    RunSettings& rs = runSettings();
-    const Model before = m;
-    const RunSettings beforeRun = rs;
+// The new project's model and run settings: a fresh start's, with the
+// definition files read into them. Nothing of the open project goes in.
+struct NewProjectStart {
+    Model model;
+    RunSettings run;
+};
+
+// New up to the definition files, read into a model as a fresh start has
+// it: the readers see no diagram, no multipliers and no project object, so
+// they neither draw into the open project's boxes nor check or offer to
+// erase anything of it. Returns nothing when New ends there; the open
+// project is then as it was before, on screen and in memory.
+std::optional<NewProjectStart> ChooseNewDefinitions() {
+    const Model before = model();
+    const RunSettings beforeRun = runSettings();
     std::shared_ptr<CProject> openProject = std::move(gProject());
     gProject().reset();
     const auto restore = [&] {
@@ -340,27 +348,26 @@ bool ChooseNewDefinitions() {
         runSettings() = beforeRun;
         gProject() = std::move(openProject);
     };
-    m.gDiagramLoaded = 0;
-    rs.gUseMult = false;
-    rs.gDoLandscape = false;
-    rs.gDoVariations = false;
+    runSettings() = RunSettings();
+    runSettings().gBatchRunning = beforeRun.gBatchRunning;  // the program's, not the project's
+    model() = Model();
+    SetRunAndGraphDefaults();
+    model().gBulkLoad = true;
     bool chosen = false;
     try {
         MsgBox("To start a new project you must first select your definition files.", mb::Information);
         const auto& importDefinitions = projectFileReaders().allDefinitionFiles;
-        chosen = importDefinitions && importDefinitions() && !m.gDefinitionFiles(1).empty();
+        chosen = importDefinitions && importDefinitions() && !model().gDefinitionFiles(1).empty();
     } catch (...) {
         restore();
         throw;
     }
-    if (!chosen) {
-        restore();
-        return false;
-    }
-    // Going ahead: the open project's diagram is closed with it below.
-    m.gDiagramLoaded = before.gDiagramLoaded;
-    gProject() = std::move(openProject);
-    return true;
+    std::optional<NewProjectStart> start;
+    if (chosen) start = NewProjectStart{std::move(model()), runSettings()};
+    // Going ahead or not, the open project is given up only below, with
+    // its own model in place for its windows.
+    restore();
+    return start;
 }
 
 void MakeNewProject() {
@@ -368,16 +375,28 @@ void MakeNewProject() {
     RunSettings& rs = runSettings();
     IProjectWindows& w = projectWindows();
     BulkLoadScope bulk;
-    if (!ChooseNewDefinitions()) return;
+    std::optional<NewProjectStart> start = ChooseNewDefinitions();
+    if (!start) return;
 
     CloseProjectWindows(ProjectChange::Replaced);
     ClearScenarioLabels();
+    // The region questions below are the new project's; until they are
+    // answered it has no region to show.
+    statusStrip().SetREGLabel("Region:");
     m.gResultsValid = false;
     projectStore().NewProjectObject();
+    // The open project's diagram and windows go with its own model.
     RedimModelArrays(1);
     // Also when the old project drew no diagram to unload.
     ForgetOpenProject();
-    m.gProjectDesc.clear();
+    model() = std::move(start->model);
+    rs = start->run;
+    m.gBulkLoad = true;
+    RedimModelArrays(1);
+    // The old project's attribute changes and pathway-file class codes
+    // name nothing of the new one.
+    textFiles().gAttributesChanged = false;
+    textFiles().PVTClassCodes.Redim(0, 0);
 
     m.gPVTNames.Redim(MaxPVTIndex);
     m.gPVTNumbers.Redim(MaxPVTIndex);
@@ -416,9 +435,15 @@ void MakeNewProject() {
     std::vector<std::string> names;
     for (int i = 1; i <= m.gNumRegions; ++i) {
         const std::string def = "Reg" + std::to_string(i);
-        const std::optional<std::string> answer = host().messages->InputBox(
-            "Enter the name of region " + std::to_string(i) + " (with no spaces).", "", def);
-        m.gRegionNames(i) = RegionNameAnswer(answer.value_or(""), i);
+        // The stored pathways find their region by its exact name: a name
+        // given before is refused and the question asked again.
+        for (;;) {
+            const std::optional<std::string> answer = host().messages->InputBox(
+                "Enter the name of region " + std::to_string(i) + " (with no spaces).", "", def);
+            m.gRegionNames(i) = RegionNameAnswer(answer.value_or(""), i);
+            if (std::find(names.begin(), names.end(), m.gRegionNames(i)) == names.end()) break;
+            MsgBox(kRegionNameTaken, mb::Exclamation | mb::OKOnly);
+        }
         names.push_back(m.gRegionNames(i));
     }
     storeWindows().FillRegionList(names);

@@ -347,6 +347,30 @@ TEST_F(DefinitionsTest, DeletingTheMiddleGroupRenumbersTheLaterOnes) {
     EXPECT_FLOAT_EQ(m.gGroupAreaLimits(3, 1), -1.0f);
 }
 
+// A type that memory holds twice in one group (as an older project may
+// store it) is one member of that group once either tab is stored.
+TEST_F(DefinitionsTest, AGroupHeldTwiceBecomesOneMembership) {
+    for (const int tab : {TabTransTypes, TabTransGroups}) {
+        SCOPED_TRACE(tab);
+        m.gTransTypeGroups(1, 3) = 3;  // Harvest: Management, twice
+        m.gTransTypeGroups(2, 3) = 3;
+        m.gTransTypeGroups(3, 3) = 0;
+        auto& members = m.gTransGroupMembers;
+        if (members.UBound(2) < 2) members.RedimPreserve(members.UBound(1), 2);
+        members(3, 0) = 2;
+        members(3, 1) = 3;
+        members(3, 2) = 3;
+        ed.Form_Load();
+        ed.TabDirty[tab] = true;
+        ASSERT_TRUE(ed.SaveAll());
+        EXPECT_EQ(m.gTransTypeGroups(1, 3), 3);
+        EXPECT_EQ(m.gTransTypeGroups(2, 3), 0);
+        EXPECT_EQ(m.gTransTypeGroups(3, 3), 0);
+        EXPECT_EQ(m.gTransGroupMembers(3, 0), 1);
+        EXPECT_EQ(m.gTransGroupMembers(3, 1), 3);
+    }
+}
+
 TEST_F(DefinitionsTest, TypesButtonStoresNewGroupsFirst) {
     int r = 0;
     ed.cmdTypes_Click(r, [](int16_t) { FAIL() << "no group chosen"; });

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "core/model/CodeLookups.h"
@@ -164,6 +166,36 @@ TEST_F(DefinitionFilesTest, GroupNumbersAreCutToWholeNumbersAndLimited) {
     EXPECT_EQ(m.gTransGroupNames(3), "NOT_IN_USE");
     EXPECT_EQ(m.gTransGroupNames(5), "");
     EXPECT_EQ(Written(WriteDistgrpFile), " 1   One\r\n 2   Two\r\n 3   NOT_IN_USE\r\n 4   Four\r\n");
+}
+
+// A group named more than once on a type's line is one membership: the
+// type stands once in the group's list and its later slot is empty, so the
+// export writes the group once.
+TEST_F(DefinitionFilesTest, AGroupNamedTwiceOnALineIsOneMembership) {
+    struct Case {
+        const char* line;
+        std::array<int, 3> slots;
+        std::vector<int> groups;  // the groups whose lists hold the type
+        const char* written;
+    } const cases[] = {
+        {"FIRE 1 1 0 Fire", {1, 0, 0}, {1}, "FIRE   1    0    0   Fire\r\n"},
+        {"FIRE 2 1 2 Fire", {2, 1, 0}, {1, 2}, "FIRE   2    1    0   Fire\r\n"},
+        {"FIRE 0 2 2 Fire", {0, 2, 0}, {2}, "FIRE   0    2    0   Fire\r\n"},
+        {"FIRE 1 1 1 Fire", {1, 0, 0}, {1}, "FIRE   1    0    0   Fire\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        bool notRead = false;
+        ReadDistcode(Write("d.txt", std::string(c.line) + "\r\n"), Write("g.txt", " 1  One\r\n 2  Two\r\n"), notRead);
+        ASSERT_FALSE(notRead);
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(m.gTransTypeGroups(k, 1), c.slots[k - 1]) << "slot " << k;
+        for (int g = 1; g <= 2; ++g) {
+            const bool member = std::find(c.groups.begin(), c.groups.end(), g) != c.groups.end();
+            ASSERT_EQ(m.gTransGroupMembers(g, 0), member ? 1 : 0) << "group " << g;
+            if (member) EXPECT_EQ(m.gTransGroupMembers(g, 1), 1);
+        }
+        EXPECT_EQ(Written(WriteDistcodeFile), c.written);
+    }
 }
 
 TEST_F(DefinitionFilesTest, ListsEndAtTheFirstBlankLine) {

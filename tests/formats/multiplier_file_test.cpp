@@ -228,3 +228,36 @@ TEST_F(MultiplierFileTest, TextAndNumericCodesRoundTripThroughTheFile) {
     EXPECT_FLOAT_EQ(m.gProbMult(1, 1), 6.0f);
     EXPECT_TRUE(shown().empty());
 }
+
+// File > Import > Multipliers > Transition...: a file read whole is a
+// change of the project (marked modified); a cancelled dialog or a file
+// that fails is none. The interval line is a list: a start given twice is
+// an entry like any other.
+TEST_F(MultiplierFileTest, TheImportCommandMarksTheProjectModifiedOnlyWhenItRead) {
+    struct Case {
+        const char* name;
+        const char* bytes;  // nullptr: the dialog is cancelled
+        int modified;
+        std::vector<int16_t> starts;
+    } const cases[] = {
+        {"TypeLinesOnly", " 1000  2  2\r\n", 1, {}},
+        {"StartGivenTwice", "-999\r\n 1 20 20 40\r\n 5  10  20  30  40  50  60\r\n-9999\r\n 1000  2  2\r\n", 1,
+         {1, 20, 20, 40}},
+        {"Cancelled", nullptr, 0, {}},
+        {"Fails", " 1000  x  2\r\n", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hooks.modifiedCalls = 0;
+        m.gBulkLoad = false;
+        m.gNumIntervals = 0;
+        m.gIntervalStarts.Redim(0);
+        dialogs().answers = {c.bytes ? Write("import.mlt", c.bytes) : std::string()};
+        msgs().shown.clear();
+        MenuFileImportMultsTransition_Click();
+        EXPECT_EQ(hooks.modifiedCalls, c.modified);
+        ASSERT_EQ(m.gNumIntervals, c.starts.empty() ? 0 : static_cast<int>(c.starts.size()) - 1);
+        for (std::size_t i = 0; i < c.starts.size(); ++i) EXPECT_EQ(m.gIntervalStarts(static_cast<int>(i)), c.starts[i]);
+    }
+    EXPECT_FLOAT_EQ(m.gGroupAreaLimits(5, 6), 60.0f);
+}

@@ -249,6 +249,16 @@ TEST_F(PathwayImportTest, RegionNamedTwiceInTheScenarioFile) {
         << e.description;
 }
 
+// Names that differ only in letter case are two regions: the import
+// refuses only a name given exactly twice.
+TEST_F(PathwayImportTest, RegionNamesThatDifferInCaseAreTwoRegions) {
+    WriteFiles("case", kExamplePVT, Replace(kExampleSCN, "  2 Reg2 ", "  2 reg1 "));
+    Import("case");
+    ASSERT_EQ(m.gNumRegions, 2);
+    EXPECT_EQ(m.gRegionNames(1), "Reg1");
+    EXPECT_EQ(m.gRegionNames(2), "reg1");
+}
+
 TEST_F(PathwayImportTest, UndefinedTransitionCodeInTheScenarioFile) {
     const KelvoError e = ImportFails(kExamplePVT, Replace(kExampleSCN, "GRAZ Grazing .1", "BURN Burn .1"));
     EXPECT_EQ(e.number, ErrUnknownDistCode);

@@ -318,6 +318,39 @@ TEST_F(ProjectFileTest, AMissingPathwayFileLeavesANewProjectWithWhatWasRead) {
     EXPECT_GE(phooks.modifiedCalls, 1);
 }
 
+// The project file's scenario names the regions: a name given exactly
+// twice is refused by the scenario reader, one that differs in letter case
+// is a region of its own with its own transitions.
+TEST_F(ProjectFileTest, RegionNamesAreToldApartExactly) {
+    struct Case {
+        const char* name;
+        const char* second;  // region 2's name as exported
+        bool refused;
+    } const cases[] = {
+        {"CaseDiffers", "north", false},
+        {"Alike", "North", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        TwoRegionModel();
+        m.gRegionNames(2) = c.second;
+        ASSERT_TRUE(ExportAs(c.name));
+        const Model exported = m;
+        Fresh();
+        ImportFrom((dir / c.name / (std::string(c.name) + ".PRJ")).string());
+        bool named = false;
+        for (const ShownMessage& said : shown())
+            named = named || said.prompt.find("The following region is named twice in your scenario file.\nRegion  North") !=
+                                 std::string::npos;
+        EXPECT_EQ(named, c.refused) << (shown().empty() ? "" : shown().back().prompt);
+        if (c.refused) continue;
+        ExpectSameModel(exported, m);
+        EXPECT_EQ(m.gRegionNames(1), "North");
+        EXPECT_EQ(m.gRegionNames(2), "north");
+    }
+}
+
 TEST_F(ProjectFileTest, CancelledOpenDialogChangesNothing) {
     m.gProjectID = 7;
     MenuFileImportProjectPRJ_Click();

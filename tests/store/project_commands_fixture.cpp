@@ -1,6 +1,7 @@
 #include "project_commands_fixture.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/model/DbLookups.h"
 #include "core/model/RunSettings.h"
@@ -65,6 +66,17 @@ int32_t ProjectCommandsTest::StoreSample(const std::string& name, const std::str
     EXPECT_TRUE(projectStore().SaveProjectToDB(true));
     statusStrip().SetModified(false);
     return m.gProjectID;
+}
+
+std::string ProjectCommandsTest::WriteDefinitionFiles() {
+    const std::filesystem::path folder = dir / "defs";
+    std::filesystem::create_directories(folder);
+    WriteFileBytes(folder / "distcode.dat", "FIRE 1 0 0 Fire\r\n");
+    WriteFileBytes(folder / "distgrp.dat", " 1 Fires\r\n");
+    WriteFileBytes(folder / "cover.dat", "410 Forest\r\n");
+    WriteFileBytes(folder / "coverc.dat", "410 FOR\r\n");
+    WriteFileBytes(folder / "structur.dat", "1 Seed Seedling\r\n");
+    return (folder / "distcode.dat").string();
 }
 
 std::vector<std::string> ProjectCommandsTest::ProjectNames() {

@@ -52,6 +52,9 @@ protected:
     // The sample model stored under name (a new project); returns its key.
     // The model in memory is then that project, unmodified.
     int32_t StoreSample(const std::string& name, const std::string& description = "");
+    // The five definition files of one type, group, cover type and stage,
+    // in the folder defs; returns the path of the type file.
+    std::string WriteDefinitionFiles();
     long ProjectCount() { return Count("Project"); }
     std::vector<std::string> ProjectNames();
     const std::vector<ShownMessage>& shown() { return host.messages.shown; }

@@ -399,15 +399,9 @@ TEST_F(CommandsTest, NewWithoutDefinitionFilesLeavesTheProjectAsItWas) {
 TEST_F(CommandsTest, NewMakesAnUnstoredProjectWithTheChosenRegions) {
     StoreSample("Alpha");
     const auto old = gProject();
-    const std::string folder = (dir / "defs").string();
-    fs::create_directory(folder);
-    WriteFileBytes(folder + "/distcode.dat", "FIRE 1 0 0 Fire\r\n");
-    WriteFileBytes(folder + "/distgrp.dat", " 1 Fires\r\n");
-    WriteFileBytes(folder + "/cover.dat", "410 Forest\r\n");
-    WriteFileBytes(folder + "/coverc.dat", "410 FOR\r\n");
-    WriteFileBytes(folder + "/structur.dat", "1 Seed Seedling\r\n");
+    const std::string distcode = WriteDefinitionFiles();
     runStatusBar().InitStatusPanels();
-    host.files.answers = {folder + "/distcode.dat"};
+    host.files.answers = {distcode};
     host.messages.inputs = {"2.5", "North Slope", std::nullopt};
     m.gResultsValid = true;
     MenuFileNew_Click();

@@ -537,7 +537,8 @@ void DefinitionsEditor::SaveTransGroups() {
         int used = 0;
         for (int s = 1; s <= 3 && s <= tg.UBound(1); ++s) {
             const int g = newCode(tg(s, t));
-            if (g != 0) slots[used++] = static_cast<int16_t>(g);
+            // A group held twice is one membership.
+            if (g != 0 && std::find(slots, slots + used, g) == slots + used) slots[used++] = static_cast<int16_t>(g);
         }
         for (int s = 1; s <= 3 && s <= tg.UBound(1); ++s) tg(s, t) = slots[s - 1];
     }
@@ -547,9 +548,17 @@ void DefinitionsEditor::SaveTransGroups() {
         const MArray<I16, 2> old = m.gTransGroupMembers;
         auto& members = m.gTransGroupMembers;
         members.Redim(G, std::max(old.UBound(2), 0));
-        for (int g = 1; g <= G && g <= old.UBound(1); ++g)
-            if (trans[g] > 0)
-                for (int j = 0; j <= old.UBound(2); ++j) members(trans[g], j) = old(g, j);
+        for (int g = 1; g <= G && g <= old.UBound(1); ++g) {
+            if (trans[g] <= 0) continue;
+            int count = 0;
+            for (int j = 1; j <= old(g, 0) && j <= old.UBound(2); ++j) {
+                const I16 t = old(g, j);
+                bool listed = false;
+                for (int i = 1; i <= count; ++i) listed = listed || members(trans[g], i) == t;
+                if (!listed) members(trans[g], ++count) = t;
+            }
+            members(trans[g], 0) = static_cast<I16>(count);
+        }
     }
 
     for (auto& entry : m.gTSDGroupDict) entry.second = newCode(entry.second);
@@ -652,7 +661,11 @@ void DefinitionsEditor::SaveTransTypes() {
         int most = 0;
         for (int t = 1; t <= T; ++t) {
             for (int k = 1; k <= 3; ++k) {
-                const int g = m.gTransTypeGroups(k, t);
+                I16& slot = m.gTransTypeGroups(k, t);
+                // A group held twice is one membership.
+                for (int e = 1; e < k; ++e)
+                    if (slot != 0 && m.gTransTypeGroups(e, t) == slot) slot = 0;
+                const int g = slot;
                 if (g < 1 || g > G) continue;
                 const int count = ++members(g, 0);
                 members(g, count) = static_cast<I16>(t);

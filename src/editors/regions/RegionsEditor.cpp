@@ -132,7 +132,7 @@ void RegionsEditor::RenameSelectedRegion(int Row) {
     if (name.empty()) return;
     // The stored tables find a region's rows by its name.
     if (NameTaken(name, n)) {
-        MsgBox("That Region name already exists. Please enter another name for the region.",
+        MsgBox("That Region name already exists. Please enter another name for the new region.",
                mb::Exclamation | mb::OKOnly);
         return;
     }

@@ -339,7 +339,7 @@ TEST_F(RegionWindows, RenamedRegions) {
     ClickCell(w->vsFlex, 1, 1);
     host.messages.inputs = {std::string("Valley")};
     Click(w->cmdRename);
-    EXPECT_EQ(host.messages.lastPrompt(), "That Region name already exists. Please enter another name for the region.");
+    EXPECT_EQ(host.messages.lastPrompt(), "That Region name already exists. Please enter another name for the new region.");
     EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Hills"}));
     ClickCell(w->vsFlex, 1, 1);
     host.messages.inputs = {std::string("Upland")};
@@ -362,6 +362,55 @@ TEST_F(RegionWindows, RenamedRegions) {
     EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Upland"}));
     EXPECT_DOUBLE_EQ(ProbOfA(1), 0.1);
     EXPECT_DOUBLE_EQ(ProbOfA(2), 0.4);
+}
+
+// Names are told apart as the stored pathways find their region, exactly:
+// New and Rename refuse a name another region has, and take one that
+// differs only in letter case. The regions renamed apart again keep their
+// pathways after a save and a reopen.
+TEST_F(RegionWindows, NamesAlikeBeforeLetterCaseAreRefused) {
+    struct Step {
+        const char* name;
+        int row;  // the row renamed; -1: New
+        const char* typed;
+        bool refused;
+        std::vector<std::string> regions;
+    } const steps[] = {
+        {"NewTaken", -1, "Valley", true, {"Valley", "Hills"}},
+        {"NewOtherCase", -1, "valley", false, {"Valley", "Hills", "valley"}},
+        {"RenameTaken", 1, "Valley", true, {"Valley", "Hills", "valley"}},
+        {"RenameToAnotherTaken", 1, "valley", true, {"Valley", "Hills", "valley"}},
+        {"RenameOtherCase", 1, "VALLEY", false, {"Valley", "VALLEY", "valley"}},
+        {"RenameToItsOwnName", 1, "VALLEY", false, {"Valley", "VALLEY", "valley"}},
+        {"RenameApart", 1, "Hills", false, {"Valley", "Hills", "valley"}},
+        {"RenameThirdApart", 2, "Plains", false, {"Valley", "Hills", "Plains"}},
+    };
+    model().gPathProb(1, 2, 1, 1) = Variant(0.3);  // Hills' fire: its own value
+    const double valley = ProbOfA(1), hills = ProbOfA(2);
+    Regions* w = OpenRegions();
+    ASSERT_NE(w, nullptr);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        host.messages.shown.clear();
+        host.messages.inputs = {std::string(s.typed)};
+        if (s.row < 0) {
+            Click(w->cmdNew);
+        } else {
+            ClickCell(w->vsFlex, s.row, 1);
+            Click(w->cmdRename);
+        }
+        const bool refused = !shown().empty() && shown().back().prompt ==
+                                 "That Region name already exists. Please enter another name for the new region.";
+        EXPECT_EQ(refused, s.refused) << Shown();
+        EXPECT_EQ(RegionNames(), s.regions);
+    }
+    Click(w->cmdOK);
+    Settle();
+    Save();
+    Reopen();
+    EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Hills", "Plains"}));
+    EXPECT_DOUBLE_EQ(ProbOfA(1), valley);
+    EXPECT_DOUBLE_EQ(ProbOfA(2), hills);
 }
 
 // Delete Class with class windows open: the deleted class's own window
