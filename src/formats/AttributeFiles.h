@@ -15,7 +15,8 @@ bool SaveAttributeFile(bool& askName, std::string& folder);
 // Reads gAttFileName while bulk loading, else asks whether to replace or
 // add to the attributes held and which file to read. The collections change
 // only after the whole file and its descriptor files were read; problems
-// are shown under "ERROR: Attribute file". Returns true when read.
+// are shown under "ERROR: Attribute file"; an import of a file of no
+// attribute is refused. Returns true when read.
 bool ReadAttributeFile();
 
 // File > Export > "&Attributes..." (refused, writing nothing, when the
