@@ -91,6 +91,7 @@ protected:
 // project saved with its descriptors; after the next start every text shows.
 TEST_F(ClassTexts, ATextTypedForAClassThatHadNoneShowsAfterTheNextStart) {
     NewExampleModel();
+    host.messages.shown.clear();
     const fs::path des = dir / "savanna.DES";
     WriteFileBytes(des, " 1, 1001 1 \r\n\"Open grass\"\r\n 1, 3003 1 \r\n\"Old pines\"\r\n");
     const fs::path att = dir / "savanna.ATT";
