@@ -140,6 +140,7 @@ struct DescriptorFile {
 // A text as descriptor-file lines: one quoted line per line of the text,
 // a quote inside it doubled. A text line never starts a record, and no
 // text runs on into the next record. A plain text is written as before.
+// The reader joins the lines with CR LF, the program's line break.
 void WriteDescriptorText(textio::TextWriter& out, const std::string& text) {
     std::size_t at = 0;
     while (true) {

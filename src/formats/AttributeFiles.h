@@ -6,7 +6,8 @@
 
 // Writes the attribute file: into folder/<project name>.ATT when a folder
 // is given and askName is false, else through the Save As dialog; text-file
-// attributes may also write descriptor files. Returns false when cancelled
+// attributes may also write descriptor files. The class lines name only
+// descriptor files that a project load reads back. Returns false when cancelled
 // or when writing failed (then "Error occurred while saving Attribute
 // files." has been shown). An empty attribute set writes a file with no
 // attribute, so that a stale file cannot bring deleted attributes back.

@@ -89,6 +89,7 @@ protected:
 // the pathway file names the classes, holds texts for A and D only. B's
 // text is typed in its Text editor (two lines, Enter between them); the
 // project saved with its descriptors; after the next start every text shows.
+// An import of a file of no attribute then changes nothing.
 TEST_F(ClassTexts, ATextTypedForAClassThatHadNoneShowsAfterTheNextStart) {
     NewExampleModel();
     host.messages.shown.clear();
@@ -136,6 +137,18 @@ TEST_F(ClassTexts, ATextTypedForAClassThatHadNoneShowsAfterTheNextStart) {
     EXPECT_EQ(TextShown("1200"), QStringLiteral("bee text\nand \"more\", too"));
     EXPECT_EQ(TextShown("2300"), QString());
     EXPECT_EQ(TextShown("3300"), QStringLiteral("Old pines"));
+
+    // File > Import > Attributes of a file of no attribute takes none away.
+    const fs::path none = dir / "none.ATT";
+    WriteFileBytes(none, " 1, 0,\r\n 1, 0,\r\n 1, 0,\r\n 1, 1100,\r\n");
+    host.messages.shown.clear();
+    host.messages.answers = {mb::Yes};  // overwrite the attributes held
+    host.files.answers = {none.string()};
+    Menu("MenuFileImportAttrs");
+    EXPECT_EQ(host.messages.lastPrompt(),
+              "Error reading initial section of attributes file. Please check filename or structure.");
+    EXPECT_FALSE(statusStrip().Modified());
+    EXPECT_EQ(TextShown("1200"), QStringLiteral("bee text\nand \"more\", too"));
 }
 
 }  // namespace
