@@ -24,6 +24,8 @@ constexpr char LF = '\n';
 constexpr const char* CRLF = "\r\n";
 constexpr const char* kReadTitle = "ERROR: Attribute file";
 constexpr const char* kSaveError = "Error occurred while saving Attribute files.";
+constexpr const char* kInitialSectionError =
+    "Error reading initial section of attributes file. Please check filename or structure.";
 constexpr const char* kAttFilter = "Attribute files (*.ATT)|*.ATT|All files (*.*)|*.*";
 
 enum AttributeKind { Categorical = 0, Numerical = 1, TextFile = 2, PictureFile = 3, Calculated = 4, Other = 5 };
@@ -104,12 +106,10 @@ std::string CodeField(const std::string& code) {
     return Trim(number) == code ? number : code;
 }
 
-// The descriptor file name of a text-file attribute at class c: its
-// Description at the classes it has a value for.
-std::string TextFileField(const CAttr& attr, int c) {
+bool HasValue(const CAttr& attr, int c) {
     for (const auto& v : attr.Values())
-        if (v->StateClassID() == c) return attr.Description();
-    return {};
+        if (v->StateClassID() == c) return true;
+    return false;
 }
 
 bool HasDescriptiveText(const Layout& l, int c, int k) {
@@ -118,10 +118,40 @@ bool HasDescriptiveText(const Layout& l, int c, int k) {
     return false;
 }
 
+bool AnyDescriptiveText(const Layout& l, int k) {
+    const int classes = std::clamp<int>(model().gNumClasses, 0, MaxClassSlots);
+    for (int c = 0; c <= classes; ++c)
+        if (model().gClassCover(model().gCurPVT, c) > 0 && HasDescriptiveText(l, c, k)) return true;
+    return false;
+}
+
+bool ReadsBackAfterALoad(const std::string& path);
+
 struct DescriptorFile {
     std::string path;
     std::unique_ptr<textio::TextWriter> out;
+    // The file the class lines name: the one written now, at every class,
+    // when it holds a text; else the attribute's own file, at the classes
+    // it has a value for, when a load reads it back.
+    std::string named;
+    bool everyClass = false;
 };
+
+// A text as descriptor-file lines: one quoted line per line of the text,
+// a quote inside it doubled. A text line never starts a record, and no
+// text runs on into the next record. A plain text is written as before.
+// The reader joins the lines with CR LF, the program's line break.
+void WriteDescriptorText(textio::TextWriter& out, const std::string& text) {
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t end = text.find_first_of("\r\n", at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        for (std::size_t q = 0; (q = line.find('"', q)) != std::string::npos; q += 2) line.insert(q, 1, '"');
+        out.Raw('"').Raw(line).Raw('"').EndLine();
+        if (end == std::string::npos) break;
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+}
 
 bool WriteAttributeFile(const Layout& l, const std::string& path, std::vector<DescriptorFile>& des) {
     const Model& m = model();
@@ -154,6 +184,17 @@ bool WriteAttributeFile(const Layout& l, const std::string& path, std::vector<De
         d.out->Open(chosen);
     }
     WriteQuotedList(out, kinds);
+    for (int k = 0; k < n; ++k) {
+        if (l.kinds(k) != TextFile) continue;
+        auto& d = des[static_cast<std::size_t>(k)];
+        // A descriptor file written now holds every text of the attribute:
+        // every class names it. An empty one would be refused by the load.
+        if (d.out && AnyDescriptiveText(l, k)) {
+            d.named = d.path;
+            d.everyClass = true;
+        } else if (!d.out && ReadsBackAfterALoad(l.attrs[static_cast<std::size_t>(k)]->Description()))
+            d.named = l.attrs[static_cast<std::size_t>(k)]->Description();
+    }
 
     WritePrefix(out, pvt, n);
     WriteQuotedList(out, std::vector<std::string>(l.units.begin(), l.units.end()));
@@ -170,8 +211,7 @@ bool WriteAttributeFile(const Layout& l, const std::string& path, std::vector<De
             switch (l.kinds(k)) {
             case Numerical: out.Raw(textio::StrDouble(textio::Val(l.classValues(c, k).toText()))); break;
             case TextFile:
-                out.Quoted(Trim(d.out && HasDescriptiveText(l, c, k) ? d.path
-                                                                       : TextFileField(*l.attrs[static_cast<std::size_t>(k)], c)));
+                out.Quoted(Trim(d.everyClass || HasValue(*l.attrs[static_cast<std::size_t>(k)], c) ? d.named : ""));
                 break;
             default: out.Quoted(Trim(l.classValues(c, k).toText())); break;
             }
@@ -184,7 +224,7 @@ bool WriteAttributeFile(const Layout& l, const std::string& path, std::vector<De
                 const std::string& text = l.texts(c, s, k);
                 if (text.empty()) continue;
                 d.out->Raw(textio::StrInt(pvt)).Raw(',').Raw(code).Int(s).EndLine();
-                d.out->Quoted(text).EndLine();
+                WriteDescriptorText(*d.out, text);
             }
         }
     }
@@ -319,45 +359,143 @@ int TextSlot(int slot) {
 
 void AppendText(std::string& to, const std::string& piece) { to += to.empty() ? piece : " " + piece; }
 
-// One descriptor file: records of a header (set number, class code and text
-// slot) and the class's text.
-void ReadDescriptorFile(const std::string& path, int k, AttributeRead& r) {
-    const Model& m = model();
-    const int pvt = CurrentPVTNumber();
-    auto in = textio::TextReader::FromFile(path);
-    int recordClass = 0, recordSlot = -1;
-    while (!in.Eof()) {
-        const std::string field = in.InputText();
-        if (Trim(field).empty()) break;
-        if (textio::Val(field) == pvt) {
-            std::string rest = Trim(in.InputText());
-            const auto blank = rest.find(' ');
-            const std::string code = blank == std::string::npos ? rest : rest.substr(0, blank);
-            const int slot = blank == std::string::npos ? 0 : static_cast<int>(textio::Val(rest.substr(blank)));
-            if (ClassNumberOfCode(code) == -1)
-                throw AttrReadFailure{std::string(CRLF) + "The following class found in " + model().gAttFileName +
-                                      " is not defined." + CRLF + CRLF + "     Class Code" + CRLF + "     " + code +
-                                      CRLF + CRLF + "Please fix the files and import the project again."};
-            recordClass = std::max(ClassOfCode(m.gCurPVT, code), 0);
-            recordSlot = TextSlot(slot);
-            if (recordClass > 0 && recordSlot >= 0 && recordSlot <= r.textSlots) {
-                const std::string first = in.InputText();
-                AppendText(r.Text(recordClass, recordSlot, k), first.empty() ? std::string("\r") : first);
-            } else {
-                recordClass = 0;
-            }
-        } else if (textio::Val(field) > 0 && Trim(field).size() < 4) {
-            recordClass = 0;
-        } else if (recordClass > 0) {
-            AppendText(r.Text(recordClass, recordSlot, k), field);
-        }
-    }
-}
-
 bool FileUsable(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec;
 }
+
+// One record of a descriptor file for the current pathway set.
+struct DescriptorRecord {
+    std::string code;
+    int slot = 0;
+    std::string text;
+};
+
+enum class HeaderKind { None, Own, Other };
+
+// A record header is an unquoted line whose first field is the set number
+// followed by a comma: the current set's number starts a record; another
+// short number starts one of another set, whose texts are ignored.
+HeaderKind HeaderOf(const std::string& line, int pvt) {
+    const auto first = line.find_first_not_of(" \t");
+    const auto comma = line.find(',');
+    if (first == std::string::npos || line[first] == '"' || comma == std::string::npos) return HeaderKind::None;
+    const std::string number = Trim(line.substr(0, comma));
+    if (!textio::IsNumberText(number)) return HeaderKind::None;
+    const double value = textio::Val(number);
+    if (value == pvt) return HeaderKind::Own;
+    return value > 0 && number.size() < 4 ? HeaderKind::Other : HeaderKind::None;
+}
+
+// Quoted text from line[at] on, a doubled quote read as one, up to the
+// closing quote; open stays true when the line ends first.
+void TakeQuoted(const std::string& line, std::size_t& at, bool& open, std::string& text) {
+    while (at < line.size()) {
+        const char ch = line[at++];
+        if (ch != '"') {
+            text += ch;
+        } else if (at < line.size() && line[at] == '"') {
+            text += '"';
+            ++at;
+        } else {
+            open = false;
+            return;
+        }
+    }
+}
+
+// Adds one line of a record's text. Lines join with a line break; a quote
+// left open by an earlier build's raw line break goes on over the next
+// lines; unquoted fields after a comma join after a blank, as they did.
+void TakeTextLine(const std::string& line, std::size_t at, bool& open, std::string& text, bool& started) {
+    bool joinBlank = false;
+    if (open) {
+        text += CRLF;
+        TakeQuoted(line, at, open, text);
+        joinBlank = true;
+    } else {
+        if (Trim(line.substr(at)).empty()) return;
+        if (started) text += CRLF;
+    }
+    started = true;
+    while (!open) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        if (at < line.size() && line[at] == ',' && joinBlank) ++at;
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        if (at >= line.size()) return;
+        if (joinBlank) text += ' ';
+        joinBlank = true;
+        if (line[at] == '"') {
+            open = true;
+            TakeQuoted(line, ++at, open, text);
+        } else {
+            const std::size_t end = std::min(line.find(',', at), line.size());
+            text += Trim(line.substr(at, end - at));
+            at = end;
+        }
+    }
+}
+
+// The records of the current set, each with its text as written.
+std::vector<DescriptorRecord> ParseDescriptorFile(const std::string& path, int pvt) {
+    auto in = textio::TextReader::FromFile(path);
+    std::vector<DescriptorRecord> records;
+    DescriptorRecord* record = nullptr;
+    bool open = false, started = false;
+    while (!in.Eof()) {
+        const std::string line = in.LineInput();
+        const HeaderKind header = HeaderOf(line, pvt);
+        if (header == HeaderKind::None) {
+            if (record) TakeTextLine(line, 0, open, record->text, started);
+            continue;
+        }
+        record = nullptr;
+        open = started = false;
+        if (header == HeaderKind::Other) continue;
+        // Code and slot share the field after the set number: "1100 1".
+        textio::TextReader fields(line.substr(line.find(',') + 1));
+        const std::string rest = fields.Eof() ? std::string() : Trim(fields.InputText());
+        const auto blank = rest.find(' ');
+        DescriptorRecord r;
+        r.code = blank == std::string::npos ? rest : rest.substr(0, blank);
+        r.slot = blank == std::string::npos ? 0 : static_cast<int>(textio::Val(rest.substr(blank)));
+        records.push_back(std::move(r));
+        record = &records.back();
+        // A text on the header's own line, after another comma.
+        if (!fields.Eof()) TakeTextLine(fields.LineInput(), 0, open, record->text, started);
+    }
+    return records;
+}
+
+// Whether the next project load reads this descriptor file: it exists, and
+// names classes by the codes a load gives them (a pathway file's own codes
+// are known only in the session that imported it).
+bool ReadsBackAfterALoad(const std::string& path) {
+    if (!FileUsable(path)) return false;
+    try {
+        for (const DescriptorRecord& r : ParseDescriptorFile(path, CurrentPVTNumber()))
+            if (GetClassNumber(r.code) == -1) return false;
+        return true;
+    } catch (const KelvoError&) {
+        return false;
+    }
+}
+
+// One descriptor file: records of a header (set number, class code and text
+// slot) and the class's text.
+void ReadDescriptorFile(const std::string& path, int k, AttributeRead& r) {
+    const Model& m = model();
+    for (const DescriptorRecord& record : ParseDescriptorFile(path, CurrentPVTNumber())) {
+        if (ClassNumberOfCode(record.code) == -1)
+            throw AttrReadFailure{std::string(CRLF) + "The following class found in " + m.gAttFileName +
+                                  " is not defined." + CRLF + CRLF + "     Class Code" + CRLF + "     " + record.code +
+                                  CRLF + CRLF + "Please fix the files and import the project again."};
+        const int c = ClassOfCode(m.gCurPVT, record.code);
+        const int slot = TextSlot(record.slot);
+        if (c > 0 && slot >= 0 && slot <= r.textSlots) AppendText(r.Text(c, slot, k), record.text);
+    }
+}
+
 
 // Reads one descriptor file, asking for another when it is missing or
 // empty; false when the user declines to choose one.
@@ -427,6 +565,19 @@ void WarnDuplicates(const CAttrs& attrs, const char* kind) {
     }
 }
 
+// A file of no attribute: its import would only take every attribute away.
+// (A project's save writes one when the project has none; its load reads it.)
+bool NamesNoAttribute(const std::string& path) {
+    try {
+        auto in = textio::TextReader::FromFile(path);
+        in.InputNumberText();
+        const std::string count = in.InputNumberText();
+        return textio::IsNumberText(count) && textio::Val(count) == 0;
+    } catch (const KelvoError&) {
+        return false;  // the read reports it
+    }
+}
+
 void BuildAttributes(const AttributeRead& r, bool replace) {
     const Model& m = model();
     CProject& project = Project();
@@ -456,12 +607,12 @@ void BuildAttributes(const AttributeRead& r, bool replace) {
             attr->Values().Add(v);
         };
         if (a.kind == TextFile) {
-            // The classes that name a descriptor file; the attribute keeps
-            // the last file named.
-            for (const auto& [c, row] : r.values) {
-                const std::string& file = row[static_cast<std::size_t>(k)];
-                if (c > classes || file.empty()) continue;
-                attr->Description(file);
+            // Every class holds a text, empty when it has none, so that a
+            // text given later has its place; the attribute keeps the last
+            // descriptor file named.
+            for (int c = 1; c <= classes; ++c) {
+                const std::string* file = r.values.contains(c) ? &r.values.at(c)[static_cast<std::size_t>(k)] : nullptr;
+                if (file && !file->empty()) attr->Description(*file);
                 addValue(c, 0, JoinedText(r, c, k));
             }
         } else {
@@ -503,6 +654,10 @@ bool SaveAttributeFile(bool& askName, std::string& folder) {
         }
         m.gAttFileName = path;
         WriteAttributeFile(layout, path, des);
+        // The file just written holds the attribute's texts: a later save
+        // answered No names it.
+        for (std::size_t k = 0; k < des.size(); ++k)
+            if (des[k].out && !des[k].named.empty()) layout.attrs[k]->Description(des[k].named);
         tf.gAttributesChanged = false;
         return true;
     } catch (const KelvoError&) {
@@ -534,6 +689,10 @@ bool ReadAttributeFile() {
         req.fileName = ".ATT";
         const std::string chosen = host().files->ShowOpen(req);
         if (chosen.empty()) return false;
+        if (NamesNoAttribute(chosen)) {
+            MsgBox(kInitialSectionError, mb::Exclamation, kReadTitle);
+            return false;
+        }
         m.gAttFileName = chosen;
     }
     const std::string path = m.gAttFileName;
@@ -574,7 +733,7 @@ bool ReadAttributeFile() {
     } catch (const KelvoError& e) {
         std::string message;
         if (stage == ReadStage::Open)
-            message = "Error reading initial section of attributes file. Please check filename or structure.";
+            message = kInitialSectionError;
         else if (stage == ReadStage::Closed)
             message = "Error reading text file.  Please check filename or structure.";
         else if (e.number == kelvo_err::FileNotFound)

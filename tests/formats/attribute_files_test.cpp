@@ -114,7 +114,7 @@ TEST_F(AttributeFilesTest, ReadsBackWithDescriptors) {
     EXPECT_EQ(All(),
               "Habitat[|]: 1=Open|0 2=Closed|0 3=|0 4=|0\n"
               "Volume[m3|]: 1=.5|.5 2=0|0 3=120|120 4=0|0\n"
-              "Notes[|" + Path("Proj.DES") + "]: 1=Young stand|0\n"
+              "Notes[|" + Path("Proj.DES") + "]: 1=Young stand|0 2=|0 3=|0 4=|0\n"
               "Photo[|]: 1=|0 2=a.jpg|0 3=|0 4=|0\n");
 }
 
@@ -208,6 +208,8 @@ TEST_F(AttributeFilesTest, ReadFailuresLeaveTheAttributes) {
 // The whole pathway-file set with attributes, exported twice.
 TEST_F(AttributeFilesTest, ExportImportExportGivesTheSameBytes) {
     FourAttributes();
+    // As a read leaves a text attribute: every class holds a text.
+    for (int c = 2; c <= 4; ++c) AddValue(*project().AttrText()->Item(1), c, 0, "");
     textFiles().gAttributesChanged = true;
     msgs().answers.push_back(mb::No);
     Export("a");
@@ -225,4 +227,131 @@ TEST_F(AttributeFilesTest, ExportImportExportGivesTheSameBytes) {
     Export("b");
     for (const char* name : {"Proj.PVT", "Proj.SCN", "Proj.LOC", "Proj.ATT"})
         EXPECT_EQ(ReadFileBytes(dir / "a" / name), ReadFileBytes(dir / "b" / name)) << name;
+}
+
+namespace {
+
+// The texts of the first text attribute, class by class.
+std::string Texts() {
+    std::string s;
+    for (const auto& v : gProject()->AttrText()->Item(1)->Values())
+        s += std::to_string(v->StateClassID()) + "=" + v->Text() + "|";
+    return s;
+}
+
+}  // namespace
+
+// Any text written for one class comes back exactly, and the next class's
+// record stays its own, through two writes and reads of the program's files.
+TEST_F(AttributeFilesTest, DescriptorTextsComeBackAsWritten) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"Plain", "Young stand"},
+        {"TwoLines", "Young stand\r\nby the river"},
+        {"ThreeLines", "one\r\ntwo\r\nthree"},
+        {"EndingInAQuote", "the \"old\" stand\""},
+        {"ALoneQuote", "\""},
+        {"WithCommas", "grass, shrubs, and trees"},
+        {"Empty", ""},
+        {"EndingInTwoQuotes", "text\"\""},
+        {"ALineThatLooksLikeAHeader", "first\r\n 1, 2410 1 "},
+        {"ALineOfANumber", "first\r\n12"},
+        {"BlankLinesAndAnEndingBreak", "a\r\n\r\nb\r\n"},
+        {"SurroundingBlanks", "  spaced  "},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        gProject() = std::make_shared<CProject>();
+        auto notes = MakeAttr(*project().AttrText(), "Notes", "");
+        AddValue(*notes, 1, 0, k.text);
+        AddValue(*notes, 2, 0, "pine text");
+        const std::string expected = "1=" + k.text + "|2=pine text|3=|4=|";
+        std::string des;
+        for (const char* name : {"first.DES", "second.DES"}) {
+            std::filesystem::remove(dir / name);
+            msgs().answers = {mb::Yes};
+            dialogs().answers = {Path(name)};
+            Save();
+            if (!des.empty()) EXPECT_EQ(ReadFileBytes(dir / name), des);
+            des = ReadFileBytes(dir / name);
+            gProject() = std::make_shared<CProject>();
+            ReadBulk(Path("Proj.ATT"));
+            EXPECT_EQ(Texts(), expected) << des;
+            EXPECT_TRUE(shown().size() == 1u) << shown().back().prompt;
+            shown().clear();
+        }
+    }
+}
+
+// Plain texts keep the layout they always had.
+TEST_F(AttributeFilesTest, PlainDescriptorTextsKeepTheirLayout) {
+    auto notes = MakeAttr(*project().AttrText(), "Notes", "");
+    AddValue(*notes, 1, 0, "Young stand");
+    AddValue(*notes, 2, 0, "two\r\nlines \"quoted\"");
+    msgs().answers = {mb::Yes};
+    dialogs().answers = {Path("Proj.DES")};
+    Save();
+    EXPECT_EQ(ReadFileBytes(dir / "Proj.DES"),
+              " 1, 1410 1 \r\n\"Young stand\"\r\n"
+              " 1, 2410 1 \r\n\"two\"\r\n\"lines \"\"quoted\"\"\"\r\n");
+}
+
+// Descriptor files as earlier builds and hands wrote them: no record is
+// lost, and every class of the attribute holds a text.
+TEST_F(AttributeFilesTest, EarlierDescriptorFilesReadWithoutLosingARecord) {
+    const struct {
+        const char* name;
+        std::string des;
+        std::string texts;
+    } cases[] = {
+        {"Plain", " 1, 1410 1 \r\n\"Young stand\"\r\n 1, 2410 1 \r\n\"pine text\"\r\n",
+         "1=Young stand|2=pine text|3=|4=|"},
+        {"RawLineBreakInQuotes", " 1, 1410 1 \r\n\"first line\r\nsecond line\"\r\n 1, 2410 1 \r\n\"pine text\"\r\n",
+         "1=first line\r\nsecond line|2=pine text|3=|4=|"},
+        {"RawLineBreakWithLineFeeds", " 1, 1410 1 \n\"first line\nsecond line\"\n 1, 2410 1 \n\"pine text\"\n",
+         "1=first line\r\nsecond line|2=pine text|3=|4=|"},
+        {"EndingInTwoQuotes", " 1, 1410 1 \r\n\"first line second line\"\"\r\n 1, 2410 1 \r\n\"pine text\"\r\n",
+         "1=first line second line\"|2=pine text|3=|4=|"},
+        {"AnOpenQuoteEndsAtTheNextRecord", " 1, 1410 1 \r\n\"never closed\r\n 1, 2410 1 \r\n\"pine text\"\r\n",
+         "1=never closed|2=pine text|3=|4=|"},
+        {"AnotherSetsRecordIsPassedOver",
+         " 1, 1410 1 \r\n\"Young stand\"\r\n 2, 1410 1 \r\n\"other set\"\r\n 1, 2410 1 \r\n\"pine text\"\r\n",
+         "1=Young stand|2=pine text|3=|4=|"},
+        {"NoSlotTrimsTheText", " 1, 1410\r\n\"  Young stand  \"\r\n", "1=Young stand|2=|3=|4=|"},
+        {"UnquotedText", " 1, 1410 1 \r\nYoung stand, by the river\r\n", "1=Young stand by the river|2=|3=|4=|"},
+        {"BlankLinesBetweenRecords", " 1, 1410 1 \r\n\"Young stand\"\r\n\r\n 1, 2410 1 \r\n\"pine text\"\r\n\r\n",
+         "1=Young stand|2=pine text|3=|4=|"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string des = Write("old.DES", k.des);
+        const std::string att = Write("old.ATT", " 1, 1,\"Notes\"\r\n 1, 1,\"Text filename\"\r\n 1, 1,\"\"\r\n"
+                                                 " 1, 1410,\"" + des + "\"\r\n 1, 2410,\"" + des + "\"\r\n"
+                                                 " 1, 3410,\"\"\r\n");
+        gProject() = std::make_shared<CProject>();
+        ReadBulk(att);
+        EXPECT_TRUE(shown().empty()) << shown().front().prompt;
+        ASSERT_EQ(project().AttrText()->Count(), 1);
+        EXPECT_EQ(Texts(), k.texts);
+        EXPECT_EQ(project().AttrText()->Item(1)->Description(), des);
+        shown().clear();
+    }
+}
+
+// File > Import > Attributes of a file of no attribute takes nothing away.
+TEST_F(AttributeFilesTest, ImportOfAFileOfNoAttributeIsRefused) {
+    FourAttributes();
+    const std::string before = All();
+    m.gAttFileName = Path("held.ATT");
+    const std::string none = Write("none.ATT", " 1, 0,\r\n 1, 0,\r\n 1, 0,\r\n 1, 1410,\r\n");
+    msgs().answers = {mb::Yes};  // overwrite what is held
+    dialogs().answers = {none};
+    EXPECT_FALSE(ReadAttributeFile());
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[1].prompt, "Error reading initial section of attributes file. Please check filename or structure.");
+    EXPECT_EQ(shown()[1].title, "ERROR: Attribute file");
+    EXPECT_EQ(All(), before);
+    EXPECT_EQ(m.gAttFileName, Path("held.ATT"));
 }

@@ -141,7 +141,7 @@ protected:
     static constexpr const char* kExpectedAttributes =
         "1100: Vol=12.5 Kind=Grass Photo=g.jpg Notes=Open grass \n"
         "1200: Vol=3 Kind=Shrub Photo= Notes=Shrubs \n"
-        "2300: Vol=40 Kind=Pole Photo=p.jpg \n"
+        "2300: Vol=40 Kind=Pole Photo=p.jpg Notes= \n"
         "3300: Vol=250 Kind=Old Photo= Notes=Old pines \n";
 
     // The initial conditions and diagram slots of each class by its code.
@@ -156,6 +156,45 @@ protected:
             all += "\n";
         }
         return all + "area " + textio::DoubleText(m.gRegionArea(1));
+    }
+
+    // The project's save of changed attributes: the attribute file named in
+    // its dialog, the descriptors answered as given.
+    void SaveWithAttributes(int descriptors, const std::string& des = "") {
+        fs::remove(dir / "Savanna.ATT");
+        if (!des.empty()) fs::remove(des);
+        textFiles().gAttributesChanged = true;
+        msgs().answers = {descriptors};
+        dialogs().answers = {Path("Savanna.ATT")};
+        if (!des.empty()) dialogs().answers.push_back(des);
+        bool ask = textFiles().gAttFileSaveAs;
+        std::string folder = textFiles().gExportFolder;
+        ASSERT_TRUE(SaveAttributeFile(ask, folder)) << Said();
+        ASSERT_TRUE(SaveProjectToDB(false)) << Said();
+        ASSERT_TRUE(dialogs().answers.empty()) << Said() << dialogs().answers.front();
+        shown().clear();
+    }
+
+    // What the load reads of the attribute file it names (the readers are
+    // the windows' to install).
+    void LoadAttributes() {
+        ASSERT_EQ(m.gAttFileName, Path("Savanna.ATT"));
+        m.gBulkLoad = true;
+        EXPECT_TRUE(ReadAttributeFile()) << Said();
+        m.gBulkLoad = false;
+    }
+
+    // The first text attribute's text of each class, by the class's code.
+    static std::string Notes() {
+        std::map<std::string, std::string> byClass;
+        for (const auto& v : gProject()->AttrText()->Item(1)->Values()) byClass[CodeOf(v->StateClassID())] = v->Text();
+        std::string all;
+        for (const auto& [code, text] : byClass) all += code + "=" + text + "|";
+        return all;
+    }
+    static void SetNote(const std::string& code, const std::string& text) {
+        for (const auto& v : gProject()->AttrText()->Item(1)->Values())
+            if (CodeOf(v->StateClassID()) == code) v->Text(text);
     }
 
     PathwayHooks phooks;
@@ -286,4 +325,104 @@ TEST_F(ClassCodesAcrossARestart, AScenarioWrittenAfterTheImportIsReadInTheSameSe
     ReadScenarioFile();
     EXPECT_EQ(m.gPathProb(1, 1, 4, 1).toNumber(), .005);
     EXPECT_EQ(Said(), "");
+}
+
+// Attribute and descriptor files that name classes as the pathway file does
+// (1001, ...), imported in the session of the pathway import: the save's
+// attribute file names only descriptor files the next load reads, so every
+// attribute opens after a restart, and every text when the descriptors
+// were saved.
+TEST_F(ClassCodesAcrossARestart, ADescriptorFileInThePathwayFilesCodesDoesNotStopTheNextOpen) {
+    const struct {
+        const char* name;
+        int descriptors;
+        const char* notes;
+    } cases[] = {
+        {"DescriptorsSaved", mb::Yes, "1100=Open grass|1200=Shrubs|2300=|3300=Old pines|"},
+        {"DescriptorsNotSaved", mb::No, "1100=|1200=|2300=|3300=|"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ResetModel();
+        ResetRunSettings();
+        ResetTextFiles();
+        FirstModel();
+        if (HasFatalFailure()) return;
+        const std::string des =
+            Write("pvt.DES", " 1, 1001 1 \r\n\"Open grass\"\r\n 1, 2001 1 \r\n\"Shrubs\"\r\n 1, 3003 2 \r\n\"Old pines\"\r\n");
+        const std::string att = Write("pvt.ATT", " 1, 2,\"Vol\", \"Notes\"\r\n 1, 2,\"Numerical\", \"Text filename\"\r\n"
+                                                 " 1, 2,\"m3\", \"\"\r\n"
+                                                 " 1, 1001,  12.5, \"" + des + "\"\r\n 1, 2001,  3, \"" + des + "\"\r\n"
+                                                 " 1, 3002,  40, \"\"\r\n 1, 3003,  250, \"" + des + "\"\r\n");
+        msgs().answers = {mb::Yes};  // replace the attributes held
+        dialogs().answers = {att};
+        ASSERT_TRUE(ReadAttributeFile()) << Said();
+        const std::string imported = "1100: Vol=12.5 Notes=Open grass \n1200: Vol=3 Notes=Shrubs \n"
+                                     "2300: Vol=40 Notes= \n3300: Vol=250 Notes=Old pines \n";
+        ASSERT_EQ(Attributes(), imported);
+        SaveWithAttributes(k.descriptors, k.descriptors == mb::Yes ? Path("Savanna.DES") : "");
+        if (HasFatalFailure()) return;
+        Restart();
+        if (HasFatalFailure()) return;
+        LoadAttributes();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(Said(), "");
+        EXPECT_EQ(gProject()->AttrNumerics()->Count(), 1);
+        EXPECT_EQ(Notes(), k.notes);
+    }
+}
+
+// A text of any shape given to one class, beside a plain text for the next:
+// each comes back as given through the project's save and a restart, an
+// export, and its import into a new project.
+TEST_F(ClassCodesAcrossARestart, EveryTextComesBackThroughSaveRestartExportAndImport) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"Plain", "Open grass"},
+        {"TwoLines", "Open grass\r\nafter fire"},
+        {"ThreeLines", "one\r\ntwo\r\nthree"},
+        {"EndingInAQuote", "the \"open\" grass\""},
+        {"ALoneQuote", "\""},
+        {"WithCommas", "grass, forbs, and shrubs"},
+        {"Empty", ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ResetModel();
+        ResetRunSettings();
+        ResetTextFiles();
+        FirstModel();
+        if (HasFatalFailure()) return;
+        SetNote("1100", k.text);
+        SetNote("1200", "pine text");
+        const std::string expected = "1100=" + k.text + "|1200=pine text|2300=|3300=Old pines|";
+        SaveWithAttributes(mb::Yes, Path("Savanna.DES"));
+        if (HasFatalFailure()) return;
+        Restart();
+        if (HasFatalFailure()) return;
+        LoadAttributes();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(Said(), "");
+        EXPECT_EQ(Notes(), expected) << ReadFileBytes(dir / "Savanna.DES");
+
+        // File > Export > Attributes, then a new project of the same files
+        // and File > Import > Attributes of the export.
+        msgs().answers = {mb::Yes};
+        dialogs().answers = {Path("out.ATT"), Path("out.DES")};
+        textFiles().gAttFileSaveAs = true;
+        MenuFileExportAttrs_Click();
+        ASSERT_TRUE(dialogs().answers.empty()) << Said();
+        ResetModel();
+        ResetRunSettings();
+        ResetTextFiles();
+        FirstModel();
+        if (HasFatalFailure()) return;
+        msgs().answers = {mb::Yes};  // replace the attributes held
+        dialogs().answers = {Path("out.ATT")};
+        ASSERT_TRUE(ReadAttributeFile()) << Said();
+        EXPECT_EQ(Notes(), expected) << ReadFileBytes(dir / "out.DES");
+        shown().clear();
+    }
 }

@@ -92,12 +92,21 @@ void Lookup(bool pictures, int16_t cls, int16_t& index, std::string& value) {
     }
 }
 
-void WriteBack(bool pictures, int16_t index, const std::string& value) {
+void WriteBack(bool pictures, int16_t cls, int16_t& index, const std::string& value) {
     CAttrs* attrs = FirstCollection(pictures);
-    if (!attrs || index < 1) return;
+    if (!attrs || index < 0) return;
     CAttValues& values = attrs->Item(1)->Values();
-    if (index > values.Count()) return;
-    values.Item(index)->Text(value);
+    if (index == 0) {
+        // A class the attribute holds no value for (one made after the file
+        // was read) gets one, so that what the user gave it is kept.
+        if (value.empty()) return;
+        if (values.MakeNew(cls, 0, 0) == 0) return;
+        index = static_cast<int16_t>(values.Count());
+        values.Item(index)->Text(value);
+    } else {
+        if (index > values.Count()) return;
+        values.Item(index)->Text(value);
+    }
     textFiles().gAttributesChanged = true;
 }
 
@@ -538,8 +547,8 @@ void ClassPropertiesEditor::EditClassText(
 }
 
 void ClassPropertiesEditor::WriteBackAttributes() {
-    WriteBack(false, textIndex, classText);
-    WriteBack(true, pictureIndex, pictureFile);
+    WriteBack(false, ClassID, textIndex, classText);
+    WriteBack(true, ClassID, pictureIndex, pictureFile);
 }
 
 // ---- saving -----------------------------------------------------------------------------

@@ -534,6 +534,42 @@ TEST_F(ClassPropsTest, PictureAndTextValuesAreReadAndWrittenBack) {
     EXPECT_TRUE(none->pictureFile.empty());
 }
 
+// A class the first picture and text attributes hold no value for (one made
+// after their file was read): what the user gives it is kept, once, and an
+// empty text or no picture adds nothing.
+TEST_F(ClassPropsTest, AClassWithoutAValueKeepsWhatItIsGiven) {
+    CProject& project = *gProject();
+    for (CAttrs* attrs : {project.AttrPictures().get(), project.AttrText().get()}) {
+        attrs->MakeNew("First", "", "");
+        attrs->Item(1)->Values().MakeNew(1, 0, 0);
+    }
+    CAttValues& texts = project.AttrText()->Item(1)->Values();
+    CAttValues& pictures = project.AttrPictures()->Item(1)->Values();
+
+    auto untouched = Open(3);
+    EXPECT_EQ(untouched->textIndex, 0);
+    EXPECT_TRUE(untouched->SaveClassProperties());
+    EXPECT_EQ(texts.Count(), 1);
+    EXPECT_EQ(pictures.Count(), 1);
+    EXPECT_FALSE(textFiles().gAttributesChanged);
+
+    auto e = Open(3);
+    e->EditClassText([](const std::string&) { return std::string("typed\r\ntext"); });
+    host_.messages.answers = {mb::Yes};
+    host_.files.answers = {"/pics/c.jpg"};
+    EXPECT_TRUE(e->ShowClassPicture([](const std::string&) {}));
+    EXPECT_TRUE(e->SaveClassProperties());  // Apply
+    EXPECT_TRUE(e->SaveClassProperties());  // and OK: still one value
+    ASSERT_EQ(texts.Count(), 2);
+    EXPECT_EQ(texts.Item(2)->StateClassID(), 3);
+    EXPECT_EQ(texts.Item(2)->Text(), "typed\r\ntext");
+    ASSERT_EQ(pictures.Count(), 2);
+    EXPECT_EQ(pictures.Item(2)->StateClassID(), 3);
+    EXPECT_EQ(pictures.Item(2)->Text(), "/pics/c.jpg");
+    EXPECT_TRUE(textFiles().gAttributesChanged);
+    EXPECT_EQ(Open(3)->classText, "typed\r\ntext");
+}
+
 TEST_F(ClassPropsTest, MissingPictureAsksAndCancelChangesNothing) {
     gProject()->AttrPictures()->MakeNew("Pic", "", "");
     gProject()->AttrPictures()->Item(1)->Values().MakeNew(1, 0, 0);

@@ -270,11 +270,13 @@ void SourceFrm::cmdPicture_Click() {
 
 void SourceFrm::cmdText_Click() {
     editor_.EditClassText([this](const std::string& text) -> std::optional<std::string> {
+        // The program's texts break lines with CR LF, as the descriptor
+        // files read them; the text box breaks them with LF.
         frmTextEdit dlg(this);
-        dlg.txtEditText->setPlainText(QString::fromStdString(text));
+        dlg.txtEditText->setPlainText(QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         dlg.exec();
         if (dlg.Cancelled) return std::nullopt;
-        return dlg.txtEditText->toPlainText().toStdString();
+        return dlg.txtEditText->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
     });
 }
 
