@@ -77,12 +77,16 @@ void CheckCodes(int32_t projectID, int32_t pvtID) {
          " WHERE ProjectID = ?",
          projectID, "The transition group", [](const Recordset& rs) { rs.Fields(1).AsInt(); });
     // Regions are read into the places 1, 2, ... by their numbers: a
-    // number left out would become a region without a name.
+    // number left out would become a region without a name, and the save
+    // keeps one region per number.
     long next = 1;
     read("SELECT RegionID, RegionNumber, Name FROM Region WHERE PVTID = ? ORDER BY RegionNumber, RegionID", pvtID,
          "The region", [&next](const Recordset& rs) {
              const long number = store_detail::InRange(rs, 1, 1, store_detail::kMaxRegions);
              rs.Fields(2).AsText();
+             if (number < next)
+                 RefuseStored(rs.NameOf(1), "has the number " + std::to_string(number) +
+                                                ", which another region of the pathway set has too.");
              if (number > next)
                  RefuseStored(rs.NameOf(1), "has the number " + std::to_string(number) +
                                                 ", but no region of the pathway set has the number " +
