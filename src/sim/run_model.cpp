@@ -62,7 +62,7 @@ std::string MissingDestinations(const Model& m) {
             const int16_t type = m.gPathType(p, c, n);
             if (type <= 0) continue;
             const int to = m.gCurPathToClass.InRange(c, n) ? m.gCurPathToClass(c, n) : 0;
-            if (to >= 1 && to < MaxClassSlots) continue;
+            if (to >= 1 && to <= MaxClassSlots) continue;
             std::string& list = into[{m.gPathToStage(p, c, n), m.gPathToCover(p, c, n)}];
             list += "\n     " + GetTransTypeCode(type) + " from class " + NumberToLetters(static_cast<int16_t>(c)) +
                     " (" + StateClassCode(m.gClassStage(p, c), GetCoverTypeCode(m.gClassCover(p, c))) + ")";

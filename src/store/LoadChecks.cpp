@@ -76,11 +76,29 @@ void CheckCodes(int32_t projectID, int32_t pvtID) {
     read("SELECT ProbabilisticTransitionGroupID, ProbabilisticTransitionGroup, Name FROM ProbabilisticTransitionGroup"
          " WHERE ProjectID = ?",
          projectID, "The transition group", [](const Recordset& rs) { rs.Fields(1).AsInt(); });
-    read("SELECT RegionID, RegionNumber, Name FROM Region WHERE PVTID = ?", pvtID, "The region",
-         [](const Recordset& rs) {
-             store_detail::InRange(rs, 1, 1, store_detail::kMaxRegions);
+    // Regions are read into the places 1, 2, ... by their numbers: a
+    // number left out would become a region without a name, and the save
+    // keeps one region per number.
+    long next = 1;
+    read("SELECT RegionID, RegionNumber, Name FROM Region WHERE PVTID = ? ORDER BY RegionNumber, RegionID", pvtID,
+         "The region", [&next](const Recordset& rs) {
+             const long number = store_detail::InRange(rs, 1, 1, store_detail::kMaxRegions);
              rs.Fields(2).AsText();
+             if (number < next)
+                 RefuseStored(rs.NameOf(1), "has the number " + std::to_string(number) +
+                                                ", which another region of the pathway set has too.");
+             if (number > next)
+                 RefuseStored(rs.NameOf(1), "has the number " + std::to_string(number) +
+                                                ", but no region of the pathway set has the number " +
+                                                std::to_string(next) + ": regions are numbered 1, 2, 3... without a gap.");
+             next = number + 1;
          });
+}
+
+// Two rows of one code, told as the loaders of the codes tell them, in
+// their order, before any rule below takes the two for two rows of one place.
+void CheckCodesUnique(int32_t projectID) {
+    for (int16_t kind : {ckTransType, ckCoverType, ckStage, ckStateClass}) BuildCodeIDDictionary(kind, projectID);
 }
 
 void CheckClasses(int32_t projectID) {
@@ -134,6 +152,22 @@ void CheckDeterministic(int32_t projectID, int32_t pvtID) {
     }
 }
 
+// The loader builds the classes from their deterministic rows: a class
+// without one would be left out, and with it its place, pathways and
+// initial conditions.
+void CheckEveryClassHasItsDeterministicPathway(int32_t projectID, int32_t pvtID) {
+    Recordset rs = DbQuery(std::string(kClasses) +
+                               "SELECT code FROM cls WHERE pid = ?1 AND code NOT IN"
+                               " (SELECT f.code FROM DeterministicTransition d INNER JOIN cls f ON f.id = d.StateClassID"
+                               "  WHERE d.PVTID = ?2)"
+                               " ORDER BY id LIMIT 1",
+                           {projectID, pvtID});
+    if (rs.Eof()) return;
+    RefuseStored(Named("The state class " + rs.Fields(0).AsText(), "DeterministicTransition", "StateClassID"),
+                 "has no deterministic pathway (its ages and successor). The classes are read from these rows,"
+                 " so the class would be left out with its diagram place, pathways and initial conditions.");
+}
+
 void CheckProbabilistic(int32_t projectID, int32_t pvtID) {
     Recordset rs = DbQuery(
         std::string(kClasses) +
@@ -142,7 +176,7 @@ void CheckProbabilistic(int32_t projectID, int32_t pvtID) {
             " p.MinAge, p.MaxAge, p.TSD, p.RelativeAge, p.TSDMax, p.RelTSD, p.Probability, p.KeepRelAge, p.Proportion"
             " FROM ProbabilisticTransition p"
             " LEFT JOIN Region rg ON rg.RegionID = p.RegionID"
-            "   AND rg.Name IN (SELECT Name FROM Region WHERE PVTID = ?2)"
+            "   AND rg.Name COLLATE BINARY IN (SELECT Name FROM Region WHERE PVTID = ?2)"
             " LEFT JOIN ProbabilisticTransitionType t"
             "   ON t.ProbabilisticTransitionTypeID = p.ProbabilisticTransitionTypeID"
             "   AND t.ProbabilisticTransitionType IN"
@@ -361,15 +395,42 @@ std::string OwnedRows() {
            std::to_string(MaxTimesteps) + ") END FROM Project WHERE ProjectID = ?1) ";
 }
 
+struct PlaceFault;
+
 // Where a row stands in the model once loaded. Rows alike in `same` take one
 // place, and a save writes one of them; a row that meets `outside` has no
 // place a save writes. SQL over the row (alias x) and `joins`; `place` and
-// `why` give text.
+// `why` give text. `tell`, where set, refuses two rows of one place in
+// words of their own.
 struct Place {
     const char* table;
     const char* field;  // the field the refusal names
     std::string same, outside, why, joins, place;
+    void (*tell)(const PlaceFault&) = nullptr;
 };
+
+// A row of the project that a load cannot read into its place: the row, the
+// other row of the same place (empty for a place the model lacks), the place
+// and why.
+struct PlaceFault {
+    const Place* place;
+    DbValue rowid, other, at, why;
+};
+
+// Two regions of exactly one name: the load finds a region's pathways by
+// its name, so each would take the pathways of both. The later one is
+// named for renaming.
+[[noreturn]] void RefuseRegionsOfOneName(const PlaceFault& fault) {
+    Recordset rs = DbQuery("SELECT RegionNumber, Name FROM Region WHERE RegionID IN (?1, ?2)"
+                           " ORDER BY RegionNumber, RegionID",
+                           {fault.other, fault.rowid});
+    const std::string first = rs.Fields(0).AsText();
+    rs.MoveNext();
+    const std::string region = "region " + rs.Fields(0).AsText();
+    RefuseStored(Named("The " + region + " '" + rs.Fields(1).AsText() + "'", "Region", "Name"),
+                 "has the name of region " + first + ". The pathways of a region are found by its name, so each of"
+                 " the two would be given the pathways of both: rename " + region + ".");
+}
 
 const std::string kTypeJoin =
     " LEFT JOIN ProbabilisticTransitionType t ON t.ProbabilisticTransitionTypeID = x.ProbabilisticTransitionTypeID";
@@ -403,10 +464,17 @@ std::string Runs(const char* count, const char* one, const char* many) {
     return "'the project runs ' || " + n + " || CASE " + n + " WHEN 1 THEN ' " + one + "' ELSE ' " + many + "' END";
 }
 
+// Why a number of a run (simulation or timestep) is one the run does not
+// reach.
+std::string NotRun(const char* column, const char* count, const char* one, const char* many) {
+    return std::string("CASE WHEN x.") + column + " = 0 THEN '" + many + " are numbered from 1' ELSE " +
+           Runs(count, one, many) + " END";
+}
+
 const std::vector<Place>& Places() {
     static const std::vector<Place> places = {
-        // Transitions find their region by its name.
-        {"Region", "Name", "x.Name", {}, {}, {}, "'the name ''' || x.Name || ''''"},
+        // Transitions find their region by its name, compared exactly.
+        {"Region", "Name", "x.Name COLLATE BINARY", {}, {}, {}, "x.Name", RefuseRegionsOfOneName},
         {"Location", "LocationIndex", "x.LocationIndex", {}, {}, {}, "'diagram place ' || x.LocationIndex"},
         {"Location", "CoverTypeID", "x.CoverTypeID, x.StructuralStageID", {}, {},
          " LEFT JOIN CoverType c ON c.CoverTypeID = x.CoverTypeID"
@@ -424,9 +492,6 @@ const std::vector<Place>& Places() {
          kClassJoin + " LEFT JOIN InitialConditions ic ON ic.InitialConditionsID = x.InitialConditionsID"
                       " LEFT JOIN Region rg ON rg.RegionID = ic.RegionID",
          kClass + " || ' from age ' || x.MinAge || ' in ' || " + kRegion},
-        {"ProbTransGroupProbTrans", "probabilisticTransitionTypeID",
-         "x.probabilisticTransitionTypeID, x.probabilisticTransitionGroupID", {}, {}, kTypeJoin + kGroupJoin,
-         kType + " || ' in ' || " + kGroup},
         {"AreaLimitByType", "ProbabilisticTransitionTypeID", "x.ProbabilisticTransitionTypeID", {}, {}, kTypeJoin,
          kType},
         {"AreaLimitByGroup", "ProbabilisticTransitionGroupID", "x.ProbabilisticTransitionGroupID, x.TimestepNum", {},
@@ -434,7 +499,6 @@ const std::vector<Place>& Places() {
         {"AreaLimitByGroup", "TimestepNum", {}, "(SELECT count(*) FROM \"own_AreaLimitByGroupTimestep\") < 2",
          "'the project has no area-limit intervals (table AreaLimitByGroupTimestep)'", kGroupJoin,
          kGroup + " || ' in interval ' || x.TimestepNum"},
-        {"AreaLimitByGroupTimestep", "StepStart", "x.StepStart", {}, {}, {}, "'timestep ' || x.StepStart"},
         // Starts bound intervals: one alone bounds none.
         {"AreaLimitByGroupTimestep", "StepStart", {}, "(SELECT count(*) FROM \"own_AreaLimitByGroupTimestep\") = 1",
          "'it is the only one: an interval needs a start and the start of the next'", {}, "'timestep ' || x.StepStart"},
@@ -444,10 +508,10 @@ const std::vector<Place>& Places() {
         {"TemporalMultiplier", "ProbabilisticTransitionTypeID",
          "x.ProbabilisticTransitionTypeID, x.Simulation, x.TimeStep", {}, {}, kTypeJoin, kType + " || ', simulation ' || x.Simulation || ', timestep ' || x.TimeStep"},
         {"TemporalMultiplier", "Simulation", {}, Beyond("Simulation", store_detail::kMaxSimulations, "simulations"),
-         Runs("simulations", "simulation", "simulations"), kTypeJoin,
+         NotRun("Simulation", "simulations", "simulation", "simulations"), kTypeJoin,
          kType + " || ', simulation ' || x.Simulation || ', timestep ' || x.TimeStep"},
         {"TemporalMultiplier", "TimeStep", {}, Beyond("TimeStep", MaxTimesteps, "timesteps"),
-         Runs("timesteps", "timestep", "timesteps"), kTypeJoin,
+         NotRun("TimeStep", "timesteps", "timestep", "timesteps"), kTypeJoin,
          kType + " || ', simulation ' || x.Simulation || ', timestep ' || x.TimeStep"},
         {"OutputTime", "ProjectID", "x.ProjectID", {}, {}, {}, "'the project''s stored results'"},
         {"OutputTime", "NumberMC", {}, "x.NumberMC IS NULL AND " + kStoredOutput,
@@ -463,14 +527,6 @@ const std::vector<Place>& Places() {
     };
     return places;
 }
-
-// A row of the project that a load cannot read into its place: the row, the
-// other row of the same place (empty for a place the model lacks), the place
-// and why.
-struct PlaceFault {
-    const Place* place;
-    DbValue rowid, other, at, why;
-};
 
 // The rows of one table that take a place another row of the project has
 // taken, or no place at all.
@@ -597,6 +653,7 @@ void Refuse(std::optional<KeyFault> fault) {
 void Refuse(const std::optional<PlaceFault>& fault) {
     if (!fault) return;
     const Place& p = *fault->place;
+    if (p.tell && !fault->other.IsNull()) p.tell(*fault);
     const OwnedTable& table = TableNamed(p.table);
     std::string row = table.row;
     if (table.keyed) row += " (key " + fault->rowid.AsText() + ")";
@@ -620,12 +677,14 @@ void RefuseRowsTheLoadCannotPlace(int32_t projectID, std::optional<int32_t> pvtI
     CheckCodes(projectID, *pvtID);
     CheckClasses(projectID);
     Refuse(faults.keys[1]);
+    CheckCodesUnique(projectID);
     CheckDeterministic(projectID, *pvtID);
     CheckProbabilistic(projectID, *pvtID);
     CheckInitialConditions(projectID, *pvtID);
     Refuse(faults.keys[2]);
+    // A deterministic row is the class's once its keys are sound.
+    CheckEveryClassHasItsDeterministicPathway(projectID, *pvtID);
     CheckLocations(projectID, *pvtID);
-    // Duplicate codes are refused by the loaders of the codes, with their
-    // own messages; two rows in one place are told once the keys are sound.
+    // Two rows in one place are told once the keys and codes are sound.
     Refuse(faults.place);
 }

@@ -94,14 +94,9 @@ void LoadRegionsFromDB() {
         return r.Raw(2).IsNull() ? "The region number " + r.Raw(1).AsText() : "The region '" + r.Raw(2).AsText() + "'";
     });
     m.gRegionNames.Redim(0);
-    std::vector<bool> seen(store_detail::kMaxRegions + 1, false);
+    // The load's checks have refused numbers given twice or left out.
     for (; !rs.Eof(); rs.MoveNext()) {
         const int r = static_cast<int>(store_detail::InRange(rs, 1, 1, store_detail::kMaxRegions));
-        // The save keeps one region per number: a second would be lost.
-        if (seen[r])
-            store_detail::RefuseStored(rs.NameOf(1), "has the number " + std::to_string(r) +
-                                                         ", which another region of the pathway set has too.");
-        seen[r] = true;
         if (r > m.gRegionNames.UBound(1)) m.gRegionNames.RedimPreserve(r);
         m.gRegionNames.at(r) = rs.Fields(2).AsText();
     }

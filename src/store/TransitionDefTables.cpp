@@ -41,7 +41,12 @@ void SaveTransitionDefsToDB() {
 
     for (int k = 1; k <= 3; ++k) {
         for (int t = 1; t <= n; ++t) {
-            const int32_t group = store_detail::KeyOf(m.gGroupIDDict, std::to_string(m.gTransTypeGroups.at(k, t)));
+            // A group given a type twice is one membership.
+            const int16_t code = m.gTransTypeGroups.at(k, t);
+            bool before = false;
+            for (int j = 1; j < k; ++j) before = before || m.gTransTypeGroups.at(j, t) == code;
+            if (before) continue;
+            const int32_t group = store_detail::KeyOf(m.gGroupIDDict, std::to_string(code));
             if (group <= 0) continue;
             const int32_t type = store_detail::KeyOf(m.gTransTypeIDDict, m.gTransTypeCodes(0, t).toText());
             // A type without a name was not stored, and neither are its memberships.
@@ -139,14 +144,18 @@ void LoadTransitionDefsFromDB() {
         {project});
     members.DescribeRows(
         [](const Recordset& r) { return "The group membership of transition type " + r.Raw(2).AsText(); });
-    // Group codes of each type in the order its rows were stored.
+    // Group codes of each type in the order its rows were stored; a group
+    // stored twice for one type (as earlier builds could) is one membership.
     std::vector<std::vector<int>> groupsOf(n + 1);
     for (; !members.Eof(); members.MoveNext()) {
         auto it = indexOfKey.find(members.Fields(0).AsLong());
         if (it == indexOfKey.end()) continue;  // the join keeps only the project's types
-        groupsOf[it->second].push_back(members.Fields(1).AsInt());
+        std::vector<int>& groups = groupsOf[it->second];
+        const int g = members.Fields(1).AsInt();
+        if (std::find(groups.begin(), groups.end(), g) != groups.end()) continue;
+        groups.push_back(g);
         // The model holds three groups per type; a fourth would be lost.
-        if (groupsOf[it->second].size() > 3)
+        if (groups.size() > 3)
             store_detail::RefuseStored(members.NameOf(0), "is one more than the three groups a transition type can belong to.");
     }
     std::vector<int> count(G + 1, 0);  // members per group

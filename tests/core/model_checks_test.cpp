@@ -112,14 +112,16 @@ TEST_F(ChecksTest, MissingSuccessorMakesTheClassItsOwnSuccessor) {
     EXPECT_EQ(m.gDetSuccessor(2), 2);
 }
 
-TEST_F(ChecksTest, SuccessorIn480IsReportedAsMissing) {
+// Classes run from 1 to 480: the last one is a class like any other.
+TEST_F(ChecksTest, ClassAt480IsFoundAsSuccessorAndDestination) {
     Class(1, 1000, 1, 0, 9, 1000, 2);
     Class(480, 1000, 2, 0, 9, 1000, 2);
+    Path(1, 1000, 1000, 2, 5);
     CheckClasses();
-    ASSERT_FALSE(shown().empty());
-    EXPECT_EQ(shown()[0].prompt,
-              "The class to go to through succession does not exist.\nOriginating class:  1 (A)");
-    EXPECT_EQ(m.gDetSuccessor(1), 1);
+    EXPECT_TRUE(shown().empty()) << shown()[0].prompt;
+    EXPECT_EQ(m.gDetSuccessor(1), 480);
+    EXPECT_EQ(m.gDetSuccessor(480), 480);
+    EXPECT_EQ(m.gCurPathToClass(1, 1), 480);
 }
 
 TEST_F(ChecksTest, MissingDestinationsListNumberBelow1001AndNamesAbove) {

@@ -133,7 +133,9 @@ TEST_F(BatchEndToEnd, DamagedProjectsAreRefusedAndEveryOtherKeepsItsOutput) {
         EXPECT_NE(said.find(d.said), std::string::npos) << d.name << "\n" << said;
         EXPECT_FALSE(std::filesystem::exists(out / d.name)) << d.name;
     }
-    EXPECT_NE(said.find("The state class 1DF does not exist; these pathways lead into it:"), std::string::npos)
+    EXPECT_NE(said.find("The state class 1DF (project 'NoClass', table DeterministicTransition, field StateClassID)"
+                        " has no deterministic pathway"),
+              std::string::npos)
         << said;
     EXPECT_LE(Lines(out / "NoClass" / "ClassesSummary.csv"), 1);
 }

@@ -87,8 +87,9 @@ const Damage kDamages[] = {
     {"negative area", "UPDATE InitialConditions SET Area = -1", 3,
      {"Area of region 'Valley' (table InitialConditions)", "takes 100", "not saved"}},
     {"no area", "UPDATE InitialConditions SET Area = NULL", 3, {"Area of region 'Valley'", "not saved"}},
-    {"class reached by succession has no successor", "DELETE FROM DeterministicTransition WHERE StateClassID = 8", 3,
-     {"3300) has no successor", "succession from class", "(2300)", "not saved"}},
+    {"class without its deterministic pathway", "DELETE FROM DeterministicTransition WHERE StateClassID = 8", 3,
+     {"Error opening the project.", "The state class 3300 (project 'O'Brien",
+      "table DeterministicTransition, field StateClassID) has no deterministic pathway"}},
 };
 
 TEST(BatchRefusals, DamagedProjectIsNamedAndItsRowsStayAsTheyWere) {
@@ -115,6 +116,40 @@ TEST(BatchRefusals, SoundProjectIsSaved) {
     const stored::Batch batch = RunBatch(dir, db);
     EXPECT_EQ(batch.exitCode, 0) << batch.said;
     EXPECT_NE(DumpProject(db, 1, true), before);
+}
+
+// 480 classes, the most a project holds: a pathway and a succession into
+// the last of them run like any other.
+TEST(BatchRefusals, ProjectOf480ClassesRunsIntoItsLastClass) {
+    TempDir dir;
+    const fs::path db = CopyOf(dir, "one_project.mdb");
+    Exec(db,
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 476)"
+         " INSERT INTO CoverType (ProjectID, CoverType, Name, Abbreviation, Description)"
+         " SELECT 1, 'C' || i, 'Cover ' || i, 'A' || i, ' ' FROM n;"
+         "INSERT INTO StateClass (ProjectID, CoverTypeID, StructuralStageID)"
+         " SELECT 1, CoverTypeID, 4 FROM CoverType WHERE CoverType LIKE 'C%' ORDER BY CoverTypeID;"
+         "INSERT INTO DeterministicTransition (PVTID, StateClassID, ToStateClassID, StartAge, EndAge)"
+         " SELECT 1, StateClassID, StateClassID, 0, 999 FROM StateClass WHERE StateClassID > 8 ORDER BY StateClassID;"
+         "UPDATE ProbabilisticTransition SET ToStateClassID = (SELECT max(StateClassID) FROM StateClass)"
+         " WHERE StateClassID = 8;"
+         "UPDATE DeterministicTransition SET ToStateClassID = (SELECT max(StateClassID) FROM StateClass)"
+         " WHERE StateClassID = 7");
+    ASSERT_EQ(stored::Select(db, "SELECT count(*) FROM StateClass WHERE ProjectID = 1"), "480|\n");
+    const std::string before = DumpProject(db, 1, true);
+    const stored::Batch batch = RunBatch(dir, db);
+    EXPECT_EQ(batch.exitCode, 0) << batch.said;
+    EXPECT_EQ(batch.said.find("does not exist"), std::string::npos) << batch.said;
+    EXPECT_NE(DumpProject(db, 1, true), before) << "not saved";
+    // Saved as it was read: the pathway and the succession still lead into the last class.
+    EXPECT_EQ(stored::Select(db, "SELECT count(*) FROM ProbabilisticTransition p JOIN StateClass sc"
+                                 " ON sc.StateClassID = p.ToStateClassID JOIN CoverType c USING (CoverTypeID)"
+                                 " WHERE c.CoverType = 'C476'"),
+              "1|\n");
+    EXPECT_EQ(stored::Select(db, "SELECT count(*) FROM DeterministicTransition d JOIN StateClass sc"
+                                 " ON sc.StateClassID = d.ToStateClassID JOIN CoverType c USING (CoverTypeID)"
+                                 " WHERE c.CoverType = 'C476'"),
+              "2|\n");
 }
 
 // Start-up, as a shell hands the command line over ('@' the database, '%'

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CSession.h"
@@ -108,8 +109,6 @@ std::vector<Damage> OneProjectDamages(const fs::path& db) {
          "ProbabilisticTransitionGroupID", {"transition group 1 in interval 1"}},
         {"area limit by group without intervals", "DELETE FROM AreaLimitByGroupTimestep", "AreaLimitByGroup",
          "TimestepNum", {"but the project has no area-limit intervals", "a save would not keep it."}},
-        {"interval start copied", Copied(db, "AreaLimitByGroupTimestep", ""), "AreaLimitByGroupTimestep",
-         "StepStart", {"is for timestep 1, as is the row with key"}},
         {"one interval start alone",
          "DELETE FROM AreaLimitByGroup; DELETE FROM AreaLimitByGroupTimestep WHERE StepStart > 1",
          "AreaLimitByGroupTimestep", "StepStart", {"is for timestep 1, but it is the only one"}},
@@ -134,7 +133,9 @@ std::vector<Damage> OneProjectDamages(const fs::path& db) {
         {"temporal multiplier beyond the simulations", "UPDATE TemporalMultiplier SET Simulation = 2",
          "TemporalMultiplier", "Simulation", {"simulation 2, timestep 5, but the project runs 1 simulation:"}},
         {"temporal multiplier of simulation 0", "UPDATE TemporalMultiplier SET Simulation = 0", "TemporalMultiplier",
-         "Simulation", {"but the project runs 1 simulation:"}},
+         "Simulation", {"simulation 0, timestep 5, but simulations are numbered from 1: a save would not keep it."}},
+        {"temporal multiplier of timestep 0", "UPDATE TemporalMultiplier SET TimeStep = 0", "TemporalMultiplier",
+         "TimeStep", {"simulation 1, timestep 0, but timesteps are numbered from 1: a save would not keep it."}},
         {"temporal multiplier beyond the timesteps", "UPDATE TemporalMultiplier SET TimeStep = 101",
          "TemporalMultiplier", "TimeStep", {"timestep 101, but the project runs 100 timesteps:"}},
         {"initial-conditions record copied", Copied(db, "InitialConditionsDetails", ""), "InitialConditionsDetails",
@@ -145,11 +146,9 @@ std::vector<Damage> OneProjectDamages(const fs::path& db) {
         {"initial-conditions record of no share", "UPDATE InitialConditionsDetails SET Proportion = 0"
          " WHERE rowid = (SELECT min(rowid) FROM InitialConditionsDetails)",
          "InitialConditionsDetails", "Proportion", {"but its proportion 0", "is not above 0"}},
-        {"group membership copied", Copied(db, "ProbTransGroupProbTrans", ""), "ProbTransGroupProbTrans",
-         "probabilisticTransitionTypeID", {"is for transition type FIRE in transition group 1, as is another row"}},
         {"region name twice",
-         "INSERT INTO Region (PVTID, RegionNumber, Name, Description) SELECT PVTID, 2, 'VALLEY', '' FROM Region",
-         "Region", "Name", {"is for the name '", "as is the row with key"}},
+         "INSERT INTO Region (PVTID, RegionNumber, Name, Description) SELECT PVTID, 2, Name, '' FROM Region",
+         "Region", "Name", {"The region 2 'Valley' (", "has the name of region 1.", "rename region 2."}},
         {"stored ending conditions copied", Copied(db, "OutputEndingConditions", ""), "OutputEndingConditions",
          "StateClassID", {"is for class 1100, as is another row"}},
         {"stored mean copied", Copied(db, "OutputProbabilisticTransitionMean", ""),
@@ -228,9 +227,6 @@ TEST_F(ProjectPlacesTest, RowMovedToAPlaceOfAnotherProjectIsRefusedThere) {
         {"temporal multiplier", moved("TemporalMultiplier", "ProbabilisticTransitionTypeID",
                                       "ProbabilisticTransitionType", "ProbabilisticTransitionType"),
          "TemporalMultiplier", "ProbabilisticTransitionTypeID", {"transition type FIRE, simulation 1, timestep 5"}},
-        {"interval start", "UPDATE AreaLimitByGroupTimestep SET ProjectID = 2 WHERE rowid ="
-                           " (SELECT min(rowid) FROM AreaLimitByGroupTimestep)",
-         "AreaLimitByGroupTimestep", "StepStart", {"is for timestep 1, as is the row with key"}},
     };
     const fs::path db = dir_ / "damaged.mdb";
     ASSERT_EQ(LoadRefusal(two, 2), "");
@@ -326,6 +322,149 @@ TEST_F(ProjectPlacesTest, BatchOfTheProgramExitsThreeAndStoresNothing) {
         EXPECT_TRUE(Has(batch.said, kProject + std::string(d->table) + ", field " + d->field + ")")) << batch.said;
         EXPECT_EQ(DumpEveryTable(db), before);
     }
+}
+
+
+// Rows the load would read into one another, or pass over, with the whole
+// message each is refused with.
+struct Mixed {
+    const char* name;
+    std::string sql;
+    std::string said;
+};
+
+std::vector<Mixed> MixedRows() {
+    const std::string project = "(project 'O'Brien/../x\"; DROP TABLE Project;--', table ";
+    const std::string classOf = "(SELECT sc.StateClassID FROM StateClass sc JOIN CoverType c USING (CoverTypeID)"
+                                " JOIN StructuralStage s USING (StructuralStageID)"
+                                " WHERE s.StructuralStage || c.CoverType = ";
+    const std::string region = "INSERT INTO Region (PVTID, RegionNumber, Name, Description) SELECT PVTID, ";
+    return {
+        {"two regions of exactly one name", region + "2, Name, '' FROM Region",
+         "The region 2 'Valley' " + project +
+             "Region, field Name) has the name of region 1. The pathways of a region are found by its name, so each"
+             " of the two would be given the pathways of both: rename region 2."},
+        {"region numbers with a gap", region + "3, 'North', '' FROM Region",
+         "The region 'North' " + project +
+             "Region, field RegionNumber) has the number 3, but no region of the pathway set has the"
+             " number 2: regions are numbered 1, 2, 3... without a gap."},
+        {"region numbers not from 1", "UPDATE Region SET RegionNumber = 2",
+         "The region 'Valley' " + project +
+             "Region, field RegionNumber) has the number 2, but no region of the pathway set has the"
+             " number 1: regions are numbered 1, 2, 3... without a gap."},
+        {"a class without its deterministic pathway",
+         "DELETE FROM DeterministicTransition WHERE StateClassID = " + classOf + "'3300')",
+         "The state class 3300 " + project +
+             "DeterministicTransition, field StateClassID) has no deterministic pathway (its ages and successor)."
+             " The classes are read from these rows, so the class would be left out with its diagram place,"
+             " pathways and initial conditions."},
+        // Their diagram places then stand for one class as well: the code is told first.
+        {"two state classes of one code",
+         "UPDATE StateClass SET StructuralStageID = (SELECT StructuralStageID FROM StructuralStage"
+         " WHERE StructuralStage = 2 AND ProjectID = 1) WHERE StateClassID = " + classOf + "'3300')",
+         "You have specified the same code '2300' for more than one state class in your model."},
+    };
+}
+
+TEST_F(ProjectPlacesTest, RowsTheLoadWouldMixOrPassOverAreRefusedWithTheirMessage) {
+    const fs::path db = dir_ / "damaged.mdb";
+    for (const Mixed& d : MixedRows()) {
+        SCOPED_TRACE(d.name);
+        fs::copy_file(rich_, db, fs::copy_options::overwrite_existing);
+        Exec(db, d.sql);
+        const std::string bytes = ReadFileBytes(db);
+        EXPECT_EQ(LoadRefusal(db, 1), "Error opening the project.\r\n" + d.said);
+        EXPECT_EQ(ReadFileBytes(db), bytes);
+
+        const std::string before = DumpEveryTable(db);
+        const stored::Batch batch = stored::RunBatch(dir_, db);
+        EXPECT_EQ(batch.exitCode, 3) << batch.said;
+        EXPECT_TRUE(Has(batch.said, d.said)) << batch.said;
+        EXPECT_EQ(DumpEveryTable(db), before);
+    }
+}
+
+// Rows that look alike to the database but that memory holds apart (region
+// names that differ in case, interval starts as a list), or as one (a group
+// given a type twice): each opens, saves, opens again and runs in the
+// program's batch, the rows as the first save wrote them.
+TEST_F(ProjectPlacesTest, RowsMemoryHoldsApartOrAsOneOpenSaveAndRun) {
+    const struct {
+        const char* name;
+        std::string sql;
+        std::string rows;  // what is to be kept, as SQL
+        const char* saved;  // the rows after a save
+    } cases[] = {
+        {"region names that differ in case",
+         "INSERT INTO Region (PVTID, RegionNumber, Name, Description) SELECT PVTID, 2, 'valley', '' FROM Region;"
+         "INSERT INTO ProbabilisticTransition (PVTID, RegionID, ProbabilisticTransitionTypeID, StateClassID,"
+         " ToStateClassID, MinAge, MaxAge, Probability, TSD, RelativeAge, KeepRelAge, Proportion, TSDMax, RelTSD)"
+         " SELECT PVTID, (SELECT max(RegionID) FROM Region), ProbabilisticTransitionTypeID, StateClassID,"
+         " ToStateClassID, MinAge, MaxAge, Probability / 2, TSD, RelativeAge, KeepRelAge, Proportion, TSDMax, RelTSD"
+         " FROM ProbabilisticTransition",
+         "SELECT rg.RegionNumber, rg.Name, t.ProbabilisticTransitionType, s.StructuralStage || c.CoverType,"
+         " p.Probability FROM ProbabilisticTransition p JOIN Region rg USING (RegionID)"
+         " JOIN ProbabilisticTransitionType t USING (ProbabilisticTransitionTypeID)"
+         " JOIN StateClass sc ON sc.StateClassID = p.StateClassID JOIN CoverType c ON c.CoverTypeID = sc.CoverTypeID"
+         " JOIN StructuralStage s ON s.StructuralStageID = sc.StructuralStageID ORDER BY 1, 3, 4",
+         "1|Valley|FIRE|1200|0.04|\n1|Valley|FIRE|2300|0.02|\n1|Valley|FIRE|3300|0.005|\n1|Valley|GRAZ|1100|0.1|\n"
+         "2|valley|FIRE|1200|0.02|\n2|valley|FIRE|2300|0.01|\n2|valley|FIRE|3300|0.0025|\n2|valley|GRAZ|1100|0.05|\n"},
+        {"a type listed twice in one group", Copied(rich_, "ProbTransGroupProbTrans", ""),
+         "SELECT t.ProbabilisticTransitionType, g.ProbabilisticTransitionGroup FROM ProbTransGroupProbTrans m"
+         " JOIN ProbabilisticTransitionType t ON t.ProbabilisticTransitionTypeID = m.probabilisticTransitionTypeID"
+         " JOIN ProbabilisticTransitionGroup g ON g.ProbabilisticTransitionGroupID = m.probabilisticTransitionGroupID"
+         " ORDER BY 1, 2",
+         "FIRE|1|\nGRAZ|2|\n"},
+        {"an interval start given twice",
+         "DELETE FROM AreaLimitByGroupTimestep;"
+         "INSERT INTO AreaLimitByGroupTimestep (ProjectID, StepStart) VALUES (1, 1), (1, 20), (1, 20), (1, 40)",
+         "SELECT StepStart FROM AreaLimitByGroupTimestep ORDER BY StepStart",
+         "1|\n20|\n20|\n40|\n"},
+    };
+    const fs::path db = dir_ / "alike.mdb";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::copy_file(rich_, db, fs::copy_options::overwrite_existing);
+        Exec(db, c.sql);
+        {
+            const stored::OpenInProcess open(db);
+            model().gProjectID = 1;
+            ASSERT_NO_THROW(LoadProjectFromDB());
+            ASSERT_TRUE(SaveProjectToDB(false));
+        }
+        EXPECT_EQ(Select(db, c.rows), c.saved);
+        EXPECT_EQ(LoadRefusal(db, 1), "");
+        const stored::Batch batch = stored::RunBatch(dir_, db);
+        EXPECT_EQ(batch.exitCode, 0) << batch.said;
+        EXPECT_EQ(Select(db, c.rows), c.saved);
+        EXPECT_EQ(LoadRefusal(db, 1), "");
+    }
+}
+
+// A group given a type twice takes one of the type's three group slots and
+// counts the type once among the group's members.
+TEST_F(ProjectPlacesTest, TypeListedTwiceInAGroupIsOneMembershipInMemory) {
+    const auto groups = [](const fs::path& db) {
+        const stored::OpenInProcess open(db);
+        model().gProjectID = 1;
+        LoadProjectFromDB();
+        const Model& m = model();
+        return std::pair{m.gTransTypeGroups, m.gTransGroupMembers};
+    };
+    const auto same = [](const MArray<I16, 2>& a, const MArray<I16, 2>& b) {
+        if (a.UBound(1) != b.UBound(1) || a.UBound(2) != b.UBound(2)) return false;
+        for (int i = 0; i <= a.UBound(1); ++i)
+            for (int j = 0; j <= a.UBound(2); ++j)
+                if (a(i, j) != b(i, j)) return false;
+        return true;
+    };
+    const auto sound = groups(rich_);
+    const fs::path db = dir_ / "twice.mdb";
+    fs::copy_file(rich_, db);
+    Exec(db, Copied(rich_, "ProbTransGroupProbTrans", ""));
+    const auto twice = groups(db);
+    EXPECT_TRUE(same(twice.first, sound.first));
+    EXPECT_TRUE(same(twice.second, sound.second));
 }
 
 }  // namespace

@@ -156,6 +156,28 @@ TEST_F(StoreTest, UnnamedGroupsAndTypesAreNotStored) {
     EXPECT_EQ(model().gTransTypeDescriptions(2), "");
 }
 
+// A group given a type twice in memory is one membership: one row, read
+// back into one slot.
+TEST_F(StoreTest, AGroupGivenATypeTwiceIsStoredOnce) {
+    BuildSample();
+    Model& m = model();
+    const long rows = [&] {
+        SaveAll(true);
+        return Count("ProbTransGroupProbTrans");
+    }();
+    const int16_t g = m.gTransTypeGroups(1, 2);  // "7"
+    ASSERT_GT(g, 0);
+    const int16_t second = m.gTransTypeGroups(2, 2);
+    m.gTransTypeGroups(2, 2) = g;
+    m.gTransTypeGroups(3, 2) = second;
+    SaveAll(false);
+    EXPECT_EQ(Count("ProbTransGroupProbTrans"), rows);
+    LoadTransitionDefsFromDB();
+    EXPECT_EQ(m.gTransTypeGroups(1, 2), g);
+    EXPECT_EQ(m.gTransTypeGroups(2, 2), second);
+    EXPECT_EQ(m.gTransTypeGroups(3, 2), 0);
+}
+
 TEST_F(StoreTest, StagesExistThroughTheirAbbreviation) {
     BuildSample();
     Model& m = model();

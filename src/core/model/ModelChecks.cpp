@@ -110,7 +110,7 @@ void CheckClasses() {
             }
         }
 
-        if (m.gDetSuccessor(k) == 0 || (m.gClassCover(p, k) >= 1 && m.gDetSuccessor(k) >= MaxClassSlots)) {
+        if (m.gDetSuccessor(k) == 0 || (m.gClassCover(p, k) >= 1 && m.gDetSuccessor(k) > MaxClassSlots)) {
             MsgBox(std::string("The class to go to through succession does not exist.") + LF +
                        "Originating class: " + ClassLabel(k),
                    mb::OKOnly, kWarning);
@@ -127,7 +127,7 @@ void CheckClasses() {
         for (int n = 1; n <= paths; ++n) {
             const int16_t type = m.gPathType(p, k, n);
             const int16_t to = m.gCurPathToClass(k, n);
-            if (to == 0 || to >= MaxClassSlots) {
+            if (to == 0 || to > MaxClassSlots) {
                 if (missing.empty())
                     missing = std::string("The class to go to after the following disturbance(s) does not exist.") +
                               LF + "Please remember to change the destination." + LF +
