@@ -1,5 +1,6 @@
 #include "core/CommandGate.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/CSession.h"
@@ -24,6 +25,15 @@ std::vector<MenuSetting> MenuState(bool HideVariationMenu) {
     // Exit would give up the project under the run, as the close boxes would
     // (they are refused while it runs).
     state.push_back({"MenuFileExit", MenuProperty::Enabled, !running});
+    // A menu of the bar that the table leaves alone is drawn as the gate
+    // treats it: under a run only Help opens.
+    for (const MenuEntry& e : MainMenuEntries()) {
+        if (e.level != 0 || e.hidden || std::string(e.name) == "MenuHelp") continue;
+        const bool named = std::any_of(state.begin(), state.end(), [&e](const MenuSetting& s) {
+            return s.property == MenuProperty::Enabled && std::string(s.entry) == e.name;
+        });
+        if (!named) state.push_back({e.name, MenuProperty::Enabled, !running});
+    }
     if (model().gSetLocMode == -1)
         for (const std::string& name : SetLocationMenus())
             state.push_back({name.c_str(), MenuProperty::Enabled, false});

@@ -138,7 +138,8 @@ bool SavePVTFiles() {
         return false;
     }
     if (!m.gProjectName.empty()) tf.gFileBaseName = m.gProjectName;
-    bool complete = SaveScenarioFile();
+    // A failed scenario file is reported by its writer; nothing after it is written.
+    if (!SaveScenarioFile()) return false;
     if (m.gClassSlot(0) == 1) {
         try {
             SaveLocationFile();
@@ -152,9 +153,9 @@ bool SavePVTFiles() {
     if (tf.gAttributesChanged) {
         bool ask = false;
         std::string folder = tf.gExportFolder;
-        complete = SaveAttributeFile(ask, folder) && complete;
+        return SaveAttributeFile(ask, folder);
     }
-    return complete;
+    return true;
 }
 
 void ExportPVTFiles() {

@@ -26,6 +26,7 @@
 #include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
+#include "platform/staged_files.h"
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
 #include "core/StatusPanels.h"
@@ -326,6 +327,37 @@ std::string GraphOptionsText() {
     return flags;
 }
 
+// The names an export gives the project and its files, kept to put back
+// when it fails.
+class ExportedNames {
+public:
+    ExportedNames()
+        : files_(textFiles()),
+          projectName_(model().gProjectName),
+          header_(model().ScenarioHeader),
+          setNames_(model().gPVTNames),
+          definitionFiles_(model().gDefinitionFiles),
+          attFile_(model().gAttFileName),
+          scenarioLabel_(statusStrip().SCNLabel()) {}
+    void Restore() const {
+        Model& m = model();
+        textFiles() = files_;
+        m.gProjectName = projectName_;
+        m.ScenarioHeader = header_;
+        m.gPVTNames = setNames_;
+        m.gDefinitionFiles = definitionFiles_;
+        m.gAttFileName = attFile_;
+        statusStrip().SetSCNLabel(scenarioLabel_);
+    }
+
+private:
+    TextFileState files_;
+    std::string projectName_;
+    ScenarioHeaderRecord header_;
+    MArray<std::string, 1> setNames_, definitionFiles_;
+    std::string attFile_, scenarioLabel_;
+};
+
 // The single TSD group the file can carry; nullopt when the user cancels.
 std::optional<int16_t> ChooseTSDGroup() {
     const Model& m = model();
@@ -525,11 +557,18 @@ void MenuFileExportProjectfiles_Click() {
     struct FolderGuard {
         ~FolderGuard() { textFiles().gExportFolder.clear(); }
     } guard;
+    // A failed export leaves the disk and the names in memory as they were:
+    // every file is written under a name of its own and put in place only
+    // when all of them are complete.
+    const ExportedNames before;
+    textio::StagedFiles staged;
+    std::filesystem::path madeFolder;
     try {
         m.gProjectName = GetFileBaseName(chosen);
         tf.gExportFolder = PathInFolder(GetParentPath(chosen), m.gProjectName);
         if (!std::filesystem::create_directory(tf.gExportFolder))
             throw KelvoError(kelvo_err::PathFileAccess, "Kelvo", "Path/File access error");
+        madeFolder = tf.gExportFolder;
         tf.gPRJFileName = PathInFolder(tf.gExportFolder, m.gProjectName + ".PRJ");
         textio::TextWriter out;
         out.Open(tf.gPRJFileName);
@@ -540,7 +579,12 @@ void MenuFileExportProjectfiles_Click() {
         ExportDefinitionFiles();
         WriteProjectFileLines(out, *tsdGroup);
         out.Close();
+        staged.Commit();
     } catch (const std::exception&) {
+        staged.Discard();
+        std::error_code ec;
+        if (!madeFolder.empty()) std::filesystem::remove(madeFolder, ec);  // only when empty
+        before.Restore();
         MsgBox("Error creating the new Project file.", mb::OKOnly, kWriteTitle);
         return;
     }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/kelvo_error.h"
+#include "platform/staged_files.h"
 
 namespace textio {
 
@@ -193,6 +194,55 @@ void AppendInt(std::string& out, long long v) {
 }
 
 // ---------------------------------------------------------------------------
+// StagedFiles
+
+namespace {
+thread_local StagedFiles* tCurrentStaging = nullptr;
+}  // namespace
+
+StagedFiles::StagedFiles() : outer_(tCurrentStaging) { tCurrentStaging = this; }
+
+StagedFiles::~StagedFiles() {
+    Discard();
+    tCurrentStaging = outer_;
+}
+
+StagedFiles* StagedFiles::Current() { return tCurrentStaging; }
+
+std::filesystem::path StagedFiles::Stage(const std::filesystem::path& target) {
+    for (const File& f : files_)
+        if (f.target == target) return f.written;
+    // Beside the target, so that putting it in place is a rename within
+    // one folder.
+    std::filesystem::path written = target;
+    written.replace_filename("." + target.filename().string() + ".~" + std::to_string(files_.size()));
+    files_.push_back({written, target});
+    return written;
+}
+
+void StagedFiles::Commit() {
+    // No longer staging: the files put in place are the targets' now.
+    tCurrentStaging = outer_;
+    std::vector<File> files = std::move(files_);
+    files_.clear();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::error_code ec;
+        std::filesystem::rename(files[i].written, files[i].target, ec);
+        if (!ec) continue;
+        for (std::size_t k = i; k < files.size(); ++k) std::filesystem::remove(files[k].written, ec);
+        Raise(kelvo_err::PathFileAccess, "Path/File access error");
+    }
+}
+
+void StagedFiles::Discard() {
+    for (const File& f : files_) {
+        std::error_code ec;
+        std::filesystem::remove(f.written, ec);
+    }
+    files_.clear();
+}
+
+// ---------------------------------------------------------------------------
 // TextWriter
 
 namespace {
@@ -213,7 +263,9 @@ void TextWriter::Open(const std::filesystem::path& path, bool append) {
     buf_.clear();
     column_ = 1;
     writeFieldOpen_ = false;
-    file_ = std::fopen(path.c_str(), append ? "ab" : "wb");
+    StagedFiles* staged = append ? nullptr : StagedFiles::Current();
+    const std::filesystem::path written = staged ? staged->Stage(path) : path;
+    file_ = std::fopen(written.c_str(), append ? "ab" : "wb");
     if (!file_) {
         std::error_code ec;
         const auto parent = path.parent_path();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <new>
 
 #include <unistd.h>
@@ -227,8 +228,10 @@ namespace {
 
 // Reads a count box: floor of its number. On a box that is no number, or
 // whose whole part is below 1 or beyond 16 bits, shows the message and
-// returns 0; a whole part below 1 is also written back into the box.
-int ReadCountBox(std::string& box, const std::string& belowOne, const std::string& tooLarge) {
+// returns 0; a whole part below 1 is also written back into the box, and
+// shown there (rewritten) before the message comes up.
+int ReadCountBox(std::string& box, const std::function<void()>& rewritten, const std::string& belowOne,
+                 const std::string& tooLarge) {
     const auto v = ParseNumberText(box);
     if (!v) {
         Show(belowOne, mb::Exclamation, "ERROR");
@@ -237,6 +240,7 @@ int ReadCountBox(std::string& box, const std::string& belowOne, const std::strin
     const double whole = std::floor(*v);
     if (whole < 1) {
         box = textio::DoubleText(whole);
+        rewritten();
         Show(belowOne, mb::Exclamation, "ERROR");
         return 0;
     }
@@ -249,17 +253,22 @@ int ReadCountBox(std::string& box, const std::string& belowOne, const std::strin
 
 // The two boxes as generation and saving read them: false after a message
 // when either holds no usable count.
-bool ReadYearsAndSequences(std::string& txtYears, std::string& txtMC, int& years, int& sequences) {
+bool ReadYearsAndSequences(std::string& txtYears, std::string& txtMC, int& years, int& sequences,
+                           const SeqforgeMain::BoxesShown& boxesShown) {
+    const std::function<void()> rewritten = [&] {
+        if (boxesShown) boxesShown(txtYears, txtMC);
+    };
     if (txtYears.empty() || txtMC.empty()) {
         Show("You must ensure that you enter values for both the number of years and the number "
              "of sequences.",
              mb::Exclamation);
         return false;
     }
-    years = ReadCountBox(txtYears, "You must enter a positive number of years",
+    years = ReadCountBox(txtYears, rewritten, "You must enter a positive number of years",
                          "The number of years must not exceed 32767.");
     if (years < 1) return false;
-    sequences = ReadCountBox(txtMC, "You must enter a number 1 or greater for the number of sequences to create.",
+    sequences = ReadCountBox(txtMC, rewritten,
+                             "You must enter a number 1 or greater for the number of sequences to create.",
                              "The number of sequences must not exceed 32767.");
     return sequences >= 1;
 }
@@ -271,7 +280,7 @@ bool SeqforgeMain::cmdGenerate_Click(std::string& txtYears, std::string& txtMC) 
     GridValues values;
     if (!ReadGridChecked(values)) return false;
     int years = 0, sequences = 0;
-    if (!ReadYearsAndSequences(txtYears, txtMC, years, sequences)) return false;
+    if (!ReadYearsAndSequences(txtYears, txtMC, years, sequences, boxesShown)) return false;
 
     const int ysgCount = data_.YsgCount();
     // Refused before anything is allocated: a table larger than the memory
@@ -339,7 +348,7 @@ bool SeqforgeMain::MenuFileSaveMCM_Click(std::string& txtYears, std::string& txt
     // The boxes as they read now; the table holds no years or sequences
     // beyond those of the last generation.
     int years = 0, sequences = 0;
-    if (!ReadYearsAndSequences(txtYears, txtMC, years, sequences)) return false;
+    if (!ReadYearsAndSequences(txtYears, txtMC, years, sequences, boxesShown)) return false;
     // Told only once the file holds them: a cancelled dialog writes nothing.
     const bool shortened = years > yearTypeSeq_.years() || sequences > yearTypeSeq_.sequences();
     years = std::min(years, yearTypeSeq_.years());

@@ -4,6 +4,7 @@
 // user through the host (messages, file dialogs).
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "platform/rng.h"
@@ -44,6 +45,10 @@ public:
     bool MenuFileExit_Click();
     // The two boxes go in and may come back rewritten.
     bool cmdGenerate_Click(std::string& txtYears, std::string& txtMC);
+    // Shows the two boxes as rewritten, before the message that explains
+    // the rewrite comes up (the window sets it).
+    using BoxesShown = std::function<void(const std::string& years, const std::string& sequences)>;
+    BoxesShown boxesShown;
     // Memory the table may take; 0 (the default) asks the system for the
     // memory it has available.
     uint64_t memoryForTable = 0;

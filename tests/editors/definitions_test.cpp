@@ -249,7 +249,13 @@ TEST_F(DefinitionsTest, DeletingAndAddingTypesRelaysEveryTypeTable) {
     ASSERT_TRUE(ed.cmdDelete_Click(TabTransTypes, RowWithCode(TabTransTypes, "1")));
     const int r = ed.cmdNew_Click(TabTransTypes);
     ed.Row(TabTransTypes, r).Cells[ColName] = "Wind";
-    ASSERT_TRUE(ed.SaveAll());
+    // OK cannot close on a type without a group: it stores nothing.
+    EXPECT_FALSE(ed.SaveAll());
+    EXPECT_EQ(GetTransTypeNumber("1"), 1000);
+    EXPECT_FALSE(statusStrip().Modified());
+    // The tab's own store gives the new type no group.
+    ed.SaveDefinitionTab(TabTransTypes);
+    ASSERT_FALSE(ed.TabDirty[TabTransTypes]);
 
     // Insects (was index 2, 1001) -> index 1, 1000; Harvest (3, 1002) -> 2, 1001; Wind 3, 1002.
     ASSERT_EQ(m.gNumTransTypes, 3);

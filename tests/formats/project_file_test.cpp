@@ -1,12 +1,16 @@
 #include "formats/ProjectFile.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
 
 #include "store/ProjectSettingStrings.h"
 #include "pathway_fixture.h"
 #include "platform/kelvo_error.h"
 #include "platform/textio.h"
 #include "core/StatusPanels.h"
+#include "store/CProject.h"
 
 namespace {
 
@@ -242,6 +246,129 @@ TEST_F(ProjectFileTest, ASecondExportToTheSameFolderFails) {
     EXPECT_EQ(shown()[0].prompt, "Error creating the new Project file.");
     EXPECT_EQ(shown()[0].title, "ERROR: Project file (save)");
     EXPECT_TRUE(textFiles().gExportFolder.empty());
+}
+
+namespace {
+
+std::shared_ptr<CAttr> TextAttribute(const std::string& name, int classIndex, const std::string& text) {
+    auto a = std::make_shared<CAttr>();
+    a->ID(gProject()->AttrText()->Count() + 100);
+    a->Name(name);
+    gProject()->AttrText()->Add(a);
+    auto v = std::make_shared<CAttValue>();
+    v->ID(classIndex);
+    v->StateClassID(classIndex);
+    v->Text(text);
+    a->Values().Add(v);
+    return a;
+}
+
+// Every file under folder with its bytes, names relative to it.
+std::map<std::string, std::string> FilesUnder(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            files[std::filesystem::relative(e.path(), folder).string()] = ReadFileBytes(e.path());
+    return files;
+}
+
+}  // namespace
+
+// An export that fails at any of its files leaves the disk as it was: no
+// file cut short, none of the export's files, no folder of its own, the
+// files it would have replaced with their old bytes, and the project's
+// names of its files as before. The cause mended, the same export succeeds.
+TEST_F(ProjectFileTest, AFailedExportLeavesTheFilesAsTheyWere) {
+    const std::string cantCreate = "Error creating the new Project file.";
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;   // before the export
+        std::vector<std::string> said;                   // every message, in order
+        std::function<void()> mend;      // the cause taken away
+    } const cases[] = {
+        {"LetterInAClassCode",
+         [this] {
+             const int16_t shrub = AddCoverTypeCode("SHR");
+             m.gClassCover(1, 2) = shrub;  // class 1SHR cannot be a number
+             MakeCurrent(1);
+         },
+         {"Error writing file", cantCreate},
+         [this] {
+             m.gClassCover(1, 2) = Cover410;
+             MakeCurrent(1);
+         }},
+        {"FolderThere",
+         [this] {
+             std::filesystem::create_directories(dir / "Out");
+             WriteFileBytes(dir / "Out" / "Out.PRJ", "old project file");
+             WriteFileBytes(dir / "Out" / "Out.PVT", "old pathway file");
+         },
+         {cantCreate},
+         [this] { std::filesystem::remove_all(dir / "Out"); }},
+        {"LocationsStillBeingPlaced",
+         [this] {
+             m.gSetLocMode = -1;
+             msgs().answers = {mb::No, mb::No};
+         },
+         {"Are you done making changes to the locations?", "Do you want to save the file anyway?",
+          "No information was saved. Finish with the locations and try again.", cantCreate},
+         [this] { m.gSetLocMode = 0; }},
+        // The pathway, scenario and location files are written, one
+        // descriptor file replaces an old one outside the folder, and the
+        // next descriptor file cannot be created.
+        {"DescriptorFileInNoFolder",
+         [this] {
+             gProject() = std::make_shared<CProject>();
+             TextAttribute("Notes", 1, "Young stand");
+             TextAttribute("More", 2, "Old stand");
+             textFiles().gAttributesChanged = true;
+             WriteFileBytes(dir / "old.DES", "old descriptors");
+             msgs().answers = {mb::Yes, mb::Yes, mb::Yes};  // Notes; overwrite old.DES; More
+             dialogs().answers.push_back(Path("old.DES"));
+             dialogs().answers.push_back((dir / "nowhere" / "more.DES").string());
+         },
+         {"Do you also wish to save the text descriptors for the attribute:\n\"Notes\" ?", "",
+          "Do you also wish to save the text descriptors for the attribute:\n\"More\" ?",
+          "Error occurred while saving Attribute files.", cantCreate},
+         [this] { msgs().answers = {mb::No, mb::No}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        TwoRegionModel();
+        c.arrange();
+        const std::map<std::string, std::string> before = FilesUnder(dir.path());
+        const Model names = m;
+        const TextFileState files = textFiles();
+        shown().clear();
+        dialogs().answers.push_front((dir / "Out.PRJ").string());
+        MenuFileExportProjectfiles_Click();
+
+        std::vector<std::string> said;
+        for (const auto& s : shown()) said.push_back(s.prompt);
+        std::vector<std::string> expected = c.said;
+        // The question before replacing an existing file names it.
+        for (std::string& e : expected)
+            if (e.empty()) e = "Do you wish to overwrite the file:\n" + Path("old.DES") + "?";
+        EXPECT_EQ(said, expected);
+        EXPECT_EQ(shown().back().title, "ERROR: Project file (save)");
+        EXPECT_EQ(FilesUnder(dir.path()), before);
+        EXPECT_EQ(std::filesystem::exists(dir / "Out"), before.count("Out/Out.PRJ") > 0);
+        EXPECT_EQ(m.gProjectName, names.gProjectName);
+        for (int i = 1; i <= 3; ++i) EXPECT_EQ(m.ScenarioHeader.FileNames[i], names.ScenarioHeader.FileNames[i]);
+        for (int i = 1; i <= 5; ++i) EXPECT_EQ(m.gDefinitionFiles(i), names.gDefinitionFiles(i));
+        EXPECT_EQ(m.gAttFileName, names.gAttFileName);
+        EXPECT_EQ(textFiles().gICFileName, files.gICFileName);
+        EXPECT_EQ(textFiles().gFileBaseName, files.gFileBaseName);
+        EXPECT_EQ(textFiles().gAttributesChanged, files.gAttributesChanged);
+        EXPECT_TRUE(textFiles().gExportFolder.empty());
+
+        c.mend();
+        EXPECT_TRUE(ExportAs("Out")) << (shown().empty() ? "" : shown().back().prompt);
+        EXPECT_TRUE(std::filesystem::exists(dir / "Out" / "Out.PVT"));
+        std::filesystem::remove_all(dir / "Out");
+    }
+    gProject().reset();
 }
 
 TEST_F(ProjectFileTest, TwoTSDGroupsAskOnceAndCancelWritesNothing) {

@@ -500,6 +500,16 @@ void DefinitionsEditor::SaveDefinitionTab(int Index) {
     statusStrip().SetModified(true);
 }
 
+namespace {
+
+void ShowTypeWithoutGroup() {
+    MsgBox("Each Transition Type must be\xC2\xA0" "assigned to at least one Transition Group. Please "
+           "correct this using the Types button on the Transition Groups tab\xC2\xA0" "before proceeding.",
+           mb::Exclamation);
+}
+
+}  // namespace
+
 void DefinitionsEditor::StoreRows(int Index) {
     switch (Index) {
     case TabCoverTypes: SaveCoverTypes(); break;
@@ -782,18 +792,30 @@ bool DefinitionsEditor::SaveAll() {
         if (TabDirty[i] && (HasDuplicateCodes(i) || !CheckRequiredFields(i))) return false;
     const Model before = model();
     const auto dirtyBefore = TabDirty;
-    bool done = false;
+    bool stored = false, done = false;
     const bool ok = HandleErrors(kForm, "SaveAll", [&] {
         for (int i = 0; i < DefTabCount; ++i) {
             if (!TabDirty[i]) continue;
-            SaveDefinitionTab(i);
-            if (TabDirty[i]) return;
+            StoreRows(i);
+            TabDirty[i] = false;
+            stored = true;
         }
         done = true;
     });
-    if (ok && done) return true;
+    // The window cannot close on a type without a group: such a store is
+    // refused whole, so that the project is not marked for nothing.
+    if (ok && done && stored && CheckNotAllTTAssigned()) {
+        done = false;
+        ShowTypeWithoutGroup();
+    }
+    if (ok && done) {
+        if (stored) statusStrip().SetModified(true);
+        return true;
+    }
     model() = before;
     TabDirty = dirtyBefore;
+    // The boxes may show names of the store given up.
+    if (stored) DrawBoxesIfLoaded();
     return false;
 }
 
@@ -815,9 +837,7 @@ bool DefinitionsEditor::Form_QueryUnload(int ShownTab) {
             }
         }
         if (CheckNotAllTTAssigned()) {
-            MsgBox("Each Transition Type must be\xC2\xA0" "assigned to at least one Transition Group. Please "
-                   "correct this using the Types button on the Transition Groups tab\xC2\xA0" "before proceeding.",
-                   mb::Exclamation);
+            ShowTypeWithoutGroup();
             stay = true;
             FillDefGrid(TabTransTypes);
         }

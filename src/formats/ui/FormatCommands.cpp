@@ -68,7 +68,13 @@ void ConnectFormatCommands(MainForm& form) {
     form.Connect(QStringLiteral("MenuFileImportDefStage"), [] { MenuFileImportDefStage_Click(); });
     form.Connect(QStringLiteral("MenuFileExportDef"), [] { MenuFileExportDef_Click(); });
     form.Connect(QStringLiteral("MenuFileImportIC"), [] { MenuFileImportIC_Click(); });
-    form.Connect(QStringLiteral("MenuFileImportPVT"), [] { MenuFileImportPVT_Click(); });
+    form.Connect(QStringLiteral("MenuFileImportPVT"), [&form] {
+        MenuFileImportPVT_Click();
+        // The strip was on show with the project the import started from; an
+        // import given up after its reset closed that project's diagram, and
+        // with it the strip, but the program goes on with its strip.
+        form.ShowStatusWindow();
+    });
     form.Connect(QStringLiteral("MenuFileImportScen"), [] { MenuFileImportScen_Click(); });
     form.Connect(QStringLiteral("MenuFileImportAttrs"), [] { MenuFileImportAttrs_Click(); });
     form.Connect(QStringLiteral("MenuFileExportAttrs"), [] { MenuFileExportAttrs_Click(); });

@@ -1,8 +1,13 @@
 #include "run/ui/RunWindow.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QEvent>
+#include <QKeySequence>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QShortcutEvent>
 #include <QMdiSubWindow>
 #include <QWidget>
 #include <algorithm>
@@ -27,7 +32,38 @@ RunInputGuard::RunInputGuard(QWidget* window) {
 
 RunInputGuard::~RunInputGuard() { qApp->removeEventFilter(this); }
 
+namespace {
+
+// The menu of the bar that a click, a move of the pointer or an access key
+// reaches; null for any other event.
+QAction* MenuReached(const QMenuBar* bar, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return bar->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    case QEvent::Shortcut: {
+        const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+        for (QAction* a : bar->actions())
+            if (a->isVisible() && QKeySequence::mnemonic(a->text()) == key) return a;
+        return nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
 bool RunInputGuard::eventFilter(QObject* watched, QEvent* event) {
+    // The menus the gate lets through a run (Help) open by click and access
+    // key as they are drawn; the bar takes nothing else.
+    if (auto* bar = qobject_cast<QMenuBar*>(watched)) {
+        if (QAction* a = MenuReached(bar, event); a && CommandReachable(a->objectName().toStdString()))
+            return false;
+        // A pointer over a menu it may not open, or off the menus, opens none.
+        if (event->type() == QEvent::MouseMove) return Guards(bar);
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -40,15 +76,17 @@ bool RunInputGuard::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::Close: {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (!w) return false;
-        const QWidget* top = w->window();
-        if (std::none_of(windows_.begin(), windows_.end(), [top](const QPointer<QWidget>& p) { return p == top; }))
-            return false;
+        if (!w || !Guards(w)) return false;
         event->ignore();
         return true;
     }
     default: return false;
     }
+}
+
+bool RunInputGuard::Guards(const QWidget* w) const {
+    const QWidget* top = w->window();
+    return std::any_of(windows_.begin(), windows_.end(), [top](const QPointer<QWidget>& p) { return p == top; });
 }
 
 MainRunWindow::MainRunWindow(MainForm& form) : form_(form) {}

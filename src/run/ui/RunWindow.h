@@ -13,7 +13,8 @@ class frmBatchRun;
 // While a run goes on the windows open at its start (the main window and the
 // project's other windows) keep painting, but no click, key or close reaches
 // them: nothing may change the model under the run. Dialogs that the run
-// itself opens are windows of their own and stay usable.
+// itself opens are windows of their own and stay usable, and the menu bar
+// opens, by click and access key, the menus the gate lets through (Help).
 class RunInputGuard : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The widget is in one of the windows that take no input.
+    bool Guards(const QWidget* w) const;
     std::vector<QPointer<QWidget>> windows_;
 };
 

@@ -182,9 +182,14 @@ void Main::MenuFileSaveParam_Click() { logic_.MenuFileSaveParam_Click(); }
 void Main::WithBoxes(const std::function<void(std::string&, std::string&)>& command) {
     std::string years = txtYears->text().toStdString();
     std::string sequences = txtMC->text().toStdString();
+    auto show = [this](const std::string& y, const std::string& s) {
+        txtYears->setText(QString::fromStdString(y));
+        txtMC->setText(QString::fromStdString(s));
+    };
+    logic_.boxesShown = show;
     command(years, sequences);
-    txtYears->setText(QString::fromStdString(years));
-    txtMC->setText(QString::fromStdString(sequences));
+    logic_.boxesShown = nullptr;
+    show(years, sequences);
 }
 
 void Main::MenuFileSaveMCM_Click() {

@@ -10,6 +10,7 @@
 
 #include "app_fixture.h"
 #include "core/StatusStrip.h"
+#include "core/ui/Status.h"
 #include "core/model/Model.h"
 #include "diagram/DiagramState.h"
 
@@ -115,6 +116,8 @@ public:
         EXPECT_TRUE(MenuEnabled("MenuFileNew"));
         EXPECT_TRUE(MenuEnabled("MenuFileOpenProject"));
         EXPECT_FALSE(m.gBulkLoad);
+        // The strip's window stays on show whatever the import left.
+        EXPECT_TRUE(form->statusWindow()->window()->isVisible());
         if (ends == Ends::Before) {
             EXPECT_EQ(m.gProjectID, stored);
             EXPECT_EQ(m.gProjectName, "Savanna");
@@ -381,6 +384,35 @@ TEST_F(ProjectFileImport, EveryWayOutOfAPathwayImportLeavesOneWholeState) {
         BackTo(QStringLiteral("Savanna"));
         EXPECT_EQ(model().gNumClasses, 4);
     }
+}
+
+// File > Import > PVT of a scenario file in a new project never saved: the
+// failure is said once, no project is left open (the new one was given up
+// with the reset), the strip's window stays, and File > New and File > Open
+// go on from there.
+TEST_F(ProjectFileImport, APathwayImportFailingInANewProjectLeavesAUsableProgram) {
+    OpenSavanna();
+    CloseProject();
+    NewExampleModel();
+    ASSERT_EQ(model().gProjectID, 0);
+    ASSERT_TRUE(statusStrip().Modified());
+    const std::string scn = Copy("savanna.SCN");
+    host.messages.shown.clear();
+    host.messages.answers = {mb::OK};  // the substantial change
+    host.files.answers = {scn};
+    Menu("MenuFileImportPVT");
+    std::vector<std::string> said = Prompts();
+    ASSERT_EQ(said.size(), 2u) << Shown();
+    EXPECT_EQ(said[1].rfind("Error (13) occurred in MainForm.ImportPVT():\r\n", 0), 0u) << said[1];
+    EXPECT_NE(said[1].find("Type mismatch"), std::string::npos) << said[1];
+    ExpectEnds(Ends::NoProject, "", 0);
+
+    NewProject();
+    EXPECT_TRUE(diagram().FormLoaded) << Shown();
+    EXPECT_TRUE(form->statusWindow()->window()->isVisible());
+    CloseProject();
+    OpenProject(QStringLiteral("Savanna"));
+    ExpectEnds(Ends::Before, "Savanna", 4);
 }
 
 // The project a stopped import leaves is one of its own: it saves as a new

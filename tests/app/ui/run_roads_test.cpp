@@ -4,6 +4,8 @@
 // program's state sets: Close after an export's save question, the greyed
 // panels that still open their dialogs, and Window > Cascade.
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <filesystem>
@@ -205,6 +207,71 @@ TEST_F(RunRoads, EveryRoadDuringARunIsRefusedOrHarmless) {
             ExpectMenusAsTheStateSays();
             runSettings().gDoVariations = false;
         }
+    }
+}
+
+// Under a run the menu bar is drawn as it works: Help alone is enabled, and
+// it opens by a click and by Alt+H; every other menu is grey and opens by
+// neither, nor does a pointer moved onto it from the open Help menu.
+TEST_F(RunRoads, OnlyHelpOpensDuringARunAsItIsDrawn) {
+    QMenuBar* bar = form->menuBar();
+    auto clickOn = [this, bar](const char* menu) {
+        return [this, bar, menu] {
+            form->activateWindow();
+            QApplication::setActiveWindow(form.get());
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(form->Menu(QString::fromLatin1(menu))).center());
+        };
+    };
+    auto altKey = [this](Qt::Key key) { return [this, key] { Press(key, Qt::AltModifier); }; };
+    const struct Road {
+        const char* name;
+        std::function<void()> act;
+        const char* opens;   // the menu of the bar shown afterwards, "" for none
+    } roads[] = {
+        {"ClickHelp", clickOn("MenuHelp"), "MenuHelp"},
+        {"AltH", altKey(Qt::Key_H), "MenuHelp"},
+        {"ClickFile", clickOn("MenuFile"), ""},
+        {"AltF", altKey(Qt::Key_F), ""},
+        {"ClickRun", clickOn("MenuRun"), ""},
+        {"AltR", altKey(Qt::Key_R), ""},
+        {"HelpThenPointerOnFile",
+         [this, bar, clickOn] {
+             clickOn("MenuHelp")();
+             QTest::mouseMove(bar, bar->actionGeometry(form->Menu(QStringLiteral("MenuFile"))).center());
+         },
+         "MenuHelp"},
+    };
+    auto shownMenus = [this, bar] {
+        std::string shown;
+        for (QAction* a : bar->actions())
+            if (a->menu() && a->menu()->isVisible()) shown += a->objectName().toStdString();
+        return shown;
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.name);
+        std::string drawnEnabled, opened;
+        const During d = RunDoing([this] { Menu("MenuRunStartModel"); },
+                                  [&] {
+                                      for (QAction* a : bar->actions())
+                                          if (a->isVisible() && a->isEnabled())
+                                              drawnEnabled += a->objectName().toStdString() + " ";
+                                      r.act();
+                                      Settle();
+                                      opened = shownMenus();
+                                      for (QAction* a : bar->actions())
+                                          if (a->menu()) a->menu()->hide();
+                                  });
+        Settle();
+        ASSERT_TRUE(d.acted);
+        EXPECT_TRUE(d.running);
+        EXPECT_EQ(drawnEnabled, "MenuHelp ");
+        EXPECT_EQ(opened, r.opens);
+        EXPECT_EQ(Complaints(), "");
+        EXPECT_FALSE(RunIsGoingOn());
+        EXPECT_TRUE(ResultsAreValid());
+        // After the run every menu is drawn as the state says again.
+        EXPECT_TRUE(form->Menu(QStringLiteral("MenuFile"))->isEnabled());
+        ExpectMenusAsTheStateSays();
     }
 }
 

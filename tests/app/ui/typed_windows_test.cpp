@@ -15,6 +15,8 @@
 #include "editors/attributes/ui/AttrGridView.h"
 #include "editors/attributes/ui/frmAttCalc2.h"
 #include "editors/attributes/ui/frmAttrCategorical.h"
+#include "core/StaleResults.h"
+#include "core/StatusStrip.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
@@ -151,6 +153,64 @@ TEST_F(TypedWindows, DefinitionsWithTextCodesSaveAllTabsOrNone) {
     Menu("MenuFilePropDefinitions");
     stored();
     CheckAfterReopen({stored});
+}
+
+// OK refused because a transition type would have no group stores nothing:
+// the project is not marked, its results and menus stay, and the rows typed
+// stay in the window for the user to mend or give up.
+TEST_F(TypedWindows, DefinitionsOKRefusedForATypeWithoutAGroupChangesNothing) {
+    const std::string noGroup =
+        "Each Transition Type must be\xC2\xA0" "assigned to at least one Transition Group. Please correct this "
+        "using the Types button on the Transition Groups tab\xC2\xA0" "before proceeding.";
+    struct Row {
+        const char* name;
+        bool renameCoverType;   // a tab that passes its own checks is changed too
+    } const rows[] = {{"NewTypeAlone", false}, {"NewTypeBesideACoverTypeName", true}};
+    Menu("MenuRunStartModel");
+    ASSERT_TRUE(ResultsAreValid()) << Shown();
+    std::string forest = "410";
+    const int16_t forestNumber = GetCoverTypeNumber(forest);
+    const std::string forestName = GetCoverTypeName(forestNumber);
+    ASSERT_EQ(forestName, "Forest");
+    const int16_t types = model().gNumTransTypes;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        host.messages.shown.clear();
+        OnModal<frmDefinitions>([&](frmDefinitions& d) {
+            if (r.renameCoverType) {
+                ClickTab(d.DefTabs, TabCoverTypes);
+                TypeIntoCell(d.vsFlex[TabCoverTypes], 0, ColName, "Woodland", Qt::Key_Tab);
+                ASSERT_EQ(d.vsFlex[TabCoverTypes]->item(0, ColCode)->text(), "410");
+            }
+            ClickTab(d.DefTabs, TabTransTypes);
+            QTableWidget* grid = d.vsFlex[TabTransTypes];
+            Click(d.cmdNew[TabTransTypes]);
+            const int row = grid->rowCount() - 1;
+            TypeIntoCell(grid, row, ColCode, QStringLiteral("BUG"), Qt::Key_Tab);
+            TypeIntoCell(grid, row, ColName, QStringLiteral("Beetles"), Qt::Key_Tab);
+            Click(d.cmdOK);
+            EXPECT_EQ(host.messages.lastPrompt(), noGroup);
+            EXPECT_TRUE(d.isVisible());
+            // Under the window still open: nothing of the OK reached the project.
+            EXPECT_FALSE(statusStrip().Modified());
+            EXPECT_EQ(model().gNumTransTypes, types);
+            EXPECT_EQ(GetTransTypeNumber("BUG"), -1);
+            EXPECT_EQ(GetCoverTypeName(forestNumber), forestName);
+            EXPECT_EQ(grid->item(row, ColName)->text(), "Beetles");
+            Click(d.cmdCancel);
+            if (d.isVisible()) {
+                ADD_FAILURE() << "Cancel left the window open: " << Shown();
+                d.done(QDialog::Rejected);
+            }
+        });
+        Menu("MenuFilePropDefinitions");
+        EXPECT_EQ(shown().size(), 1u) << Shown();
+        EXPECT_FALSE(statusStrip().Modified());
+        EXPECT_TRUE(ResultsAreValid());
+        EXPECT_TRUE(form->Menu(QStringLiteral("MenuRunGraphResults"))->isEnabled());
+        EXPECT_EQ(model().gNumTransTypes, types);
+        EXPECT_EQ(GetCoverTypeName(forestNumber), forestName);
+    }
 }
 
 // --- Regions ---------------------------------------------------------------------------------

@@ -210,3 +210,59 @@ TEST(SeqforgeWindow, ParametersTypedIntoTheGridReachTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes what the two boxes say whenever a message comes up.
+class BoxesAtMessages : public ScriptedMessages {
+public:
+    explicit BoxesAtMessages(Main& w) : w_(w) {}
+    int MsgBox(const std::string& prompt, int style, const std::string& title) override {
+        seen.push_back(w_.txtYears->text().toStdString() + "|" + w_.txtMC->text().toStdString());
+        return ScriptedMessages::MsgBox(prompt, style, title);
+    }
+    std::vector<std::string> seen;
+
+private:
+    Main& w_;
+};
+
+}  // namespace
+
+// A count below 1 is rewritten into its box, and the box says so while the
+// message about it is up; a box that is no number is left as typed.
+TEST(SeqforgeWindow, ACountBelowOneIsInItsBoxBeforeTheMessage) {
+    const struct Case {
+        const char* years;
+        const char* mc;
+        const char* message;
+        const char* boxes;   // years|sequences while the message is up
+    } cases[] = {
+        {"-3.5", "2", "You must enter a positive number of years", "-4|2"},
+        {"0.4", "2", "You must enter a positive number of years", "0|2"},
+        {"3", "-0.5", "You must enter a number 1 or greater for the number of sequences to create.", "3|-1"},
+        {"x", "2", "You must enter a positive number of years", "x|2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.years) + "/" + c.mc);
+        ScriptedHost host;
+        Main w;
+        LoadFireFiles(w, host);
+        BoxesAtMessages messages(w);
+        host.messages.shown.clear();
+        Host h = ::host();
+        h.messages = &messages;
+        InstallHost(h);
+        TypeIntoBox(w.txtYears, QString::fromLatin1(c.years));
+        TypeIntoBox(w.txtMC, QString::fromLatin1(c.mc));
+        Click(w.cmdGenerate);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].prompt, c.message);
+        EXPECT_EQ(messages.seen, std::vector<std::string>{c.boxes});
+        const std::string after = w.txtYears->text().toStdString() + "|" + w.txtMC->text().toStdString();
+        EXPECT_EQ(after, c.boxes);
+        EXPECT_FALSE(w.MenuFileSaveMCM->isEnabled());
+        h.messages = &host.messages;
+        InstallHost(h);
+    }
+}
