@@ -233,7 +233,9 @@ TEST_F(StoreTest, PathwaySetNameWordsJoinAndTheFileBaseNameKeepsTheStoredText) {
     EXPECT_EQ(Text("SELECT Description FROM Region WHERE RegionNumber = 2"), "No description provided");
 }
 
-TEST_F(StoreTest, RegionNumbersWithAGapLoadAsThatManyRegions) {
+// A whole load refuses a gap first (project_places_test); the region loader
+// on its own places each region at its number.
+TEST_F(StoreTest, TheRegionLoaderPlacesEachRegionAtItsNumber) {
     BuildSample();
     SaveAll(true);
     DbExecute("INSERT INTO Region (PVTID, RegionNumber, Name) VALUES (?, 4, 'South')", {pvtID});
