@@ -37,6 +37,7 @@
 #include "store/natural_rows.h"
 #include "store/stored_project.h"
 #include "store/ui/frmOpenProject.h"
+#include "support/mouse_input.h"
 
 namespace {
 
@@ -250,6 +251,27 @@ const Road kRoads[] = {
          t.ImportConditions();
      },
      kRegionNames, "Valley|\nvalley|\n"},
+    {"ScenarioImported",
+     [](EveryRoad& t) {
+         t.Example();
+         const fs::path files = t.ExampleFiles({{"two.SCN", TwoRegionScenario("Hills")}});
+         t.host.files.answers = {(files / "two.SCN").string()};
+         t.host.messages.answers = {mb::Yes};
+         t.Menu("MenuFileImportScen");
+         ASSERT_EQ(model().gNumRegions, 2) << t.Shown();
+     },
+     kRegionNames, "Valley|\nHills|\n"},
+    // Refused at its import: the project keeps the regions it had.
+    {"ScenarioWithRegionsOfOneName",
+     [](EveryRoad& t) {
+         t.Example();
+         const fs::path files = t.ExampleFiles({{"two.SCN", TwoRegionScenario("Valley")}});
+         t.host.files.answers = {(files / "two.SCN").string()};
+         t.host.messages.answers = {mb::Yes};
+         t.Menu("MenuFileImportScen");
+         EXPECT_NE(t.Shown().find("The following region is named twice in your scenario file."), std::string::npos)
+             << t.Shown();
+     }},
     {"TypeListedTwiceInOneGroup",
      [](EveryRoad& t) {
          const fs::path files = t.ExampleFiles({{"distcode.txt", "FIRE 1 1 0 Fire\r\nGRAZ  2  0  0  Grazing\r\n"}});
@@ -398,6 +420,15 @@ const Road kRoads[] = {
          EXPECT_EQ(t.host.messages.lastPrompt().rfind("That Region name already exists. Please enter another name", 0),
                    0u)
              << t.Shown();
+         // The same by a double-click on the name.
+         t.host.messages.shown.clear();
+         t.host.messages.inputs = {std::string("Valley")};
+         MouseClick(w->vsFlex->viewport(), w->vsFlex->visualItemRect(w->vsFlex->item(1, 1)).center(), Qt::NoModifier,
+                    true);
+         EXPECT_TRUE(t.host.messages.inputs.empty()) << "no question asked";
+         EXPECT_NE(t.Shown().find("That Region name already exists. Please enter another name"), std::string::npos)
+             << t.Shown();
+         EXPECT_EQ(model().gRegionNames(2), "Hills");
          t.RenameRegion(*w, 1, "Upland");
          Click(w->cmdOK);
          ASSERT_EQ(model().gNumRegions, 2) << t.Shown();
