@@ -584,8 +584,12 @@ TEST_P(EveryRoadLaw, WhatTheRoadStoresOpensRunsAndSavesUnchanged) {
     EXPECT_EQ(batch.exitCode, 0) << batch.said;
     EXPECT_EQ(stored::NaturalRows(copy), stored) << "after the batch's save";
 
+    // The save writes the project again (its classes under new keys).
+    const char* const keysUsed = "SELECT seq FROM sqlite_sequence WHERE name = 'StateClass'";
+    const std::string keysBefore = Select(CurrentDb(), keysUsed);
     Menu("MenuSave");
     EXPECT_EQ(Complaints(), "");
+    EXPECT_NE(Select(CurrentDb(), keysUsed), keysBefore) << "File > Save wrote nothing";
     EXPECT_EQ(stored::NaturalRows(CurrentDb()), stored) << "after File > Open and File > Save";
 }
 
