@@ -70,8 +70,18 @@ std::string Load(OpenInProcess& open, int key) {
     return said;
 }
 
+// What a load and a save change in an earlier build's rows, on purpose: a
+// region without initial conditions was stored with area 0, and the load
+// gives it the default area.
+const char* const kKnownChanges =
+    "UPDATE InitialConditions SET Area = 100 WHERE Area = 0"
+    " AND InitialConditionsID NOT IN (SELECT InitialConditionsID FROM InitialConditionsDetails)";
+
 void OpensRunsAndSavesUnchanged(const TempDir& dir, const fs::path& db) {
-    const std::string rows = NaturalRows(db);
+    const fs::path expected = dir / "expected.mdb";
+    fs::copy_file(db, expected);
+    Exec(expected, kKnownChanges);
+    const std::string rows = NaturalRows(expected);
     ASSERT_NE(rows.find("Project '"), std::string::npos) << rows;
 
     // The load and the save of the windows, project by project.
