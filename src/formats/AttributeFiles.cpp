@@ -485,11 +485,20 @@ bool ReadsBackAfterALoad(const std::string& path) {
 // slot) and the class's text.
 void ReadDescriptorFile(const std::string& path, int k, AttributeRead& r) {
     const Model& m = model();
+    bool told = false;
     for (const DescriptorRecord& record : ParseDescriptorFile(path, CurrentPVTNumber())) {
-        if (ClassNumberOfCode(record.code) == -1)
-            throw AttrReadFailure{std::string(CRLF) + "The following class found in " + m.gAttFileName +
-                                  " is not defined." + CRLF + CRLF + "     Class Code" + CRLF + "     " + record.code +
-                                  CRLF + CRLF + "Please fix the files and import the project again."};
+        if (ClassNumberOfCode(record.code) == -1) {
+            const std::string message = std::string(CRLF) + "The following class found in " + m.gAttFileName +
+                                        " is not defined." + CRLF + CRLF + "     Class Code" + CRLF + "     " +
+                                        record.code + CRLF + CRLF + "Please fix the files and import the project again.";
+            // An import stops there. A project's load keeps its other
+            // attributes and texts: earlier builds saved projects naming a
+            // descriptor file in a pathway file's codes, which no load knows.
+            if (!m.gBulkLoad) throw AttrReadFailure{message};
+            if (!told) MsgBox(message, mb::Exclamation, kReadTitle);
+            told = true;
+            continue;
+        }
         const int c = ClassOfCode(m.gCurPVT, record.code);
         const int slot = TextSlot(record.slot);
         if (c > 0 && slot >= 0 && slot <= r.textSlots) AppendText(r.Text(c, slot, k), record.text);

@@ -372,6 +372,29 @@ TEST_F(ClassCodesAcrossARestart, ADescriptorFileInThePathwayFilesCodesDoesNotSto
     }
 }
 
+// A project an earlier build saved with an attribute file naming, at every
+// class, a descriptor file in the pathway file's codes: its load says which
+// class it does not know, once, and keeps every other attribute.
+TEST_F(ClassCodesAcrossARestart, AnEarlierBuildsDescriptorFileInThePathwayFilesCodesLeavesTheOtherAttributes) {
+    FirstModel();
+    if (HasFatalFailure()) return;
+    SaveWithAttributes(mb::No);
+    if (HasFatalFailure()) return;
+    const std::string des =
+        Write("pvt.DES", " 1, 1001 1 \r\n\"Open grass\"\r\n 1, 2001 1 \r\n\"Shrubs\"\r\n");
+    Write("Savanna.ATT", " 1, 2,\"Vol\", \"Notes\"\r\n 1, 2,\"Numerical\", \"Text filename\"\r\n"
+                         " 1, 2,\"m3\", \"\"\r\n"
+                         " 1, 1100,  12.5, \"" + des + "\"\r\n 1, 1200,  3, \"" + des + "\"\r\n"
+                         " 1, 2300,  40, \"" + des + "\"\r\n 1, 3300,  250, \"" + des + "\"\r\n");
+    Restart();
+    if (HasFatalFailure()) return;
+    LoadAttributes();
+    ASSERT_EQ(host_.messages.shown.size(), 1u) << Said();
+    EXPECT_NE(Said().find("is not defined."), std::string::npos) << Said();
+    EXPECT_NE(Said().find("1001"), std::string::npos) << Said();
+    EXPECT_EQ(Attributes(), "1100: Vol=12.5 Notes= \n1200: Vol=3 Notes= \n2300: Vol=40 Notes= \n3300: Vol=250 Notes= \n");
+}
+
 // A text of any shape given to one class, beside a plain text for the next:
 // each comes back as given through the project's save and a restart, an
 // export, and its import into a new project.
