@@ -36,6 +36,7 @@
 #include "editors/transitions/ui/TransitionGridView.h"
 #include "editors/transitions/ui/TransitionWindows.h"
 #include "graphs/ui/frmGraphOpt.h"
+#include "multipliers/annual/TemporalSequencing.h"
 #include "multipliers/annual/ui/TemporalWindows.h"
 #include "multipliers/landscape/ui/frmTSDGroups.h"
 #include "multipliers/landscape/ui/frmTransMult.h"
@@ -187,6 +188,13 @@ public:
         Click(w->cmdOK);
         QApplication::processEvents();
         EXPECT_EQ(Showing<SourceFrm>(), nullptr) << Shown();
+    }
+
+    // A multiplier-sequence file: two timesteps of fire for simulation 1.
+    fs::path SequenceFile() {
+        const fs::path mcm = dir / "law.MCM";
+        WriteFileBytes(mcm, " 2  1 \r\n 1 \"Fires\"  1 \r\n 0       FIRE\r\n 1       1.5\r\n 2       .5\r\n-999\r\n");
+        return mcm;
     }
 
     // A temporal multiplier file of the lines given, the answer to the next
@@ -638,6 +646,27 @@ const Road kRoads[] = {
                                              });
      },
      "SELECT COUNT(*) FROM TemporalMultiplier", "1|\n"},
+    {"TemporalMultipliersFromASequenceFile",
+     [](EveryRoad& t) {
+         t.Example();
+         t.host.files.answers = {t.SequenceFile().string()};
+         t.Menu("MenuFileImportMultsTempMCM");
+         EXPECT_EQ(t.Shown(), "[Successfully loaded 2 Temporal Multipliers.] ");
+     },
+     "SELECT COUNT(*) FROM TemporalMultiplier", "2|\n"},
+    {"SequencingFromAFile",
+     [](EveryRoad& t) {
+         t.Example();
+         const fs::path mcm = t.SequenceFile();
+         t.OnModal<frmAnnMultSeq>([&mcm](frmAnnMultSeq& d) {
+             Click(d.optVar[msReadFromFile]);
+             TypeIntoBox(d.txtVar, QString::fromStdString(mcm.string()), Qt::Key_unknown);
+             Click(d.cmdOK);
+         });
+         t.Menu("MenuVarTempSeq");
+         EXPECT_EQ(t.Shown(), "");
+     },
+     "SELECT MCSequence, MCMultiplierFilename LIKE '%law.MCM' FROM Project", "3|1|\n"},
     {"AreaLimitsByTypeAndByGroupWithIntervals",
      [](EveryRoad& t) {
          t.Example();
@@ -717,6 +746,15 @@ const Road kRoads[] = {
          ASSERT_EQ(model().gClassExists(5), 0) << t.Shown();
      },
      "SELECT COUNT(*) FROM StateClass", "4|\n"},
+    {"ClassLocationsSet",
+     [](EveryRoad& t) {
+         t.Example();
+         t.host.messages.inputs = {std::string("2")};
+         t.Menu("MenuDSetLoc");
+         ASSERT_EQ(model().gDiagramRows, 2) << t.Shown();
+         t.Menu("MenuDSetLoc");
+         EXPECT_EQ(model().gSetLocMode, 0);
+     }},
     {"ProjectNameAndDescription",
      [](EveryRoad& t) {
          t.Example();
