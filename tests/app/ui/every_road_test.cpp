@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <filesystem>
@@ -659,14 +660,16 @@ const Road kRoads[] = {
          t.Example();
          const fs::path mcm = t.SequenceFile();
          t.OnModal<frmAnnMultSeq>([&mcm](frmAnnMultSeq& d) {
-             Click(d.optVar[msReadFromFile]);
+             QRadioButton* fromFile = d.optVar[msReadFromFile];
+             QTest::mouseClick(fromFile, Qt::LeftButton, {}, QPoint(6, fromFile->height() / 2));
              TypeIntoBox(d.txtVar, QString::fromStdString(mcm.string()), Qt::Key_unknown);
              Click(d.cmdOK);
          });
          t.Menu("MenuVarTempSeq");
          EXPECT_EQ(t.Shown(), "");
+         EXPECT_EQ(runSettings().gMCSequence, msReadFromFile);
      },
-     "SELECT MCSequence, MCMultiplierFilename LIKE '%law.MCM' FROM Project", "3|1|\n"},
+     "SELECT MCSequence, MCMultiplierFilename LIKE '%law.MCM' FROM Project", "2|1|\n"},
     {"AreaLimitsByTypeAndByGroupWithIntervals",
      [](EveryRoad& t) {
          t.Example();
