@@ -41,6 +41,8 @@
 #include "multipliers/annual/ui/TemporalWindows.h"
 #include "multipliers/landscape/ui/frmTSDGroups.h"
 #include "multipliers/landscape/ui/frmTransMult.h"
+#include "multipliers/landscape/ui/frmTrend.h"
+#include "run/RunSettingsIC.h"
 #include "run/ui/frmRunSettings.h"
 #include "run/ui/frmTimeIntervals.h"
 #include "sim/ui/frmAreaLimit.h"
@@ -717,6 +719,34 @@ const Road kRoads[] = {
          EXPECT_EQ(t.Complaints(), "");
      },
      "SELECT BatchSequence <> '' FROM Project", "1|\n"},
+    {"InitialConditionTyped",
+     [](EveryRoad& t) {
+         t.Example();
+         t.RunSettings([](frmRunSettings& d) {
+             ClickTab(d.tabOptions, 1);
+             // Class A's row, below the two rows of headings.
+             TypeIntoCell(d.gridIC, 2, icPropn, QStringLiteral("0.4"));
+         });
+     },
+     "SELECT COUNT(*) FROM InitialConditionsDetails WHERE Proportion BETWEEN 0.39 AND 0.41", "1|\n"},
+    {"TrendMultipliers",
+     [](EveryRoad& t) {
+         t.Example();
+         t.Menu("MenuVarTrendEdit");
+         frmTrend* w = t.Showing<frmTrend>();
+         ASSERT_NE(w, nullptr) << t.Shown();
+         if (w->MenuMultOff->isChecked()) w->MenuMultOff->trigger();
+         ClickCell(w->gridDist, RowOf(w->gridDist, 1, "Fire"), 1);
+         TypeIntoBox(w->txtYears, QStringLiteral("20"));
+         TypeIntoBox(w->txtStep, QStringLiteral("10"));
+         Click(w->cmdApply);
+         TypeIntoCell(w->gridMult, 10, 1, QStringLiteral("1.5"));
+         // The save asks where the trend file goes.
+         t.host.files.answers = {(t.dir / "law.TRD").string()};
+         Click(w->cmdOK);
+         EXPECT_EQ(t.Complaints(), "");
+     },
+     "SELECT DoTrend <> 0 FROM Project", "1|\n"},
     // --- the diagram's classes and the project's name ---
     {"ClassCopied",
      [](EveryRoad& t) {
