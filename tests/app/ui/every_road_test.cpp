@@ -5,8 +5,11 @@
 // stored row of the project (keys shown as the rows they name; run output
 // and dates left out) is the same after each of them.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <filesystem>
@@ -28,15 +31,25 @@
 #include "editors/definitions/Definitions.h"
 #include "editors/definitions/ui/frmDefinitions.h"
 #include "editors/regions/ui/Regions.h"
+#include "editors/regions/ui/frmRegionSeq.h"
 #include "editors/transitions/DetermGrid.h"
 #include "editors/transitions/ProbGrid.h"
 #include "editors/transitions/ui/TransitionGridView.h"
 #include "editors/transitions/ui/TransitionWindows.h"
 #include "graphs/ui/frmGraphOpt.h"
+#include "multipliers/annual/TemporalSequencing.h"
+#include "multipliers/annual/ui/TemporalWindows.h"
+#include "multipliers/landscape/ui/frmTSDGroups.h"
+#include "multipliers/landscape/ui/frmTransMult.h"
+#include "multipliers/landscape/ui/frmTrend.h"
+#include "run/RunSettingsIC.h"
 #include "run/ui/frmRunSettings.h"
+#include "run/ui/frmTimeIntervals.h"
+#include "sim/ui/frmAreaLimit.h"
 #include "store/natural_rows.h"
 #include "store/stored_project.h"
 #include "store/ui/frmOpenProject.h"
+#include "store/ui/frmSaveAs.h"
 #include "support/mouse_input.h"
 
 namespace {
@@ -48,6 +61,13 @@ const fs::path kExamples = fs::path(KELVO_BIN_DIR) / "examples";
 const char* const kNewRegionTaken = "That Region name already exists. Please enter another name for the new region.";
 
 using stored::Select;
+
+// The example's two-region scenario with its second region named as given.
+std::string TwoRegionScenario(const std::string& second) {
+    std::string text = TwoRegionExampleScenario();
+    text.replace(text.find("Hills"), 5, second);
+    return text;
+}
 
 class EveryRoad : public KelvoApp {
 public:
@@ -116,6 +136,18 @@ public:
         host.messages.shown.clear();
     }
 
+    // The example, then File > Import > Scenario of its scenario with a
+    // second region, "Hills".
+    void TwoRegionExample() {
+        Example();
+        const fs::path files = ExampleFiles({{"two.SCN", TwoRegionScenario("Hills")}});
+        host.files.answers = {(files / "two.SCN").string()};
+        host.messages.answers = {mb::Yes};
+        Menu("MenuFileImportScen");
+        ASSERT_EQ(model().gNumRegions, 2) << Shown();
+        host.messages.shown.clear();
+    }
+
     Regions* OpenRegions() {
         Menu("MenuFilePropMngRegion");
         Regions* w = Showing<Regions>();
@@ -159,6 +191,38 @@ public:
         Click(w->cmdOK);
         QApplication::processEvents();
         EXPECT_EQ(Showing<SourceFrm>(), nullptr) << Shown();
+    }
+
+    // A multiplier-sequence file: two timesteps of fire for simulation 1.
+    fs::path SequenceFile() {
+        const fs::path mcm = dir / "law.MCM";
+        WriteFileBytes(mcm, " 2  1 \r\n 1 \"Fires\"  1 \r\n 0       FIRE\r\n 1       1.5\r\n 2       .5\r\n-999\r\n");
+        return mcm;
+    }
+
+    // A temporal multiplier file of the lines given, the answer to the next
+    // file dialog; yes, the multipliers held are replaced.
+    void TemporalFileChosen(const char* lines) {
+        const fs::path csv = dir / "temporal.csv";
+        WriteFileBytes(csv, std::string("\"ProbabilisticTransitionType_Name\",\"Simulation\",\"Timestep\",\"Multiplier\"\r\n") +
+                                lines);
+        host.files.answers = {csv.string()};
+        host.messages.answers = {mb::Yes};
+    }
+
+    // Run Settings, Options: the option's box ticked, the window its button
+    // opens worked.
+    using Part = std::function<QWidget*(frmRunSettings&)>;
+    template <class W>
+    void FromRunSettings(const Part& box, const Part& button, const std::function<void(W&)>& work) {
+        RunSettings([=, this](frmRunSettings& d) {
+            ClickTab(d.tabOptions, 2);
+            if (auto* tick = qobject_cast<QCheckBox*>(box ? box(d) : nullptr); tick && !tick->isChecked()) Tick(tick);
+            auto* open = qobject_cast<QPushButton*>(button(d));
+            ASSERT_TRUE(open && open->isEnabled());
+            OnModal<W>(work);
+            Click(open);
+        });
     }
 
     // One of the attribute editors of Run Settings: a new attribute named.
@@ -213,14 +277,14 @@ struct Road {
     const char* rows = nullptr;
 };
 
-const char* const kRegionNames = "SELECT Name FROM Region ORDER BY RegionNumber";
-
-// The example's two-region scenario with its second region named as given.
-std::string TwoRegionScenario(const std::string& second) {
-    std::string text = TwoRegionExampleScenario();
-    text.replace(text.find("Hills"), 5, second);
-    return text;
+// The first row of grid whose cell in column col reads text; -1 when none.
+int RowOf(QTableWidget* grid, int col, const char* text) {
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, col) && grid->item(r, col)->text().trimmed() == QString::fromLatin1(text)) return r;
+    return -1;
 }
+
+const char* const kRegionNames = "SELECT Name FROM Region ORDER BY RegionNumber";
 
 const Road kRoads[] = {
     // --- File > New and its answers, the imports of the README ---
@@ -251,15 +315,7 @@ const Road kRoads[] = {
          t.ImportConditions();
      },
      kRegionNames, "Valley|\nvalley|\n"},
-    {"ScenarioImported",
-     [](EveryRoad& t) {
-         t.Example();
-         const fs::path files = t.ExampleFiles({{"two.SCN", TwoRegionScenario("Hills")}});
-         t.host.files.answers = {(files / "two.SCN").string()};
-         t.host.messages.answers = {mb::Yes};
-         t.Menu("MenuFileImportScen");
-         ASSERT_EQ(model().gNumRegions, 2) << t.Shown();
-     },
+    {"ScenarioImported", [](EveryRoad& t) { t.TwoRegionExample(); },
      kRegionNames, "Valley|\nHills|\n"},
     // Refused at its import: the project keeps the regions it had.
     {"ScenarioWithRegionsOfOneName",
@@ -297,11 +353,7 @@ const Road kRoads[] = {
     {"TemporalMultipliersFromCSV",
      [](EveryRoad& t) {
          t.Example();
-         const fs::path csv = t.dir / "temporal.csv";
-         WriteFileBytes(csv, "\"ProbabilisticTransitionType_Name\",\"Simulation\",\"Timestep\",\"Multiplier\"\r\n"
-                             "\"Fire\",1,5,1.5\r\n\"Grazing\",1,7,.5\r\n");
-         t.host.files.answers = {csv.string()};
-         t.host.messages.answers = {mb::Yes};
+         t.TemporalFileChosen("\"Fire\",1,5,1.5\r\n\"Grazing\",1,7,.5\r\n");
          t.Menu("MenuFileImportMultsTempCSV");
      },
      "SELECT COUNT(*) FROM TemporalMultiplier", "2|\n"},
@@ -549,6 +601,206 @@ const Road kRoads[] = {
          ASSERT_EQ(model().gNumGraphIntervals, 3) << t.Shown();
      },
      "SELECT GMeanTimeInt FROM Project", "1,5,12,20|\n"},
+    // --- the windows of Run Settings' options ---
+    {"TSDGroups",
+     [](EveryRoad& t) {
+         t.Example();
+         t.FromRunSettings<frmTSDGroups>(
+             [](frmRunSettings& d) { return d.chkUseTSD; }, [](frmRunSettings& d) { return d.cmdSelectTSD; },
+             [](frmTSDGroups& w) {
+                 const int row = RowOf(w.vsFlex, 2, "Fire");
+                 auto* combo = qobject_cast<QComboBox*>(w.vsFlex->cellWidget(row, 3));
+                 ASSERT_NE(combo, nullptr);
+                 Activate(combo);
+                 combo->setFocus();
+                 TypeKeys(combo, QStringLiteral("H"));
+                 Click(w.cmdOK);
+             });
+         EXPECT_EQ(t.Complaints(), "");
+     },
+     "SELECT t.ProbabilisticTransitionType, g.ProbabilisticTransitionGroup FROM TSDGroup m"
+     " JOIN ProbabilisticTransitionType t ON t.ProbabilisticTransitionTypeID = m.ProbabilisticTransitionTypeID"
+     " JOIN ProbabilisticTransitionGroup g ON g.ProbabilisticTransitionGroupID = m.ProbabilisticTransitionGroupID"
+     " WHERE t.ProbabilisticTransitionType = 'FIRE'",
+     "FIRE|2|\n"},
+    {"TransitionMultipliers",
+     [](EveryRoad& t) {
+         t.Example();
+         t.FromRunSettings<frmTransMult>(
+             [](frmRunSettings& d) { return d.chkMult[0]; }, [](frmRunSettings& d) { return d.cmdTransMult; },
+             [](frmTransMult& w) {
+                 const int row = RowOf(w.vsfTransMult, 4, "Fire");
+                 ASSERT_GE(row, 0);
+                 TypeIntoCell(w.vsfTransMult, row, 5, QStringLiteral("1.5"));
+                 Click(w.cmdOK);
+             });
+         EXPECT_EQ(t.Complaints(), "");
+     },
+     "SELECT Multiplier FROM ProbabilisticTransitionMultipliers WHERE Multiplier <> 1", "1.5|\n"},
+    {"TemporalMultipliersLoadedInTheirWindow",
+     [](EveryRoad& t) {
+         t.Example();
+         t.TemporalFileChosen("\"Fire\",1,3,2.5\r\n");
+         t.FromRunSettings<frmTemporalMults>([](frmRunSettings& d) { return d.chkMult[1]; },
+                                             [](frmRunSettings& d) { return d.cmdTempMultipliers; },
+                                             [](frmTemporalMults& w) {
+                                                 Click(w.cmdLoad);
+                                                 Click(w.cmdOK);
+                                             });
+     },
+     "SELECT COUNT(*) FROM TemporalMultiplier", "1|\n"},
+    {"TemporalMultipliersFromASequenceFile",
+     [](EveryRoad& t) {
+         t.Example();
+         t.host.files.answers = {t.SequenceFile().string()};
+         t.Menu("MenuFileImportMultsTempMCM");
+         EXPECT_EQ(t.Shown(), "[Successfully loaded 2 Temporal Multipliers.] ");
+     },
+     "SELECT COUNT(*) FROM TemporalMultiplier", "2|\n"},
+    {"SequencingFromAFile",
+     [](EveryRoad& t) {
+         t.Example();
+         const fs::path mcm = t.SequenceFile();
+         t.OnModal<frmAnnMultSeq>([&mcm](frmAnnMultSeq& d) {
+             QRadioButton* fromFile = d.optVar[msReadFromFile];
+             QTest::mouseClick(fromFile, Qt::LeftButton, {}, QPoint(6, fromFile->height() / 2));
+             TypeIntoBox(d.txtVar, QString::fromStdString(mcm.string()), Qt::Key_unknown);
+             Click(d.cmdOK);
+         });
+         t.Menu("MenuVarTempSeq");
+         EXPECT_EQ(t.Shown(), "");
+         EXPECT_EQ(runSettings().gMCSequence, msReadFromFile);
+     },
+     "SELECT MCSequence, MCMultiplierFilename LIKE '%law.MCM' FROM Project", "2|1|\n"},
+    {"AreaLimitsByTypeAndByGroupWithIntervals",
+     [](EveryRoad& t) {
+         t.Example();
+         t.FromRunSettings<frmAreaLimit>(nullptr, [](frmRunSettings& d) { return d.cmdAreaLim; }, [&t](frmAreaLimit& w) {
+             ClickTab(w.tabAreaLim, 0);
+             const int type = RowOf(w.vsfTypeLim, 0, "Fire");
+             ASSERT_GE(type, 0);
+             TypeIntoCell(w.vsfTypeLim, type, 1, QStringLiteral("10"));
+             TypeIntoCell(w.vsfTypeLim, type, 2, QStringLiteral("50"));
+             ClickTab(w.tabAreaLim, 1);
+             t.OnModal<frmTimeInts>([&t](frmTimeInts& d) {
+                 TypeIntoBox(d.YearInt[1], QStringLiteral("5"));
+                 t.host.messages.answers = {mb::Yes};
+                 Click(d.OKBut);
+             });
+             Click(w.cmdEditIntervals);
+             const int group = RowOf(w.vsfGroupLim, 0, "Herbivory");
+             ASSERT_GE(group, 0);
+             const int cols = w.vsfGroupLim->columnCount();
+             TypeIntoCell(w.vsfGroupLim, group, cols - 2, QStringLiteral("7"));
+             TypeIntoCell(w.vsfGroupLim, group, cols - 1, QStringLiteral("70"));
+             Click(w.cmdOK);
+         });
+         EXPECT_EQ(t.Complaints(), "[Do you want to erase your existing transition group limits?] ");
+     },
+     "SELECT (SELECT group_concat(StepStart) FROM AreaLimitByGroupTimestep),"
+     " (SELECT group_concat(AreaMin || '-' || AreaMax) FROM AreaLimitByType WHERE AreaMin >= 0)",
+     "1,5,100|10.0-50.0|\n"},
+    {"RegionSequencing",
+     [](EveryRoad& t) {
+         t.TwoRegionExample();
+         t.RunSettings([&t](frmRunSettings& d) {
+             Click(d.optReg[1]);
+             t.OnModal<frmRegionSeq>([](frmRegionSeq& w) {
+                 for (const auto& [step, region] : std::vector<std::pair<const char*, const char*>>{{"0", "V"}, {"40", "H"}}) {
+                     Click(w.cmdNew);
+                     const int row = w.vsFlex->rowCount() - 1;
+                     TypeIntoCell(w.vsFlex, row, 0, QString::fromLatin1(step));
+                     TypeIntoCell(w.vsFlex, row, 1, QString::fromLatin1(region));
+                 }
+                 Click(w.cmdOK);
+             });
+             Click(d.cmdRegSequencing);
+         });
+         EXPECT_EQ(t.Complaints(), "");
+     },
+     "SELECT BatchSequence <> '' FROM Project", "1|\n"},
+    {"InitialConditionTyped",
+     [](EveryRoad& t) {
+         t.Example();
+         t.RunSettings([](frmRunSettings& d) {
+             ClickTab(d.tabOptions, 1);
+             // Class A's row, below the two rows of headings.
+             TypeIntoCell(d.gridIC, 2, icPropn, QStringLiteral("0.4"));
+         });
+     },
+     "SELECT COUNT(*) FROM InitialConditionsDetails WHERE Proportion BETWEEN 0.39 AND 0.41", "1|\n"},
+    {"TrendMultipliers",
+     [](EveryRoad& t) {
+         t.Example();
+         t.Menu("MenuVarTrendEdit");
+         frmTrend* w = t.Showing<frmTrend>();
+         ASSERT_NE(w, nullptr) << t.Shown();
+         if (w->MenuMultOff->isChecked()) w->MenuMultOff->trigger();
+         ClickCell(w->gridDist, RowOf(w->gridDist, 1, "Fire"), 1);
+         TypeIntoBox(w->txtYears, QStringLiteral("20"));
+         TypeIntoBox(w->txtStep, QStringLiteral("10"));
+         Click(w->cmdApply);
+         TypeIntoCell(w->gridMult, 10, 1, QStringLiteral("1.5"));
+         // The save asks where the trend file goes.
+         t.host.files.answers = {(t.dir / "law.TRD").string()};
+         Click(w->cmdOK);
+         EXPECT_EQ(t.Complaints(), "");
+     },
+     "SELECT DoTrend <> 0 FROM Project", "1|\n"},
+    // --- the diagram's classes and the project's name ---
+    {"ClassCopied",
+     [](EveryRoad& t) {
+         t.Example();
+         t.host.messages.inputs = {std::string("A")};
+         t.NewClass("SHR", "Mid", "MenuDCopy");
+         ASSERT_EQ(model().gNumClasses, 5) << t.Shown();
+     },
+     "SELECT COUNT(*) FROM StateClass", "5|\n"},
+    {"ClassCoverAndStageEdited",
+     [](EveryRoad& t) {
+         t.Example();
+         t.OnModal<NewBox>([&t](NewBox& box) {
+             TypeIntoBox(box.NewLetter, QStringLiteral("B"), Qt::Key_unknown);
+             EveryRoad::PickCoverAndStage(box, QStringLiteral("SHR"), QStringLiteral("Late"));
+             t.host.messages.answers = {mb::OK};
+             Click(box.OKBut);
+         });
+         t.Menu("MenuEdit");
+     },
+     "SELECT COUNT(*) FROM StateClass WHERE StructuralStageID = (SELECT StructuralStageID FROM StructuralStage"
+     " WHERE StructuralStage = 3)", "2|\n"},
+    {"ClassDeleted",
+     [](EveryRoad& t) {
+         t.Example();
+         t.NewClass("SHR", "Mid");
+         t.host.messages.inputs = {std::string("E")};
+         t.host.messages.answers = {mb::Yes};
+         t.Menu("MenuDelete");
+         ASSERT_EQ(model().gClassExists(5), 0) << t.Shown();
+     },
+     "SELECT COUNT(*) FROM StateClass", "4|\n"},
+    {"ClassLocationsSet",
+     [](EveryRoad& t) {
+         t.Example();
+         t.host.messages.inputs = {std::string("2")};
+         t.Menu("MenuDSetLoc");
+         ASSERT_EQ(model().gDiagramRows, 2) << t.Shown();
+         t.Menu("MenuDSetLoc");
+         EXPECT_EQ(model().gSetLocMode, 0);
+     }},
+    {"ProjectNameAndDescription",
+     [](EveryRoad& t) {
+         t.Example();
+         t.SaveAs(QStringLiteral("Law"));
+         t.OnModal<frmSaveAs>([](frmSaveAs& d) {
+             d.txtDescription->setFocus();
+             d.txtDescription->moveCursor(QTextCursor::End);
+             QTest::keyClicks(d.txtDescription, QStringLiteral(" of the savanna"));
+             Click(d.cmdOK);
+         });
+         t.Menu("MenuFilePropProject");
+     },
+     "SELECT Description LIKE '%of the savanna' FROM Project", "1|\n"},
 };
 
 void PrintTo(const Road& road, std::ostream* os) { *os << road.name; }
