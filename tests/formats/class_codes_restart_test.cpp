@@ -68,6 +68,10 @@ protected:
     // The README's first model: the example's definitions, pathway,
     // scenario, location and initial conditions; then the attributes.
     void FirstModel() {
+        // From a fresh start: tests make it more than once.
+        ResetModel();
+        ResetRunSettings();
+        ResetTextFiles();
         dialogs().answers = {(kExamples / "distcode.txt").string()};
         ASSERT_TRUE(ImportAllDefinitionFiles()) << Said();
         auto& names = m.ScenarioHeader.FileNames;
@@ -275,9 +279,6 @@ TEST_F(ClassCodesAcrossARestart, EveryFileWrittenReadsBackAfterARestart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetModel();
-        ResetRunSettings();
-        ResetTextFiles();
         FirstModel();
         if (HasFatalFailure()) return;
         c.write();
@@ -343,9 +344,6 @@ TEST_F(ClassCodesAcrossARestart, ADescriptorFileInThePathwayFilesCodesDoesNotSto
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        ResetModel();
-        ResetRunSettings();
-        ResetTextFiles();
         FirstModel();
         if (HasFatalFailure()) return;
         const std::string des =
@@ -413,9 +411,6 @@ TEST_F(ClassCodesAcrossARestart, EveryTextComesBackThroughSaveRestartExportAndIm
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        ResetModel();
-        ResetRunSettings();
-        ResetTextFiles();
         FirstModel();
         if (HasFatalFailure()) return;
         SetNote("1100", k.text);
@@ -437,9 +432,6 @@ TEST_F(ClassCodesAcrossARestart, EveryTextComesBackThroughSaveRestartExportAndIm
         textFiles().gAttFileSaveAs = true;
         MenuFileExportAttrs_Click();
         ASSERT_TRUE(dialogs().answers.empty()) << Said();
-        ResetModel();
-        ResetRunSettings();
-        ResetTextFiles();
         FirstModel();
         if (HasFatalFailure()) return;
         msgs().answers = {mb::Yes};  // replace the attributes held
