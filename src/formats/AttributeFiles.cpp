@@ -767,4 +767,22 @@ void MenuFileExportAttrs_Click() {
     SaveAttributeFile(ask, folder);
 }
 
-void MenuFileImportAttrs_Click() { ReadAttributeFile(); }
+void MenuFileImportAttrs_Click() {
+    Model& m = model();
+    CProject& project = Project();
+    // The reader names the file and replaces the calculated attributes
+    // before it reads the rest: a file it refuses must take neither.
+    const std::string named = m.gAttFileName;
+    const std::shared_ptr<CAttrs> calcs = project.AttCalcs();
+    auto working = std::make_shared<CAttrs>();
+    working->Clone(calcs.get());
+    project.AttCalcs(working);
+    if (ReadAttributeFile()) {
+        // The attributes read are the project's now: Close and Exit must ask
+        // before giving them up.
+        textFileHooks().SetProjectModified(true);
+        return;
+    }
+    m.gAttFileName = named;
+    project.AttCalcs(calcs);
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
@@ -333,10 +334,14 @@ void MenuFileImportIC_Click() {
         req.fileName = ".IC";
         const std::string path = host().files->ShowOpen(req);
         if (path.empty()) return;
-        textFiles().gICFileName = path;
+        std::string& named = textFiles().gICFileName;
+        const std::string before = std::exchange(named, path);
         InitialConditionsRead ic;
-        // A failed read leaves the region as it was.
-        if (!ReadInitialConditions(ic)) return;
+        // A failed read leaves the region, and the file it names, as they were.
+        if (!ReadInitialConditions(ic)) {
+            named = before;
+            return;
+        }
         ApplyInitialConditions(ic);
         // Marked as set up, as a project file's conditions are: the project
         // save stores only conditions that are set up.

@@ -227,11 +227,14 @@ void MenuFileExportMultsTransition_Click() { SaveMultiplierFile(); }
 
 void MenuFileImportMultsTransition_Click() {
     Model& m = model();
+    // The project stores the file's name: a file refused must not take its place.
+    const std::string named = m.gMultFileName;
     bool ok = false;
     ReadMultiplierFile(m.gProbMult, m.gGroupAreaLimits, ok);
     // The multipliers read are the project's now: Close and Exit must ask
     // before giving them up.
     if (ok) textFileHooks().SetProjectModified(true);
+    else m.gMultFileName = named;
 }
 
 void InstallFormatReaders() {

@@ -523,8 +523,10 @@ void MenuFileImportProjectPRJ_Click() {
     m.gResultsValid = false;
     rs.gBatchRunning = false;
     m.gBulkLoad = false;
+    const std::string named = textFiles().gPRJFileName;
     if (!ReadProjectFile()) {
         // Nothing was imported: the open project stays as it was.
+        textFiles().gPRJFileName = named;
         m.gGraphIntervalEnds = intervalEnds;
         m.gNumGraphIntervals = intervals;
         m.gResultsValid = resultsValid;

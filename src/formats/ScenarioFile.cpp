@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/StatusStrip.h"
@@ -476,10 +477,12 @@ void MenuFileImportScen_Click() {
         return;
     }
     if (!textFileHooks().ConfirmSubstantialChange()) return;
-    ScenarioPath().clear();
+    // A scenario not read leaves the project naming the one it has.
+    const std::string named = std::exchange(ScenarioPath(), std::string());
     try {
         ReadScenarioFile();
     } catch (const KelvoError& e) {
+        ScenarioPath() = named;
         // A plain cancel has nothing to say.
         if (!e.description.empty()) MsgBox(e.description, mb::Exclamation);
     }
