@@ -111,6 +111,8 @@ struct Import {
     bool refusalGivesUpTheProject = false;
 };
 
+// The example's pathway file under a title of its own, its first class of
+// the cover type given (999 is none of the definitions').
 std::string PathwayFile(const char* title, const char* firstCover) {
     return std::string(title) + "\r\n 1 Savanna 4 \r\n     1001  1 " + firstCover +
            " 0  4  2001  0  1 \r\n"
@@ -134,6 +136,9 @@ std::string StoredScenario(const char* second) {
     return text;
 }
 
+// The definition imports are reachable only without an open project, and
+// the transition CSV and database imports give the open project up (after
+// the save question) before they write the database: none of them has a row.
 const Import kImports[] = {
     {"Pvt", "MenuFileImportPVT",
      [](ImportsMark& t) {
