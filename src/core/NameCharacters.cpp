@@ -25,9 +25,7 @@ std::string FirstOf(std::string_view text, std::initializer_list<Character> refu
 
 std::string UncarriedCharacter(std::string_view text, NameKind kind) {
     switch (kind) {
-    case NameKind::RegionName:
-    case NameKind::TypeName: return FirstOf(text, {kBlank, kTab, kComma});
-    case NameKind::Code: return FirstOf(text, {kBlank, kTab, kComma, kQuote});
+    case NameKind::ListedWord: return FirstOf(text, {kBlank, kTab, kComma, kQuote});
     case NameKind::DefinitionWord: return FirstOf(text, {kBlank, kTab});
     case NameKind::QuotedText: return FirstOf(text, {kQuote});
     }
@@ -35,7 +33,7 @@ std::string UncarriedCharacter(std::string_view text, NameKind kind) {
 }
 
 std::string RegionNameRefusal(std::string_view name) {
-    const std::string refused = UncarriedCharacter(name, NameKind::RegionName);
+    const std::string refused = UncarriedCharacter(name, NameKind::ListedWord);
     if (refused.empty()) return {};
     return "A Region name must not contain " + refused + ". Please enter another name.";
 }

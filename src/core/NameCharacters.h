@@ -7,11 +7,16 @@
 #include <string_view>
 
 enum class NameKind {
-    RegionName,      // scenario region lines: split at blanks, ended by a comma
-    Code,            // definition, pathway, scenario and location lines, class codes
-    TypeName,        // definition, pathway and scenario lines
-    DefinitionWord,  // other definition names and abbreviations: split at blanks
-    QuotedText,      // attribute names and units: quoted fields of the attribute file
+    // Codes, transition-type names, cover-type and stage abbreviations and
+    // region names: pathway, scenario and location lines split at blanks
+    // and end at a comma, and the comma-separated transition files drop
+    // quotes and split at every comma.
+    ListedWord,
+    // Cover-type, stage and group names: only their definition file, split
+    // at blanks.
+    DefinitionWord,
+    // Attribute names and units: quoted fields of the attribute file.
+    QuotedText,
 };
 
 // The first character of text that the files of its kind cannot carry, as

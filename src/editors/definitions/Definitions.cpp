@@ -50,12 +50,12 @@ int GenericCompare(const std::string& a, const std::string& b) {
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-// What the files that carry a cell can hold: codes end up in every file
-// and in the class codes; transition-type names also in the pathway and
-// scenario lines; the other names only in their definition file.
+// What the files that carry a cell can hold: codes, abbreviations and
+// transition-type names travel beyond the definition files; the other
+// names only in them.
 NameKind CellKind(int Index, int Col) {
-    if (Col == ColCode) return NameKind::Code;
-    return Index == TabTransTypes ? NameKind::TypeName : NameKind::DefinitionWord;
+    if (Col != ColName || Index == TabTransTypes) return NameKind::ListedWord;
+    return NameKind::DefinitionWord;
 }
 
 void DrawBoxesIfLoaded() {

@@ -238,7 +238,7 @@ const std::vector<Road> kDefinitionRoads = {Road::DefinitionFiles, Road::Project
 const std::vector<Road> kAttributeRoads = {Road::AttributeFile, Road::ProjectFile};
 
 const Field kFields[] = {
-    {"RegionNewInRegions", ",\t", {Road::ProjectFile},
+    {"RegionNewInRegions", ",\"\t", {Road::ProjectFile},
      [](NamesSurvive& t, const std::string& v) {
          t.InRegions([&](Regions& w) {
              t.host.messages.inputs = {v};
@@ -246,7 +246,7 @@ const Field kFields[] = {
          });
      },
      [] { return model().gNumRegions >= 2 ? model().gRegionNames(2) : "(one region)"; }},
-    {"RegionRenamed", ",\t", {Road::ProjectFile},
+    {"RegionRenamed", ",\"\t", {Road::ProjectFile},
      [](NamesSurvive& t, const std::string& v) {
          t.InRegions([&](Regions& w) {
              ClickCell(w.vsFlex, 0, 1);
@@ -255,7 +255,7 @@ const Field kFields[] = {
          });
      },
      [] { return model().gRegionNames(1); }},
-    {"RegionAnsweredAtNew", ",\t", {Road::ProjectFile},
+    {"RegionAnsweredAtNew", ",\"\t", {Road::ProjectFile},
      [](NamesSurvive& t, const std::string& v) {
          // A refused answer is asked again; Cancel then takes the default.
          t.host.files.answers = {(kExamples / "distcode.txt").string()};
@@ -272,7 +272,7 @@ const Field kFields[] = {
     {"TransitionTypeCode", ",\" \t", {},
      [](NamesSurvive& t, const std::string& v) { t.InDefinitions(TabTransTypes, -1, ColCode, v); },
      [] { return Codes(model().gTransTypeCodes); }, "7", "1"},
-    {"TransitionTypeName", ", \t", kDefinitionRoads,
+    {"TransitionTypeName", ",\" \t", kDefinitionRoads,
      [](NamesSurvive& t, const std::string& v) { t.InDefinitions(TabTransTypes, 0, ColName, v); }, TypeName},
     {"TransitionGroupName", " \t", kDefinitionRoads,
      [](NamesSurvive& t, const std::string& v) { t.InDefinitions(TabTransGroups, 0, ColName, v); },
@@ -283,12 +283,12 @@ const Field kFields[] = {
     {"CoverTypeName", " \t", kDefinitionRoads,
      [](NamesSurvive& t, const std::string& v) { t.InDefinitions(TabCoverTypes, 0, ColName, v); },
      [] { return GetCoverTypeName(Grassland()); }},
-    {"CoverTypeAbbreviation", " \t", kDefinitionRoads,
+    {"CoverTypeAbbreviation", ",\" \t", kDefinitionRoads,
      [](NamesSurvive& t, const std::string& v) { t.InDefinitions(TabCoverTypes, 0, ColAbbrev, v); },
      [] { return GetCoverTypeAbbrev(Grassland()); }},
     {"StageNumber", ",\" \t", {},
      [](NamesSurvive& t, const std::string& v) { t.InDefinitions(TabStages, -1, ColCode, v); }, Stages, "7", "1"},
-    {"StageAbbreviation", " \t", kDefinitionRoads,
+    {"StageAbbreviation", ",\" \t", kDefinitionRoads,
      [](NamesSurvive& t, const std::string& v) { t.InDefinitions(TabStages, 0, ColAbbrev, v); },
      [] { return model().gStageAbbrevs(1); }},
     {"StageName", " \t", kDefinitionRoads,
