@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/NameCharacters.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "formats/AttributeFiles.h"
@@ -97,7 +98,10 @@ void WritePathwayLines(textio::TextWriter& out) {
     for (int p = 1; p <= Sets(); ++p) {
         int count = 0;
         for (int c = 1; c <= Classes(); ++c) count += m.gClassCover(p, c) > 0 ? 1 : 0;
-        m.gPVTNames(p) = MakeSafeFileName(m.gPVTNames(p));
+        // The set name is one word of its header: a new project's empty
+        // name takes the project's, as a save gives it, and blanks join the
+        // words, as a load does.
+        m.gPVTNames(p) = JoinWords(MakeSafeFileName(m.gPVTNames(p).empty() ? m.gProjectName : m.gPVTNames(p)));
         out.Int(m.gPVTNumbers(p)).Text(m.gPVTNames(p)).Int(count).EndLine();
         for (int c = 1; c <= Classes(); ++c) {
             if (m.gClassCover(p, c) <= 0) continue;

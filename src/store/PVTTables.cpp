@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NameCharacters.h"
 #include "core/clsDBEngine.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/DbLookups.h"
@@ -22,16 +23,6 @@ using store_detail::KeyOf;
 using store_detail::WithPrefix;
 
 namespace {
-
-// Runs of blanks and tabs become one "_"; blanks at either end go.
-std::string JoinWords(std::string name) {
-    std::string joined = NextToken(name, " ");
-    while (!name.empty()) {
-        joined += '_';
-        joined += NextToken(name, " ");
-    }
-    return joined;
-}
 
 // Multiplier 1.0 in every region and no area limits for every type.
 void ResetMultiplierDefaults(Model& m) {

@@ -11,6 +11,7 @@
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
 #include "core/GlobalSettings.h"
+#include "core/NameCharacters.h"
 #include "core/ProjectWindowRegistry.h"
 #include "core/SelectDatabase.h"
 #include "core/Startup.h"
@@ -441,8 +442,9 @@ void MakeNewProject() {
             const std::optional<std::string> answer = host().messages->InputBox(
                 "Enter the name of region " + std::to_string(i) + " (with no spaces).", "", def);
             m.gRegionNames(i) = RegionNameAnswer(answer.value_or(""), i);
-            if (std::find(names.begin(), names.end(), m.gRegionNames(i)) == names.end()) break;
-            MsgBox(kRegionNameTaken, mb::Exclamation | mb::OKOnly);
+            const std::string refusal = RegionNameRefusal(m.gRegionNames(i));
+            if (refusal.empty() && std::find(names.begin(), names.end(), m.gRegionNames(i)) == names.end()) break;
+            MsgBox(refusal.empty() ? kRegionNameTaken : refusal, mb::Exclamation | mb::OKOnly);
         }
         names.push_back(m.gRegionNames(i));
     }

@@ -100,7 +100,7 @@ TEST_F(PathwayTest, SeveralSetsEachFromItsOwnTables) {
     const int n = Pathway(2, 1, GRAZ, 2, 4);
     Prob(2, 2, 1, n, .75, 0, 50, 0);
     Export("a");
-    EXPECT_EQ(m.gPVTNames(2), "South ern");  // not a file-name character
+    EXPECT_EQ(m.gPVTNames(2), "South_ern");  // one word, as the set header reads it
     m.gPVTNames(2) = "Southern";
     Export("a");
     const std::string pvt = ReadFileBytes(dir / "a" / "Proj.PVT");

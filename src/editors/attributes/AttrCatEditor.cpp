@@ -278,6 +278,7 @@ bool CAttrCatEditor::cmdOK_Click() {
             return false;
         }
     }
+    if (RefuseUncarriedNames(defs, {0}, kTitle)) return false;
     // Valid values of deleted attributes are never stored and take no part.
     for (std::size_t r = 0; r < defValues.rows.size(); ++r) {
         const Row& row = defValues.rows[r];

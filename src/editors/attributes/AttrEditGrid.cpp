@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/CSession.h"
+#include "core/NameCharacters.h"
 #include "core/SharedRoutines.h"
 #include "core/model/Model.h"
 #include "platform/host.h"
@@ -117,6 +118,21 @@ bool ConfirmCascadeDelete(const std::string& prompt, const std::string& title) {
     if (answer == mb::Cancel) return false;
     session().AttCalcPromptCascadeDelete = remind;
     return true;
+}
+
+bool RefuseUncarriedNames(const Grid& defs, const std::vector<int>& cols, const char* title) {
+    for (const Row& row : defs.rows) {
+        if (row.hidden) continue;
+        for (const int c : cols) {
+            const std::string refused = UncarriedCharacter(row.cells[static_cast<std::size_t>(c)], NameKind::QuotedText);
+            if (refused.empty()) continue;
+            host().messages->MsgBox(std::string(c == 0 ? "Attribute names" : "Units") + " must not contain " +
+                                        refused + ".",
+                                    mb::Information, title);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace atted

@@ -64,6 +64,11 @@ void SortValueRows(std::vector<Row>& rows, int first, int last, const SortKeys& 
 // The combo list of a column: "#data;text" items joined by "|".
 std::string ComboListText(const std::vector<std::pair<int32_t, std::string>>& items);
 
+// Whether a shown row of the definitions grid holds, in one of cols, a
+// character the attribute file cannot carry; when one does the user is told
+// (under title) and the OK is refused.
+bool RefuseUncarriedNames(const Grid& defs, const std::vector<int>& cols, const char* title);
+
 // The reminder question before a definition with related data is deleted;
 // false when the user cancelled. Asks only while the session flag is on.
 bool ConfirmCascadeDelete(const std::string& prompt, const std::string& title);

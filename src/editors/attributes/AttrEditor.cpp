@@ -467,6 +467,9 @@ bool CAttrEditor::cmdOK_Click() {
                                 calculated() ? "Kelvo - Calculated Attribute" : "Kelvo - Numeric Attribute");
         return false;
     }
+    // File attributes reach disk only through the attribute file; the
+    // calculated ones live in the database.
+    if (!calculated() && RefuseUncarriedNames(defs, {0, 1}, "Kelvo - Numeric Attribute")) return false;
     if (calculated() && !LimitsRowsValid()) return false;
     RequireSet(".cmdOK_Click");
     Rebuild();

@@ -8,6 +8,7 @@
 
 #include "core/TrimBlanks.h"
 #include "core/CSession.h"
+#include "core/NameCharacters.h"
 #include "core/SharedRoutines.h"
 #include "core/StatusStrip.h"
 #include "editors/EditorErrors.h"
@@ -47,6 +48,14 @@ int GenericCompare(const std::string& a, const std::string& b) {
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+// What the files that carry a cell can hold: codes, abbreviations and
+// transition-type names travel beyond the definition files; the other
+// names only in them.
+NameKind CellKind(int Index, int Col) {
+    if (Col != ColName || Index == TabTransTypes) return NameKind::ListedWord;
+    return NameKind::DefinitionWord;
 }
 
 void DrawBoxesIfLoaded() {
@@ -238,6 +247,11 @@ bool DefinitionsEditor::ValidateEdit(int Index, int r, int Col, const std::strin
         const std::string v = TrimBlanks(Text);
         if (v.find('\'') != std::string::npos) {
             MsgBox("This " + header + " must not contain an appostrophe.", mb::Exclamation);
+            return false;
+        }
+        const std::string uncarried = UncarriedCharacter(v, CellKind(Index, Col));
+        if (!uncarried.empty()) {
+            MsgBox("This " + header + " must not contain " + uncarried + ".", mb::Exclamation);
             return false;
         }
         for (int j = 1; j <= RowCount(Index); ++j) {

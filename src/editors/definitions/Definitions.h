@@ -61,8 +61,9 @@ public:
     // not the group list of a type.
     bool BeforeEdit(int Index, int r, int Col) const;
     // A typed value for columns 0..2: refused (with its message) when it
-    // holds an apostrophe or another live row already has it. An accepted
-    // value is stored as typed and the tab is marked changed.
+    // holds an apostrophe, a character the files that carry the cell would
+    // cut it at, or another live row already has it. An accepted value is
+    // stored as typed and the tab is marked changed.
     bool ValidateEdit(int Index, int r, int Col, const std::string& Text);
     // A key released in the description box: the text goes to row r.
     void DescriptionChanged(int Index, int r, const std::string& Text);

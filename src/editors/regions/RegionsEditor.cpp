@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/NameCharacters.h"
 #include "core/ProjectWindowRegistry.h"
 #include "core/TrimBlanks.h"
 #include "core/StatusStrip.h"
@@ -30,6 +31,14 @@ bool NameTaken(const std::string& name, int self) {
     for (int r = 1; r <= model().gNumRegions; ++r)
         if (r != self && RegionName(r) == name) return true;
     return false;
+}
+
+// A name the scenario file would cut is refused, with the reason.
+bool RefusedName(const std::string& name) {
+    const std::string refusal = RegionNameRefusal(name);
+    if (refusal.empty()) return false;
+    MsgBox(refusal, mb::Exclamation | mb::OKOnly);
+    return true;
 }
 
 }  // namespace
@@ -112,6 +121,7 @@ void RegionsEditor::CreateRegion() {
     if (!answer) return;
     const std::string name = FirstWord(TrimBlanks(*answer));
     if (name.empty()) return;
+    if (RefusedName(name)) return;
     if (NameTaken(name, 0)) {
         MsgBox("That Region name already exists. Please enter another name for the new region.",
                mb::Exclamation | mb::OKOnly);
@@ -130,6 +140,7 @@ void RegionsEditor::RenameSelectedRegion(int Row) {
     if (!answer) return;
     const std::string name = FirstWord(TrimLeadingBlanks(*answer));
     if (name.empty()) return;
+    if (RefusedName(name)) return;
     // The stored tables find a region's rows by its name.
     if (NameTaken(name, n)) {
         MsgBox("That Region name already exists. Please enter another name for the new region.",

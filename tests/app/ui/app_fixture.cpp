@@ -19,6 +19,8 @@
 #include "diagram/ClassCommands.h"
 #include "diagram/DiagramState.h"
 #include "diagram/ui/NewBox.h"
+#include "editors/attributes/ui/frmAttCalc2.h"
+#include "editors/attributes/ui/frmAttrCategorical.h"
 #include "editors/transitions/ui/TransitionGridView.h"
 #include "editors/transitions/ui/TransitionWindows.h"
 #include "graphs/IntervalMeans.h"
@@ -96,6 +98,14 @@ std::string KelvoApp::Complaints() const {
     for (const ShownMessage& m : host.messages.shown)
         if (m.title != "Kelvo Information" && m.style != -1) all += "[" + m.prompt + "] ";
     return all;
+}
+
+AttributeEditorParts AttributeEditorOf(QWidget* window) {
+    if (auto* cat = qobject_cast<frmAttrCategorical*>(window))
+        return {cat->vsfDefinitions, cat->cmdDefNew, cat->cmdOK, cat->cmdCancel};
+    if (auto* num = qobject_cast<frmAttCalc2*>(window))
+        return {num->vsfDefinitions, num->cmdDefinitionsNew, num->cmdOK, num->cmdCancel};
+    return {};
 }
 
 std::string TwoRegionExampleScenario() {

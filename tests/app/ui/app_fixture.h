@@ -17,10 +17,22 @@
 #include "support/test_support.h"
 #include "support/typing.h"
 
+class AttrGridView;
 class NewBox;
+class QPushButton;
 
 // Every program-wide object back to what a fresh start of the program finds.
 void ResetProgram();
+
+// The parts of an attribute editor (categorical, numeric or calculated) that
+// its definitions are worked with; all null for another window.
+struct AttributeEditorParts {
+    AttrGridView* names = nullptr;
+    QPushButton* add = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+AttributeEditorParts AttributeEditorOf(QWidget* window);
 
 // The example's scenario with two region blocks, "Valley" and "Hills".
 std::string TwoRegionExampleScenario();

@@ -75,11 +75,11 @@ TEST_F(TypedWindows, Definitions) {
              ASSERT_GT(n, 0);
              EXPECT_EQ(GetCoverTypeName(n), "Shrubland");
          }},
-        {"RenamedStage", TabStages, false, {{ColName, "Pole timber"}}, "",
-         [] { EXPECT_EQ(GetStageName(2), "Pole timber"); }},
+        {"RenamedStage", TabStages, false, {{ColName, "Pole-timber"}}, "",
+         [] { EXPECT_EQ(GetStageName(2), "Pole-timber"); }},
         {"TakenStageName", TabStages, false, {{ColName, "Seedling"}},
          "This Name value is already in use. Name values must be unique.",
-         [] { EXPECT_EQ(GetStageName(2), "Pole timber"); }},
+         [] { EXPECT_EQ(GetStageName(2), "Pole-timber"); }},
     };
     std::vector<Check> checks;
     for (const DefinitionEdit& r : rows) {

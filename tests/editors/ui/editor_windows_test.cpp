@@ -73,14 +73,14 @@ TEST_F(EditorWindowsTest, DefinitionsWindowAddsACoverType) {
     EXPECT_EQ(dlg.vsFlex[0]->item(3, ColCode)->text(), "31");
     TypeIntoCell(dlg.vsFlex[0], 3, ColCode, "40");
     TypeIntoCell(dlg.vsFlex[0], 3, ColAbbrev, "PP");
-    TypeIntoCell(dlg.vsFlex[0], 3, ColName, "Ponderosa pine");
+    TypeIntoCell(dlg.vsFlex[0], 3, ColName, "Ponderosa_pine");
     dlg.txtDescr[0]->setPlainText("Dry pine forest");
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_T, Qt::NoModifier, "t");
     QApplication::sendEvent(dlg.txtDescr[0], &release);
     // A code from the model cannot be typed over.
     dlg.vsFlex[0]->editItem(dlg.vsFlex[0]->item(0, ColCode));
     EXPECT_EQ(dlg.vsFlex[0]->viewport()->findChild<QLineEdit*>(), nullptr);
-    EXPECT_EQ(dlg.vsFlex[0]->item(3, ColName)->text(), "Ponderosa pine");
+    EXPECT_EQ(dlg.vsFlex[0]->item(3, ColName)->text(), "Ponderosa_pine");
     QApplication::processEvents();
     dlg.grab().save(QStringLiteral(KELVO_BIN_DIR "/../editors_definitions.png"));
 
@@ -90,7 +90,7 @@ TEST_F(EditorWindowsTest, DefinitionsWindowAddsACoverType) {
     std::string code = "40";
     const int16_t n = GetCoverTypeNumber(code);
     ASSERT_EQ(n, 1003);
-    EXPECT_EQ(GetCoverTypeName(n), "Ponderosa pine");
+    EXPECT_EQ(GetCoverTypeName(n), "Ponderosa_pine");
     EXPECT_EQ(GetCoverTypeAbbrev(n), "PP");
     EXPECT_EQ(m.gCoverTypeDescs(4), "Dry pine forest");
     EXPECT_EQ(m.gCoverTypeIndex(CoverTypeCountSlot), 4);
@@ -102,14 +102,15 @@ TEST_F(EditorWindowsTest, DefinitionsWindowRefusesATakenName) {
     frmDefinitions dlg;
     dlg.show();
     dlg.DefTabs->setCurrentIndex(TabStages);
-    TypeIntoCell(dlg.vsFlex[TabStages], 1, ColName, "Stand initiation");
-    EXPECT_EQ(host_.messages.lastPrompt(), "This Name value is already in use. Name values must be unique.");
-    EXPECT_EQ(dlg.vsFlex[TabStages]->item(1, ColName)->text(), "Pole sapling");
+    TypeIntoCell(dlg.vsFlex[TabStages], 1, ColAbbrev, "SI");
+    EXPECT_EQ(host_.messages.lastPrompt(),
+              "This Abbreviation value is already in use. Abbreviation values must be unique.");
+    EXPECT_EQ(dlg.vsFlex[TabStages]->item(1, ColAbbrev)->text(), "PS");
     dlg.cmdCancel->click();
     QApplication::processEvents();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(session().DefinitionsFormTab, TabStages);
-    EXPECT_EQ(GetStageName(2), "Pole sapling");
+    EXPECT_EQ(m.gStageAbbrevs(2), "PS");
 }
 
 TEST_F(EditorWindowsTest, RegionsWindowAddsAndCancelsARegion) {
