@@ -1,6 +1,7 @@
 #include "editors/regions/RegionsEditor.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/ProjectWindowRegistry.h"
 #include "core/TrimBlanks.h"
@@ -132,7 +133,7 @@ void RegionsEditor::RenameSelectedRegion(int Row) {
     if (name.empty()) return;
     // The stored tables find a region's rows by its name.
     if (NameTaken(name, n)) {
-        MsgBox("That Region name already exists. Please enter another name for the new region.",
+        MsgBox("That Region name already exists. Please enter another name for region " + std::to_string(n) + ".",
                mb::Exclamation | mb::OKOnly);
         return;
     }
