@@ -359,6 +359,7 @@ void CloseAbandonedProject() {
     ForgetOpenProject();
     model().gProjectName.clear();
     statusStrip().SetPRJLabel("Project:");
+    statusStrip().SetREGLabel("Region:");
     statusStrip().SetSCNLabel("SCN:");
     statusStrip().SetPVTLabel("PVT:");
     textFileHooks().SetMenuEnabled(false, false, false);

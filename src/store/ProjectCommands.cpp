@@ -316,9 +316,9 @@ int16_t RegionCountAnswer(const std::string& answer) {
     return static_cast<int16_t>(rounded);
 }
 
-std::string RegionNameAnswer(const std::string& answer, int i) {
+std::string RegionNameAnswer(const std::string& answer, const std::string& proposed) {
     const size_t a = answer.find_first_not_of(' ');
-    if (a == std::string::npos) return "Reg" + std::to_string(i);
+    if (a == std::string::npos) return proposed;
     std::string name = answer.substr(a, answer.find_last_not_of(' ') - a + 1);
     const size_t blank = name.find(' ');
     if (blank != std::string::npos) name.erase(blank);
@@ -326,6 +326,16 @@ std::string RegionNameAnswer(const std::string& answer, int i) {
 }
 
 namespace {
+
+// Region i's proposed name: "Reg" and i, or the next number up that no
+// region before it was given, so that taking the proposal always ends the
+// question.
+std::string ProposedRegionName(const std::vector<std::string>& taken, int i) {
+    for (int k = i;; ++k) {
+        std::string name = "Reg" + std::to_string(k);
+        if (std::find(taken.begin(), taken.end(), name) == taken.end()) return name;
+    }
+}
 
 // The new project's model and run settings: a fresh start's, with the
 // definition files read into them. Nothing of the open project goes in.
@@ -435,13 +445,13 @@ void MakeNewProject() {
     m.gRegionNames.Redim(m.gNumRegions);
     std::vector<std::string> names;
     for (int i = 1; i <= m.gNumRegions; ++i) {
-        const std::string def = "Reg" + std::to_string(i);
+        const std::string def = ProposedRegionName(names, i);
         // The stored pathways find their region by its exact name: a name
         // given before is refused and the question asked again.
         for (;;) {
             const std::optional<std::string> answer = host().messages->InputBox(
                 "Enter the name of region " + std::to_string(i) + " (with no spaces).", "", def);
-            m.gRegionNames(i) = RegionNameAnswer(answer.value_or(""), i);
+            m.gRegionNames(i) = RegionNameAnswer(answer.value_or(""), def);
             const std::string refusal = RegionNameRefusal(m.gRegionNames(i));
             if (refusal.empty() && std::find(names.begin(), names.end(), m.gRegionNames(i)) == names.end()) break;
             MsgBox(refusal.empty() ? kRegionNameTaken : refusal, mb::Exclamation | mb::OKOnly);

@@ -97,8 +97,9 @@ void MenuFileExit_Click();
 
 // The answer to New's region count, 1..6.
 int16_t RegionCountAnswer(const std::string& answer);
-// The answer to New's region name for region i.
-std::string RegionNameAnswer(const std::string& answer, int i);
+// The answer to New's region name question; an empty one (or Cancel) takes
+// the name proposed.
+std::string RegionNameAnswer(const std::string& answer, const std::string& proposed);
 
 // --- between databases --------------------------------------------------------
 void MenuFileExportProjectMDB_Click();

@@ -291,7 +291,7 @@ TEST_F(RegionsTest, RenameRefusesANameInUse) {
         ed.cmdRename_Click(1);
         EXPECT_EQ(m.gRegionNames(2), c.name2);
         EXPECT_EQ(host_.messages.lastPrompt() ==
-                      "That Region name already exists. Please enter another name for the new region.",
+                      "That Region name already exists. Please enter another name for region 2.",
                   c.refused);
     }
 }

@@ -134,7 +134,8 @@ TEST_F(Transfers, CSVImportStaysWithinTheRun) {
               "4 line(s) skipped due to errors, including:\r\n"
               "1 'ProbabilisticTransitionType_name' unrecognized\r\n"
               "1 'Simulation' greater than Run Settings / Number of Simulations\r\n"
-              "1 'Timestep' greater than Run Settings / Number of Timesteps");
+              "1 'Timestep' greater than Run Settings / Number of Timesteps\r\n"
+              "1 'Simulation' less than 1");
     EXPECT_EQ(Mult(2, 10, 1), 1.5);
     EXPECT_EQ(Mult(1, 1, 1), 1.0);
     EXPECT_EQ(model().gTemporalMults.UBound(1), 2);

@@ -189,7 +189,7 @@ TEST_F(NewProjectCommand, RegionNamesAreRefusedOnlyWhenGivenBeforeExactly) {
         {"TwoAlike", {"2", "Dup", "Dup", "Other"}, {"Dup", "Other"}, 1, true},
         {"CaseDiffers", {"2", "Valley", "valley"}, {"Valley", "valley"}, 0, false},
         {"FirstWordAlike", {"2", "High Plains", "High Country", "Low"}, {"High", "Low"}, 1, true},
-        {"CancelGivesATakenName", {"3", "Reg2", std::nullopt, "East", std::nullopt}, {"Reg2", "East", "Reg3"}, 1, true},
+        {"CancelTakesTheFreeProposal", {"3", "Reg2", std::nullopt, "East"}, {"Reg2", "Reg3", "East"}, 0, true},
         {"RefusedTwice", {"3", "A", "B", "A", "B", "C"}, {"A", "B", "C"}, 2, true},
     };
     for (const Case& c : cases) {

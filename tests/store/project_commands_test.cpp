@@ -371,9 +371,9 @@ TEST_F(CommandsTest, RegionCountAnswers) {
         {"-3", 1}, {"1.5", 2}, {"6", 6}, {"6.4", 6}, {".", 1}, {"2e0", 2},
     };
     for (const auto& [answer, count] : cases) EXPECT_EQ(RegionCountAnswer(answer), count) << answer;
-    EXPECT_EQ(RegionNameAnswer("  North Slope ", 1), "North");
-    EXPECT_EQ(RegionNameAnswer("   ", 2), "Reg2");
-    EXPECT_EQ(RegionNameAnswer("", 3), "Reg3");
+    EXPECT_EQ(RegionNameAnswer("  North Slope ", "Reg1"), "North");
+    EXPECT_EQ(RegionNameAnswer("   ", "Reg2"), "Reg2");
+    EXPECT_EQ(RegionNameAnswer("", "Reg4"), "Reg4");
 }
 
 TEST_F(CommandsTest, NewWithoutDefinitionFilesLeavesTheProjectAsItWas) {

@@ -1,6 +1,7 @@
 #include "editors/regions/RegionsEditor.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/NameCharacters.h"
 #include "core/ProjectWindowRegistry.h"
@@ -143,7 +144,7 @@ void RegionsEditor::RenameSelectedRegion(int Row) {
     if (RefusedName(name)) return;
     // The stored tables find a region's rows by its name.
     if (NameTaken(name, n)) {
-        MsgBox("That Region name already exists. Please enter another name for the new region.",
+        MsgBox("That Region name already exists. Please enter another name for region " + std::to_string(n) + ".",
                mb::Exclamation | mb::OKOnly);
         return;
     }

@@ -79,7 +79,8 @@ TempMultCSVCounts ReadTempMultCSVLines(textio::TextReader& file, int maxSimulati
         if (simulation > maxSimulation) skip = true, ++c.simulationTooHigh;
         if (timestep > maxTimestep) skip = true, ++c.timestepTooHigh;
         // Index 0 carries no multiplier and a negative one has no entry.
-        if (simulation < 1 || timestep < 1) skip = true;
+        if (simulation < 1) skip = true, ++c.simulationBelowOne;
+        if (timestep < 1) skip = true, ++c.timestepBelowOne;
         if (skip) {
             ++c.skipped;
             continue;
@@ -97,7 +98,18 @@ std::string TempMultCSVSummary(const TempMultCSVCounts& c, const std::string& ve
         s += "\r\n" + std::to_string(c.skipped) + " line(s) skipped due to errors, including:\r\n" +
              std::to_string(c.unknownName) + " 'ProbabilisticTransitionType_name' unrecognized\r\n" +
              std::to_string(c.simulationTooHigh) + " 'Simulation' greater than " + simulationLimit + "\r\n" +
-             std::to_string(c.timestepTooHigh) + " 'Timestep' greater than " + timestepLimit;
+             std::to_string(c.timestepTooHigh) + " 'Timestep' greater than " + timestepLimit +
+             BelowOneReasons(c.simulationBelowOne, c.timestepBelowOne, "'");
+    return s;
+}
+
+std::string BelowOneReasons(long simulations, long timesteps, const std::string& quote) {
+    std::string s;
+    const auto reason = [&](long count, const char* column) {
+        if (count > 0) s += "\r\n" + std::to_string(count) + " " + quote + column + quote + " less than 1";
+    };
+    reason(simulations, "Simulation");
+    reason(timesteps, "Timestep");
     return s;
 }
 

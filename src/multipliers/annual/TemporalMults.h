@@ -39,6 +39,8 @@ struct TempMultCSVCounts {
     long unknownName = 0;
     long simulationTooHigh = 0;
     long timestepTooHigh = 0;
+    long simulationBelowOne = 0;
+    long timestepBelowOne = 0;
 };
 
 // Reads the data lines after the header. A line is passed over when it does
@@ -53,6 +55,11 @@ TempMultCSVCounts ReadTempMultCSVLines(textio::TextReader& file, int maxSimulati
 // the limits end the two "greater than" reasons.
 std::string TempMultCSVSummary(const TempMultCSVCounts& c, const std::string& verb,
                                const std::string& simulationLimit, const std::string& timestepLimit);
+
+// The summaries' reasons for a simulation or timestep below 1, each on a
+// line of its own and only when it applies; `quote` stands around the
+// column names.
+std::string BelowOneReasons(long simulations, long timesteps, const std::string& quote);
 
 // Writes the header line.
 void WriteTempMultCSVHeader(textio::TextWriter& out);

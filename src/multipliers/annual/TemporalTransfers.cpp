@@ -97,7 +97,9 @@ TempMultMCMCounts ReadTempMultsMCM(textio::TextReader& file) {
                     for (const int16_t number : members) {
                         const float v = static_cast<float>(Number(in.NextAcrossLines()));
                         const bool known = number != -1, simOk = k <= rs.gNumberMC, yearOk = y <= rs.gYears;
-                        if (known && simOk && yearOk) {
+                        // Index 0 carries no multiplier and a negative one has no entry.
+                        const bool simFrom1 = k >= 1, yearFrom1 = y >= 1;
+                        if (known && simOk && yearOk && simFrom1 && yearFrom1) {
                             m.gTemporalMults.at(k, y, m.gTransTypeIndex.at(number)) = v;
                             ++c.loaded;
                             continue;
@@ -106,6 +108,8 @@ TempMultMCMCounts ReadTempMultsMCM(textio::TextReader& file) {
                         c.unknownCode += !known;
                         c.simulationTooHigh += !simOk;
                         c.timestepTooHigh += !yearOk;
+                        c.simulationBelowOne += !simFrom1;
+                        c.timestepBelowOne += !yearFrom1;
                     }
                 }
             }
@@ -133,7 +137,8 @@ bool ImportTempMultsMCM() {
                  std::to_string(c.unknownCode) + " Probabilistic Transition Type Code unrecognized\r\n" +
                  std::to_string(c.simulationTooHigh) +
                  " Simulation greater than Run Settings / Number of Simulations\r\n" +
-                 std::to_string(c.timestepTooHigh) + " Timestep greater than Run Settings / Number of Timesteps";
+                 std::to_string(c.timestepTooHigh) + " Timestep greater than Run Settings / Number of Timesteps" +
+                 BelowOneReasons(c.simulationBelowOne, c.timestepBelowOne, "");
         MsgBox(s, mb::Information, "Import Temporal Multipliers (MCM) Complete.");
         return true;
     } catch (const std::exception& e) {

@@ -22,9 +22,11 @@ struct TempMultMCMCounts {
     long unknownCode = 0;
     long simulationTooHigh = 0;
     long timestepTooHigh = 0;
+    long simulationBelowOne = 0;
+    long timestepBelowOne = 0;
 };
 
 // Reads every section of an MCM file into gTemporalMults: the section of
-// iteration k fills simulation k, within the run settings. Raises on a
-// malformed file.
+// iteration k fills simulation k, within the run settings (a simulation or
+// timestep below 1 is passed over). Raises on a malformed file.
 TempMultMCMCounts ReadTempMultsMCM(textio::TextReader& file);

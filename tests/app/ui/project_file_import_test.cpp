@@ -2,6 +2,7 @@
 // worked through the menus: each failure said once, in its own words, and
 // the program left with one whole state, the project before or the one the
 // import made, whose diagram redraws and resizes without a word.
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <filesystem>
 #include <functional>
@@ -140,6 +141,9 @@ public:
             EXPECT_EQ(statusStrip().PRJLabel(), "Project:");
             EXPECT_EQ(statusStrip().PVTLabel(), "PVT:");
             EXPECT_EQ(statusStrip().SCNLabel(), "SCN:");
+            // The window on show names no region of the project given up.
+            EXPECT_EQ(statusStrip().REGLabel(), "Region:");
+            EXPECT_EQ(form->statusWindow()->REGLabel->text().trimmed().toStdString(), "Region:");
         }
         if (open) {
             EXPECT_EQ(m.gNumClasses, classes);

@@ -339,7 +339,7 @@ TEST_F(RegionWindows, RenamedRegions) {
     ClickCell(w->vsFlex, 1, 1);
     host.messages.inputs = {std::string("Valley")};
     Click(w->cmdRename);
-    EXPECT_EQ(host.messages.lastPrompt(), "That Region name already exists. Please enter another name for the new region.");
+    EXPECT_EQ(host.messages.lastPrompt(), "That Region name already exists. Please enter another name for region 2.");
     EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Hills"}));
     ClickCell(w->vsFlex, 1, 1);
     host.messages.inputs = {std::string("Upland")};
@@ -366,24 +366,29 @@ TEST_F(RegionWindows, RenamedRegions) {
 
 // Names are told apart as the stored pathways find their region, exactly:
 // New and Rename refuse a name another region has, and take one that
-// differs only in letter case. The regions renamed apart again keep their
-// pathways after a save and a reopen.
+// differs only in letter case; Rename's refusal names the region renamed.
+// The regions renamed apart again keep their pathways after a save and a
+// reopen.
 TEST_F(RegionWindows, NamesAlikeBeforeLetterCaseAreRefused) {
+    const char* const newTaken = "That Region name already exists. Please enter another name for the new region.";
+    const char* const renameTaken = "That Region name already exists. Please enter another name for region ";
     struct Step {
         const char* name;
         int row;  // the row renamed; -1: New
         const char* typed;
-        bool refused;
+        std::string refusal;  // empty: taken
         std::vector<std::string> regions;
     } const steps[] = {
-        {"NewTaken", -1, "Valley", true, {"Valley", "Hills"}},
-        {"NewOtherCase", -1, "valley", false, {"Valley", "Hills", "valley"}},
-        {"RenameTaken", 1, "Valley", true, {"Valley", "Hills", "valley"}},
-        {"RenameToAnotherTaken", 1, "valley", true, {"Valley", "Hills", "valley"}},
-        {"RenameOtherCase", 1, "VALLEY", false, {"Valley", "VALLEY", "valley"}},
-        {"RenameToItsOwnName", 1, "VALLEY", false, {"Valley", "VALLEY", "valley"}},
-        {"RenameApart", 1, "Hills", false, {"Valley", "Hills", "valley"}},
-        {"RenameThirdApart", 2, "Plains", false, {"Valley", "Hills", "Plains"}},
+        {"NewTaken", -1, "Valley", newTaken, {"Valley", "Hills"}},
+        {"NewOtherCase", -1, "valley", "", {"Valley", "Hills", "valley"}},
+        {"RenameTaken", 1, "Valley", renameTaken + std::string("2."), {"Valley", "Hills", "valley"}},
+        {"RenameToAnotherTaken", 1, "valley", renameTaken + std::string("2."), {"Valley", "Hills", "valley"}},
+        {"RenameFirstTaken", 0, "Hills", renameTaken + std::string("1."), {"Valley", "Hills", "valley"}},
+        {"RenameThirdTaken", 2, "Valley", renameTaken + std::string("3."), {"Valley", "Hills", "valley"}},
+        {"RenameOtherCase", 1, "VALLEY", "", {"Valley", "VALLEY", "valley"}},
+        {"RenameToItsOwnName", 1, "VALLEY", "", {"Valley", "VALLEY", "valley"}},
+        {"RenameApart", 1, "Hills", "", {"Valley", "Hills", "valley"}},
+        {"RenameThirdApart", 2, "Plains", "", {"Valley", "Hills", "Plains"}},
     };
     model().gPathProb(1, 2, 1, 1) = Variant(0.3);  // Hills' fire: its own value
     const double valley = ProbOfA(1), hills = ProbOfA(2);
@@ -399,9 +404,13 @@ TEST_F(RegionWindows, NamesAlikeBeforeLetterCaseAreRefused) {
             ClickCell(w->vsFlex, s.row, 1);
             Click(w->cmdRename);
         }
-        const bool refused = !shown().empty() && shown().back().prompt ==
-                                 "That Region name already exists. Please enter another name for the new region.";
-        EXPECT_EQ(refused, s.refused) << Shown();
+        std::string refusal;
+        for (const ShownMessage& m : shown()) {
+            if (m.prompt.rfind("That Region name already exists.", 0) != 0) continue;
+            refusal = m.prompt;
+            EXPECT_EQ(m.style, mb::Exclamation | mb::OKOnly);
+        }
+        EXPECT_EQ(refusal, s.refusal) << Shown();
         EXPECT_EQ(RegionNames(), s.regions);
     }
     Click(w->cmdOK);
