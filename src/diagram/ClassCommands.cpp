@@ -363,6 +363,9 @@ void NewBoxState::EditClass(int16_t oldCover, int16_t oldStage) {
     StoreClassCode(StateClassCode(stage_, GetCoverTypeCode(coverType_)), n);
 
     if (oldCover != coverType_ || oldStage != stage_) {
+        // The attribute file names the class by its old code: a load would
+        // no longer find the class's values there.
+        if (textFileHooks().ProjectHasFileAttributes()) textFiles().gAttributesChanged = true;
         for (int c = 0; c <= m.gPathToCover.UBound(2); ++c)
             for (int k = 0; k <= m.gPathToCover.UBound(3); ++k)
                 if (m.gPathToCover(p, c, k) == oldCover && m.gPathToStage(p, c, k) == oldStage) {

@@ -257,6 +257,9 @@ struct AttributeRead {
     // (class slot, attribute) -> descriptive text per text slot 0..textSlots.
     std::map<std::pair<int, int>, std::vector<std::string>> texts;
     int textSlots = 0;
+    // A class was found by a pathway file's own code, which only the
+    // session that imported that file knows: a load would not find it.
+    bool sessionCodes = false;
 
     std::string* Value(int c, int k) {
         const auto it = values.find(c);
@@ -343,6 +346,7 @@ void ReadClassSection(textio::TextReader& in, AttributeRead& r) {
             continue;
         }
         comparison = m.gPVTNumbers(target);
+        if (GetClassNumber(code) == -1) r.sessionCodes = true;
         if (n == 0) DropFields(in, 1);
         std::vector<std::string> row(static_cast<std::size_t>(n));
         for (auto& value : row) value = Trim(in.InputText());
@@ -501,14 +505,17 @@ void ReadDescriptorFile(const std::string& path, int k, AttributeRead& r) {
         }
         const int c = ClassOfCode(m.gCurPVT, record.code);
         const int slot = TextSlot(record.slot);
-        if (c > 0 && slot >= 0 && slot <= r.textSlots) AppendText(r.Text(c, slot, k), record.text);
+        if (c > 0 && slot >= 0 && slot <= r.textSlots) {
+            AppendText(r.Text(c, slot, k), record.text);
+            if (GetClassNumber(record.code) == -1) r.sessionCodes = true;
+        }
     }
 }
 
 
-// Reads one descriptor file, asking for another when it is missing or
-// empty; false when the user declines to choose one.
-bool ReadOneDescriptorFile(std::string& file, int k, AttributeRead& r) {
+// A descriptor file that can be read: the one named, or, when it is missing
+// or empty, the one the user chooses instead; false when none is chosen.
+bool UsableDescriptorFile(std::string& file) {
     if (!FileUsable(file)) {
         MsgBox(std::string("Attribute description file does not exist.") + LF + LF +
                    "Choose another file or file location.",
@@ -521,26 +528,38 @@ bool ReadOneDescriptorFile(std::string& file, int k, AttributeRead& r) {
         if (chosen.empty()) return false;
         file = chosen;
     }
-    ReadDescriptorFile(file, k, r);
     return true;
 }
 
-// Reads the descriptor files the text-file attributes name. False when the
-// user declined to choose a replacement for a missing file.
-bool ReadDescriptorFiles(AttributeRead& r) {
+// Reads the descriptor files the text-file attributes name, each once for
+// its attribute whatever the order of the class lines: a second read would
+// add every text of the file again. A missing file's replacement stands for
+// it at every class that names it. False when the user declined to choose
+// a replacement; `replaced` tells whether one was chosen.
+bool ReadDescriptorFiles(AttributeRead& r, bool& replaced) {
     const Model& m = model();
     const int classes = std::clamp<int>(m.gNumClasses, 0, MaxClassSlots);
     for (int k = 0; k < static_cast<int>(r.attrs.size()); ++k) {
         if (r.attrs[static_cast<std::size_t>(k)].kind != TextFile) continue;
-        std::string last = "none";
+        std::map<std::string, std::string> read;  // name in the file -> file read
         for (int c = 1; c <= classes; ++c) {
             std::string* file = r.Value(c, k);
-            if (!file) continue;
-            if (!file->empty() && *file != last && !ReadOneDescriptorFile(*file, k, r)) return false;
-            if (!file->empty()) last = *file;
-            const auto texts = r.texts.find({c, k});
-            if (texts != r.texts.end()) texts->second[0] = Trim(texts->second[0]);
+            if (!file || file->empty()) continue;
+            const auto done = read.find(*file);
+            if (done != read.end()) {
+                *file = done->second;
+                continue;
+            }
+            const std::string named = *file;
+            if (!UsableDescriptorFile(*file)) return false;
+            replaced = replaced || *file != named;
+            const bool readBefore = read.contains(*file);
+            read[named] = *file;
+            read[*file] = *file;
+            if (!readBefore) ReadDescriptorFile(*file, k, r);
         }
+        for (auto& [key, slots] : r.texts)
+            if (key.second == k) slots[0] = Trim(slots[0]);
     }
     return true;
 }
@@ -732,8 +751,14 @@ bool ReadAttributeFile() {
             ReadClassSection(in, r);
         }
         stage = ReadStage::Closed;
-        if (!ReadDescriptorFiles(r)) return false;
+        bool descriptorReplaced = false;
+        if (!ReadDescriptorFiles(r, descriptorReplaced)) return false;
         BuildAttributes(r, replace);
+        // The files read hold what is now in memory, for the next load too,
+        // unless attributes were added to those held, a descriptor file was
+        // chosen in place of the one named, or a class was found by a code
+        // that a load does not know: then only a new file keeps them.
+        textFiles().gAttributesChanged = !replace || descriptorReplaced || r.sessionCodes;
         WarnDuplicates(*project.AttrCategoricals(), "Categorical");
         WarnDuplicates(*project.AttrNumerics(), "Numeric");
     } catch (const AttrReadFailure& f) {

@@ -485,6 +485,8 @@ bool ReadProjectFile() {
     bool pathwaysRead = false;
     try {
         gProject() = std::make_shared<CProject>();
+        // The attribute file the project names holds its attributes.
+        tf.gAttributesChanged = false;
         m.gProjectName = GetFileBaseName(path);
         m.gProjectDesc.clear();
         for (int i = 1; i <= 3; ++i) m.gOutputFiles.at(i) = k.outputFiles[i];

@@ -334,12 +334,7 @@ void LoadBody(int32_t projectID, LoadReading& reading) {
     }
 
     ProjectFileReaders& files = projectFileReaders();
-    // Sets as read from their file are unchanged: only an edit makes the
-    // next save write the file again.
-    if (!m.gAttFileName.empty()) {
-        Call(files.attributeFile);
-        if (gProject()) gProject()->AttrModified(false);
-    }
+    if (!m.gAttFileName.empty()) Call(files.attributeFile);
     gProject()->Load(&gDB());
     if (!m.gProjectFiles.at(6).empty()) textFileHooks().OpenLandscapeMultipliers();
     if (!m.gProjectFiles.at(8).empty()) Call(files.trendFile);
@@ -378,6 +373,9 @@ void LoadProjectFromDB() {
     // the changes it had not saved and the output held for it.
     const int32_t projectID = m.gProjectID;
     ForgetOpenProject();
+    // Its file holds the project's attributes as loaded: only a change made
+    // after this makes a save write it.
+    textFiles().gAttributesChanged = false;
     m.gProjectID = projectID;
     gProject() = std::make_shared<CProject>();
     gProject()->ID(m.gProjectID);

@@ -18,14 +18,12 @@ ProjectStoreOps StoreOps() {
     ops.HasProjectObject = [] { return gProject() != nullptr; };
     ops.SaveChangedAttributes = [] {
         TextFileState& files = textFiles();
-        // The attribute editors mark the sets they change; the attribute
-        // file is where numeric and categorical sets are kept.
-        const bool setsEdited = gProject() && gProject()->AttrModified();
-        if (!files.gAttributesChanged && !setsEdited) return;
+        // Only a change since the file was last read or written is worth a
+        // question: the file already holds everything else.
+        if (!files.gAttributesChanged) return;
         const auto& save = projectFileReaders().saveAttributeFile;
         if (!save) return;
-        if (save(files.gAttFileSaveAs, files.gExportFolder) && gProject())
-            gProject()->AttrModified(false);
+        save(files.gAttFileSaveAs, files.gExportFolder);
         if (gProject()) gProject()->Modified(false);
     };
     return ops;

@@ -1,5 +1,7 @@
 // The attribute file (.ATT) and descriptor files (.DES).
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "formats/AttributeFiles.h"
 #include "platform/textio.h"
@@ -354,4 +356,64 @@ TEST_F(AttributeFilesTest, ImportOfAFileOfNoAttributeIsRefused) {
     EXPECT_EQ(shown()[1].title, "ERROR: Attribute file");
     EXPECT_EQ(All(), before);
     EXPECT_EQ(m.gAttFileName, Path("held.ATT"));
+}
+
+// Class lines that name descriptor files in any order: each file is read
+// once for the attribute, so every text comes back once, and the files
+// written from it read back to the same bytes. A missing file is asked for
+// once; its replacement stands for it at every class that names it.
+TEST_F(AttributeFilesTest, EachDescriptorFileIsReadOnce) {
+    const struct {
+        const char* name;
+        std::vector<std::string> files;  // named by the class lines of 1410, 2410, 3410
+        std::string missingChosen;       // the file chosen for a missing one
+        std::string texts = "1=grass text|2=shrub text|3=pine text|4=|";
+    } cases[] = {
+        {"ABA", {"a.DES", "b.DES", "a.DES"}, ""},
+        {"AAB", {"a.DES", "a.DES", "b.DES"}, ""},
+        {"BAB", {"b.DES", "a.DES", "b.DES"}, ""},
+        {"AEmptyA", {"a.DES", "", "a.DES"}, "", "1=grass text|2=|3=pine text|4=|"},
+        {"OneFileForAll", {"all.DES", "all.DES", "all.DES"}, ""},
+        {"MissingNamedTwice", {"gone.DES", "b.DES", "gone.DES"}, "a.DES"},
+        {"MissingReplacedByOneReadBefore", {"a.DES", "gone.DES", "b.DES"}, "a.DES"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        // a.DES holds the texts of 1410 and 3410, b.DES (like all.DES) that
+        // of 2410 too.
+        Write("a.DES", " 1, 1410 1 \r\n\"grass text\"\r\n 1, 3410 1 \r\n\"pine text\"\r\n");
+        Write("b.DES", " 1, 2410 1 \r\n\"shrub text\"\r\n");
+        Write("all.DES", " 1, 1410 1 \r\n\"grass text\"\r\n 1, 2410 1 \r\n\"shrub text\"\r\n"
+                         " 1, 3410 1 \r\n\"pine text\"\r\n");
+        std::string lines = " 1, 1,\"Notes\"\r\n 1, 1,\"Text filename\"\r\n 1, 1,\"\"\r\n";
+        const char* codes[] = {"1410", "2410", "3410"};
+        for (std::size_t i = 0; i < 3; ++i)
+            lines += std::string(" 1, ") + codes[i] + ",\"" + (k.files[i].empty() ? "" : Path(k.files[i])) + "\"\r\n";
+        const std::string att = Write("old.ATT", lines);
+        gProject() = std::make_shared<CProject>();
+        shown().clear();
+        dialogs().requests.clear();
+        if (!k.missingChosen.empty()) dialogs().answers = {Path(k.missingChosen)};
+        textFiles().gAttributesChanged = false;
+        ReadBulk(att);
+        const std::string& expected = k.texts;
+        EXPECT_EQ(Texts(), expected);
+        const bool replaced = !k.missingChosen.empty();
+        EXPECT_EQ(dialogs().requests.size(), replaced ? 1u : 0u);
+        EXPECT_EQ(shown().size(), replaced ? 1u : 0u);
+        // Only a file written anew names the replacement.
+        EXPECT_EQ(textFiles().gAttributesChanged, replaced);
+
+        std::string written[2];
+        for (std::string& bytes : written) {
+            std::filesystem::remove(dir / "x.DES");
+            msgs().answers = {mb::Yes};
+            dialogs().answers = {Path("x.DES")};
+            bytes = Save() + ReadFileBytes(dir / "x.DES");
+            gProject() = std::make_shared<CProject>();
+            ReadBulk(Path("Proj.ATT"));
+            EXPECT_EQ(Texts(), expected);
+        }
+        EXPECT_EQ(written[0], written[1]);
+    }
 }

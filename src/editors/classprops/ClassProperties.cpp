@@ -104,7 +104,8 @@ void WriteBack(bool pictures, int16_t cls, int16_t& index, const std::string& va
         index = static_cast<int16_t>(values.Count());
         values.Item(index)->Text(value);
     } else {
-        if (index > values.Count()) return;
+        // The same text written back changes nothing the attribute file holds.
+        if (index > values.Count() || values.Item(index)->Text() == value) return;
         values.Item(index)->Text(value);
     }
     textFiles().gAttributesChanged = true;

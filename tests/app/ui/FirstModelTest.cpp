@@ -348,8 +348,9 @@ TEST_F(WholeProgram, ClassCodesAreTheSameAfterTheImportAndAfterAReopen) {
 }
 
 // The README's first model, its attributes imported by the classes' codes
-// (the stage followed by the cover-type code) and saved: after the next
-// start the Numeric editor shows their values.
+// (the stage followed by the cover-type code) and saved: the file imported
+// holds them, so the save asks for none; after the next start the Numeric
+// editor shows their values.
 TEST_F(WholeProgram, AttributesSavedAfterTheImportShowAfterTheNextStart) {
     StartOnACopy();
     NewProject();
@@ -360,12 +361,9 @@ TEST_F(WholeProgram, AttributesSavedAfterTheImportShowAfterTheNextStart) {
                              " 1, 1100,  12.5\r\n 1, 1200,  3\r\n 1, 2300,  40\r\n 1, 3300,  250\r\n");
     host.files.answers = {imported.string()};
     Trigger("MenuFileImportAttrs");
-    // The save asks where the changed attributes go.
-    const fs::path saved = dir / "Savanna.ATT";
-    host.files.answers = {saved.string()};
+    host.files.requests.clear();
     Trigger("MenuSave");
-    const std::string written = ReadFileBytes(saved);
-    EXPECT_NE(written.find(" 1, 3300, 250\r\n"), std::string::npos) << written << Prompts();
+    EXPECT_TRUE(host.files.requests.empty()) << host.files.requests.front().title;
 
     // The next start, on the same database; the project opened from its list.
     form.reset();

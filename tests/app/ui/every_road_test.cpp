@@ -566,7 +566,6 @@ const Road kRoads[] = {
                              " 1, 1100,  12.5\r\n 1, 1200,  3\r\n 1, 2300,  40\r\n 1, 3300,  250\r\n");
          t.host.files.answers = {att.string()};
          t.Menu("MenuFileImportAttrs");
-         t.host.files.answers = {(t.dir / "law.ATT").string()};
      },
      "SELECT AttributesFilename <> '' FROM Project", "1|\n"},
     {"RunSettings",
