@@ -35,6 +35,10 @@ void RaiseSubscript() {
     throw KelvoError(kelvo_err::SubscriptOutOfRange, "Kelvo", "Subscript out of range");
 }
 
+// Each interval's group limits are kept by its number: a start below the one
+// before it would put them on other timesteps once the starts are in order.
+constexpr long kErrStartFalls = -2147220983;
+
 // Everything the file gives, before any of it reaches the model.
 struct MultiplierRead {
     bool hasIntervals = false;
@@ -51,6 +55,11 @@ void ReadIntervalLine(std::string line, MultiplierRead& r) {
     do {
         starts.push_back(textio::CInt(NumberOf(line)));
     } while (!line.empty() && static_cast<int>(starts.size()) < kMaxIntervalEntries);
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        if (starts[i] < starts[i - 1])
+            throw KelvoError(kErrStartFalls, "ReadMultiplierFile",
+                             "The interval start " + std::to_string(starts[i]) + " is lower than the one before it, " +
+                                 std::to_string(starts[i - 1]));
     r.numIntervals = static_cast<int16_t>(starts.size() - 1);
     r.intervalStarts.Redim(r.numIntervals);
     for (int i = 0; i <= r.numIntervals; ++i) r.intervalStarts(i) = starts[static_cast<size_t>(i)];
@@ -190,16 +199,15 @@ void SaveMultiplierFile() {
 
 void ReadMultiplierFile(MArray<float, 2>& Mults, MArray<float, 2>& GroupLimits, bool& Ok) {
     Model& m = model();
+    std::string path = m.gMultFileName;
     if (!m.gBulkLoad) {
         FileDialogRequest req;
         req.filter = kFilter;
         req.title = "Open Multipler File";
         req.fileName = m.gMultFileName;
-        const std::string chosen = host().files->ShowOpen(req);
-        if (chosen.empty()) return;
-        m.gMultFileName = chosen;
+        path = host().files->ShowOpen(req);
+        if (path.empty()) return;
     }
-    const std::string path = m.gMultFileName;
     MultiplierRead r;
     int lineNumber = 0;
     try {
@@ -212,6 +220,8 @@ void ReadMultiplierFile(MArray<float, 2>& Mults, MArray<float, 2>& GroupLimits, 
                              mb::OKOnly, "ERROR", {"transition multiplier (.mlt)", path, lineNumber}, e);
         return;
     }
+    // A file refused is not the project's: the next load would refuse it again.
+    m.gMultFileName = path;
     if (r.hasIntervals) {
         m.gNumIntervals = r.numIntervals;
         m.gIntervalStarts = std::move(r.intervalStarts);

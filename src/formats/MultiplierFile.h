@@ -19,10 +19,11 @@ void WriteMultiplierLines(textio::TextWriter& out, const MArray<float, 2>& mults
                           const MArray<float, 2>& groupLimits);
 
 // Reads gMultFileName while bulk loading, else the file the user picks
-// (kept in gMultFileName). Mults, GroupLimits, gNumIntervals and
-// gIntervalStarts change only after the whole file was read; Ok is then
-// true. A failure is shown with the file's line and leaves everything as it
-// was; a cancelled dialog changes nothing.
+// (kept in gMultFileName once it was read). Mults, GroupLimits,
+// gNumIntervals and gIntervalStarts change only after the whole file was
+// read; Ok is then true. A failure (an interval line whose starts fall
+// included) is shown with the file's line and leaves everything as it was;
+// a cancelled dialog changes nothing.
 void ReadMultiplierFile(MArray<float, 2>& Mults, MArray<float, 2>& GroupLimits, bool& Ok);
 
 // File > Export > Multipliers > "T&ransition..." and

@@ -191,8 +191,11 @@ void LoadNamedFiles(ProjectFileSettings& k, bool& pathwaysRead) {
     RunStatusBar& bar = runStatusBar();
 
     RedimModelArrays(0);
-    // One region now, and none of the names of the project given up.
+    // One region now, and none of the names or intervals of the project
+    // given up: intervals come from the multiplier file named, once read.
     m.gRegionNames.Redim(m.gNumRegions);
+    m.gNumIntervals = 0;
+    m.gIntervalStarts.Redim(0);
     if (k.meanTimeIntervals) ConvertGraphMeanTimeInts(*k.meanTimeIntervals, 4);
     if (k.multOptions) ConvertMultOptions(*k.multOptions, 4);
 

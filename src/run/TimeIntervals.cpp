@@ -62,13 +62,34 @@ bool CTimeInts::YearInt_LostFocus(int i) {
 }
 
 bool CTimeInts::OKBut_Click() {
-    mTimeSteps = {textio::CInt(textio::Val(SYear)), textio::CInt(textio::Val(EYear))};
+    // Start, the break points taken, end; and the box of each break point.
+    std::vector<int16_t> steps = {textio::CInt(textio::Val(SYear)), textio::CInt(textio::Val(EYear))};
+    std::vector<int> boxes;
+    mRefusedBox = 0;
     for (int i = 1; i <= kBoxes; ++i) {
         const std::string t = Trim(YearInt[i]);
         const int16_t v = t.empty() ? int16_t(0) : textio::CInt(textio::Val(t));
-        const std::size_t u = mTimeSteps.size() - 1;
-        if (v != mTimeSteps[u] && v > mTimeSteps[u - 1]) mTimeSteps.insert(mTimeSteps.begin() + u, v);
+        const std::size_t u = steps.size() - 1;
+        // A break point typed below the one before it, or beyond the end,
+        // would make the intervals fall.
+        if (mModified && !t.empty() && (v < steps[u - 1] || v > steps[u])) {
+            const std::string field = "'Interval " + std::to_string(i) + " ends at timestep:' " + t;
+            std::string why;
+            if (v > steps[u]) why = " is higher than the end timestep, " + std::to_string(steps[u]) + ".";
+            else if (boxes.empty()) why = " is lower than the start timestep, " + std::to_string(steps[0]) + ".";
+            else
+                why = " is lower than the end of interval " + std::to_string(boxes.back()) + ", " +
+                      std::to_string(steps[u - 1]) + ".";
+            MsgBox(field + why + "\r\n\r\n" + kOrderMessage, mb::Exclamation);
+            mRefusedBox = i;
+            return false;
+        }
+        if (v != steps[u] && v > steps[u - 1]) {
+            steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(u), v);
+            boxes.push_back(i);
+        }
     }
+    mTimeSteps = std::move(steps);
     mIntervalCount = static_cast<int16_t>(mTimeSteps.size() - 1);
 
     if (mFormMode == kTimeIntsDist) {

@@ -39,8 +39,11 @@ public:
     // Leaving box i (1..4). Returns false when the value is out of order
     // (the warning has been shown); for box 1 the box then takes the focus back.
     bool YearInt_LostFocus(int i);
-    // OK: true when the dialog closes.
+    // OK: true when the dialog closes. Once a box was edited, a break point
+    // below the one before it (or the start), or above the end, is refused
+    // naming its box, which RefusedBox then gives; nothing is taken.
     bool OKBut_Click();
+    int RefusedBox() const { return mRefusedBox; }
     void CancelBut_Click() { mModified = false; }
 
 private:
@@ -48,4 +51,5 @@ private:
     std::vector<int16_t> mTimeSteps;
     int16_t mIntervalCount = 0;
     bool mModified = false;
+    int mRefusedBox = 0;
 };

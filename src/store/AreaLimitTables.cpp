@@ -103,9 +103,11 @@ void LoadAreaLimitsByType() {
 
 void LoadAreaLimitsByGroup() {
     Model& m = model();
-    Recordset steps =
-        DbQuery("SELECT StepStart FROM AreaLimitByGroupTimestep WHERE ProjectID = ? ORDER BY StepStart ASC",
-                {m.gProjectID});
+    // In the order saved: the limits are stored by interval number, so the
+    // starts are never put in another order (the load refuses starts that fall).
+    Recordset steps = DbQuery(
+        "SELECT StepStart FROM AreaLimitByGroupTimestep WHERE ProjectID = ? ORDER BY AreaLimitByGroupTimestepID",
+        {m.gProjectID});
     if (steps.Eof()) {
         // The intervals of a multiplier file read in this load stand; those
         // of the project loaded before must not.

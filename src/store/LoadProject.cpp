@@ -283,6 +283,10 @@ void LoadBody(int32_t projectID, LoadReading& reading) {
     RefuseRowsTheLoadCannotPlace(projectID, k.pvtID);
 
     RedimModelArrays(0);
+    // Intervals come from this project's rows or its multiplier file alone,
+    // also when that file is refused.
+    m.gNumIntervals = 0;
+    m.gIntervalStarts.Redim(0);
     m.gProjectID = projectID;
     // Results in memory belong to the model just replaced.
     m.gResultsValid = false;

@@ -245,6 +245,7 @@ TEST_F(MultiplierFileTest, TheImportCommandMarksTheProjectModifiedOnlyWhenItRead
          {1, 20, 20, 40}},
         {"Cancelled", nullptr, 0, {}},
         {"Fails", " 1000  x  2\r\n", 0, {}},
+        {"StartsFall", "-999\r\n 20 1 40\r\n 5  10  20  30  40\r\n-9999\r\n 1000  2  2\r\n", 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

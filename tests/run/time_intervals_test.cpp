@@ -24,10 +24,11 @@ TEST_F(TimeIntervalsTest, OKKeepsTheBreakPointsInOrder) {
         std::vector<int16_t> steps;
     } cases[] = {
         {{"25", "50", "", ""}, {1, 25, 50, 100}},
-        {{"50", "25", "", ""}, {1, 50, 100}},
+        {{"50", "50", "", ""}, {1, 50, 100}},
         {{"100", "", "", ""}, {1, 100}},
-        {{"150", "", "", ""}, {1, 150, 100}},
+        {{"1", "", "", ""}, {1, 100}},
         {{"", "", "", ""}, {1, 100}},
+        {{"", "30", "", "60"}, {1, 30, 60, 100}},
         {{"10", "20", "30", "40"}, {1, 10, 20, 30, 40, 100}},
     };
     for (const auto& c : cases) {
@@ -39,6 +40,45 @@ TEST_F(TimeIntervalsTest, OKKeepsTheBreakPointsInOrder) {
         EXPECT_TRUE(OK(t, c.boxes));
         EXPECT_EQ(t.TimeSteps(), c.steps);
         EXPECT_EQ(t.IntervalCount(), static_cast<int16_t>(c.steps.size() - 1));
+    }
+}
+
+// A break point below the one before it, or above the end, would make the
+// intervals fall: OK names its box and takes nothing.
+TEST_F(TimeIntervalsTest, OKRefusesABreakPointThatMakesTheIntervalsFall) {
+    const struct {
+        std::vector<std::string> boxes;
+        int box;
+        std::string said;
+    } cases[] = {
+        {{"50", "25", "", ""}, 2, "'Interval 2 ends at timestep:' 25 is lower than the end of interval 1, 50."},
+        {{"50", "", "", "25"}, 4, "'Interval 4 ends at timestep:' 25 is lower than the end of interval 1, 50."},
+        {{"150", "", "", ""}, 1, "'Interval 1 ends at timestep:' 150 is higher than the end timestep, 100."},
+        {{"0", "", "", ""}, 1, "'Interval 1 ends at timestep:' 0 is lower than the start timestep, 1."},
+    };
+    for (const char* mode : {kTimeIntsAtt, kTimeIntsDist}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(mode) + " " + c.said);
+            m.gNumIntervals = 1;
+            m.gIntervalStarts.Redim(1);
+            m.gIntervalStarts(0) = 1;
+            m.gIntervalStarts(1) = 100;
+            CTimeInts t;
+            t.FormMode(mode);
+            t.TimeSteps({1, 100});
+            t.Form_Load();
+            shown().clear();
+            host_.messages.answers = {mb::Yes};
+            EXPECT_FALSE(OK(t, c.boxes));
+            EXPECT_EQ(t.RefusedBox(), c.box);
+            ASSERT_EQ(shown().size(), 1u);
+            EXPECT_EQ(shown()[0].prompt,
+                      c.said + "\r\n\r\nTime steps must be greater than Start Step and less than the End Step.");
+            EXPECT_EQ(shown()[0].style, mb::Exclamation);
+            EXPECT_EQ(t.TimeSteps(), (std::vector<int16_t>{1, 100}));
+            EXPECT_EQ(m.gNumIntervals, 1);
+            EXPECT_EQ(m.gIntervalStarts(1), 100);
+        }
     }
 }
 

@@ -294,15 +294,20 @@ TEST_F(StoreTest, WithoutIntervalsNoGroupLimitIsStored) {
     EXPECT_EQ(Count("AreaLimitByGroup"), 0);
 }
 
-TEST_F(StoreTest, IntervalsComeBackSorted) {
+// The loaders never put the starts in another order than the one saved:
+// each interval keeps its own limits. (A project load refuses starts that
+// fall before the loaders read them.)
+TEST_F(StoreTest, IntervalsComeBackInTheOrderSavedWithTheirLimits) {
     BuildSample();
     Model& m = model();
     m.gIntervalStarts(1) = 50;
     m.gIntervalStarts(2) = 10;
     SaveAll(true);
     LoadAll();
-    EXPECT_EQ(model().gIntervalStarts(1), 10);
-    EXPECT_EQ(model().gIntervalStarts(2), 50);
+    EXPECT_EQ(model().gIntervalStarts(1), 50);
+    EXPECT_EQ(model().gIntervalStarts(2), 10);
+    EXPECT_EQ(model().gGroupAreaLimits(1, 3), 5.0f);
+    EXPECT_EQ(model().gGroupAreaLimits(1, 4), 50.0f);
 }
 
 TEST_F(StoreTest, ATypeNotInUseGetsNoMultiplierRows) {

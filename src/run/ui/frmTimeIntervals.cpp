@@ -103,6 +103,7 @@ void frmTimeInts::OKBut_Click() {
     Collect();
     try {
         if (logic_.OKBut_Click()) done(QDialog::Accepted);
+        else if (const int box = logic_.RefusedBox()) YearInt[box]->setFocus();
     } catch (const std::exception& e) {
         ShowError(e, "frmTimeInts", "OKBut_Click");
     }
