@@ -351,6 +351,8 @@ struct BreakpointEdit {
     std::vector<int> intervals;
     std::vector<std::string> captions;
     bool cancelAreaLimits = false;
+    const char* refusal = "";   // the OK refused, naming the box emptied then
+    int emptied = 0;
 };
 
 TEST_F(TypedRunWindows, BreakpointsOfTheGroupLimits) {
@@ -359,7 +361,8 @@ TEST_F(TypedRunWindows, BreakpointsOfTheGroupLimits) {
     const BreakpointEdit rows[] = {
         {"OKWithoutEditsAsksNothing", {}, Answer::None, "", {1, 100}, {"1 - 100"}},
         {"TwoBreakpoints", {"25", "50"}, Answer::Yes, "", {1, 25, 50, 100}, {"1 - 25", "26 - 50", "51 - 100"}},
-        {"OutOfOrderDropped", {"50", "25"}, Answer::Yes, order, {1, 50, 100}, {"1 - 50", "51 - 100"}},
+        {"FallingRefusedUntilEmptied", {"50", "25"}, Answer::Yes, order, {1, 50, 100}, {"1 - 50", "51 - 100"}, false,
+         "'Interval 2 ends at timestep:' 25 is lower than the end of interval 1, 50.", 2},
         {"NoKeepsTheIntervals", {"30"}, Answer::No, "", {1, 50, 100}, {"1 - 50", "51 - 100"}},
         {"AreaLimitsCancelBringsThemBack", {"10", "20"}, Answer::Yes, "", {1, 50, 100}, {"1 - 10", "11 - 20", "21 - 100"},
          true},
@@ -381,6 +384,13 @@ TEST_F(TypedRunWindows, BreakpointsOfTheGroupLimits) {
                         EXPECT_EQ(host.messages.lastPrompt(), r.warning);
                     } else {
                         EXPECT_TRUE(shown().empty()) << Shown();
+                    }
+                    if (*r.refusal) {
+                        Click(t.OKBut);
+                        EXPECT_EQ(host.messages.lastPrompt().rfind(r.refusal, 0), 0u) << host.messages.lastPrompt();
+                        ASSERT_TRUE(t.isVisible());
+                        EXPECT_TRUE(t.YearInt[r.emptied]->hasFocus());
+                        TypeIntoBox(t.YearInt[r.emptied], "", Qt::Key_Backspace);
                     }
                     host.messages.answers = {r.answer == Answer::No ? mb::No : mb::Yes};
                     Click(t.OKBut);
