@@ -63,6 +63,9 @@ public:
     virtual void SetProjectModified(bool /*modified*/) {}
     // A project object exists and holds at least one file attribute.
     virtual bool ProjectHasFileAttributes() { return false; }
+    // Class cls was deleted: the file attributes drop its values, so that a
+    // class made later in its place does not take them over.
+    virtual void ClassDeleted(int /*cls*/) {}
     // Redraw the class boxes of the pathway diagram.
     virtual void DrawBoxes() {}
     // Show a run-switch panel of the status bar as switched off.

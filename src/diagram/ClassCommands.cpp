@@ -587,6 +587,7 @@ void DeleteClass(const std::string& Letters) {
     }
     m.gClassPathCount(p, c) = 0;
     m.gClassExists(c) = 0;
+    textFileHooks().ClassDeleted(c);
     if (m.gPVTClassCount(p) == c) --m.gPVTClassCount(p);
     if (m.gNumClasses == c) --m.gNumClasses;
     if (c <= m.gStateClassParts.UBound(2)) {

@@ -39,6 +39,15 @@ public:
                    p->AttrPictures()->Count() + p->AttrText()->Count() >
                0;
     }
+    void ClassDeleted(int cls) override {
+        const auto& p = gProject();
+        if (!p) return;
+        int32_t removed = 0;
+        for (const auto& set : {p->AttrCategoricals(), p->AttrNumerics(), p->AttrPictures(), p->AttrText()})
+            for (const auto& a : *set) removed += a->Values().StateClassDeleted(cls);
+        // The attribute file still holds them under the class's code.
+        if (removed > 0) textFiles().gAttributesChanged = true;
+    }
     void DrawBoxes() override { ::DrawBoxes(); }
     int ChoosePathwaySet(const std::string& caption, const std::vector<std::string>& names) override {
         QStringList list;

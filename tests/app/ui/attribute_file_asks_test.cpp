@@ -51,6 +51,7 @@ public:
     using KelvoApp::dir;
     using KelvoApp::host;
     using KelvoApp::Menu;
+    using KelvoApp::NewClass;
     using KelvoApp::NewExampleModel;
     using KelvoApp::OnModal;
     using KelvoApp::PickCoverAndStage;
@@ -270,6 +271,23 @@ const Road kRoads[] = {
              Click(box.OKBut);
          });
          t.Menu("MenuEdit");
+     },
+     true},
+    // The values of a class deleted are not a later class's in its place;
+    // the file still holds them under the deleted class's code.
+    {"ClassWithAValueDeletedThenAnotherMadeInItsPlace",
+     [](AttributeFileAsks& t) {
+         t.NewClass(QStringLiteral("SHR"), QStringLiteral("Mid"));
+         ASSERT_EQ(model().gClassExists(5), 1) << t.Shown();
+         t.Import("e.ATT", " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n"
+                           " 1, 1100,  12.5\r\n 1, 2200,  9\r\n");
+         t.host.messages.inputs = {std::string("E")};
+         t.host.messages.answers = {mb::Yes};
+         t.Menu("MenuDelete");
+         ASSERT_EQ(model().gClassExists(5), 0) << t.Shown();
+         t.NewClass(QStringLiteral("PIN"), QStringLiteral("Early"));
+         ASSERT_EQ(model().gClassExists(5), 1) << t.Shown();
+         EXPECT_EQ(AttributeFileAsks::Attributes(), "Vol (m3): 1=12.5\n");
      },
      true},
     {"SavedThenSavedAgain",
