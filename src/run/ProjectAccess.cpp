@@ -15,6 +15,7 @@ public:
     std::vector<ProjectListEntry> GetProjectList() override { return inner_.GetProjectList(); }
     void LoadProject(int32_t id) override { inner_.LoadProject(id); }
     std::vector<std::string> DefaultsTaken() override { return inner_.DefaultsTaken(); }
+    std::string ChangesMade() override { return inner_.ChangesMade(); }
     void SaveProject() override { inner_.SaveProject(); }
     bool PromptSaveChanges() override { return ::PromptSaveChanges(); }
 

@@ -79,6 +79,7 @@ public:
                                  ") could not be loaded.");
     }
     std::vector<std::string> DefaultsTaken() override { return LoadDefaultsTaken(); }
+    std::string ChangesMade() override { return LoadChangesMade(); }
     void SaveProject() override { SaveProjectToDB(false); }
 };
 
@@ -281,6 +282,9 @@ int RunBatch(IRunWindow& window, IProjectAccess& project, const BatchRequest& re
             if (!defaults.empty())
                 MsgBox(who() + " is run with defaults in place of stored values, and is not saved:" + defaults,
                        mb::Exclamation | mb::OKOnly);
+            // Said as the windows say it; the save below stores the change.
+            if (const std::string changes = project.ChangesMade(); !changes.empty())
+                MsgBox(changes, mb::Exclamation | mb::OKOnly);
             window.SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, true);
 
             const std::shared_ptr<CDetailedOutput> own = project.detailedOutput();

@@ -67,6 +67,9 @@ public:
     virtual void LoadProject(int32_t id) = 0;
     // The stored values the last load replaced with defaults, one line each.
     virtual std::vector<std::string> DefaultsTaken() { return {}; }
+    // What the last load changed in what it read (LoadChangesMade); empty
+    // when nothing.
+    virtual std::string ChangesMade() { return {}; }
     // SaveProject in plain-save mode; raises on failure.
     virtual void SaveProject() = 0;
     // Asks to save unsaved changes; false when the user cancelled.

@@ -1,7 +1,9 @@
 #include "store/AreaLimitTables.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "core/CSession.h"
 #include "core/model/CodeLookups.h"
@@ -24,6 +26,44 @@ void NoGroupLimits(Model& m, int columns) {
     m.gGroupAreaLimits.Redim(G, columns);
     for (int g = 1; g <= G; ++g)
         for (int j = 1; j <= columns; ++j) m.gGroupAreaLimits(g, j) = -1.0f;
+}
+
+// "20, 1, 40, 100".
+std::string Listed(const MArray<I16, 1>& starts) {
+    std::string list;
+    for (int i = 0; i <= starts.UBound(1); ++i) list += (i == 0 ? "" : ", ") + std::to_string(starts(i));
+    return list;
+}
+
+// Earlier builds stored starts that fall (a break point typed beyond the
+// end, a multiplier file's interval line read before its reader refused
+// it). Interval i is its end, starts(i), with the limits stored under its
+// number: each is read at the place of its end in rising order, so that no
+// interval takes the limits of another. For each stored number 1..n, the
+// number it is read under (entry 0 unused); empty when nothing falls.
+std::vector<int> RisingIntervals(const MArray<I16, 1>& starts) {
+    const int n = starts.UBound(1);
+    bool falls = false;
+    for (int i = 1; i <= n; ++i) falls = falls || starts(i) < starts(i - 1);
+    if (!falls) return {};
+    std::vector<int> byEnd(static_cast<size_t>(n));
+    std::iota(byEnd.begin(), byEnd.end(), 1);
+    std::stable_sort(byEnd.begin(), byEnd.end(), [&](int a, int b) { return starts(a) < starts(b); });
+    std::vector<int> number(static_cast<size_t>(n) + 1, 0);
+    for (int k = 1; k <= n; ++k) number[static_cast<size_t>(byEnd[static_cast<size_t>(k - 1)])] = k;
+    return number;
+}
+
+// The starts read under those numbers (some start falls, so there are at
+// least two). The first interval begins no later than its end: a start
+// beyond it comes down to it, so that no limit is lost.
+MArray<I16, 1> RisenStarts(const MArray<I16, 1>& starts, const std::vector<int>& number) {
+    const int n = starts.UBound(1);
+    MArray<I16, 1> risen;
+    risen.Redim(n);
+    for (int i = 1; i <= n; ++i) risen(number[static_cast<size_t>(i)]) = starts(i);
+    risen(0) = std::min(starts(0), risen(1));
+    return risen;
 }
 
 }  // namespace
@@ -103,8 +143,8 @@ void LoadAreaLimitsByType() {
 
 void LoadAreaLimitsByGroup() {
     Model& m = model();
-    // In the order saved: the limits are stored by interval number, so the
-    // starts are never put in another order (the load refuses starts that fall).
+    // In the order saved: the limits are stored by interval number, and
+    // each stays with the start saved under that number.
     Recordset steps = DbQuery(
         "SELECT StepStart FROM AreaLimitByGroupTimestep WHERE ProjectID = ? ORDER BY AreaLimitByGroupTimestepID",
         {m.gProjectID});
@@ -123,6 +163,15 @@ void LoadAreaLimitsByGroup() {
     MArray<I16, 1> starts;
     starts.Redim(I);
     for (int i = 0; !steps.Eof(); steps.MoveNext(), ++i) starts(i) = steps.Fields(0).AsInt();
+    const std::vector<int> number = RisingIntervals(starts);
+    if (!number.empty()) {
+        MArray<I16, 1> risen = RisenStarts(starts, number);
+        steps.DescribeRows([](const Recordset&) { return std::string("The starts of the area-limit intervals"); });
+        store_detail::NoteChange(steps.NameOf(0) + " fall: " + Listed(starts) + ". They are read in rising order, " +
+                                 Listed(risen) +
+                                 ", each interval with the limits stored with it; the next save stores this order.");
+        starts = std::move(risen);
+    }
     Recordset rs = DbQuery("SELECT pg.ProbabilisticTransitionGroup, al.AreaMin, al.AreaMax, al.TimestepNum"
                            " FROM AreaLimitByGroup al INNER JOIN ProbabilisticTransitionGroup pg"
                            "   ON al.ProbabilisticTransitionGroupID = pg.ProbabilisticTransitionGroupID"
@@ -137,7 +186,8 @@ void LoadAreaLimitsByGroup() {
     NoGroupLimits(m, 2 * I);
     for (; !rs.Eof(); rs.MoveNext()) {
         const int g = rs.Fields(0).AsInt();
-        const int i = static_cast<int>(store_detail::InRange(rs, 3, 1, I));
+        int i = static_cast<int>(store_detail::InRange(rs, 3, 1, I));
+        if (!number.empty()) i = number[static_cast<size_t>(i)];
         m.gGroupAreaLimits.at(g, 2 * i - 1) = rs.Fields(1).AsSingle();
         m.gGroupAreaLimits.at(g, 2 * i) = rs.Fields(2).AsSingle();
     }

@@ -18,5 +18,8 @@ void SaveTransitionMultipliers();
 // project without interval rows and without a multiplier file loads with no
 // intervals and no group limits.
 void LoadAreaLimitsByType();
+// Starts stored falling are read in rising order, each interval with the
+// limits stored under its number; the change is noted for the caller
+// (LoadChangesMade).
 void LoadAreaLimitsByGroup();
 void LoadTransitionMultipliers();

@@ -666,26 +666,6 @@ void Refuse(const std::optional<PlaceFault>& fault) {
     RefuseStored(where + ",", "but " + fault->why.AsText() + ": a save would not keep it.");
 }
 
-// The starts of the area-limit intervals, in the order the save wrote them
-// (by key), never fall: each interval's group limits are stored by its
-// number, so starts put in another order would move the limits to other
-// timesteps. Numbers only: the loader names any other value by its own rule.
-void CheckIntervalStarts(int32_t projectID) {
-    Recordset rs = DbQuery(
-        "SELECT id, StepStart, before FROM (SELECT AreaLimitByGroupTimestepID AS id, StepStart,"
-        "   LAG(StepStart) OVER (ORDER BY AreaLimitByGroupTimestepID) AS before"
-        "   FROM AreaLimitByGroupTimestep WHERE ProjectID = ? AND typeof(StepStart) IN ('integer', 'real'))"
-        " WHERE StepStart < before ORDER BY id LIMIT 1",
-        {projectID});
-    if (rs.Eof()) return;
-    RefuseStored(Named("A start of the area-limit intervals (key " + rs.Raw(0).AsText() + ")",
-                       "AreaLimitByGroupTimestep", "StepStart"),
-                 "is timestep " + rs.Raw(1).AsText() + ", lower than the start before it, timestep " +
-                     rs.Raw(2).AsText() +
-                     ": the limits of each interval are kept by its number, so the starts of the intervals must"
-                     " not fall.");
-}
-
 }  // namespace
 
 void RefuseRowsTheLoadCannotPlace(int32_t projectID, std::optional<int32_t> pvtID) {
@@ -707,5 +687,4 @@ void RefuseRowsTheLoadCannotPlace(int32_t projectID, std::optional<int32_t> pvtI
     CheckLocations(projectID, *pvtID);
     // Two rows in one place are told once the keys and codes are sound.
     Refuse(faults.place);
-    CheckIntervalStarts(projectID);
 }

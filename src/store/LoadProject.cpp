@@ -373,6 +373,7 @@ void FailedLoad() {
 void LoadProjectFromDB() {
     Model& m = model();
     store_detail::LoadNotes().clear();
+    store_detail::LoadChanges().clear();
     // The previous project goes first, whatever the load finds: its object,
     // the changes it had not saved and the output held for it.
     const int32_t projectID = m.gProjectID;
@@ -398,3 +399,9 @@ void LoadProjectFromDB() {
 }
 
 const std::vector<std::string>& LoadDefaultsTaken() { return store_detail::LoadNotes(); }
+
+std::string LoadChangesMade() {
+    std::string lines;
+    for (const std::string& line : store_detail::LoadChanges()) lines += (lines.empty() ? "" : "\n") + line;
+    return lines;
+}

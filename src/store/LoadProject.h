@@ -20,3 +20,10 @@ void LoadProjectFromDB();
 // with a default (one line each, naming the table, the region where there is
 // one, and the field). A project loaded with defaults differs from its rows.
 const std::vector<std::string>& LoadDefaultsTaken();
+
+// What the last load changed in what it read, so that the project opens
+// whole: starts of the area-limit intervals stored falling by an earlier
+// build, read in rising order with their limits. A line for each change,
+// naming the project, table and field; empty when none. The project in
+// memory then differs from its rows in what the next save stores.
+std::string LoadChangesMade();

@@ -242,6 +242,11 @@ void MenuFileOpenProject_Click() {
         if (m.gProjectID != 0 && !defaults.empty())
             MsgBox("The project '" + m.gProjectName + "' is open with defaults in place of stored values:" + defaults,
                    mb::Exclamation);
+        // What the load changed is the project's until a save stores it.
+        if (const std::string changes = LoadChangesMade(); m.gProjectID != 0 && !changes.empty()) {
+            MsgBox(changes, mb::Exclamation);
+            statusStrip().SetModified(true);
+        }
     } catch (const std::exception& e) {
         w.SetBusy(false);
         MsgBox(AsKelvoError(e).description, mb::Exclamation);

@@ -51,6 +51,13 @@ std::vector<std::string>& LoadNotes() {
 
 void NoteDefault(const std::string& note) { LoadNotes().push_back(note); }
 
+std::vector<std::string>& LoadChanges() {
+    static std::vector<std::string> changes;
+    return changes;
+}
+
+void NoteChange(const std::string& note) { LoadChanges().push_back(note); }
+
 std::string ClassKeyOfIndex(int c) {
     const auto& parts = model().gStateClassParts;
     if (c < 1 || c > parts.UBound(2)) return {};

@@ -86,6 +86,10 @@ long InRange(const Recordset& rs, int column, long lo, long hi);
 // LoadDefaultsTaken), and one more of them.
 std::vector<std::string>& LoadNotes();
 void NoteDefault(const std::string& note);
+// The changes the load in progress has made to what it read so that the
+// project opens (see LoadChangesMade), and one more of them.
+std::vector<std::string>& LoadChanges();
+void NoteChange(const std::string& note);
 
 // For every class index 1..480, its stored StateClassID (0 when none).
 std::vector<int32_t> StoredClassKeys();

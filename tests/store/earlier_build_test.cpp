@@ -1,6 +1,6 @@
 // Databases an earlier build saved in its windows (data/earlier, see its
-// README): each project opens, runs in the real program's batch and is
-// saved with its rows unchanged. Two regions of exactly one name would load
+// README), and the store's own fixtures: each project opens, runs in the
+// real program's batch and is saved with its rows unchanged. Two regions of exactly one name would load
 // each with the other's pathways: that project is refused by name, saying
 // which region to rename, and the file is left as it was, byte for byte.
 #include <gtest/gtest.h>
@@ -24,20 +24,22 @@ namespace {
 using namespace stored;
 
 struct Fixture {
-    const char* file;
+    const char* file;  // in data
     const char* refusedProject;  // null: every project opens, runs and saves
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.file; }
 
 const Fixture kFixtures[] = {
-    {"rich_example.mdb", nullptr},
-    {"regions_differing_in_case_window.mdb", nullptr},
-    {"regions_differing_in_case_scenario.mdb", nullptr},
-    {"type_twice_in_one_group.mdb", nullptr},
-    {"interval_start_twice.mdb", nullptr},
-    {"imported_projects.mdb", nullptr},
-    {"regions_of_one_name.mdb", "Law"},
+    {"earlier/rich_example.mdb", nullptr},
+    {"earlier/regions_differing_in_case_window.mdb", nullptr},
+    {"earlier/regions_differing_in_case_scenario.mdb", nullptr},
+    {"earlier/type_twice_in_one_group.mdb", nullptr},
+    {"earlier/interval_start_twice.mdb", nullptr},
+    {"earlier/imported_projects.mdb", nullptr},
+    {"earlier/regions_of_one_name.mdb", "Law"},
+    {"one_project.mdb", nullptr},
+    {"three_projects.mdb", nullptr},
 };
 
 std::vector<int> ProjectKeys(const fs::path& db) {
@@ -122,15 +124,14 @@ class EarlierBuild : public ::testing::TestWithParam<Fixture> {};
 TEST_P(EarlierBuild, OpensRunsAndSavesItsRowsOrIsRefusedByName) {
     const Fixture& f = GetParam();
     TempDir dir;
-    const fs::path db = CopyOf(dir, (std::string("earlier/") + f.file).c_str());
+    const fs::path db = CopyOf(dir, f.file);
     if (f.refusedProject) RefusedByNameAndLeftAsItWas(dir, db, f.refusedProject);
     else OpensRunsAndSavesUnchanged(dir, db);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, EarlierBuild, ::testing::ValuesIn(kFixtures),
                          [](const ::testing::TestParamInfo<Fixture>& info) {
-                             const std::string file = info.param.file;
-                             return file.substr(0, file.find('.'));
+                             return fs::path(info.param.file).stem().string();
                          });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/model/RedimModelArrays.h"
 #include "core/TextFileContext.h"
 #include "store/DbValues.h"
+#include "store/StoreDetail.h"
 #include "store_fixture.h"
 
 namespace {
@@ -294,20 +295,34 @@ TEST_F(StoreTest, WithoutIntervalsNoGroupLimitIsStored) {
     EXPECT_EQ(Count("AreaLimitByGroup"), 0);
 }
 
-// The loaders never put the starts in another order than the one saved:
-// each interval keeps its own limits. (A project load refuses starts that
-// fall before the loaders read them.)
-TEST_F(StoreTest, IntervalsComeBackInTheOrderSavedWithTheirLimits) {
+// Starts that fall (earlier builds stored them) are read in rising order,
+// each interval with the limits saved under its number, and the load says
+// what it changed.
+TEST_F(StoreTest, FallingIntervalsComeBackRisingWithTheirLimits) {
     BuildSample();
     Model& m = model();
     m.gIntervalStarts(1) = 50;
     m.gIntervalStarts(2) = 10;
     SaveAll(true);
+    store_detail::LoadChanges().clear();
     LoadAll();
-    EXPECT_EQ(model().gIntervalStarts(1), 50);
-    EXPECT_EQ(model().gIntervalStarts(2), 10);
-    EXPECT_EQ(model().gGroupAreaLimits(1, 3), 5.0f);
-    EXPECT_EQ(model().gGroupAreaLimits(1, 4), 50.0f);
+    const Model& read = model();
+    ASSERT_EQ(read.gNumIntervals, 3);
+    EXPECT_EQ(read.gIntervalStarts(0), 0);
+    EXPECT_EQ(read.gIntervalStarts(1), 10);
+    EXPECT_EQ(read.gIntervalStarts(2), 50);
+    EXPECT_EQ(read.gIntervalStarts(3), 100);
+    // Saved with the end 10, now the first interval.
+    EXPECT_EQ(read.gGroupAreaLimits(1, 1), 5.0f);
+    EXPECT_EQ(read.gGroupAreaLimits(1, 2), 50.0f);
+    EXPECT_EQ(read.gGroupAreaLimits(1, 3), -1.0f);
+    EXPECT_EQ(read.gGroupAreaLimits(1, 4), -1.0f);
+    EXPECT_EQ(read.gGroupAreaLimits(5, 6), 0.1f);
+    ASSERT_EQ(store_detail::LoadChanges().size(), 1u);
+    EXPECT_NE(store_detail::LoadChanges().front().find("table AreaLimitByGroupTimestep, field StepStart) fall: 0, 50,"
+                                                       " 10, 100. They are read in rising order, 0, 10, 50, 100,"),
+              std::string::npos)
+        << store_detail::LoadChanges().front();
 }
 
 TEST_F(StoreTest, ATypeNotInUseGetsNoMultiplierRows) {

@@ -1,9 +1,10 @@
 // Interval starts never fall: each interval's group limits are kept by its
 // number, so a start below the one before it would move them to other
 // timesteps. Every road that reads or takes starts refuses such a start,
-// naming the file and line, the window's field or the stored project, and
-// leaves the project's multipliers, intervals and limits, and its Modified
-// mark, as they were.
+// naming the file and line or the window's field, and leaves the project's
+// multipliers, intervals and limits, and its Modified mark, as they were.
+// (Starts that an earlier build stored falling are read in rising order:
+// stored_starts_open_test.cpp.)
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -39,11 +40,6 @@ const char* const kRising = "-999 \r\n1 20 40 \r\n1 10 50 20 60 \r\n-9999 \r\nFI
 const char* const kFalling = "-999 \r\n20 1 40 \r\n1 10 50 20 60 \r\n-9999 \r\nFIRE 3 7 90 \r\nGRAZ 2 \r\n";
 const char* const kFileRefusal = "The interval start 1 is lower than the one before it, 20";
 
-// The stored starts 1, 20, 40 made 20, 1, 40 in the order of their keys,
-// as an earlier build saved them.
-const char* const kStoredFalling =
-    "UPDATE AreaLimitByGroupTimestep SET StepStart = CASE StepStart WHEN 1 THEN 20 WHEN 20 THEN 1 ELSE StepStart END";
-
 // What the project holds of multipliers, intervals and limits, and the
 // multiplier file it names.
 std::string Limits() {
@@ -74,13 +70,11 @@ std::string Limits() {
 class IntervalStarts : public KelvoApp {
 public:
     using KelvoApp::BackTo;
-    using KelvoApp::CloseProject;
     using KelvoApp::dir;
     using KelvoApp::form;
     using KelvoApp::host;
     using KelvoApp::Menu;
     using KelvoApp::OnModal;
-    using KelvoApp::OpenProject;
     using KelvoApp::Reopen;
     using KelvoApp::Showing;
     using KelvoApp::Shown;
@@ -164,7 +158,6 @@ public:
 enum class Open {
     Same,      // the project as it was, unmodified: a save writes the rows stored
     Imported,  // a new project from a project file, modified
-    Nothing,   // the load was refused: no project
     Batch,     // the batch ran on a copy: the windows' project untouched
 };
 
@@ -189,7 +182,6 @@ void FileFalls(IntervalStarts& t) {
     ASSERT_EQ(model().gMultFileName, t.Named().string()) << t.Shown();
     WriteFileBytes(t.Named(), kFalling);
 }
-void StoredStartsFall(IntervalStarts& t) { stored::Exec(t.Db(), kStoredFalling); }
 
 const Road kRoads[] = {
     // --- the files read ---
@@ -270,18 +262,6 @@ const Road kRoads[] = {
     {"BatchNamingTheFile", FileFalls, [](IntervalStarts& t) { t.RunBatch(); },
      {"line 2", "law.mlt", kFileRefusal},
      Open::Batch},
-    {"OpenStoredStartsThatFall", StoredStartsFall,
-     [](IntervalStarts& t) {
-         t.CloseProject();
-         t.OpenProject(QStringLiteral("Law"));
-     },
-     {"project 'Law'", "table AreaLimitByGroupTimestep, field StepStart",
-      "is timestep 1, lower than the start before it, timestep 20"},
-     Open::Nothing},
-    {"BatchStoredStartsThatFall", StoredStartsFall, [](IntervalStarts& t) { t.RunBatch(); },
-     {"project 'Law'", "table AreaLimitByGroupTimestep, field StepStart",
-      "is timestep 1, lower than the start before it, timestep 20"},
-     Open::Batch},
 };
 
 class IntervalStartsLaw : public IntervalStarts, public ::testing::WithParamInterface<Road> {};
@@ -306,10 +286,6 @@ TEST_P(IntervalStartsLaw, AFallingStartIsRefusedByNameAndChangesNothing) {
     }
     EXPECT_EQ(stored::NaturalRows(Db()), stored);
     EXPECT_EQ(statusStrip().Modified(), road.open == Open::Imported);
-    if (road.open == Open::Nothing) {
-        EXPECT_EQ(model().gProjectID, 0);
-        return;
-    }
     EXPECT_EQ(Limits(), expected);
     // A save writes what was stored (a project that names its multiplier
     // file stores the file's rows in its place).
