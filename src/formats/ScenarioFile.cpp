@@ -1,6 +1,7 @@
 #include "formats/ScenarioFile.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +104,13 @@ void RedimRegions() {
 
 std::string FixTheFile() { return std::string(1, LF) + CRLF + "Please fix the Scenario file and import the project again."; }
 
+// The items of a line, split at blanks and tabs.
+int ItemCount(std::string line) {
+    int count = 0;
+    while (!NextToken(line).empty()) ++count;
+    return count;
+}
+
 class ScenarioReader {
 public:
     ScenarioReader(textio::TextReader& in, bool& missingSpace) : in_(in), missingSpace_(missingSpace) {}
@@ -112,11 +120,14 @@ private:
     std::string NextLine();
     std::string NextNonEmptyLine();
     std::string Item(std::string& line);
+    bool NewerLayout(const std::string& classLine);
     void ReadClass(int region);
     void ReadTransition(int region, int p, int c, std::string& warning);
 
     textio::TextReader& in_;
     bool& missingSpace_;  // the older-layout class line in hand lacked a blank
+    // The file's layout, once its first class line told it.
+    std::optional<bool> newer_;
     // Pathways already given a line in the region being read, (p, c, n).
     MArray<uint8_t, 3> taken_;
 };
@@ -198,10 +209,19 @@ void ScenarioReader::Read() {
     m.gCurRegion = 1;
 }
 
+// The file tells its own layout, whatever file was read or written before
+// in the session: a class line names its class by its code in the newer
+// layout (set number, set name, code, count) and by stage and cover type in
+// the older one (seven items). The first class line decides for the file.
+bool ScenarioReader::NewerLayout(const std::string& classLine) {
+    if (!newer_) newer_ = ItemCount(classLine) == 4;
+    return *newer_;
+}
+
 void ScenarioReader::ReadClass(int region) {
     Model& m = model();
     std::string line = NextNonEmptyLine();
-    const bool newer = textFiles().PVTSchemaNew;
+    const bool newer = NewerLayout(line);
     std::string setText, setName, code;
     int16_t stage = 0, cover = 0;
     if (newer) {
@@ -307,7 +327,7 @@ void ScenarioReader::ReadTransition(int region, int p, int c, std::string& warni
     // A line without a probability only holds its pathway's place.
     const double prob = textio::Val(probText);
     if (prob == 0) return;
-    m.gPathProb(p, region, c, n) = Variant(textFiles().PVTSchemaNew ? prob : prob / 100);
+    m.gPathProb(p, region, c, n) = Variant(*newer_ ? prob : prob / 100);
     m.gPathPropn(p, region, c, n) = 1;
     m.gPathAgeRange(0, p, region, c, n) = minAge;
     m.gPathAgeRange(1, p, region, c, n) = maxAge;

@@ -2,8 +2,8 @@
 // The scenario file (.SCN): the management regions and, per region, the
 // probabilistic transitions that have a probability there, with their age
 // window and minimum TSD. Classes are named by their state-class code
-// (parameter layout) or by stage and cover type (older layout), chosen by
-// PVTSchemaNew.
+// (parameter layout) or by stage and cover type (older layout). The writer
+// writes the layout PVTSchemaNew names; the reader takes the file's own.
 namespace textio {
 class TextWriter;
 class TextReader;

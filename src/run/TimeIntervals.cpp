@@ -49,45 +49,50 @@ bool CTimeInts::YearInt_KeyPress(int key) {
     return false;
 }
 
+int16_t CTimeInts::BoxValue(int i) const { return textio::CInt(textio::Val(Trim(YearInt[i]))); }
+
+std::string CTimeInts::BreakpointRefusal(int i) const {
+    if (i < 1 || i > kBoxes) return "";
+    const std::string typed = Trim(YearInt[i]);
+    if (typed.empty()) return "";
+    // Compared as typed: a box takes any number of digits.
+    const double v = textio::Val(typed);
+    int before = 0;   // the box of the break point before it; 0: the start
+    for (int k = i - 1; k >= 1 && before == 0; --k)
+        if (!Trim(YearInt[k]).empty()) before = k;
+    const std::string low = before ? Trim(YearInt[before]) : SYear;
+    std::string why;
+    if (v > textio::Val(EYear)) why = " is higher than the end timestep, " + EYear + ".";
+    else if (v < textio::Val(low))
+        why = before ? " is lower than the end of interval " + std::to_string(before) + ", " + low + "."
+                     : " is lower than the start timestep, " + low + ".";
+    if (why.empty()) return "";
+    return "'Interval " + std::to_string(i) + " ends at timestep:' " + typed + why + "\r\n\r\n" + kOrderMessage;
+}
+
 bool CTimeInts::YearInt_LostFocus(int i) {
-    if (i < 1 || i > kBoxes || YearInt[i].empty()) return true;
-    const double v = textio::Val(YearInt[i]);
-    const double e = textio::Val(EYear);
-    const double low = i == 1 ? textio::Val(SYear) : (YearInt[i - 1].empty() ? 0.0 : textio::Val(YearInt[i - 1]));
-    if (v <= low || v >= e) {
-        MsgBox(kOrderMessage, mb::Exclamation);
-        return false;
-    }
-    return true;
+    const std::string refusal = BreakpointRefusal(i);
+    if (refusal.empty()) return true;
+    MsgBox(refusal, mb::Exclamation);
+    return false;
 }
 
 bool CTimeInts::OKBut_Click() {
-    // Start, the break points taken, end; and the box of each break point.
-    std::vector<int16_t> steps = {textio::CInt(textio::Val(SYear)), textio::CInt(textio::Val(EYear))};
-    std::vector<int> boxes;
     mRefusedBox = 0;
+    // Unchanged boxes are not taken: nothing to refuse.
+    for (int i = 1; mModified && i <= kBoxes; ++i) {
+        if (YearInt_LostFocus(i)) continue;
+        mRefusedBox = i;
+        return false;
+    }
+    // Start, the break points, end. A break point at the one before it (or
+    // the start) or at the end ends no interval of its own.
+    std::vector<int16_t> steps = {textio::CInt(textio::Val(SYear)), textio::CInt(textio::Val(EYear))};
     for (int i = 1; i <= kBoxes; ++i) {
-        const std::string t = Trim(YearInt[i]);
-        const int16_t v = t.empty() ? int16_t(0) : textio::CInt(textio::Val(t));
+        if (Trim(YearInt[i]).empty()) continue;
+        const int16_t v = BoxValue(i);
         const std::size_t u = steps.size() - 1;
-        // A break point typed below the one before it, or beyond the end,
-        // would make the intervals fall.
-        if (mModified && !t.empty() && (v < steps[u - 1] || v > steps[u])) {
-            const std::string field = "'Interval " + std::to_string(i) + " ends at timestep:' " + t;
-            std::string why;
-            if (v > steps[u]) why = " is higher than the end timestep, " + std::to_string(steps[u]) + ".";
-            else if (boxes.empty()) why = " is lower than the start timestep, " + std::to_string(steps[0]) + ".";
-            else
-                why = " is lower than the end of interval " + std::to_string(boxes.back()) + ", " +
-                      std::to_string(steps[u - 1]) + ".";
-            MsgBox(field + why + "\r\n\r\n" + kOrderMessage, mb::Exclamation);
-            mRefusedBox = i;
-            return false;
-        }
-        if (v != steps[u] && v > steps[u - 1]) {
-            steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(u), v);
-            boxes.push_back(i);
-        }
+        if (v != steps[u] && v > steps[u - 1]) steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(u), v);
     }
     mTimeSteps = std::move(steps);
     mIntervalCount = static_cast<int16_t>(mTimeSteps.size() - 1);

@@ -36,17 +36,25 @@ public:
     bool YearInt_KeyPress(int key);
     // Delete pressed in a box.
     void YearInt_KeyDown_Delete() { mModified = true; }
-    // Leaving box i (1..4). Returns false when the value is out of order
-    // (the warning has been shown); for box 1 the box then takes the focus back.
+    // The one rule for a break point: it may not be lower than the break
+    // point before it (the last box filled above it, else the start
+    // timestep) nor higher than the end timestep. One equal to either is
+    // taken, as the stored intervals allow, and ends no interval of its own.
+    // Returns the refusal naming box i (1..4), or "" when it is taken.
+    std::string BreakpointRefusal(int i) const;
+    // Leaving box i (1..4): false when the rule refuses its value (the
+    // refusal has been shown); for box 1 the box then takes the focus back.
     bool YearInt_LostFocus(int i);
-    // OK: true when the dialog closes. Once a box was edited, a break point
-    // below the one before it (or the start), or above the end, is refused
-    // naming its box, which RefusedBox then gives; nothing is taken.
+    // OK: true when the dialog closes. Once a box was edited, the first box
+    // the rule refuses is named as on leaving it, RefusedBox then gives it,
+    // and nothing is taken.
     bool OKBut_Click();
     int RefusedBox() const { return mRefusedBox; }
     void CancelBut_Click() { mModified = false; }
 
 private:
+    int16_t BoxValue(int i) const;
+
     std::string mFormMode;
     std::vector<int16_t> mTimeSteps;
     int16_t mIntervalCount = 0;

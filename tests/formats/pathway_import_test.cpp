@@ -316,6 +316,32 @@ TEST_F(ScenarioFileTest, ASecondLineOfATypeAddsAPathway) {
     EXPECT_EQ(m.gPathProb(1, 1, 3, 2).toNumber(), .2);
 }
 
+// The file tells its own layout, whatever layout the session's pathway file
+// had: a class line of four items names the class by its code, one of seven
+// by stage and cover type (probabilities in percent). The writer's layout
+// stays as it was.
+TEST_F(ScenarioFileTest, TheFileTellsItsLayout) {
+    const std::string head = "T\r\n 1 Scen 0  100  1 \r\n  1 R 1 \r\n";
+    const struct {
+        const char* name;
+        std::string scn;
+    } files[] = {
+        {"newer", head + "     1 Northern   1003 1 \r\n       FIRE Fire .2 5 6 0\r\n"},
+        {"older", head + "     1 Northern   2 Pole 1000 Pine 1\r\n       FIRE Fire 20 5 6 0\r\n"},
+    };
+    for (const bool newerPathways : {true, false}) {
+        for (const auto& f : files) {
+            SCOPED_TRACE(std::string(f.name) + (newerPathways ? " after newer pathways" : " after older pathways"));
+            textFiles().PVTSchemaNew = newerPathways;
+            Read(f.scn);
+            EXPECT_DOUBLE_EQ(m.gPathProb(1, 1, 3, 1).toNumber(), .2);
+            EXPECT_EQ(m.gPathAgeRange(1, 1, 1, 3, 1), 6);
+            EXPECT_TRUE(shown().empty()) << shown().front().prompt;
+            EXPECT_EQ(textFiles().PVTSchemaNew, newerPathways);
+        }
+    }
+}
+
 TEST_F(ScenarioFileTest, FailedReadLeavesTheModel) {
     const Model before = m;
     m.ScenarioHeader.FileNames[2] = Write("s.SCN", "T\r\n 1 Scen 0  100  1 \r\n  1 R 1 \r\n     9 X 1001 1 \r\n");

@@ -43,67 +43,75 @@ TEST_F(TimeIntervalsTest, OKKeepsTheBreakPointsInOrder) {
     }
 }
 
-// A break point below the one before it, or above the end, would make the
-// intervals fall: OK names its box and takes nothing.
-TEST_F(TimeIntervalsTest, OKRefusesABreakPointThatMakesTheIntervalsFall) {
+// One rule judges a break point, on leaving its box and at OK alike: it may
+// not fall below the break point before it (the last box filled above it,
+// else the start) nor pass the end. The same verdict on both roads, and one
+// message that names the box; a refused OK takes nothing.
+TEST_F(TimeIntervalsTest, LeavingABoxAndOKJudgeByOneRule) {
+    const std::string order = "\r\n\r\nTime steps must be greater than Start Step and less than the End Step.";
     const struct {
-        std::vector<std::string> boxes;
-        int box;
-        std::string said;
+        std::vector<std::string> boxes;   // the last one filled is the one judged
+        std::string refusal;              // "" when taken
+        std::vector<int16_t> steps;       // OK's intervals when taken
     } cases[] = {
-        {{"50", "25", "", ""}, 2, "'Interval 2 ends at timestep:' 25 is lower than the end of interval 1, 50."},
-        {{"50", "", "", "25"}, 4, "'Interval 4 ends at timestep:' 25 is lower than the end of interval 1, 50."},
-        {{"150", "", "", ""}, 1, "'Interval 1 ends at timestep:' 150 is higher than the end timestep, 100."},
-        {{"0", "", "", ""}, 1, "'Interval 1 ends at timestep:' 0 is lower than the start timestep, 1."},
+        {{"50"}, "", {1, 50, 100}},
+        {{"50", "60"}, "", {1, 50, 60, 100}},
+        // At the break point before it, the start or the end: taken, and no
+        // interval of its own.
+        {{"50", "50"}, "", {1, 50, 100}},
+        {{"20", "30", "30", "40"}, "", {1, 20, 30, 40, 100}},
+        {{"1"}, "", {1, 100}},
+        {{"100"}, "", {1, 100}},
+        {{"50", "", "", "100"}, "", {1, 50, 100}},
+        {{"50", "25"}, "'Interval 2 ends at timestep:' 25 is lower than the end of interval 1, 50.", {}},
+        {{"50", "", "", "25"}, "'Interval 4 ends at timestep:' 25 is lower than the end of interval 1, 50.", {}},
+        {{"", "30", "", "20"}, "'Interval 4 ends at timestep:' 20 is lower than the end of interval 2, 30.", {}},
+        {{"30", "30", "29"}, "'Interval 3 ends at timestep:' 29 is lower than the end of interval 2, 30.", {}},
+        {{"150"}, "'Interval 1 ends at timestep:' 150 is higher than the end timestep, 100.", {}},
+        {{"99999"}, "'Interval 1 ends at timestep:' 99999 is higher than the end timestep, 100.", {}},
+        {{"0"}, "'Interval 1 ends at timestep:' 0 is lower than the start timestep, 1.", {}},
+        {{"", "", "0"}, "'Interval 3 ends at timestep:' 0 is lower than the start timestep, 1.", {}},
     };
     for (const char* mode : {kTimeIntsAtt, kTimeIntsDist}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(mode) + " " + c.said);
-            m.gNumIntervals = 1;
-            m.gIntervalStarts.Redim(1);
-            m.gIntervalStarts(0) = 1;
-            m.gIntervalStarts(1) = 100;
-            CTimeInts t;
-            t.FormMode(mode);
-            t.TimeSteps({1, 100});
-            t.Form_Load();
-            shown().clear();
-            host_.messages.answers = {mb::Yes};
-            EXPECT_FALSE(OK(t, c.boxes));
-            EXPECT_EQ(t.RefusedBox(), c.box);
-            ASSERT_EQ(shown().size(), 1u);
-            EXPECT_EQ(shown()[0].prompt,
-                      c.said + "\r\n\r\nTime steps must be greater than Start Step and less than the End Step.");
-            EXPECT_EQ(shown()[0].style, mb::Exclamation);
-            EXPECT_EQ(t.TimeSteps(), (std::vector<int16_t>{1, 100}));
-            EXPECT_EQ(m.gNumIntervals, 1);
-            EXPECT_EQ(m.gIntervalStarts(1), 100);
-        }
-    }
-}
-
-TEST_F(TimeIntervalsTest, LeavingABoxWarnsAboutOrder) {
-    CTimeInts t;
-    t.FormMode(kTimeIntsAtt);
-    t.TimeSteps({1, 100});
-    t.Form_Load();
-    EXPECT_EQ(t.SYear, "1");
-    EXPECT_EQ(t.EYear, "100");
-    const struct {
-        int box;
-        std::string prev, text;
-        bool ok;
-    } cases[] = {{1, "", "50", true}, {1, "", "1", false}, {1, "", "100", false}, {1, "", "150", false},
-                 {2, "50", "25", false}, {2, "", "25", true}, {2, "50", "60", true}, {3, "", "", true}};
-    for (const auto& c : cases) {
-        shown().clear();
-        t.YearInt[c.box - 1 > 0 ? c.box - 1 : 0] = c.prev;
-        t.YearInt[c.box] = c.text;
-        EXPECT_EQ(t.YearInt_LostFocus(c.box), c.ok) << c.box << " " << c.text;
-        if (!c.ok) {
-            ASSERT_EQ(shown().size(), 1u);
-            EXPECT_EQ(shown()[0].prompt, "Time steps must be greater than Start Step and less than the End Step.");
-            EXPECT_EQ(shown()[0].style, mb::Exclamation);
+            for (const bool leave : {true, false}) {
+                SCOPED_TRACE(std::string(mode) + (leave ? " leave " : " OK ") + c.boxes.back() + " " + c.refusal);
+                m.gNumIntervals = 1;
+                m.gIntervalStarts.Redim(1);
+                m.gIntervalStarts(0) = 1;
+                m.gIntervalStarts(1) = 100;
+                CTimeInts t;
+                t.FormMode(mode);
+                t.TimeSteps({1, 100});
+                t.Form_Load();
+                shown().clear();
+                host_.messages.answers = {mb::Yes};
+                bool taken = false;
+                if (leave) {
+                    for (std::size_t i = 0; i < c.boxes.size(); ++i) t.YearInt[i + 1] = c.boxes[i];
+                    taken = t.YearInt_LostFocus(static_cast<int>(c.boxes.size()));
+                } else {
+                    taken = OK(t, c.boxes);
+                }
+                EXPECT_EQ(taken, c.refusal.empty());
+                if (!c.refusal.empty()) {
+                    ASSERT_EQ(shown().size(), 1u);
+                    EXPECT_EQ(shown()[0].prompt, c.refusal + order);
+                    EXPECT_EQ(shown()[0].style, mb::Exclamation);
+                    if (!leave) {
+                        EXPECT_EQ(t.RefusedBox(), static_cast<int>(c.boxes.size()));
+                        EXPECT_EQ(t.TimeSteps(), (std::vector<int16_t>{1, 100}));
+                        EXPECT_EQ(m.gNumIntervals, 1);
+                        EXPECT_EQ(m.gIntervalStarts(1), 100);
+                    }
+                } else if (leave) {
+                    EXPECT_TRUE(shown().empty());
+                } else {
+                    ASSERT_EQ(shown().size(), 1u);   // only the question about the limits
+                    EXPECT_EQ(shown()[0].prompt.rfind("Do you want to erase your existing", 0), 0u);
+                    EXPECT_EQ(t.TimeSteps(), c.steps);
+                }
+            }
         }
     }
 }

@@ -47,6 +47,8 @@ bool RefusedName(const std::string& name) {
 void RegionsEditor::Form_Load() {
     HandleErrors(kForm, "Form_Load", [&] {
         backup_ = BackupRegionData();
+        curRegion_ = model().gCurRegion;
+        regionLabel_ = statusStrip().REGLabel();
         copyRegionOf_.assign(std::max<int>(backup_.NumRegions, 0) + 1, 0);
         for (std::size_t r = 1; r < copyRegionOf_.size(); ++r) copyRegionOf_[r] = static_cast<int>(r);
         Dirty = false;
@@ -89,6 +91,8 @@ void RegionsEditor::cmdOK_Click() {
 
 void RegionsEditor::Restore() {
     RestoreRegionData(backup_, copyRegionOf_);
+    if (curRegion_ >= 1 && curRegion_ <= model().gNumRegions) model().gCurRegion = curRegion_;
+    statusStrip().SetREGLabel(regionLabel_);
     Dirty = false;
 }
 

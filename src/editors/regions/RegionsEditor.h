@@ -3,6 +3,7 @@
 // their questions, and leaving with or without keeping the changes. The
 // window's list row k stands for region k + 1. Every handler reports its
 // own failures through the shared error report.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ private:
     // Puts the copy back.
     void Restore();
     RegionBackup backup_;
+    // The current region and the strip's region label as the window found
+    // them: a rename or deletion changes both, and Cancel gives them back.
+    int16_t curRegion_ = 0;
+    std::string regionLabel_;
     // Entry r: the region of the copy that region r holds now (0: added).
     std::vector<int> copyRegionOf_;
 };

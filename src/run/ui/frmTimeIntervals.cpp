@@ -86,10 +86,10 @@ bool frmTimeInts::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() == QEvent::FocusOut) {
-        // Only a move to another control of this window checks the box, and
-        // not a move to Cancel.
+        // Only a move to another control of this window checks the box: not
+        // a move to Cancel, nor to OK, which judges every box by the same rule.
         QWidget* next = QApplication::focusWidget();
-        if (!next || next->window() != this || next == CancelBut) return false;
+        if (!next || next->window() != this || next == CancelBut || next == OKBut) return false;
         Collect();
         if (!logic_.YearInt_LostFocus(i) && i == 1) {
             QLineEdit* box = YearInt[1];

@@ -210,6 +210,21 @@ void KelvoApp::Reopen() {
     OpenProject(projectName);
 }
 
+void KelvoApp::Restart() {
+    statusStrip().SetModified(false);
+    form.reset();
+    QApplication::processEvents();
+    gDB().CloseDB();
+    ResetProgram();
+    form = std::make_unique<MainForm>(nullptr);
+    ConnectMainWindow(*form);
+    ASSERT_FALSE(form->MDIForm_Load("").endProgram);
+    form->resize(1100, 760);
+    form->show();
+    form->activateWindow();
+    QApplication::processEvents();
+}
+
 void KelvoApp::BackTo(const QString& name) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     host.messages.answers.clear();

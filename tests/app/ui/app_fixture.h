@@ -107,6 +107,8 @@ protected:
     void OpenProject(const QString& name);
     // Close and open again: the model as the database holds it.
     void Reopen();
+    // The program closed and started again on the same database.
+    void Restart();
     // The project named open and unmodified on the fixture's database,
     // whatever was open before (unsaved changes given up).
     void BackTo(const QString& name);

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "app/MainWindowWiring.h"
 #include "app_fixture.h"
 #include "attributes/CAttrs.h"
 #include "core/StatusStrip.h"
@@ -23,22 +22,6 @@ namespace fs = std::filesystem;
 
 class ClassTexts : public KelvoApp {
 protected:
-    // The program closed and started again on the same database.
-    void Restart() {
-        statusStrip().SetModified(false);
-        form.reset();
-        QApplication::processEvents();
-        gDB().CloseDB();
-        ResetProgram();
-        form = std::make_unique<MainForm>(nullptr);
-        ConnectMainWindow(*form);
-        ASSERT_FALSE(form->MDIForm_Load("").endProgram);
-        form->resize(1100, 760);
-        form->show();
-        form->activateWindow();
-        QApplication::processEvents();
-    }
-
     // The class slot of the class whose code a load gives it.
     static int ClassOf(const std::string& code) {
         for (int c = 1; c <= model().gNumClasses; ++c)

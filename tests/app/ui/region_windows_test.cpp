@@ -3,6 +3,7 @@
 // window goes with its project, a region change never leaves a Class
 // Properties window with rows of other regions, and a region's rows are
 // stored under its number whatever its name.
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -27,6 +28,7 @@
 #include "editors/transitions/ProbGrid.h"
 #include "editors/transitions/ui/TransitionGridView.h"
 #include "editors/transitions/ui/TransitionWindows.h"
+#include "run/ui/frmRunSettings.h"
 
 namespace {
 
@@ -96,6 +98,20 @@ protected:
         form->activateWindow();
         QApplication::setActiveWindow(form.get());
         QTest::keyClick(form.get(), key, mods);
+    }
+    // Run Settings: the single region simulated, chosen in its list.
+    void ChooseCurrentRegion(int region) {
+        if (model().gCurRegion == region) return;
+        OnModal<frmRunSettings>([](frmRunSettings& d) {
+            ClickTab(d.tabOptions, 0);
+            Click(d.optReg[0]);
+            Activate(d.cboRegion);
+            d.cboRegion->setFocus();
+            QTest::keyClick(d.cboRegion, model().gCurRegion == 1 ? Qt::Key_Down : Qt::Key_Up);
+            Click(d.cmdOK);
+        });
+        Menu("MenuRunSettings");
+        ASSERT_EQ(model().gCurRegion, region) << Shown();
     }
     bool ProjectOpen() const { return form->Menu(QStringLiteral("MenuFileCloseProject"))->isEnabled(); }
     static std::string ClassAFirst(const std::string& doing) {
@@ -420,6 +436,61 @@ TEST_F(RegionWindows, NamesAlikeBeforeLetterCaseAreRefused) {
     EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Hills", "Plains"}));
     EXPECT_DOUBLE_EQ(ProbOfA(1), valley);
     EXPECT_DOUBLE_EQ(ProbOfA(2), hills);
+}
+
+// Renames, deletions and additions in the Regions window, given up by its
+// Cancel or by its close box answered No: the model, the current region and
+// the status strip are as the window found them (the strip's region label
+// is what a graph drawn afterwards shows), the project stays unmodified,
+// and the next Open finds the stored regions.
+TEST_F(RegionWindows, GivingUpTheRegionsWindowLeavesTheStripAsItFoundIt) {
+    struct Row {
+        const char* name;
+        int current;   // the region simulated when the window opens
+        bool addFirst;   // New before the row's button
+        int row;         // the row clicked
+        QPushButton* Regions::*button;
+    } const rows[] = {
+        {"RenameTheCurrentRegion", 1, false, 0, &Regions::cmdRename},
+        {"DeleteTheCurrentRegion", 2, false, 1, &Regions::cmdDelete},
+        {"DeleteTheRegionBeforeIt", 2, false, 0, &Regions::cmdDelete},
+        {"AddOneAndRenameTheCurrent", 1, true, 0, &Regions::cmdRename},
+    };
+    for (const Row& r : rows) {
+        for (const bool closeBox : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (closeBox ? " close box, No" : " Cancel"));
+            ChooseCurrentRegion(r.current);
+            if (HasFatalFailure()) return;
+            if (statusStrip().Modified()) Save();
+            const std::string label = statusStrip().REGLabel();
+            ASSERT_NE(label.find(r.current == 1 ? "Valley" : "Hills"), std::string::npos) << label;
+            host.messages.shown.clear();
+            QPointer<Regions> w = OpenRegions();
+            ASSERT_FALSE(w.isNull());
+            // New's name, Rename's name, Yes to the deletion.
+            host.messages.inputs = {std::string("East"), std::string("Hill2")};
+            host.messages.answers = {mb::Yes};
+            if (r.addFirst) Click(w->cmdNew);
+            ClickCell(w->vsFlex, r.row, 1);
+            Click(w->*r.button);
+            ASSERT_NE(RegionNames(), (std::vector<std::string>{"Valley", "Hills"})) << Shown();
+            if (closeBox) {
+                host.messages.answers = {mb::No};
+                w->close();
+            } else {
+                Click(w->cmdCancel);
+            }
+            Settle();
+            EXPECT_TRUE(w.isNull());
+            EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Hills"}));
+            EXPECT_EQ(model().gCurRegion, r.current);
+            EXPECT_EQ(statusStrip().REGLabel(), label);
+            EXPECT_FALSE(statusStrip().Modified());
+        }
+    }
+    Reopen();
+    EXPECT_EQ(RegionNames(), (std::vector<std::string>{"Valley", "Hills"}));
+    EXPECT_EQ(statusStrip().REGLabel().find("Hill2"), std::string::npos);
 }
 
 // Delete Class with class windows open: the deleted class's own window

@@ -357,11 +357,12 @@ struct BreakpointEdit {
 
 TEST_F(TypedRunWindows, BreakpointsOfTheGroupLimits) {
     const char* const erase = "Do you want to erase your existing transition group limits?";
-    const char* const order = "Time steps must be greater than Start Step and less than the End Step.";
+    const std::string falling = "'Interval 2 ends at timestep:' 25 is lower than the end of interval 1, 50.\r\n\r\n"
+                                "Time steps must be greater than Start Step and less than the End Step.";
     const BreakpointEdit rows[] = {
         {"OKWithoutEditsAsksNothing", {}, Answer::None, "", {1, 100}, {"1 - 100"}},
         {"TwoBreakpoints", {"25", "50"}, Answer::Yes, "", {1, 25, 50, 100}, {"1 - 25", "26 - 50", "51 - 100"}},
-        {"FallingRefusedUntilEmptied", {"50", "25"}, Answer::Yes, order, {1, 50, 100}, {"1 - 50", "51 - 100"}, false,
+        {"FallingRefusedUntilEmptied", {"50", "25"}, Answer::Yes, falling.c_str(), {1, 50, 100}, {"1 - 50", "51 - 100"}, false,
          "'Interval 2 ends at timestep:' 25 is lower than the end of interval 1, 50.", 2},
         {"NoKeepsTheIntervals", {"30"}, Answer::No, "", {1, 50, 100}, {"1 - 50", "51 - 100"}},
         {"AreaLimitsCancelBringsThemBack", {"10", "20"}, Answer::Yes, "", {1, 50, 100}, {"1 - 10", "11 - 20", "21 - 100"},
@@ -427,6 +428,67 @@ TEST_F(TypedRunWindows, BreakpointsOfTheGroupLimits) {
     EXPECT_EQ(IntervalsNow(), (std::vector<int>{1, 20, 100}));
     EXPECT_EQ(GroupLimits("Fires", 1), std::pair(-1.0f, -1.0f));
     EXPECT_EQ(GroupLimits("Fires", 2), std::pair(7.0f, 70.0f));
+}
+
+// A break point typed into the editor that Area Limits' Breakpoints...
+// opens, then judged on leaving its box (Tab) or by OK (a click): the same
+// verdict on both roads, and one message, naming the box. A refused OK
+// leaves the editor open; a taken one asks about the limits (No here, so
+// nothing changes).
+TEST_F(TypedRunWindows, ABreakpointIsJudgedAlikeOnLeavingItsBoxAndAtOK) {
+    const char* const order = "\r\n\r\nTime steps must be greater than Start Step and less than the End Step.";
+    const char* const erase = "Do you want to erase your existing transition group limits?";
+    const struct {
+        const char* name;
+        std::vector<const char*> boxes;   // the last one is judged
+        const char* refusal;              // "": taken
+    } rows[] = {
+        {"Rising", {"20", "40"}, ""},
+        {"EqualToTheOneBefore", {"20", "20"}, ""},
+        {"AtTheStart", {"1"}, ""},
+        {"AtTheEnd", {"100"}, ""},
+        {"Falling", {"50", "25"}, "'Interval 2 ends at timestep:' 25 is lower than the end of interval 1, 50."},
+        {"FallingPastAnEmptyBox", {"50", "", "25"},
+         "'Interval 3 ends at timestep:' 25 is lower than the end of interval 1, 50."},
+        {"BeyondTheEnd", {"150"}, "'Interval 1 ends at timestep:' 150 is higher than the end timestep, 100."},
+        {"BelowTheStart", {"0"}, "'Interval 1 ends at timestep:' 0 is lower than the start timestep, 1."},
+    };
+    for (const auto& r : rows) {
+        for (const bool leave : {true, false}) {
+            SCOPED_TRACE(std::string(r.name) + (leave ? " leaving the box" : " OK"));
+            InRunSettings([&](frmRunSettings& d) {
+                ClickTab(d.tabOptions, 2);
+                OnModal<frmAreaLimit>([&](frmAreaLimit& w) {
+                    ClickTab(w.tabAreaLim, 1);
+                    OnModal<frmTimeInts>([&](frmTimeInts& t) {
+                        const std::size_t last = r.boxes.size();
+                        for (std::size_t i = 0; i + 1 < last; ++i)
+                            TypeIntoBox(t.YearInt[i + 1], QString::fromLatin1(r.boxes[i]),
+                                        *r.boxes[i] ? Qt::Key_Tab : Qt::Key_Backspace);
+                        TypeIntoBox(t.YearInt[last], QString::fromLatin1(r.boxes[last - 1]), Qt::Key_unknown);
+                        host.messages.shown.clear();
+                        host.messages.answers = {mb::No};
+                        if (leave) PressKey(t.YearInt[last], Qt::Key_Tab);
+                        else Click(t.OKBut);
+                        ASSERT_EQ(shown().size(), leave && !*r.refusal ? 0u : 1u) << Shown();
+                        if (*r.refusal) {
+                            EXPECT_EQ(host.messages.lastPrompt(), r.refusal + std::string(order));
+                        } else if (!leave) {
+                            EXPECT_EQ(host.messages.lastPrompt(), erase);
+                        }
+                        EXPECT_TRUE(t.isVisible());
+                        Click(t.CancelBut);
+                        EXPECT_FALSE(t.isVisible());
+                    });
+                    Click(w.cmdEditIntervals);
+                    Click(w.cmdCancel);
+                });
+                Click(d.cmdAreaLim);
+            });
+            // Those Area Limits gives a project without any.
+            EXPECT_EQ(IntervalsNow(), (std::vector<int>{1, 100}));
+        }
+    }
 }
 
 // --- the attribute values dialog ---------------------------------------------------------------
