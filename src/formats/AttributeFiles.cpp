@@ -730,7 +730,12 @@ bool ReadAttributeFile() {
         // The calculated-attribute section comes first; its failures are this
         // reader's too, so that a project naming a damaged file still loads.
         stage = ReadStage::Open;
+        // Attributes added to those held keep the calculated ones when the
+        // file carries none (as every file the writer writes).
+        const std::shared_ptr<CAttrs> heldCalcs = replace ? nullptr : project.AttCalcs();
+        if (heldCalcs) project.AttCalcs(std::make_shared<CAttrs>());
         project.LoadAttCalcs(path);
+        if (heldCalcs && project.AttCalcs()->Count() == 0) project.AttCalcs(heldCalcs);
         stage = ReadStage::BeforeOpen;
         AttributeRead r;
         {
