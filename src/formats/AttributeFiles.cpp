@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <system_error>
 #include <vector>
 
 #include "attributes/CAttrs.h"
+#include "core/NameCharacters.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "formats/PathwaySets.h"
@@ -62,6 +64,17 @@ int CurrentPVTNumber() {
 CProject& Project() {
     EnsureProject();
     return *gProject();
+}
+
+// A descriptor file's name from a dialog, shown again while the name chosen
+// holds a character that the class lines cannot carry; "" when cancelled.
+std::string AskCarriedFileName(const std::function<std::string()>& ask) {
+    for (;;) {
+        const std::string chosen = ask();
+        const std::string refusal = FileNameRefusal(chosen, "A descriptor file name");
+        if (refusal.empty()) return chosen;
+        MsgBox(refusal, mb::Exclamation);
+    }
 }
 
 // ---- writing ------------------------------------------------------------------
@@ -176,7 +189,7 @@ bool WriteAttributeFile(const Layout& l, const std::string& path, std::vector<De
         req.filter = "Descriptor files (*.DES)|*.DES|All files (*.*)|*.*";
         req.title = "Save Descriptor Text As";
         req.fileName = textFiles().gFileBaseName + ".DES";
-        const std::string chosen = PromptSavePath(req);
+        const std::string chosen = AskCarriedFileName([&] { return PromptSavePath(req); });
         if (chosen.empty()) continue;
         auto& d = des[static_cast<std::size_t>(k)];
         d.path = chosen;
@@ -524,7 +537,7 @@ bool UsableDescriptorFile(std::string& file) {
         req.filter = "Description files (*.Des)|*.DES|Text files (*.Txt)|*.TXT|All files (*.*)|*.*";
         req.title = "Open Description or Text File";
         req.fileName = file;
-        const std::string chosen = host().files->ShowOpen(req);
+        const std::string chosen = AskCarriedFileName([&] { return host().files->ShowOpen(req); });
         if (chosen.empty()) return false;
         file = chosen;
     }
@@ -730,7 +743,12 @@ bool ReadAttributeFile() {
         // The calculated-attribute section comes first; its failures are this
         // reader's too, so that a project naming a damaged file still loads.
         stage = ReadStage::Open;
+        // Attributes added to those held keep the calculated ones when the
+        // file carries none (as every file the writer writes).
+        const std::shared_ptr<CAttrs> heldCalcs = replace ? nullptr : project.AttCalcs();
+        if (heldCalcs) project.AttCalcs(std::make_shared<CAttrs>());
         project.LoadAttCalcs(path);
+        if (heldCalcs && project.AttCalcs()->Count() == 0) project.AttCalcs(heldCalcs);
         stage = ReadStage::BeforeOpen;
         AttributeRead r;
         {

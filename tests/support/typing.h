@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTabBar>
@@ -38,6 +40,21 @@ inline void TypeKeys(QWidget* start, const QString& text) {
     for (const QChar ch : text) QTest::keyClick(Focused(start), ch.toLatin1());
 }
 
+// Ctrl+V into the focused widget: what a user pastes that keys cannot
+// type there (a tab, which a key would take as "next box"; keys a number
+// box drops).
+inline void Paste(QWidget* start, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(Focused(start), Qt::Key_V, Qt::ControlModifier);
+}
+
+// Types the text up to its first tab and pastes the rest.
+inline void TypeOrPasteKeys(QWidget* start, const QString& text) {
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    TypeKeys(start, tab < 0 ? text : text.left(tab));
+    if (tab >= 0) Paste(start, text.mid(tab));
+}
+
 // Enter and Tab commit a cell through a queued call: it has run on return.
 inline void PressKey(QWidget* start, Qt::Key key) {
     QTest::keyClick(Focused(start), key);
@@ -64,6 +81,26 @@ inline void TypeIntoCell(QAbstractItemView* view, int row, int col, const QStrin
     ClickCell(view, row, col);
     TypeKeys(view, text);
     PressKey(view, commit);
+}
+
+// Clicks the cell, opens its editor (F2) and pastes the text over its
+// contents, then commits with Enter.
+inline void PasteIntoCell(QAbstractItemView* view, int row, int col, const QString& text) {
+    Activate(view);
+    view->setFocus();
+    ClickCell(view, row, col);
+    PressKey(view, Qt::Key_F2);
+    QTest::keyClick(Focused(view), Qt::Key_A, Qt::ControlModifier);
+    Paste(view, text);
+    PressKey(view, Qt::Key_Return);
+}
+
+// Picks a list entry as a user does on a closed list: by typing its first
+// letters.
+inline void TypeIntoList(QComboBox* list, const char* typed) {
+    Activate(list);
+    list->setFocus();
+    TypeKeys(list, QString::fromLatin1(typed));
 }
 
 // Clicks into a text box, selects its contents and types over them.

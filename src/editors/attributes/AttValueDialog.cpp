@@ -5,6 +5,7 @@
 #include "editors/attributes/AttrEditGrid.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
+#include "core/NameCharacters.h"
 #include "core/SharedRoutines.h"
 #include "platform/host.h"
 
@@ -77,18 +78,29 @@ void CAttValueDialog::FilterValuesByAttr() {
 
 int16_t CAttValueDialog::txtValue_KeyPress(int16_t key) { return NumericKeyFilter(key, false, true, ""); }
 
+// The first character of the value entered that its field cannot carry
+// ("" when none): a number is read up to its first character that no number
+// holds, and a category goes into the attribute file in quotes.
+std::string CAttValueDialog::UncarriedValueCharacter() const {
+    if (mode == 4) return UncarriedCharacter(textValue, NameKind::QuotedText);
+    return ShowsNumber() ? UncarriedCharacter(txtValue, NameKind::Number) : std::string();
+}
+
 bool CAttValueDialog::cmdOK_Click() {
     IsCancelled = false;
-    const char* refusal = nullptr;
+    std::string refusal;
+    const std::string uncarried = UncarriedValueCharacter();
     if (mode == 0 && txtValue.empty()) refusal = "'Value/unit area' must contain a numeric value.";
     else if (mode == 2 && txtValue.empty()) refusal = "'Value' must contain a numeric value.";
     else if (mode == 4 && textValue.empty()) refusal = "'Value' must contain a value.";
+    else if (!uncarried.empty())
+        refusal = std::string(mode == 0 ? "'Value/unit area'" : "'Value'") + " must not contain " + uncarried + ".";
     else if (TextAt(cboAttribute, attrIndex).empty()) refusal = "Please select an Attribute.";
     else if (TextAt(cboCoverType, coverIndex).empty()) refusal = "Please select a Cover Type.";
     else if (TextAt(cboStructuralStage, stageIndex).empty()) refusal = "Please select a Structural Stage.";
     else if (ShowsTransitionType() && TextAt(cboTransitionType, typeIndex).empty())
         refusal = "Please select a Transition Type.";
-    if (refusal) {
+    if (!refusal.empty()) {
         host().messages->MsgBox(refusal, mb::Exclamation);
         return false;
     }

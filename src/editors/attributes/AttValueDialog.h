@@ -56,4 +56,7 @@ public:
     // OK: false when a check refused (message shown); the dialog stays open.
     bool cmdOK_Click();
     void cmdCancel_Click() { IsCancelled = true; }
+
+private:
+    std::string UncarriedValueCharacter() const;
 };

@@ -278,7 +278,7 @@ bool CAttrCatEditor::cmdOK_Click() {
             return false;
         }
     }
-    if (RefuseUncarriedNames(defs, {0}, kTitle)) return false;
+    if (RefuseUncarried(defs, {{0, "Attribute names"}}, NameKind::QuotedText, kTitle)) return false;
     // Valid values of deleted attributes are never stored and take no part.
     for (std::size_t r = 0; r < defValues.rows.size(); ++r) {
         const Row& row = defValues.rows[r];
@@ -293,6 +293,11 @@ bool CAttrCatEditor::cmdOK_Click() {
             return false;
         }
     }
+    // The attribute file carries each class's category in quotes.
+    if (RefuseUncarried(defValues, {{1, "Valid values"}}, NameKind::QuotedText, kTitle,
+                        [this](const Row& row) { return DefinitionShown(CellInt(row.cells[0])); }) ||
+        RefuseUncarried(values, {{kValue, "Values"}}, NameKind::QuotedText, kTitle))
+        return false;
     std::string unused;
     for (const Row& d : defs.rows) {
         if (d.hidden) continue;

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "core/CSession.h"
-#include "core/NameCharacters.h"
 #include "core/SharedRoutines.h"
 #include "core/model/Model.h"
 #include "platform/host.h"
@@ -120,15 +119,15 @@ bool ConfirmCascadeDelete(const std::string& prompt, const std::string& title) {
     return true;
 }
 
-bool RefuseUncarriedNames(const Grid& defs, const std::vector<int>& cols, const char* title) {
-    for (const Row& row : defs.rows) {
-        if (row.hidden) continue;
-        for (const int c : cols) {
-            const std::string refused = UncarriedCharacter(row.cells[static_cast<std::size_t>(c)], NameKind::QuotedText);
+bool RefuseUncarried(const Grid& grid, const std::vector<CarriedColumn>& cols, NameKind kind, const char* title,
+                     const std::function<bool(const Row&)>& counts) {
+    for (const Row& row : grid.rows) {
+        if (counts ? !counts(row) : row.hidden) continue;
+        for (const CarriedColumn& c : cols) {
+            const std::string refused = UncarriedCharacter(row.cells[static_cast<std::size_t>(c.col)], kind);
             if (refused.empty()) continue;
-            host().messages->MsgBox(std::string(c == 0 ? "Attribute names" : "Units") + " must not contain " +
-                                        refused + ".",
-                                    mb::Information, title);
+            host().messages->MsgBox(std::string(c.what) + " must not contain " + refused + ".", mb::Information,
+                                    title);
             return true;
         }
     }

@@ -3,10 +3,12 @@
 // number each row carries and a hidden flag. The windows show these; the
 // attribute set is only rebuilt from them on OK.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/NameCharacters.h"
 #include "editors/transitions/GridRows.h"
 
 namespace atted {
@@ -64,10 +66,19 @@ void SortValueRows(std::vector<Row>& rows, int first, int last, const SortKeys& 
 // The combo list of a column: "#data;text" items joined by "|".
 std::string ComboListText(const std::vector<std::pair<int32_t, std::string>>& items);
 
-// Whether a shown row of the definitions grid holds, in one of cols, a
-// character the attribute file cannot carry; when one does the user is told
+// A column of a grid whose texts a file or a number must carry whole, and
+// what the message calls them ("Attribute names").
+struct CarriedColumn {
+    int col;
+    const char* what;
+};
+
+// Whether a row of grid that counts (a shown one unless told otherwise)
+// holds, in one of cols, a character that the kind of field cannot carry;
+// when one does the user is told "<what> must not contain <character>."
 // (under title) and the OK is refused.
-bool RefuseUncarriedNames(const Grid& defs, const std::vector<int>& cols, const char* title);
+bool RefuseUncarried(const Grid& grid, const std::vector<CarriedColumn>& cols, NameKind kind, const char* title,
+                     const std::function<bool(const Row&)>& counts = {});
 
 // The reminder question before a definition with related data is deleted;
 // false when the user cancelled. Asks only while the session flag is on.

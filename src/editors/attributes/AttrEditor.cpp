@@ -460,17 +460,26 @@ void CAttrEditor::Rebuild() {
 
 bool CAttrEditor::cmdOK_Click() {
     if (!changed_) return true;
+    const char* title = calculated() ? "Kelvo - Calculated Attribute" : "Kelvo - Numeric Attribute";
     if (!NamesUnique()) {
         host().messages->MsgBox(calculated() ? "Calculated attributes must have unique names."
                                              : "Numeric attributes must have unique names.",
-                                mb::Information,
-                                calculated() ? "Kelvo - Calculated Attribute" : "Kelvo - Numeric Attribute");
+                                mb::Information, title);
         return false;
     }
     // File attributes reach disk only through the attribute file; the
     // calculated ones live in the database.
-    if (!calculated() && RefuseUncarriedNames(defs, {0, 1}, "Kelvo - Numeric Attribute")) return false;
-    if (calculated() && !LimitsRowsValid()) return false;
+    if (!calculated() && RefuseUncarried(defs, {{0, "Attribute names"}, {1, "Units"}}, NameKind::QuotedText, title))
+        return false;
+    // A number is read up to its first character that no number holds: a
+    // pasted "1,5" would become 1.
+    if (RefuseUncarried(values, {{ValueCol(), "Values"}}, NameKind::Number, title)) return false;
+    if (calculated()) {
+        std::vector<CarriedColumn> limitCols;
+        for (int c = 1; c < limits.cols; ++c) limitCols.push_back({c, "Limits"});
+        if (RefuseUncarried(limits, limitCols, NameKind::Number, title)) return false;
+        if (!LimitsRowsValid()) return false;
+    }
     RequireSet(".cmdOK_Click");
     Rebuild();
     return true;

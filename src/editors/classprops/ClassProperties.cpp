@@ -7,6 +7,7 @@
 #include "attributes/CAttrs.h"
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
+#include "core/NameCharacters.h"
 #include "core/StatusStrip.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
@@ -528,6 +529,11 @@ bool ClassPropertiesEditor::ShowClassPicture(const std::function<void(const std:
             request.filter = PictureFilter();
             const std::string chosen = host().files->ShowOpen(request);
             if (chosen.empty()) return false;
+            // The attribute file carries the name in quotes.
+            if (const std::string refusal = FileNameRefusal(chosen, "A picture file name"); !refusal.empty()) {
+                MsgBox(refusal, mb::Exclamation);
+                return false;
+            }
             pictureFile = chosen;
             Dirty = true;
         }

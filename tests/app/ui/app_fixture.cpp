@@ -19,6 +19,8 @@
 #include "diagram/ClassCommands.h"
 #include "diagram/DiagramState.h"
 #include "diagram/ui/NewBox.h"
+#include "diagram/ui/SPD.h"
+#include "editors/classprops/ui/SourceFrm.h"
 #include "editors/attributes/ui/frmAttCalc2.h"
 #include "editors/attributes/ui/frmAttrCategorical.h"
 #include "editors/transitions/ui/TransitionGridView.h"
@@ -30,6 +32,7 @@
 #include "run/ui/frmBatchRun.h"
 #include "store/ui/frmOpenProject.h"
 #include "store/ui/frmSaveAs.h"
+#include "support/mouse_input.h"
 #include "platform/ui/modal_helper.h"
 #include "run/ui/frmBatchRun.h"
 
@@ -180,6 +183,34 @@ void KelvoApp::TypeFirePathway() {
     });
     Menu("MenuDiagramEditPathwaysProb");
     ASSERT_EQ(model().gClassPathCount(1, 1), before + 1) << Shown();
+}
+
+SourceFrm* KelvoApp::OpenClassProperties(const std::string& code) {
+    int cls = 0;
+    for (int c = 1; c <= model().gNumClasses; ++c)
+        if (model().gStateClassCodes(0, c).toText() == code) cls = c;
+    auto* spd = dynamic_cast<SPD*>(diagram().window);
+    if (cls == 0 || !spd) {
+        ADD_FAILURE() << "no class box " << code;
+        return nullptr;
+    }
+    const ClassBoxControl& box = diagram().Boxes.at(static_cast<std::size_t>(model().gClassSlot(cls)));
+    const double s = spd->PixelsPerTwip();
+    MouseClick(spd->viewport(), QPoint(static_cast<int>((box.Left + 40) * s), static_cast<int>((box.Top + 40) * s)),
+               Qt::NoModifier, true);
+    QApplication::processEvents();
+    SourceFrm* w = Showing<SourceFrm>();
+    EXPECT_NE(w, nullptr) << Shown();
+    return w;
+}
+
+void KelvoApp::ClassProperties(const std::string& code, const std::function<void(SourceFrm&)>& work) {
+    SourceFrm* w = OpenClassProperties(code);
+    if (!w) return;
+    work(*w);
+    Click(w->cmdOK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
 }
 
 void KelvoApp::SaveAs(const QString& name) {

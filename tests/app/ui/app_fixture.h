@@ -20,6 +20,7 @@
 class AttrGridView;
 class NewBox;
 class QPushButton;
+class SourceFrm;
 
 // Every program-wide object back to what a fresh start of the program finds.
 void ResetProgram();
@@ -98,6 +99,11 @@ protected:
     // Probabilistic Transitions: a fire pathway from class A to class B
     // (probability 0.1) typed into a new row; fire is then in use.
     void TypeFirePathway();
+    // Class Properties of the class with this code, opened by a double
+    // click on its box; null (a failure noted) when none opened.
+    SourceFrm* OpenClassProperties(const std::string& code);
+    // The same, then work, then OK.
+    void ClassProperties(const std::string& code, const std::function<void(SourceFrm&)>& work);
     // File > Save As under name (the name typed into the dialog).
     void SaveAs(const QString& name);
     // File > Save.

@@ -39,13 +39,6 @@ namespace fs = std::filesystem;
 constexpr const char* kSaveAttributeFile = "Save Attribute File As";
 constexpr const char* kDescriptorQuestion = "Do you also wish to save the text descriptors for the attribute:\n\"Notes\" ?";
 
-// Picks a list entry by typing its first letter, as on a closed list.
-void TypeIntoList(QComboBox* list, const char* typed) {
-    Activate(list);
-    list->setFocus();
-    TypeKeys(list, QString::fromLatin1(typed));
-}
-
 class AttributeFileAsks : public KelvoApp {
 public:
     using KelvoApp::dir;
@@ -122,27 +115,7 @@ public:
         });
     }
 
-    // A double click on the class's box opens its Class Properties; work,
-    // then OK.
-    void ClassProperties(const std::string& code, const std::function<void(SourceFrm&)>& work) {
-        int cls = 0;
-        for (int c = 1; c <= model().gNumClasses; ++c)
-            if (model().gStateClassCodes(0, c).toText() == code) cls = c;
-        ASSERT_GT(cls, 0) << code;
-        auto* spd = dynamic_cast<SPD*>(diagram().window);
-        ASSERT_NE(spd, nullptr);
-        const ClassBoxControl& box = diagram().Boxes.at(static_cast<std::size_t>(model().gClassSlot(cls)));
-        const double s = spd->PixelsPerTwip();
-        MouseClick(spd->viewport(), QPoint(static_cast<int>((box.Left + 40) * s), static_cast<int>((box.Top + 40) * s)),
-                   Qt::NoModifier, true);
-        QApplication::processEvents();
-        SourceFrm* w = Showing<SourceFrm>();
-        ASSERT_NE(w, nullptr) << Shown();
-        work(*w);
-        Click(w->cmdOK);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
+    using KelvoApp::ClassProperties;
     void TypeClassText(const std::string& code, const QString& text) {
         ClassProperties(code, [this, text](SourceFrm& w) {
             OnModal<frmTextEdit>([text](frmTextEdit& d) {

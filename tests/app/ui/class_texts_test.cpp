@@ -30,24 +30,9 @@ protected:
         return 1;
     }
 
-    // A double click on the class's box opens its Class Properties.
-    SourceFrm* OpenClass(const std::string& code) {
-        auto* spd = dynamic_cast<SPD*>(diagram().window);
-        EXPECT_NE(spd, nullptr);
-        if (!spd) return nullptr;
-        const ClassBoxControl& box = diagram().Boxes.at(static_cast<std::size_t>(model().gClassSlot(ClassOf(code))));
-        const double s = spd->PixelsPerTwip();
-        MouseClick(spd->viewport(), QPoint(static_cast<int>((box.Left + 40) * s), static_cast<int>((box.Top + 40) * s)),
-                   Qt::NoModifier, true);
-        QApplication::processEvents();
-        SourceFrm* w = Showing<SourceFrm>();
-        EXPECT_NE(w, nullptr) << Shown();
-        return w;
-    }
-
     // The class's text as the text editor shows it.
     QString TextShown(const std::string& code) {
-        SourceFrm* w = OpenClass(code);
+        SourceFrm* w = OpenClassProperties(code);
         if (!w) return {};
         QString text;
         OnModal<frmTextEdit>([&text](frmTextEdit& d) {
@@ -87,7 +72,7 @@ TEST_F(ClassTexts, ATextTypedForAClassThatHadNoneShowsAfterTheNextStart) {
     ASSERT_EQ(Complaints(), "");
     EXPECT_EQ(TextShown("1200"), QString());
 
-    SourceFrm* b = OpenClass("1200");
+    SourceFrm* b = OpenClassProperties("1200");
     ASSERT_NE(b, nullptr);
     OnModal<frmTextEdit>([](frmTextEdit& d) {
         Activate(d.txtEditText);

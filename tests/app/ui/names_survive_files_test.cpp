@@ -1,12 +1,14 @@
-// A name or code typed in a window is either refused there, with the
-// reason, or comes back whole from every file of the program that carries
-// it: the project file set (File > Export > Project > PRJ and its import),
-// the definition files, the attribute file, and a save and open. One row
-// per field and character: a comma, a space, a double quote and a tab (a
-// tab pasted, as a key would leave the cell).
+// A name, code or value typed or chosen in a window is either refused
+// there, with the reason, or comes back whole from every file of the
+// program that carries it: the project file set (File > Export > Project >
+// PRJ and its import), the definition files, the attribute file (with its
+// descriptor files), and a save and open. One row per field and character:
+// a comma, a space, a double quote and a tab (a tab pasted, as a key would
+// leave the cell; a number pasted whole, as its box drops other keys).
 #include <QApplication>
-#include <QClipboard>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <filesystem>
 #include <functional>
@@ -20,13 +22,22 @@
 #include "core/StatusStrip.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
+#include "diagram/DiagramState.h"
 #include "diagram/ui/NewBox.h"
+#include "diagram/ui/SPD.h"
 #include "editors/attributes/ui/AttrGridView.h"
+#include "editors/attributes/ui/frmAttCalc2.h"
+#include "editors/attributes/ui/frmAttValue.h"
+#include "editors/attributes/ui/frmAttrCategorical.h"
+#include "editors/classprops/ui/SourceFrm.h"
 #include "editors/definitions/Definitions.h"
 #include "editors/definitions/ui/frmDefinitions.h"
 #include "editors/regions/ui/Regions.h"
+#include "platform/textio.h"
 #include "run/ui/frmRunSettings.h"
+#include "run/ui/frmTimeIntervals.h"
 #include "store/CProject.h"
+#include "support/mouse_input.h"
 
 namespace {
 
@@ -34,20 +45,15 @@ namespace fs = std::filesystem;
 
 const fs::path kExamples = fs::path(KELVO_BIN_DIR) / "examples";
 
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
 // Types text into a cell as a user does; a tab, which a key would take as
 // "next cell", is pasted into the open cell editor.
 void TypeOrPaste(QAbstractItemView* view, int row, int col, const std::string& text) {
-    const auto tab = text.find('\t');
-    if (tab == std::string::npos) {
-        TypeIntoCell(view, row, col, QString::fromStdString(text));
-        return;
-    }
     Activate(view);
     view->setFocus();
     ClickCell(view, row, col);
-    TypeKeys(view, QString::fromStdString(text.substr(0, tab)));
-    QApplication::clipboard()->setText(QString::fromStdString(text.substr(tab)));
-    QTest::keyClick(Focused(view), Qt::Key_V, Qt::ControlModifier);
+    TypeOrPasteKeys(view, Q(text));
     PressKey(view, Qt::Key_Return);
 }
 
@@ -71,6 +77,10 @@ struct Field {
     const char* after = "ed";
     // File > New takes this field: no example model first.
     bool atNew = false;
+    // What the field needs in the example model before it is typed.
+    std::function<void(NamesSurvive&)> setup = {};
+    // The answers to the questions of the save (the descriptor question).
+    std::vector<int> saveAnswers = {};
 };
 
 struct Character {
@@ -88,6 +98,8 @@ const Character kCharacters[] = {
 
 class NamesSurvive : public KelvoApp, public ::testing::WithParamInterface<std::tuple<Field, Character>> {
 public:
+    using KelvoApp::dir;
+    using KelvoApp::ClassProperties;
     using KelvoApp::host;
     using KelvoApp::Menu;
     using KelvoApp::OnAnyModal;
@@ -124,26 +136,124 @@ public:
         Menu("MenuFilePropDefinitions");
     }
 
-    // An attribute editor of Run Settings: a new attribute, its cells typed.
-    void InAttributes(bool categorical, const std::vector<std::string>& cells) {
+    // An attribute editor of Run Settings, opened by its button: work, then
+    // OK (Cancel, giving the edits up, when OK is refused).
+    void InAttributeEditor(QPushButton* frmRunSettings::*button, const std::function<void(QWidget*)>& work) {
         OnModal<frmRunSettings>([&](frmRunSettings& d) {
             ClickTab(d.tabOptions, 2);
             OnAnyModal([&](QWidget* w) {
                 const AttributeEditorParts e = AttributeEditorOf(w);
                 ASSERT_NE(e.names, nullptr) << w->metaObject()->className();
-                Click(e.add);
-                for (std::size_t c = 0; c < cells.size(); ++c)
-                    TypeOrPaste(e.names, e.names->rowCount() - 1, static_cast<int>(c), cells[c]);
+                work(w);
                 Click(e.ok);
                 if (w->isVisible()) {
                     host.messages.answers = {mb::No};   // leave without saving
                     Click(e.cancel);
                 }
             });
-            Click(categorical ? d.cmdCategoricalAttr : d.cmdNumericalAttr);
+            Click(d.*button);
             Click(d.cmdOK);
         });
         Menu("MenuRunSettings");
+    }
+
+    // A new attribute of an attribute editor, its cells typed.
+    void NewAttribute(QWidget* editor, const std::vector<std::string>& cells) {
+        const AttributeEditorParts e = AttributeEditorOf(editor);
+        Click(e.add);
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            TypeOrPaste(e.names, e.names->rowCount() - 1, static_cast<int>(c), cells[c]);
+    }
+
+    void InAttributes(bool categorical, const std::vector<std::string>& cells) {
+        InAttributeEditor(categorical ? &frmRunSettings::cmdCategoricalAttr : &frmRunSettings::cmdNumericalAttr,
+                          [&](QWidget* w) { NewAttribute(w, cells); });
+    }
+
+    // The Values tab's New...: the attribute of that first letter for every
+    // cover type, stage (and transition type), the value entered by enter;
+    // Cancel when OK is refused.
+    void AddValues(QTabWidget* tabs, QPushButton* add, const char* attribute,
+                   const std::function<void(frmAttValue&)>& enter) {
+        ClickTab(tabs, 1);
+        OnModal<frmAttValue>([&](frmAttValue& v) {
+            TypeIntoList(v.cboAttribute, attribute);
+            TypeIntoList(v.cboCoverType, "[");
+            TypeIntoList(v.cboStructuralStage, "[");
+            if (v.cboTransitionType->isVisibleTo(&v)) TypeIntoList(v.cboTransitionType, "[");
+            enter(v);
+            Click(v.cmdOK);
+            if (v.isVisible()) Click(v.cmdCancel);
+        });
+        Click(add);
+    }
+
+    // An attribute of each class's value typed in the values dialog: a new
+    // categorical Stand or numeric Height, or calculated Carbon.
+    void ValueTypedInDialog(QPushButton* frmRunSettings::*editor, const std::string& value) {
+        InAttributeEditor(editor, [&](QWidget* w) {
+            if (auto* c = qobject_cast<frmAttrCategorical*>(w)) {
+                NewAttribute(w, {"Stand"});
+                AddValues(c->tabAttCalc, c->cmdValuesAddDel[0], "S", [&](frmAttValue& d) {
+                    Activate(d.cboTextValue);
+                    d.cboTextValue->setFocus();
+                    TypeOrPasteKeys(d.cboTextValue, Q(value));
+                });
+                return;
+            }
+            auto* n = qobject_cast<frmAttCalc2*>(w);
+            ASSERT_NE(n, nullptr);
+            NewAttribute(w, {n->logic().calculated() ? "Carbon" : "Height"});
+            AddValues(n->tabAttCalc, n->cmdValuesAddDel[0], n->logic().calculated() ? "C" : "H",
+                      [&](frmAttValue& d) {
+                          TypeIntoBox(d.txtValue, QString(), Qt::Key_unknown);
+                          Paste(d.txtValue, Q(value));
+                      });
+        });
+    }
+
+    // A number pasted into the first row of the Values grid of a new
+    // numeric Height or calculated Carbon, valued 2 everywhere first.
+    void NumberInValuesGrid(QPushButton* frmRunSettings::*editor, const std::string& value) {
+        InAttributeEditor(editor, [&](QWidget* w) {
+            auto* n = qobject_cast<frmAttCalc2*>(w);
+            ASSERT_NE(n, nullptr);
+            const bool calculated = n->logic().calculated();
+            NewAttribute(w, {calculated ? "Carbon" : "Height"});
+            AddValues(n->tabAttCalc, n->cmdValuesAddDel[0], calculated ? "C" : "H",
+                      [](frmAttValue& d) { TypeIntoBox(d.txtValue, QStringLiteral("2"), Qt::Key_unknown); });
+            PasteIntoCell(n->vsfValues, n->vsfValues->HeaderRowCount(), n->logic().ValueCol(), Q(value));
+        });
+    }
+
+    // A number pasted into a new limits row of calculated Carbon, over the
+    // intervals 0-50 and 51-100.
+    void NumberInLimitsGrid(const std::string& value) {
+        InAttributeEditor(&frmRunSettings::cmdCalculated, [&](QWidget* w) {
+            auto* c = qobject_cast<frmAttCalc2*>(w);
+            ASSERT_NE(c, nullptr);
+            NewAttribute(w, {"Carbon"});
+            ClickTab(c->tabAttCalc, 2);
+            OnModal<frmTimeInts>([&](frmTimeInts& t) {
+                TypeIntoBox(t.YearInt[1], QStringLiteral("50"));
+                host.messages.answers = {mb::Yes};
+                Click(t.OKBut);
+            });
+            Click(c->cmdEditIntervals);
+            Click(c->cmdLimitsNew);
+            PasteIntoCell(c->vsfLimits, c->vsfLimits->rowCount() - 1, 1, Q(value));
+        });
+    }
+
+    // File > Import > Attributes of a file written here, into a project
+    // that holds no file attribute.
+    void ImportAttributes(const std::string& text) {
+        const fs::path att = dir / "held.ATT";
+        WriteFileBytes(att, text);
+        host.files.answers = {att.string()};
+        Menu("MenuFileImportAttrs");
+        ASSERT_TRUE(host.files.answers.empty()) << Shown();
+        host.messages.shown.clear();
     }
 
     // The road's export of the open project, then its import.
@@ -190,10 +300,12 @@ public:
 
     // Saved (the attribute file, when asked for, beside the database) and
     // opened again.
-    void SaveAndReopen() {
+    void SaveAndReopen(const Field& field) {
         host.files.answers = {(dir / "Law.ATT").string()};
+        host.messages.answers = {field.saveAnswers.begin(), field.saveAnswers.end()};
         SaveAs(QStringLiteral("Law"));
         host.files.answers.clear();
+        host.messages.answers.clear();
         Reopen();
         ASSERT_EQ(model().gProjectName, "Law") << Shown();
     }
@@ -233,6 +345,61 @@ std::string Attribute(bool categorical, bool units) {
     if (!set || set->Count() < 1) return "(none)";
     return units ? set->Item(1)->Units() : set->Item(1)->Name();
 }
+
+// The class slot of the class with this code.
+int ClassOf(const std::string& code) {
+    for (int c = 1; c <= model().gNumClasses; ++c)
+        if (model().gStateClassCodes(0, c).toText() == code) return c;
+    return 0;
+}
+
+// The first value of the set's first attribute (all classes take the same):
+// its text, or its number.
+std::string FirstValue(const std::shared_ptr<CAttrs>& set, bool number) {
+    if (!set || set->Count() < 1 || set->Item(1)->Values().Count() < 1) return "(none)";
+    const CAttValue& v = *set->Item(1)->Values().Item(1);
+    return number ? textio::DoubleText(v.value()) : v.Text();
+}
+
+std::string FirstLimit() {
+    const auto& set = gProject()->AttCalcs();
+    if (!set || set->Count() < 1 || set->Item(1)->Limits().Count() < 1) return "(none)";
+    return textio::DoubleText(set->Item(1)->Limits().Item(1)->Minimum());
+}
+
+// The file name (without folder and extension) of class 1100's picture.
+std::string Picture() {
+    const auto& set = gProject()->AttrPictures();
+    if (!set || set->Count() < 1) return "(none)";
+    for (const auto& v : set->Item(1)->Values())
+        if (v->StateClassID() == ClassOf("1100")) return fs::path(v->Text()).stem().string();
+    return "(none)";
+}
+
+// The descriptor file (without folder and extension) that the text
+// attribute names, once class 1100's text was read from it.
+std::string DescriptorFile() {
+    const auto& set = gProject()->AttrText();
+    if (!set || set->Count() < 1) return "(none)";
+    for (const auto& v : set->Item(1)->Values())
+        if (v->StateClassID() == ClassOf("1100") && v->Text() != "grass text") return "(text lost: " + v->Text() + ")";
+    return fs::path(set->Item(1)->Description()).stem().string();
+}
+
+// A picture attribute whose classes have no picture yet.
+void PictureAttribute(NamesSurvive& t) {
+    t.ImportAttributes(" 1, 1,\"Photo\"\r\n 1, 1,\"Picture filename\"\r\n 1, 1,\"\"\r\n 1, 1100,\"\"\r\n");
+}
+
+// A text attribute whose descriptor file holds class 1100's text.
+void TextAttribute(NamesSurvive& t) {
+    const fs::path des = t.dir / "notes.DES";
+    WriteFileBytes(des, " 1, 1100 1 \r\n\"grass text\"\r\n");
+    t.ImportAttributes(" 1, 1,\"Notes\"\r\n 1, 1,\"Text filename\"\r\n 1, 1,\"\"\r\n 1, 1100,\"" + des.string() +
+                       "\"\r\n");
+}
+
+constexpr const char* kNotANumber = ",\" \t";
 
 const std::vector<Road> kDefinitionRoads = {Road::DefinitionFiles, Road::ProjectFile};
 const std::vector<Road> kAttributeRoads = {Road::AttributeFile, Road::ProjectFile};
@@ -303,6 +470,88 @@ const Field kFields[] = {
     {"CategoricalAttributeName", "\"", kAttributeRoads,
      [](NamesSurvive& t, const std::string& v) { t.InAttributes(true, {v}); },
      [] { return Attribute(true, false); }},
+    // A valid value given to every class through the values dialog's list.
+    {"CategoricalValidValue", "\"", kAttributeRoads,
+     [](NamesSurvive& t, const std::string& v) {
+         t.InAttributeEditor(&frmRunSettings::cmdCategoricalAttr, [&](QWidget* w) {
+             auto* c = qobject_cast<frmAttrCategorical*>(w);
+             ASSERT_NE(c, nullptr);
+             t.NewAttribute(w, {"Stand"});
+             Click(c->cmdDefValueNew);
+             TypeOrPaste(c->vsfDefValues, c->vsfDefValues->rowCount() - 1, 1, v);
+             t.AddValues(c->tabAttCalc, c->cmdValuesAddDel[0], "S", [](frmAttValue& d) {
+                 Activate(d.cboTextValue);
+                 d.cboTextValue->setFocus();
+                 PressKey(d.cboTextValue, Qt::Key_Down);
+             });
+         });
+     },
+     [] { return FirstValue(gProject()->AttrCategoricals(), false); }},
+    {"CategoricalValueTypedInValuesDialog", "\"", kAttributeRoads,
+     [](NamesSurvive& t, const std::string& v) { t.ValueTypedInDialog(&frmRunSettings::cmdCategoricalAttr, v); },
+     [] { return FirstValue(gProject()->AttrCategoricals(), false); }},
+    {"NumericValueInValuesDialog", kNotANumber, kAttributeRoads,
+     [](NamesSurvive& t, const std::string& v) { t.ValueTypedInDialog(&frmRunSettings::cmdNumericalAttr, v); },
+     [] { return FirstValue(gProject()->AttrNumerics(), true); }, "1", "5"},
+    {"NumericValueInValuesGrid", kNotANumber, kAttributeRoads,
+     [](NamesSurvive& t, const std::string& v) { t.NumberInValuesGrid(&frmRunSettings::cmdNumericalAttr, v); },
+     [] { return FirstValue(gProject()->AttrNumerics(), true); }, "1", "5"},
+    {"CalculatedValueInValuesDialog", kNotANumber, {},
+     [](NamesSurvive& t, const std::string& v) { t.ValueTypedInDialog(&frmRunSettings::cmdCalculated, v); },
+     [] { return FirstValue(gProject()->AttCalcs(), true); }, "1", "5"},
+    {"CalculatedValueInValuesGrid", kNotANumber, {},
+     [](NamesSurvive& t, const std::string& v) { t.NumberInValuesGrid(&frmRunSettings::cmdCalculated, v); },
+     [] { return FirstValue(gProject()->AttCalcs(), true); }, "1", "5"},
+    {"CalculatedLimit", kNotANumber, {},
+     [](NamesSurvive& t, const std::string& v) { t.NumberInLimitsGrid(v); }, FirstLimit, "1", "5"},
+    // Class Properties' Picture: the file chosen for a class without one.
+    {"PictureFileName", "\"", kAttributeRoads,
+     [](NamesSurvive& t, const std::string& v) {
+         const fs::path picture = t.dir / (v + ".bmp");
+         WriteFileBytes(picture, "not a picture");
+         t.ClassProperties("1100", [&](SourceFrm& w) {
+             t.host.messages.answers = {mb::Yes};   // add a picture now
+             t.host.files.answers = {picture.string()};
+             const ModalsSeen viewer;   // the picture shown is closed
+             Click(w.cmdPicture);
+         });
+         t.host.messages.answers.clear();
+     },
+     Picture, "Z", "ed", false, PictureAttribute},
+    // "Save Descriptor Text As" of File > Export > Attributes, asked again
+    // when the name is refused; the file exported then imported.
+    {"DescriptorFileName", "\"", {},
+     [](NamesSurvive& t, const std::string& v) {
+         const fs::path att = t.dir / "texts.ATT";
+         t.host.files.answers = {att.string(), (t.dir / (v + ".DES")).string(), ""};
+         t.host.messages.answers = {mb::Yes};   // the descriptors go too
+         t.Menu("MenuFileExportAttrs");
+         if (fs::exists(att)) {
+             t.host.files.answers = {att.string()};
+             t.host.messages.answers = {mb::Yes};   // the attributes held are replaced
+             t.Menu("MenuFileImportAttrs");
+         }
+         t.host.files.answers.clear();
+         t.host.messages.answers.clear();
+     },
+     DescriptorFile, "Z", "ed", false, TextAttribute, {mb::No}},
+    // "Open Description or Text File", asked for a descriptor file that an
+    // imported attribute file names and that is gone; asked again when the
+    // name is refused.
+    {"DescriptorFileChosenForAMissingOne", "\"", {},
+     [](NamesSurvive& t, const std::string& v) {
+         const fs::path chosen = t.dir / (v + ".DES");
+         WriteFileBytes(chosen, " 1, 1100 1 \r\n\"grass text\"\r\n");
+         const fs::path att = t.dir / "moved.ATT";
+         WriteFileBytes(att, " 1, 1,\"Notes\"\r\n 1, 1,\"Text filename\"\r\n 1, 1,\"\"\r\n 1, 1100,\"" +
+                                 (t.dir / "gone.DES").string() + "\"\r\n");
+         t.host.files.answers = {att.string(), chosen.string(), ""};
+         t.host.messages.answers = {mb::Yes};   // the attributes held are replaced
+         t.Menu("MenuFileImportAttrs");
+         t.host.files.answers.clear();
+         t.host.messages.answers.clear();
+     },
+     DescriptorFile, "Z", "ed", false, TextAttribute, {mb::No}},
 };
 
 TEST_P(NamesSurvive, RefusedWhereTypedOrBackWholeFromEveryFile) {
@@ -312,6 +561,8 @@ TEST_P(NamesSurvive, RefusedWhereTypedOrBackWholeFromEveryFile) {
         Example();
         if (HasFatalFailure()) return;
     }
+    if (field.setup) field.setup(*this);
+    if (HasFatalFailure()) return;
     const std::string before = field.atNew ? "Reg1" : field.read();
     host.messages.shown.clear();
     field.type(*this, typed);
@@ -334,7 +585,7 @@ TEST_P(NamesSurvive, RefusedWhereTypedOrBackWholeFromEveryFile) {
         if (HasFatalFailure()) return;
         EXPECT_EQ(field.read(), kept) << Shown();
     }
-    SaveAndReopen();
+    SaveAndReopen(field);
     if (HasFatalFailure()) return;
     EXPECT_EQ(field.read(), kept) << Shown();
 }

@@ -493,13 +493,6 @@ TEST_F(TypedRunWindows, ABreakpointIsJudgedAlikeOnLeavingItsBoxAndAtOK) {
 
 // --- the attribute values dialog ---------------------------------------------------------------
 
-// Picks a list entry as a user does on a closed list: by typing its first letters.
-void TypeIntoList(QComboBox* list, const char* typed) {
-    Activate(list);
-    list->setFocus();
-    TypeKeys(list, QString::fromLatin1(typed));
-}
-
 // The values of the project's first attribute of the kind, in class order:
 // numbers, or the texts of a categorical one.
 std::vector<std::string> AttrValuesNow(bool categorical) {

@@ -70,7 +70,9 @@ protected:
             auto* edit = qobject_cast<QLineEdit*>(watched);
             auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();
-            if (edit && text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() < 127) {
+            // A key with Ctrl is a command (a paste), not a character typed.
+            const bool command = key->modifiers().testFlag(Qt::ControlModifier);
+            if (edit && !command && text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() < 127) {
                 const int16_t k = static_cast<int16_t>(text[0].unicode());
                 if (view_->keyFilter(edit->property("attrCol").toInt(), k, edit->text().toStdString()) == 0)
                     return true;

@@ -96,8 +96,11 @@ void frmAttValue::FillTextValues() {
 
 bool frmAttValue::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtValue && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() < 127 &&
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        // A key with Ctrl is a command (a paste), not a character typed.
+        const bool command = key->modifiers().testFlag(Qt::ControlModifier);
+        if (!command && text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() < 127 &&
             CAttValueDialog::txtValue_KeyPress(static_cast<int16_t>(text[0].unicode())) == 0)
             return true;
     }
