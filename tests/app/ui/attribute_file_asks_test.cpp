@@ -177,7 +177,7 @@ public:
         for (const FileDialogRequest& r : host.files.requests)
             if (r.title != "Save Project As") asked += r.title + ";";
         for (const ShownMessage& m : host.messages.shown)
-            if (m.prompt == kDescriptorQuestion) asked += "descriptors;";
+            if (m.prompt.starts_with(kDescriptorQuestion)) asked += "descriptors;";
         return asked;
     }
 
