@@ -10,6 +10,7 @@ void CAttValue::Copy(const CAttValue& source) {
     transitionTypeID_ = source.transitionTypeID_;
     value_ = source.value_;
     text_ = source.text_;
+    descriptorFile_ = source.descriptorFile_;
     modified_ = true;
 }
 

@@ -63,12 +63,17 @@ public:
     // The category or file name; not part of what Modified tracks.
     const std::string& Text() const { return text_; }
     void Text(std::string v) { text_ = std::move(v); }
+    // Text-file attributes: the descriptor file the text was read from or
+    // last written to; "" when none. Not part of what Modified tracks.
+    const std::string& DescriptorFile() const { return descriptorFile_; }
+    void DescriptorFile(std::string v) { descriptorFile_ = std::move(v); }
 
 private:
     int32_t stateClassID_ = 0;
     int32_t transitionTypeID_ = 0;
     double value_ = 0;
     std::string text_;
+    std::string descriptorFile_;
 };
 
 class CAttCalcLimit : public CAttItem {

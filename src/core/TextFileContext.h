@@ -52,6 +52,9 @@ struct TextFileState {
 TextFileState& textFiles();
 void ResetTextFiles();
 
+// How a write of the attribute file, with its descriptor files, ended.
+enum class AttributeFilesWrite { Written, Cancelled, Failed };
+
 class ITextFileHooks {
 public:
     virtual ~ITextFileHooks() = default;

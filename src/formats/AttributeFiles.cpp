@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
+#include "platform/staged_files.h"
 #include "platform/textio.h"
 #include "store/CProject.h"
 
@@ -119,35 +121,21 @@ std::string CodeField(const std::string& code) {
     return Trim(number) == code ? number : code;
 }
 
-bool HasValue(const CAttr& attr, int c) {
-    for (const auto& v : attr.Values())
-        if (v->StateClassID() == c) return true;
-    return false;
-}
+int Classes() { return std::clamp<int>(model().gNumClasses, 0, MaxClassSlots); }
 
-bool HasDescriptiveText(const Layout& l, int c, int k) {
-    for (int s = 0; s <= l.texts.UBound(2); ++s)
-        if (!l.texts(c, s, k).empty()) return true;
-    return false;
-}
+bool ClassExists(int c) { return model().gClassCover(model().gCurPVT, c) > 0; }
 
-bool AnyDescriptiveText(const Layout& l, int k) {
-    const int classes = std::clamp<int>(model().gNumClasses, 0, MaxClassSlots);
-    for (int c = 0; c <= classes; ++c)
-        if (model().gClassCover(model().gCurPVT, c) > 0 && HasDescriptiveText(l, c, k)) return true;
-    return false;
-}
+// The text a text-file attribute holds for class c: the value's text, kept
+// in text slot 1.
+const std::string& HeldText(const Layout& l, int c, int k) { return l.texts(c, 1, k); }
 
-bool ReadsBackAfterALoad(const std::string& path);
-
-struct DescriptorFile {
-    std::string path;
+// What the class lines of one text-file attribute name, and what the next
+// load then gives back.
+struct DescriptorPlan {
+    std::string written;  // the descriptor file this save writes; "" for none
     std::unique_ptr<textio::TextWriter> out;
-    // The file the class lines name: the one written now, at every class,
-    // when it holds a text; else the attribute's own file, at the classes
-    // it has a value for, when a load reads it back.
-    std::string named;
-    bool everyClass = false;
+    std::vector<std::string> named;  // by class slot: the file the class line names
+    std::vector<int> notKept;        // classes whose text the next load would not give back
 };
 
 // A text as descriptor-file lines: one quoted line per line of the text,
@@ -166,85 +154,55 @@ void WriteDescriptorText(textio::TextWriter& out, const std::string& text) {
     }
 }
 
-bool WriteAttributeFile(const Layout& l, const std::string& path, std::vector<DescriptorFile>& des) {
+void WriteAttributeFile(const Layout& l, const std::string& path, std::vector<DescriptorPlan>& plans) {
     const Model& m = model();
     const int n = l.Count();
     const int pvt = CurrentPVTNumber();
     textio::TextWriter out;
     out.Open(path);
+    for (auto& plan : plans)
+        if (!plan.written.empty()) {
+            plan.out = std::make_unique<textio::TextWriter>();
+            plan.out->Open(plan.written);
+        }
 
     WritePrefix(out, pvt, n);
     WriteQuotedList(out, std::vector<std::string>(l.names.begin(), l.names.end()));
-
     WritePrefix(out, pvt, n);
-    des.resize(static_cast<std::size_t>(n));
     std::vector<std::string> kinds;
-    for (int k = 0; k < n; ++k) {
-        kinds.push_back(kKindTexts[std::clamp(l.kinds(k), 0, 3)]);
-        if (l.kinds(k) != TextFile) continue;
-        if (MsgBox("Do you also wish to save the text descriptors for the attribute:\n\"" + l.names(k) + "\" ?",
-                   mb::YesNoCancel, "Query") != mb::Yes)
-            continue;
-        FileDialogRequest req;
-        req.filter = "Descriptor files (*.DES)|*.DES|All files (*.*)|*.*";
-        req.title = "Save Descriptor Text As";
-        req.fileName = textFiles().gFileBaseName + ".DES";
-        const std::string chosen = AskCarriedFileName([&] { return PromptSavePath(req); });
-        if (chosen.empty()) continue;
-        auto& d = des[static_cast<std::size_t>(k)];
-        d.path = chosen;
-        d.out = std::make_unique<textio::TextWriter>();
-        d.out->Open(chosen);
-    }
+    for (int k = 0; k < n; ++k) kinds.push_back(kKindTexts[std::clamp(l.kinds(k), 0, 3)]);
     WriteQuotedList(out, kinds);
-    for (int k = 0; k < n; ++k) {
-        if (l.kinds(k) != TextFile) continue;
-        auto& d = des[static_cast<std::size_t>(k)];
-        // A descriptor file written now holds every text of the attribute:
-        // every class names it. An empty one would be refused by the load.
-        if (d.out && AnyDescriptiveText(l, k)) {
-            d.named = d.path;
-            d.everyClass = true;
-        } else if (!d.out && ReadsBackAfterALoad(l.attrs[static_cast<std::size_t>(k)]->Description()))
-            d.named = l.attrs[static_cast<std::size_t>(k)]->Description();
-    }
-
     WritePrefix(out, pvt, n);
     WriteQuotedList(out, std::vector<std::string>(l.units.begin(), l.units.end()));
 
     const int p = m.gCurPVT;
-    const int classes = std::clamp<int>(m.gNumClasses, 0, MaxClassSlots);
-    for (int c = 0; c <= classes; ++c) {
-        if (m.gClassCover(p, c) <= 0) continue;
+    for (int c = 0; c <= Classes(); ++c) {
+        if (!ClassExists(c)) continue;
         const std::string code = CodeField(ClassCodeOf(p, c));
         out.Raw(textio::StrInt(pvt)).Raw(',').Raw(code).Raw(',');
         for (int k = 0; k < n; ++k) {
             if (k > 0) out.Raw(", ");
-            const auto& d = des[static_cast<std::size_t>(k)];
             switch (l.kinds(k)) {
             case Numerical: out.Raw(textio::StrDouble(textio::Val(l.classValues(c, k).toText()))); break;
-            case TextFile:
-                out.Quoted(Trim(d.everyClass || HasValue(*l.attrs[static_cast<std::size_t>(k)], c) ? d.named : ""));
-                break;
+            case TextFile: out.Quoted(Trim(plans[static_cast<std::size_t>(k)].named[static_cast<std::size_t>(c)])); break;
             default: out.Quoted(Trim(l.classValues(c, k).toText())); break;
             }
         }
         out.EndLine();
         for (int k = 0; k < n; ++k) {
-            const auto& d = des[static_cast<std::size_t>(k)];
-            if (!d.out) continue;
+            const auto& plan = plans[static_cast<std::size_t>(k)];
+            if (!plan.out) continue;
             for (int s = 0; s <= l.texts.UBound(2); ++s) {
                 const std::string& text = l.texts(c, s, k);
                 if (text.empty()) continue;
-                d.out->Raw(textio::StrInt(pvt)).Raw(',').Raw(code).Int(s).EndLine();
-                WriteDescriptorText(*d.out, text);
+                plan.out->Raw(textio::StrInt(pvt)).Raw(',').Raw(code).Int(s).EndLine();
+                WriteDescriptorText(*plan.out, text);
             }
         }
     }
     out.Close();
-    for (auto& d : des)
-        if (d.out) d.out->Close();
-    return true;
+    for (auto& plan : plans)
+        if (plan.out) plan.out->Close();
 }
 
 // ---- reading ------------------------------------------------------------------
@@ -484,18 +442,97 @@ std::vector<DescriptorRecord> ParseDescriptorFile(const std::string& path, int p
     return records;
 }
 
-// Whether the next project load reads this descriptor file: it exists, and
-// names classes by the codes a load gives them (a pathway file's own codes
-// are known only in the session that imported it).
-bool ReadsBackAfterALoad(const std::string& path) {
-    if (!FileUsable(path)) return false;
-    try {
-        for (const DescriptorRecord& r : ParseDescriptorFile(path, CurrentPVTNumber()))
-            if (GetClassNumber(r.code) == -1) return false;
-        return true;
-    } catch (const KelvoError&) {
-        return false;
+// ---- what the next load reads back (the writer's plan) --------------------------
+
+std::string JoinedText(const AttributeRead& r, int c, int k);
+
+// The class of the current set that a project load gives this code: the
+// load knows the codes of the state-class table only, not a pathway file's.
+int ClassOfALoad(const std::string& code) {
+    const Model& m = model();
+    const int16_t number = GetClassNumber(code);
+    if (number == -1) return 0;
+    const int16_t row = FindStateClass(number, "");
+    if (row < 0) return 0;
+    for (int c = 1; c <= Classes(); ++c)
+        if (m.gClassCover(m.gCurPVT, c) == m.gStateClassParts(1, row) &&
+            m.gClassStage(m.gCurPVT, c) == m.gStateClassParts(2, row))
+            return c;
+    return 0;
+}
+
+// The texts a project load gives the classes from these descriptor files,
+// read in this order, as the reader joins them; a file that cannot be
+// read gives none.
+std::map<int, std::string> TextsOfALoad(const std::vector<std::string>& files) {
+    AttributeRead r;
+    r.textSlots = model().gNumTransTypes + 3;
+    for (const std::string& file : files) {
+        if (!FileUsable(file)) continue;
+        try {
+            for (const DescriptorRecord& record : ParseDescriptorFile(file, CurrentPVTNumber())) {
+                const int c = ClassOfALoad(record.code);
+                const int slot = TextSlot(record.slot);
+                if (c > 0 && slot >= 0 && slot <= r.textSlots) AppendText(r.Text(c, slot, 0), record.text);
+            }
+        } catch (const KelvoError&) {
+            continue;
+        }
     }
+    std::map<int, std::string> texts;
+    for (auto& [key, slots] : r.texts) {
+        slots[0] = Trim(slots[0]);
+        texts[key.first] = JoinedText(r, key.first, 0);
+    }
+    return texts;
+}
+
+std::string TextOf(const std::map<int, std::string>& texts, int c) {
+    const auto it = texts.find(c);
+    return it == texts.end() ? std::string() : it->second;
+}
+
+// The class lines of attribute k when no descriptor file is written: each
+// class names the file its text was read from or last written to (else the
+// attribute's), when that file still gives some class its text as held
+// now, so that a load brings back every text the files on disk hold.
+// notKept then names the classes whose text the load would not give back.
+DescriptorPlan KeepPlan(const Layout& l, int k) {
+    DescriptorPlan plan;
+    plan.named.assign(static_cast<std::size_t>(Classes()) + 1, std::string());
+    const CAttr& attr = *l.attrs[static_cast<std::size_t>(k)];
+    std::map<std::string, bool> useful;  // file -> gives some class its text
+    for (const auto& v : attr.Values()) {
+        const int c = v->StateClassID();
+        const std::string& file = v->DescriptorFile().empty() ? attr.Description() : v->DescriptorFile();
+        if (c < 1 || c > Classes() || !ClassExists(c) || file.empty()) continue;
+        if (!useful.contains(file)) {
+            const std::map<int, std::string> texts = TextsOfALoad({file});
+            useful[file] = std::any_of(texts.begin(), texts.end(), [&](const auto& t) {
+                return !t.second.empty() && ClassExists(t.first) && t.second == HeldText(l, t.first, k);
+            });
+        }
+        if (useful[file]) plan.named[static_cast<std::size_t>(c)] = file;
+    }
+    std::vector<std::string> order;  // as the reader meets them
+    for (const std::string& file : plan.named)
+        if (!file.empty() && std::find(order.begin(), order.end(), file) == order.end()) order.push_back(file);
+    const std::map<int, std::string> loaded = TextsOfALoad(order);
+    for (int c = 1; c <= Classes(); ++c)
+        if (ClassExists(c) && TextOf(loaded, c) != HeldText(l, c, k)) plan.notKept.push_back(c);
+    return plan;
+}
+
+// The class lines of attribute k when the descriptor file is written now:
+// it holds every text of the attribute, and every class names it.
+DescriptorPlan WritePlan(const Layout& l, int k, const std::string& path) {
+    DescriptorPlan plan;
+    plan.written = path;
+    bool anyText = false;
+    for (int c = 1; c <= Classes(); ++c) anyText = anyText || (ClassExists(c) && !HeldText(l, c, k).empty());
+    // An empty file would be refused by the load: then no class names it.
+    plan.named.assign(static_cast<std::size_t>(Classes()) + 1, anyText ? path : std::string());
+    return plan;
 }
 
 // One descriptor file: records of a header (set number, class code and text
@@ -646,6 +683,7 @@ void BuildAttributes(const AttributeRead& r, bool replace) {
             v->value(value);
             v->Text(std::move(text));
             attr->Values().Add(v);
+            return v;
         };
         if (a.kind == TextFile) {
             // Every class holds a text, empty when it has none, so that a
@@ -654,7 +692,7 @@ void BuildAttributes(const AttributeRead& r, bool replace) {
             for (int c = 1; c <= classes; ++c) {
                 const std::string* file = r.values.contains(c) ? &r.values.at(c)[static_cast<std::size_t>(k)] : nullptr;
                 if (file && !file->empty()) attr->Description(*file);
-                addValue(c, 0, JoinedText(r, c, k));
+                addValue(c, 0, JoinedText(r, c, k))->DescriptorFile(file ? *file : std::string());
             }
         } else {
             for (const auto& [c, row] : r.values) {
@@ -676,10 +714,47 @@ void EnsureProject() {
     if (!gProject()) gProject() = std::make_shared<CProject>();
 }
 
-bool SaveAttributeFile(bool& askName, std::string& folder) {
+namespace {
+
+// The descriptor question of attribute k, naming the classes whose texts a
+// No leaves in no file.
+std::string DescriptorQuestion(const Layout& l, int k, const std::vector<int>& notKept) {
+    std::string q = "Do you also wish to save the text descriptors for the attribute:\n\"" + l.names(k) + "\" ?";
+    if (notKept.empty()) return q;
+    q += "\n\nIf not, no file will keep the texts of these classes:";
+    for (std::size_t i = 0; i < notKept.size(); ++i)
+        q += (i > 0 ? ", " : " ") + NumberToLetters(static_cast<int16_t>(notKept[i])) + " (" +
+             ClassCodeOf(model().gCurPVT, notKept[i]) + ")";
+    return q;
+}
+
+// Asks, for every text-file attribute in turn, whether its descriptors are
+// written, and where. False when the user cancels.
+bool ChooseDescriptorFiles(const Layout& l, std::vector<DescriptorPlan>& plans) {
+    plans.resize(static_cast<std::size_t>(l.Count()));
+    for (int k = 0; k < l.Count(); ++k) {
+        if (l.kinds(k) != TextFile) continue;
+        auto& plan = plans[static_cast<std::size_t>(k)];
+        plan = KeepPlan(l, k);
+        const int answer = MsgBox(DescriptorQuestion(l, k, plan.notKept), mb::YesNoCancel, "Query");
+        if (answer == mb::Cancel) return false;
+        if (answer != mb::Yes) continue;
+        FileDialogRequest req;
+        req.filter = "Descriptor files (*.DES)|*.DES|All files (*.*)|*.*";
+        req.title = "Save Descriptor Text As";
+        req.fileName = textFiles().gFileBaseName + ".DES";
+        const std::string chosen = AskCarriedFileName([&] { return PromptSavePath(req); });
+        if (chosen.empty()) return false;
+        plan = WritePlan(l, k, chosen);
+    }
+    return true;
+}
+
+}  // namespace
+
+AttributeFilesWrite SaveAttributeFile(bool& askName, std::string& folder) {
     Model& m = model();
     TextFileState& tf = textFiles();
-    std::vector<DescriptorFile> des;
     try {
         const Layout layout = GetLayout(Project());
         std::string path;
@@ -689,24 +764,54 @@ bool SaveAttributeFile(bool& askName, std::string& folder) {
             req.title = "Save Attribute File As";
             req.fileName = m.gAttFileName.empty() ? tf.gFileBaseName + ".ATT" : m.gAttFileName;
             path = PromptSavePath(req);
-            if (path.empty()) return false;
+            if (path.empty()) return AttributeFilesWrite::Cancelled;
         } else {
             path = PathInFolder(folder, m.gProjectName + ".ATT");
         }
+        std::vector<DescriptorPlan> plans;
+        if (!ChooseDescriptorFiles(layout, plans)) return AttributeFilesWrite::Cancelled;
+        {
+            // The files are put in place together once all are whole; an
+            // export that stages its files already puts them in place with
+            // its own.
+            std::optional<textio::StagedFiles> staged;
+            if (!textio::StagedFiles::Current()) staged.emplace();
+            WriteAttributeFile(layout, path, plans);
+            if (staged) staged->Commit();
+        }
+        // Only files written whole become the project's.
         m.gAttFileName = path;
-        WriteAttributeFile(layout, path, des);
-        // The file just written holds the attribute's texts: a later save
-        // answered No names it.
-        for (std::size_t k = 0; k < des.size(); ++k)
-            if (des[k].out && !des[k].named.empty()) layout.attrs[k]->Description(des[k].named);
-        tf.gAttributesChanged = false;
-        return true;
+        bool whole = true;
+        for (std::size_t k = 0; k < plans.size(); ++k) {
+            whole = whole && plans[k].notKept.empty();
+            const auto& named = plans[k].named;
+            if (plans[k].written.empty() || std::all_of(named.begin(), named.end(), [](const auto& f) { return f.empty(); }))
+                continue;
+            CAttr& attr = *layout.attrs[k];
+            attr.Description(plans[k].written);
+            for (const auto& v : attr.Values())
+                if (!v->Text().empty()) v->DescriptorFile(plans[k].written);
+        }
+        // Texts left in no file are still to be saved.
+        tf.gAttributesChanged = !whole;
+        return AttributeFilesWrite::Written;
     } catch (const KelvoError&) {
-        for (auto& d : des)
-            if (d.out) d.out.reset();
         MsgBox(kSaveError, mb::OKOnly, "ERROR");
-        return false;
+        return AttributeFilesWrite::Failed;
     }
+}
+
+DescriptorFileNames::DescriptorFileNames() {
+    if (!gProject()) return;
+    for (const auto& attr : *gProject()->AttrText()) {
+        attrs_.emplace_back(attr, attr->Description());
+        for (const auto& v : attr->Values()) values_.emplace_back(v, v->DescriptorFile());
+    }
+}
+
+void DescriptorFileNames::Restore() const {
+    for (const auto& [attr, file] : attrs_) attr->Description(file);
+    for (const auto& [v, file] : values_) v->DescriptorFile(file);
 }
 
 bool ReadAttributeFile() {

@@ -157,12 +157,19 @@ bool SavePVTFiles() {
     if (tf.gAttributesChanged) {
         bool ask = false;
         std::string folder = tf.gExportFolder;
-        return SaveAttributeFile(ask, folder);
+        const AttributeFilesWrite written = SaveAttributeFile(ask, folder);
+        if (written == AttributeFilesWrite::Cancelled)
+            throw KelvoError(kelvo_err::DialogCancel, "SavePVTFiles", "Cancel was selected.");
+        return written == AttributeFilesWrite::Written;
     }
     return true;
 }
 
 void ExportPVTFiles() {
     textFiles().PVTSchemaNew = true;
-    SavePVTFiles();
+    try {
+        SavePVTFiles();
+    } catch (const KelvoError& e) {
+        if (e.number != kelvo_err::DialogCancel) throw;
+    }
 }

@@ -14,7 +14,8 @@ class TextWriter;
 void ExportPVTFiles();
 // Writes <export folder>/<project name>.PVT, then the companion files.
 // Failures are reported here ("Error writing file"); returns false when
-// nothing or not everything was written.
+// nothing or not everything was written. A question or dialog of the
+// attribute file cancelled raises KelvoError DialogCancel.
 bool SavePVTFiles();
 // The lines of the pathway file; raises KelvoError when a class code cannot
 // be written as a whole number.

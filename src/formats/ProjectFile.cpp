@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/CSession.h"
+#include "core/ErrorReport.h"
 #include "core/ProjectWindowRegistry.h"
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
@@ -344,6 +345,7 @@ public:
           scenarioLabel_(statusStrip().SCNLabel()) {}
     void Restore() const {
         Model& m = model();
+        descriptorFiles_.Restore();
         textFiles() = files_;
         m.gProjectName = projectName_;
         m.ScenarioHeader = header_;
@@ -359,6 +361,7 @@ private:
     ScenarioHeaderRecord header_;
     MArray<std::string, 1> setNames_, definitionFiles_;
     std::string attFile_, scenarioLabel_;
+    DescriptorFileNames descriptorFiles_;
 };
 
 // The single TSD group the file can carry; nullopt when the user cancels.
@@ -587,12 +590,14 @@ void MenuFileExportProjectfiles_Click() {
         WriteProjectFileLines(out, *tsdGroup);
         out.Close();
         staged.Commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         staged.Discard();
         std::error_code ec;
         if (!madeFolder.empty()) std::filesystem::remove(madeFolder, ec);  // only when empty
         before.Restore();
-        MsgBox("Error creating the new Project file.", mb::OKOnly, kWriteTitle);
+        // A question of the attribute file cancelled: the export ends quietly.
+        if (AsKelvoError(e).number != kelvo_err::DialogCancel)
+            MsgBox("Error creating the new Project file.", mb::OKOnly, kWriteTitle);
         return;
     }
     try {

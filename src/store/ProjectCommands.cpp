@@ -170,6 +170,8 @@ bool SaveProject(int32_t mode) {
     Model& m = model();
     IProjectWindows& w = projectWindows();
     ProjectStoreOps& store = projectStore();
+    const int32_t id = m.gProjectID;
+    const std::string name = m.gProjectName, description = m.gProjectDesc;
     if (mode == 1 || m.gProjectID == 0) {
         if (!w.ShowNameDialog(mode == 0 ? SaveProjectAsMode : mode)) return false;
         if (m.gProjectID == 0 && !store.HasProjectObject()) store.NewProjectObject();
@@ -177,10 +179,19 @@ bool SaveProject(int32_t mode) {
     w.ProcessEvents();
     SetProjectCaptions(m.gProjectName);
     w.SetBusy(true);
-    store.SaveChangedAttributes();
+    if (!store.SaveChangedAttributes()) {
+        // Nothing is stored: the project is the one it was, still to be saved.
+        w.SetBusy(false);
+        m.gProjectID = id;
+        m.gProjectName = name;
+        m.gProjectDesc = description;
+        SetProjectCaptions(name);
+        return false;
+    }
     store.SaveProjectToDB(m.gProjectID == 0);
     w.SetBusy(false);
-    statusStrip().SetModified(false);
+    // A text the user chose to leave in no file is still only here.
+    statusStrip().SetModified(textFiles().gAttributesChanged);
     return true;
 }
 

@@ -66,8 +66,9 @@ struct ProjectStoreOps {
     std::function<void()> DropProjectObject;  // gProject := nothing
     std::function<bool()> HasProjectObject;
     // Writes the attribute file when the attributes changed (then the
-    // project object counts as unmodified).
-    std::function<void()> SaveChangedAttributes;
+    // project object counts as unmodified). False when it was not written:
+    // a dialog or question was cancelled, or the write failed.
+    std::function<bool()> SaveChangedAttributes;
 };
 ProjectStoreOps& projectStore();
 // Back to the project store's own operations.
@@ -79,8 +80,11 @@ void ResetProjectStoreOps();
 // unload that gives it up). Cancel, a cancelled name dialog and a failed
 // save give false.
 bool PromptSaveChanges();
-// 0 Save, 1 Save As. False when the name dialog was cancelled; failures
-// are raised.
+// 0 Save, 1 Save As. False when nothing was stored: the name dialog was
+// cancelled, or the changed attributes' files were not written (then the
+// project keeps its name, its files and its Modified mark). The project
+// stays Modified after a save that left a text in no file. Failures of
+// the database save are raised.
 bool SaveProject(int32_t mode);
 // OK/Cancel before an import replaces parts of the project; true during a
 // bulk load.

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "core/TextFileContext.h"
+
 struct ProjectFileReaders {
     // ReadAttributeFile: the attribute file (.ATT) named in gAttFileName.
     std::function<void()> attributeFile;
@@ -33,7 +35,7 @@ struct ProjectFileReaders {
     std::function<bool()> allDefinitionFiles;
     // SaveAttributeFile (a save writing changed attributes); empty writes
     // nothing.
-    std::function<bool(bool& askName, std::string& folder)> saveAttributeFile;
+    std::function<AttributeFilesWrite(bool& askName, std::string& folder)> saveAttributeFile;
 };
 
 ProjectFileReaders& projectFileReaders();

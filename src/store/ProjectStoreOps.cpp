@@ -20,11 +20,12 @@ ProjectStoreOps StoreOps() {
         TextFileState& files = textFiles();
         // Only a change since the file was last read or written is worth a
         // question: the file already holds everything else.
-        if (!files.gAttributesChanged) return;
+        if (!files.gAttributesChanged) return true;
         const auto& save = projectFileReaders().saveAttributeFile;
-        if (!save) return;
-        save(files.gAttFileSaveAs, files.gExportFolder);
+        if (!save) return true;
+        if (save(files.gAttFileSaveAs, files.gExportFolder) != AttributeFilesWrite::Written) return false;
         if (gProject()) gProject()->Modified(false);
+        return true;
     };
     return ops;
 }

@@ -70,7 +70,7 @@ protected:
     std::string Save() {
         bool ask = false;
         std::string folder = dir.path().string();
-        EXPECT_TRUE(SaveAttributeFile(ask, folder));
+        EXPECT_EQ(SaveAttributeFile(ask, folder), AttributeFilesWrite::Written);
         return ReadFileBytes(dir / "Proj.ATT");
     }
     void ReadBulk(const std::string& path) {

@@ -173,7 +173,7 @@ protected:
         if (!des.empty()) dialogs().answers.push_back(des);
         bool ask = textFiles().gAttFileSaveAs;
         std::string folder = textFiles().gExportFolder;
-        ASSERT_TRUE(SaveAttributeFile(ask, folder)) << Said();
+        ASSERT_EQ(SaveAttributeFile(ask, folder), AttributeFilesWrite::Written) << Said();
         ASSERT_TRUE(SaveProjectToDB(false)) << Said();
         ASSERT_TRUE(dialogs().answers.empty()) << Said() << dialogs().answers.front();
         shown().clear();
@@ -220,7 +220,7 @@ TEST_F(ClassCodesAcrossARestart, EveryFileWrittenReadsBackAfterARestart) {
              dialogs().answers = {Path("out.ATT"), Path("out.DES")};
              bool ask = true;
              std::string folder;
-             ASSERT_TRUE(SaveAttributeFile(ask, folder)) << Said();
+             ASSERT_EQ(SaveAttributeFile(ask, folder), AttributeFilesWrite::Written) << Said();
          },
          [this] {
              m.gAttFileName = Path("out.ATT");
@@ -234,6 +234,7 @@ TEST_F(ClassCodesAcrossARestart, EveryFileWrittenReadsBackAfterARestart) {
              fs::create_directories(dir / "set");
              textFiles().gExportFolder = (dir / "set").string();
              textFiles().gAttributesChanged = true;
+             msgs().answers = {mb::No};  // the texts stay in the descriptor file read
              ExportPVTFiles();
              textFiles().gExportFolder.clear();
              ASSERT_TRUE(fs::exists(dir / "set" / "Savanna.ATT")) << Said();

@@ -6,6 +6,14 @@
 // what the file holds. A second Save, and Close, Open and Save, ask nothing,
 // and the attributes come back from the database and their files as they
 // were before the save.
+//
+// A save or export whose attribute or descriptor file was not written (a
+// dialog or question cancelled, a write failed) leaves the project as it
+// was: Modified, naming the files it named, Close asking, the next Save
+// asking for the file again; a save inside Close, Open, New, Exit or
+// Database stops that command. A No to the descriptor question keeps
+// every text a descriptor file on disk holds, and names the classes whose
+// texts no file will keep.
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -13,11 +21,17 @@
 #include <QTabWidget>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "app_fixture.h"
 #include "attributes/CAttrs.h"
 #include "core/StatusStrip.h"
+#include "core/TextFileContext.h"
 #include "core/model/Model.h"
 #include "diagram/DiagramState.h"
 #include "diagram/ui/NewBox.h"
@@ -30,6 +44,7 @@
 #include "editors/classprops/ui/SourceFrm.h"
 #include "run/ui/frmRunSettings.h"
 #include "store/CProject.h"
+#include "store/ui/frmSaveAs.h"
 #include "support/mouse_input.h"
 
 namespace {
@@ -38,6 +53,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSaveAttributeFile = "Save Attribute File As";
 constexpr const char* kDescriptorQuestion = "Do you also wish to save the text descriptors for the attribute:\n\"Notes\" ?";
+constexpr const char* kSaveQuestion = "Do you want to save changes you made to '";
 
 class AttributeFileAsks : public KelvoApp {
 public:
@@ -150,7 +166,7 @@ public:
         for (const FileDialogRequest& r : host.files.requests)
             if (r.title != "Save Project As") asked += r.title + ";";
         for (const ShownMessage& m : host.messages.shown)
-            if (m.prompt == kDescriptorQuestion) asked += "descriptors;";
+            if (m.prompt.starts_with(kDescriptorQuestion)) asked += "descriptors;";
         return asked;
     }
 
@@ -352,5 +368,338 @@ TEST_F(AttributeFileAsks, OnlyAChangeMakesTheNextSaveWriteTheAttributeFile) {
         host.messages.answers.clear();
     }
 }
+
+// ---- a save or export that did not write the files ------------------------------
+
+enum class Command { Save, SaveAs, CloseYes, OpenYes, NewYes, ExitYes, DatabaseYes, ExportAttributes, ExportProject };
+
+// What the next Open shows: the attributes as stored before the command,
+// the values typed without the typed class text, or everything typed.
+enum class Shows { Before, TypedValues, AllTyped };
+
+struct WayOut {
+    const char* name;
+    Command command;
+    // Answers to the command's dialogs (names in the test's folder: "" cancels,
+    // "@..." lies in a "folder" that is a plain file, so it cannot be written)
+    // and to its questions, the save question of Close, Open, New, Exit and
+    // Database included.
+    std::vector<const char*> files;
+    std::vector<int> answers;
+    const char* errors;   // the error messages shown
+    bool open;            // the project is still open
+    bool modified;        // the strip, and so whether Close asks
+    const char* named;    // the attribute file the project names
+    bool asksAgain;       // the next Save asks for the attribute file
+    Shows opens;          // after Close (No to its question) and Open
+};
+
+void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
+
+const char* const kNotWritten = "Error occurred while saving Attribute files.;";
+const char* const kExportFailed = "Error occurred while saving Attribute files.;Error creating the new Project file.;";
+
+const WayOut kWaysOut[] = {
+    // File > Save.
+    {"Save_AttributeDialogCancelled", Command::Save, {""}, {}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"Save_AttributeFileNotWritten", Command::Save, {"@new.ATT"}, {mb::No}, kNotWritten, true, true, "alpha.ATT", true, Shows::Before},
+    {"Save_ReplaceAnsweredNoThenCancelled", Command::Save, {"alpha.ATT", ""}, {mb::No}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"Save_DescriptorQuestionCancelled", Command::Save, {"new.ATT"}, {mb::Cancel}, "", true, true, "alpha.ATT", true, Shows::Before},
+    // The typed text is in no file: the rest is stored, the project stays Modified.
+    {"Save_DescriptorQuestionNo", Command::Save, {"new.ATT"}, {mb::No}, "", true, true, "new.ATT", true, Shows::TypedValues},
+    {"Save_DescriptorDialogCancelled", Command::Save, {"new.ATT", ""}, {mb::Yes}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"Save_DescriptorReplaceAnsweredNoThenCancelled", Command::Save, {"new.ATT", "alpha.DES", ""}, {mb::Yes, mb::No}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"Save_DescriptorFileNotWritten", Command::Save, {"new.ATT", "@new.DES"}, {mb::Yes}, kNotWritten, true, true, "alpha.ATT", true, Shows::Before},
+    {"Save_AllWritten", Command::Save, {"new.ATT", "new.DES"}, {mb::Yes}, "", true, false, "new.ATT", false, Shows::AllTyped},
+    // File > Save As "Beta": the project stays Alpha.
+    {"SaveAs_AttributeDialogCancelled", Command::SaveAs, {""}, {}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"SaveAs_AttributeFileNotWritten", Command::SaveAs, {"@new.ATT"}, {mb::No}, kNotWritten, true, true, "alpha.ATT", true, Shows::Before},
+    {"SaveAs_DescriptorQuestionCancelled", Command::SaveAs, {"new.ATT"}, {mb::Cancel}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"SaveAs_DescriptorDialogCancelled", Command::SaveAs, {"new.ATT", ""}, {mb::Yes}, "", true, true, "alpha.ATT", true, Shows::Before},
+    // File > Close, Yes to its question: a save that did not write stops it.
+    {"CloseYes_AttributeDialogCancelled", Command::CloseYes, {""}, {}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"CloseYes_AttributeFileNotWritten", Command::CloseYes, {"@new.ATT"}, {mb::No}, kNotWritten, true, true, "alpha.ATT", true, Shows::Before},
+    {"CloseYes_DescriptorQuestionCancelled", Command::CloseYes, {"new.ATT"}, {mb::Cancel}, "", true, true, "alpha.ATT", true, Shows::Before},
+    // The question named the classes whose texts no file keeps.
+    {"CloseYes_DescriptorQuestionNo", Command::CloseYes, {"new.ATT"}, {mb::No}, "", false, false, "", false, Shows::TypedValues},
+    {"CloseYes_DescriptorDialogCancelled", Command::CloseYes, {"new.ATT", ""}, {mb::Yes}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"CloseYes_DescriptorFileNotWritten", Command::CloseYes, {"new.ATT", "@new.DES"}, {mb::Yes}, kNotWritten, true, true, "alpha.ATT", true, Shows::Before},
+    // The other commands that give the project up stop there too.
+    {"OpenYes_AttributeDialogCancelled", Command::OpenYes, {""}, {}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"NewYes_AttributeDialogCancelled", Command::NewYes, {""}, {}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"ExitYes_AttributeDialogCancelled", Command::ExitYes, {""}, {}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"DatabaseYes_AttributeFileNotWritten", Command::DatabaseYes, {"@new.ATT"}, {mb::No}, kNotWritten, true, true, "alpha.ATT", true, Shows::Before},
+    // File > Export > Attributes: the project keeps its file and its mark
+    // unless the file written holds everything.
+    {"ExportAttributes_DialogCancelled", Command::ExportAttributes, {""}, {}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"ExportAttributes_FileNotWritten", Command::ExportAttributes, {"@new.ATT"}, {mb::No}, kNotWritten, true, true, "alpha.ATT", true, Shows::Before},
+    {"ExportAttributes_ReplaceAnsweredNoThenCancelled", Command::ExportAttributes, {"alpha.ATT", ""}, {mb::No}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"ExportAttributes_DescriptorQuestionCancelled", Command::ExportAttributes, {"new.ATT"}, {mb::Cancel}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"ExportAttributes_DescriptorQuestionNo", Command::ExportAttributes, {"new.ATT"}, {mb::No}, "", true, true, "new.ATT", true, Shows::Before},
+    {"ExportAttributes_DescriptorDialogCancelled", Command::ExportAttributes, {"new.ATT", ""}, {mb::Yes}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"ExportAttributes_DescriptorFileNotWritten", Command::ExportAttributes, {"new.ATT", "@new.DES"}, {mb::Yes}, kNotWritten, true, true, "alpha.ATT", true, Shows::Before},
+    // Everything in the files: the next Save stores the project naming them.
+    {"ExportAttributes_AllWritten", Command::ExportAttributes, {"new.ATT", "new.DES"}, {mb::Yes}, "", true, true, "new.ATT", false, Shows::AllTyped},
+    // File > Export > Project > PRJ writes the attribute file into its folder.
+    {"ExportProject_DescriptorQuestionCancelled", Command::ExportProject, {"Alpha.PRJ"}, {mb::Cancel}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"ExportProject_DescriptorQuestionNo", Command::ExportProject, {"Alpha.PRJ"}, {mb::No}, "", true, true, "Alpha/Alpha.ATT", true, Shows::Before},
+    {"ExportProject_DescriptorDialogCancelled", Command::ExportProject, {"Alpha.PRJ", ""}, {mb::Yes}, "", true, true, "alpha.ATT", true, Shows::Before},
+    {"ExportProject_DescriptorFileNotWritten", Command::ExportProject, {"Alpha.PRJ", "@new.DES"}, {mb::Yes}, kExportFailed, true, true, "alpha.ATT", true, Shows::Before},
+    {"ExportProject_AllWritten", Command::ExportProject, {"Alpha.PRJ", "new.DES"}, {mb::Yes}, "", true, true, "Alpha/Alpha.ATT", false, Shows::AllTyped},
+};
+
+class AttributeSaves : public AttributeFileAsks {
+public:
+    // The example model with a numeric and a text attribute read from
+    // alpha.ATT and alpha.DES (texts of 1100 and 3300), stored as "Alpha".
+    void Alpha() {
+        NewExampleModel();
+        const std::string des = (dir / "alpha.DES").string();
+        WriteFileBytes(des, " 1, 1100 1 \r\n\"grass text\"\r\n 1, 3300 1 \r\n\"pine text\"\r\n");
+        Import("alpha.ATT", " 1, 2,\"Vol\", \"Notes\"\r\n 1, 2,\"Numerical\", \"Text filename\"\r\n 1, 2,\"m3\", \"\"\r\n"
+                            " 1, 1100,  12.5, \"" + des + "\"\r\n 1, 1200,  3, \"\"\r\n 1, 2300,  40, \"\"\r\n"
+                            " 1, 3300,  250, \"" + des + "\"\r\n");
+        host.files.requests.clear();
+        host.messages.shown.clear();
+        SaveAs(QStringLiteral("Alpha"));
+        ASSERT_EQ(Asked(), "") << Shown();
+    }
+    std::string Path(const std::string& name) const {
+        if (name.empty()) return name;
+        if (name.front() == '@') return (dir / "plain" / name.substr(1)).string();
+        return (dir / name).string();
+    }
+    // The error messages shown, in order.
+    std::string Errors() const {
+        std::string all;
+        for (const ShownMessage& m : host.messages.shown)
+            if (m.title.starts_with("ERROR")) all += m.prompt + ";";
+        return all;
+    }
+    bool SaveQuestionAsked() const {
+        for (const ShownMessage& m : host.messages.shown)
+            if (m.prompt.starts_with(kSaveQuestion)) return true;
+        return false;
+    }
+    void Run(Command command) {
+        switch (command) {
+        case Command::Save: Menu("MenuSave"); break;
+        case Command::SaveAs:
+            OnModal<frmSaveAs>([](frmSaveAs& d) {
+                TypeIntoBox(d.txtName, QStringLiteral("Beta"), Qt::Key_unknown);
+                Click(d.cmdOK);
+            });
+            Menu("MenuSaveAs");
+            break;
+        case Command::CloseYes: CloseProject(); break;
+        case Command::OpenYes: Menu("MenuFileOpenProject"); break;
+        case Command::NewYes: Menu("MenuFileNew"); break;
+        case Command::ExitYes: Menu("MenuFileExit"); break;
+        case Command::DatabaseYes: Menu("MenuFilePropDatabase"); break;
+        case Command::ExportAttributes: Menu("MenuFileExportAttrs"); break;
+        case Command::ExportProject: Menu("MenuFileExportProjectfiles"); break;
+        }
+    }
+};
+
+class SaveWaysOut : public AttributeSaves, public ::testing::WithParamInterface<WayOut> {};
+
+std::string WayOutName(const ::testing::TestParamInfo<WayOut>& info) { return info.param.name; }
+
+TEST_P(SaveWaysOut, LeaveTheProjectAsItWasUnlessTheFilesHoldAll) {
+    const WayOut& w = GetParam();
+    Alpha();
+    if (HasFatalFailure()) return;
+    const std::string before = Attributes();
+    TypeVolForEveryClass();
+    const std::string typedValues = Attributes();
+    TypeClassText("1200", QStringLiteral("shrub text"));
+    const std::string allTyped = Attributes();
+    ASSERT_NE(typedValues, allTyped);
+    WriteFileBytes(dir / "plain", "a file where a folder is looked for");
+
+    host.messages.shown.clear();
+    host.files.requests.clear();
+    for (const char* f : w.files) host.files.answers.push_back(Path(f));
+    const bool givesUp = w.command == Command::CloseYes || w.command == Command::OpenYes ||
+                         w.command == Command::NewYes || w.command == Command::ExitYes ||
+                         w.command == Command::DatabaseYes;
+    if (givesUp) host.messages.answers.push_back(mb::Yes);
+    for (int a : w.answers) host.messages.answers.push_back(a);
+    {
+        // No window of the command comes up after a save that stopped it
+        // (Save As answers its own name dialog).
+        std::optional<ModalsSeen> modals;
+        if (w.command != Command::SaveAs) modals.emplace();
+        Run(w.command);
+        if (modals) {
+            EXPECT_EQ(modals->Seen(), "");
+        }
+    }
+    EXPECT_TRUE(host.files.answers.empty()) << Shown();
+    EXPECT_TRUE(host.messages.answers.empty()) << Shown();
+    host.files.answers.clear();
+    host.messages.answers.clear();
+    EXPECT_EQ(Errors(), w.errors) << Shown();
+    ASSERT_EQ(diagram().FormLoaded, w.open) << Shown();
+    if (w.command == Command::ExportProject && std::string(w.named) == "alpha.ATT") {
+        EXPECT_FALSE(fs::exists(dir / "Alpha")) << "the export left its folder";
+    }
+
+    if (w.open) {
+        EXPECT_EQ(model().gProjectName, "Alpha");
+        EXPECT_EQ(statusStrip().Modified(), w.modified);
+        EXPECT_EQ(model().gAttFileName, Path(w.named));
+        EXPECT_TRUE(fs::exists(model().gAttFileName));
+        // Close asks only for a Modified project; Cancel keeps it open.
+        host.messages.shown.clear();
+        host.messages.answers = {mb::Cancel};
+        CloseProject();
+        EXPECT_EQ(SaveQuestionAsked(), w.modified);
+        host.messages.answers.clear();
+    }
+    if (diagram().FormLoaded) {
+        // The next Save asks for the file again while the mark stands.
+        host.files.requests.clear();
+        host.files.answers = {""};
+        Menu("MenuSave");
+        EXPECT_EQ(Asked(), w.asksAgain ? std::string(kSaveAttributeFile) + ";" : "");
+        if (w.asksAgain) {
+            EXPECT_EQ(host.files.requests.back().fileName, Path(w.named));
+        }
+        host.files.answers.clear();
+        host.messages.answers = {mb::No};
+        CloseProject();
+        host.messages.answers.clear();
+    }
+    host.messages.shown.clear();
+    OpenProject(QStringLiteral("Alpha"));
+    ASSERT_EQ(model().gProjectName, "Alpha") << Shown();
+    EXPECT_EQ(Complaints(), "");
+    EXPECT_EQ(Attributes(), w.opens == Shows::Before        ? before
+                            : w.opens == Shows::TypedValues ? typedValues
+                                                            : allTyped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SaveWaysOut, ::testing::ValuesIn(kWaysOut), WayOutName);
+
+// ---- the texts a No keeps --------------------------------------------------------
+
+struct TextEdit {
+    const char* name;
+    // Before the import: classes the files name.
+    std::function<void(AttributeSaves&)> prepare;
+    // The descriptor files (name, records) and the attribute file's
+    // descriptor file of each class that names one.
+    std::vector<std::pair<const char*, const char*>> descriptors;
+    std::vector<std::pair<const char*, const char*>> named;
+    std::function<void(AttributeSaves&)> edit;
+    const char* notKept;  // the classes the question names
+    // Each class's text after Save, Close and Open: answered Yes, answered No.
+    const char* afterYes;
+    const char* afterNo;
+    // After a No, the code of a class no longer there that the descriptor
+    // file read still holds a text for: the load says so once.
+    const char* goneCode;
+};
+
+void PrintTo(const TextEdit& e, std::ostream* os) { *os << e.name; }
+
+const char* const kGrassAndPine = " 1, 1100 1 \r\n\"grass text\"\r\n 1, 3300 1 \r\n\"pine text\"\r\n";
+
+const TextEdit kTextEdits[] = {
+    {"TextTyped", nullptr, {{"notes.DES", kGrassAndPine}}, {{"1100", "notes.DES"}, {"3300", "notes.DES"}},
+     [](AttributeSaves& t) { t.TypeClassText("1200", QStringLiteral("shrub text")); }, "B (1200)",
+     "1100=grass text|1200=shrub text|3300=pine text|", "1100=grass text|3300=pine text|", ""},
+    // Class A becomes 3200: its text stands in the file under 1100.
+    {"CoverTypeEdited", nullptr, {{"notes.DES", kGrassAndPine}}, {{"1100", "notes.DES"}, {"3300", "notes.DES"}},
+     [](AttributeSaves& t) {
+         t.OnModal<NewBox>([&t](NewBox& box) {
+             TypeIntoBox(box.NewLetter, QStringLiteral("A"), Qt::Key_unknown);
+             AttributeSaves::PickCoverAndStage(box, QStringLiteral("SHR"), QStringLiteral("Late"));
+             t.host.messages.answers = {mb::OK};
+             Click(box.OKBut);
+         });
+         t.Menu("MenuEdit");
+         t.host.messages.answers.clear();
+     },
+     "A (3200)", "3200=grass text|3300=pine text|", "3300=pine text|", "1100"},
+    {"ClassDeleted", [](AttributeSaves& t) { t.NewClass(QStringLiteral("SHR"), QStringLiteral("Mid")); },
+     {{"notes.DES", " 1, 1100 1 \r\n\"grass text\"\r\n 1, 2200 1 \r\n\"mid text\"\r\n 1, 3300 1 \r\n\"pine text\"\r\n"}},
+     {{"1100", "notes.DES"}, {"2200", "notes.DES"}, {"3300", "notes.DES"}},
+     [](AttributeSaves& t) {
+         t.host.messages.inputs = {std::string("E")};
+         t.host.messages.answers = {mb::Yes};
+         t.Menu("MenuDelete");
+         ASSERT_EQ(model().gClassExists(5), 0) << t.Shown();
+     },
+     "", "1100=grass text|3300=pine text|", "1100=grass text|3300=pine text|", "2200"},
+    {"TwoDescriptorFiles", nullptr,
+     {{"grass.DES", " 1, 1100 1 \r\n\"grass text\"\r\n"}, {"pine.DES", " 1, 3300 1 \r\n\"pine text\"\r\n"}},
+     {{"1100", "grass.DES"}, {"3300", "pine.DES"}},
+     [](AttributeSaves& t) { t.TypeClassText("1200", QStringLiteral("shrub text")); }, "B (1200)",
+     "1100=grass text|1200=shrub text|3300=pine text|", "1100=grass text|3300=pine text|", ""},
+};
+
+class TextsANoKeeps : public AttributeSaves,
+                      public ::testing::WithParamInterface<std::tuple<TextEdit, int>> {
+public:
+    // The first text attribute's non-empty texts by class code.
+    static std::string Notes() {
+        std::map<std::string, std::string> byCode;
+        for (const auto& v : gProject()->AttrText()->Item(1)->Values())
+            if (!v->Text().empty()) byCode[model().gStateClassCodes(0, v->StateClassID()).toText()] = v->Text();
+        std::string all;
+        for (const auto& [code, text] : byCode) all += code + "=" + text + "|";
+        return all;
+    }
+};
+
+TEST_P(TextsANoKeeps, EveryTextAFileHoldsComesBackAndTheQuestionNamesTheRest) {
+    const auto& [e, answer] = GetParam();
+    NewExampleModel();
+    if (e.prepare) e.prepare(*this);
+    std::string att = " 1, 1,\"Notes\"\r\n 1, 1,\"Text filename\"\r\n 1, 1,\"\"\r\n";
+    for (const auto& [name, records] : e.descriptors) WriteFileBytes(dir / name, records);
+    for (const auto& [code, file] : e.named) att += std::string(" 1, ") + code + ",\"" + (dir / file).string() + "\"\r\n";
+    Import("notes.ATT", att);
+    SaveAs(QStringLiteral("Alpha"));
+    e.edit(*this);
+    if (HasFatalFailure()) return;
+
+    host.messages.shown.clear();
+    host.files.answers = {(dir / "new.ATT").string()};
+    if (answer == mb::Yes) host.files.answers.push_back((dir / "new.DES").string());
+    host.messages.answers = {answer};
+    Menu("MenuSave");
+    EXPECT_TRUE(host.files.answers.empty()) << Shown();
+    std::string question = kDescriptorQuestion;
+    if (*e.notKept) question += std::string("\n\nIf not, no file will keep the texts of these classes: ") + e.notKept;
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown().front().prompt, question);
+    // A No that leaves a text in no file leaves the project Modified.
+    EXPECT_EQ(statusStrip().Modified(), answer == mb::No && *e.notKept);
+
+    host.messages.answers = {mb::No};
+    CloseProject();
+    host.messages.shown.clear();
+    OpenProject(QStringLiteral("Alpha"));
+    ASSERT_EQ(model().gProjectName, "Alpha") << Shown();
+    EXPECT_EQ(Notes(), answer == mb::Yes ? e.afterYes : e.afterNo);
+    std::string note;
+    if (answer == mb::No && *e.goneCode)
+        note = "[\r\nThe following class found in " + (dir / "new.ATT").string() +
+               " is not defined.\r\n\r\n     Class Code\r\n     " + e.goneCode +
+               "\r\n\r\nPlease fix the files and import the project again.] ";
+    EXPECT_EQ(Complaints(), note);
+}
+
+std::string TextEditName(const ::testing::TestParamInfo<std::tuple<TextEdit, int>>& info) {
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == mb::Yes ? "_Yes" : "_No");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TextsANoKeeps,
+                         ::testing::Combine(::testing::ValuesIn(kTextEdits), ::testing::Values(mb::Yes, mb::No)),
+                         TextEditName);
 
 }  // namespace
