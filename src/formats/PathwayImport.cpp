@@ -18,8 +18,6 @@
 #include "core/model/ModelChecks.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
-#include "diagram/Diagram.h"
-#include "diagram/DiagramState.h"
 #include "formats/AttributeFiles.h"
 #include "formats/LocationFile.h"
 #include "formats/PathwaySets.h"
@@ -420,6 +418,7 @@ void ReadPathwayFiles() {
 void ShowPathwayFiles() {
     Model& m = model();
     ITextFileHooks& hooks = textFileHooks();
+    // It loads the diagram: the project's own, once the one before has gone.
     CheckClasses();
     ShowScenarioRead();
     statusStrip().SetPVTLabel("PVT: " + m.gPVTName);

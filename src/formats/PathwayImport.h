@@ -20,8 +20,8 @@ void MenuFileImportPVT_Click();
 void ImportPVT(long& result);
 
 // The reading of ImportPVT, for an import that stages it (StagedImport):
-// the model is reset without its windows and the three files are read, the
-// set to work on chosen. Failures are reported as ImportPVT reports them
+// the model is reset without its windows, the three files are read and the
+// set to work on is chosen. Failures are reported as ImportPVT reports them
 // and raised again; a cancelled dialog or chooser raises the dialog's
 // cancel (kelvo_err::DialogCancel) unreported.
 void ReadPathwayFiles();

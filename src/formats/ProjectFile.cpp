@@ -10,10 +10,8 @@
 #include "core/Startup.h"
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
-#include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
 #include "diagram/Diagram.h"
-#include "diagram/DiagramState.h"
 #include "store/ProjectCommands.h"
 #include "formats/AttributeFiles.h"
 #include "formats/DefinitionCommands.h"
@@ -190,7 +188,7 @@ void StartFromNothing(const std::string& path, const ProjectFileSettings& k) {
     for (int i = 1; i <= 3; ++i) m.gOutputFiles.at(i) = k.outputFiles[i];
     for (int i = 0; i <= 3; ++i) m.ScenarioHeader.FileNames[i] = k.pathwayFiles[i];
     for (int i = 1; i <= 10; ++i) m.gProjectFiles.at(i) = k.projectFiles[i];
-    // The definition readers name the files they read.
+    // The definition files are named by their readers, once read.
     m.gAttFileName = k.attFile.value_or("");
     tf.gICFileName = k.icFile.value_or("");
     m.gMultFileName = k.multFile.value_or("");
@@ -544,9 +542,9 @@ void MenuFileImportProjectPRJ_Click() {
         m.gResultsValid = resultsValid;
         return;
     }
-    // A project of its own, also when the reading stopped part way: nothing
-    // of the one it replaced may be saved with it, its stored output
-    // included, and its diagram shows what was read.
+    // A project of its own, also when a reading after its pathway set
+    // stopped part way: nothing of the one it replaced may be saved with it,
+    // its stored output included, and its diagram shows what was read.
     ForgetOpenProject();
     hooks.SetMenuEnabled(true, m.gResultsValid, false);
     rs.gAgeAfterTransition = true;
