@@ -475,7 +475,7 @@ TEST_F(ProjectFileImport, ARefusedImportLeavesTheOpenProjectAsItWas) {
              return Files{t.Copy("savanna.PVT", {}, "located"), t.Copy("savanna.SCN", {}, "located"),
                           t.Copy("savanna.LOC", noSuchCover, "located")};
          }},
-        {"PvtAtTheSetChooserOrADialog", "MenuFileImportPVT", [](T& t) { return Files{t.Copy("savanna.PVT"), ""}; }},
+        {"PvtCancelledAtItsScenarioDialog", "MenuFileImportPVT", [](T& t) { return Files{t.Copy("savanna.PVT"), ""}; }},
         {"PrjAtItsProjectFile", "MenuFileImportProjectPRJ",
          [](T& t) { return Files{t.Prj("NoColon", {{"MC", "MC 2"}})}; }},
         {"PrjAtItsDefinitionFiles", "MenuFileImportProjectPRJ",
@@ -546,8 +546,8 @@ TEST_F(ProjectFileImport, ARefusedImportLeavesTheOpenProjectAsItWas) {
     }
 }
 
-// The files and values of a "previous" project file, each key with a value
-// File > New does not give.
+// A key of the project file: what a project holds of it, and what a
+// project holds without it.
 struct KeyCase {
     const char* key;
     // What the project holds of the key.
@@ -685,11 +685,13 @@ TEST_F(ProjectFileImport, ARefusedNamedFileIsNotKept) {
         const char* file;
         const char* text;  // refused by its reader
         std::function<std::string()> named;
+        const char* exportMenu = nullptr;  // the export of the kind, which proposes the file named
     };
     const Refused refused[] = {
         {"Atts", "bad.ATT", " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n", [] { return model().gAttFileName; }},
         {"ICs", "bad.ic", " 1 999 .5 \r\n-999  500 \r\n", [] { return textFiles().gICFileName; }},
-        {"Mults", "bad.mlt", "-999 \r\n1 20 40 \r\n1 ten 50 \r\n", [] { return model().gMultFileName; }},
+        {"Mults", "bad.mlt", "-999 \r\n1 20 40 \r\n1 ten 50 \r\n", [] { return model().gMultFileName; },
+         "MenuFileExportMultsTransition"},
         {"Trend", "bad.TRD", "FIRE 0 much\r\n", [] { return model().gProjectFiles(8); }},
         {"ShortCover", "none.txt", nullptr, [] { return model().gDefinitionFiles(4); }},
     };
@@ -709,6 +711,13 @@ TEST_F(ProjectFileImport, ARefusedNamedFileIsNotKept) {
         EXPECT_EQ(model().gNumClasses, 4);
         EXPECT_TRUE(statusStrip().Modified());
         EXPECT_EQ(r.named(), "");
+        if (r.exportMenu) {
+            host.files.requests.clear();
+            host.files.answers = {""};
+            Menu(r.exportMenu);
+            ASSERT_EQ(host.files.requests.size(), 1u);
+            EXPECT_EQ(host.files.requests[0].fileName, "") << "the export proposes the file refused";
+        }
 
         // The next project file names it no longer.
         const std::string out = "Out" + std::to_string(++exports);
@@ -716,6 +725,13 @@ TEST_F(ProjectFileImport, ARefusedNamedFileIsNotKept) {
         Menu("MenuFileExportProjectfiles");
         const std::string written = ReadFileBytes(dir / out / (out + ".PRJ"));
         EXPECT_EQ(written.find(path), std::string::npos) << written;
+        // Stored, it opens without a word: nothing names the file to refuse.
+        SaveAs(QString::fromStdString(out));
+        host.messages.shown.clear();
+        Reopen();
+        EXPECT_EQ(Complaints(), "");
+        EXPECT_EQ(model().gNumClasses, 4);
+        EXPECT_NE(r.named(), path);
     }
 
     // A stored project whose attribute file is refused at Open.
@@ -727,7 +743,8 @@ TEST_F(ProjectFileImport, ARefusedNamedFileIsNotKept) {
     ASSERT_EQ(model().gAttFileName, att) << Shown();
     Save();
     WriteFileBytes(att, " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n");
-    Reopen();
+    CloseProject();
+    OpenProject(QStringLiteral("Savanna"));
     EXPECT_NE(Complaints(), "") << "refused without a word";
     EXPECT_EQ(model().gAttFileName, "");
     EXPECT_FALSE(statusStrip().Modified());
