@@ -167,6 +167,14 @@ void SetRunAndGraphDefaults() {
     m.gMaxPathways = DefaultMaxPathways;
 }
 
+void StartFromDefaults() {
+    const bool batch = runSettings().gBatchRunning;
+    runSettings() = RunSettings();
+    runSettings().gBatchRunning = batch;
+    model() = Model();
+    SetRunAndGraphDefaults();
+}
+
 void SetBatchRunner(BatchRunner runner) { InstalledBatchRunner() = std::move(runner); }
 
 LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,

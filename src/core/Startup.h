@@ -97,6 +97,11 @@ void SetBatchRunner(BatchRunner runner);
 // The run and graph settings a fresh start gives (100 timesteps, one
 // simulation, the graphs over the whole run).
 void SetRunAndGraphDefaults();
+// The model and run settings of a fresh start with those defaults, the
+// start a new project is built from (File > New, a project file import):
+// nothing of the project in memory stays but a batch run in progress,
+// which is the program's.
+void StartFromDefaults();
 
 // The loading of the main window, steps 1 to 14.
 LoadOutcome MainFormLoad(IStartupWindow& window, MainFormState& state,

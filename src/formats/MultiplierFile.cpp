@@ -247,17 +247,24 @@ void MenuFileImportMultsTransition_Click() {
     else m.gMultFileName = named;
 }
 
+void ReadNamedAttributeFile() {
+    if (!ReadAttributeFile()) model().gAttFileName.clear();
+}
+
+void ReadNamedMultiplierFile() {
+    // The outcome drops the name of a file refused while bulk loading.
+    MultiplierFileOutcome([] {
+        Model& m = model();
+        bool ok = false;
+        ReadMultiplierFile(m.gProbMult, m.gGroupAreaLimits, ok);
+        return ok;
+    });
+}
+
 void InstallFormatReaders() {
     ProjectFileReaders& readers = projectFileReaders();
-    readers.attributeFile = [] { ReadAttributeFile(); };
-    readers.multiplierFile = [] {
-        MultiplierFileOutcome([] {
-            Model& m = model();
-            bool ok = false;
-            ReadMultiplierFile(m.gProbMult, m.gGroupAreaLimits, ok);
-            return ok;
-        });
-    };
+    readers.attributeFile = ReadNamedAttributeFile;
+    readers.multiplierFile = ReadNamedMultiplierFile;
     readers.allDefinitionFiles = ImportNewProjectDefinitions;
     readers.saveAttributeFile = [](bool& askName, std::string& folder) {
         return SaveAttributeFile(askName, folder);

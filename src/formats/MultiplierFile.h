@@ -26,6 +26,13 @@ void WriteMultiplierLines(textio::TextWriter& out, const MArray<float, 2>& mults
 // a cancelled dialog changes nothing.
 void ReadMultiplierFile(MArray<float, 2>& Mults, MArray<float, 2>& GroupLimits, bool& Ok);
 
+// The attribute file and the transition multiplier file a project names,
+// read while bulk loading (the project load and the project file import).
+// A file its reader refuses is not the project's any more: the project
+// names it no longer, so that no save or export writes its name again.
+void ReadNamedAttributeFile();
+void ReadNamedMultiplierFile();
+
 // File > Export > Multipliers > "T&ransition..." and
 // File > Import > Multipliers > "&Transition...".
 void MenuFileExportMultsTransition_Click();

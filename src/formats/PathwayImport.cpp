@@ -18,12 +18,11 @@
 #include "core/model/ModelChecks.h"
 #include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
-#include "diagram/Diagram.h"
-#include "diagram/DiagramState.h"
 #include "formats/AttributeFiles.h"
 #include "formats/LocationFile.h"
 #include "formats/PathwaySets.h"
 #include "formats/ScenarioFile.h"
+#include "formats/StagedImport.h"
 #include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
@@ -355,39 +354,26 @@ bool IsPVTSchemaNew(const std::string& path) {
     }
 }
 
-void CloseAbandonedProject() {
-    ForgetOpenProject();
-    model().gProjectName.clear();
-    statusStrip().SetPRJLabel("Project:");
-    statusStrip().SetREGLabel("Region:");
-    statusStrip().SetSCNLabel("SCN:");
-    statusStrip().SetPVTLabel("PVT:");
-    textFileHooks().SetMenuEnabled(false, false, false);
-}
-
-void ImportPVT(long& result) {
-    result = kImportFailed;
+void ReadPathwayFiles() {
     Model& m = model();
     TextFileState& tf = textFiles();
-    ITextFileHooks& hooks = textFileHooks();
     if (PathwayPath().empty()) {
         FileDialogRequest req;
         req.filter = "PVT files (*.PVT)|*.PVT|All files (*.*)|*.*";
         req.title = "Open PVT file";
         req.fileName = ".PVT";
         const std::string chosen = host().files->ShowOpen(req);
-        if (chosen.empty()) return;
+        if (chosen.empty()) throw KelvoError(kelvo_err::DialogCancel, kSource, "Cancel was selected.");
         PathwayPath() = chosen;
     }
     const std::string path = PathwayPath();
 
-    ModelSnapshot before;
     try {
         tf.PVTReadStep = 1;
         // A missing file is reported once, by the open below.
         std::error_code missing;
         tf.PVTSchemaNew = std::filesystem::exists(path, missing) && IsPVTSchemaNew(path);
-        RedimModelArrays(0);
+        ResetModelForReading();
         m.gDisabledTransGroups.Redim(session().NumTTypes());
         m.gPVTNumbers.Redim(MaxPVTIndex);
         m.gPVTNames.Redim(MaxPVTIndex);
@@ -414,27 +400,26 @@ void ImportPVT(long& result) {
         tf.PVTReadStep = -3;
         int chosen = 0;
         if (sets > 1) {
-            chosen = hooks.ChoosePathwaySet(tf.PVTTitle, names);
+            chosen = textFileHooks().ChoosePathwaySet(tf.PVTTitle, names);
             if (chosen < 0 || chosen >= sets)
                 throw KelvoError(kelvo_err::DialogCancel, kSource, "Cancel was selected.");
         }
         m.gCurPVT = static_cast<int16_t>(chosen + 1);
         m.gPVTName = m.gPVTNames(m.gCurPVT);
         if (tf.PVTSchemaNew) LoadStateClassTable(m.gCurPVT);
-        CheckClasses();
     } catch (const KelvoError& e) {
-        const int step = tf.PVTReadStep;
-        before.Restore();
-        // The reset closed the diagram: the layout put back with the model
-        // has no boxes to draw on any more.
-        if (m.gDiagramLoaded == 1 && !diagram().FormLoaded) ForgetDiagramLayout();
-        if (e.number == kelvo_err::DialogCancel) return;
-        const std::string description = Prefixed(e.number, e.description, step, path);
-        const KelvoError extended(e.number, e.source, description);
+        if (e.number == kelvo_err::DialogCancel) throw;
+        const KelvoError extended(e.number, e.source, Prefixed(e.number, e.description, tf.PVTReadStep, path));
         ShowError(extended, kSource, "ImportPVT");
         throw extended;
     }
+}
 
+void ShowPathwayFiles() {
+    Model& m = model();
+    ITextFileHooks& hooks = textFileHooks();
+    // It loads the diagram: the project's own, once the one before has gone.
+    CheckClasses();
     ShowScenarioRead();
     statusStrip().SetPVTLabel("PVT: " + m.gPVTName);
     if (m.ScenarioHeader.NumPVTs > 1) statusStrip().SetModified(false);
@@ -444,6 +429,20 @@ void ImportPVT(long& result) {
     DropOutputOfChangedClasses();
     hooks.SetProjectModified(true);
     EnsureProject();
+}
+
+void ImportPVT(long& result) {
+    result = kImportFailed;
+    StagedImport staged;
+    try {
+        ReadPathwayFiles();
+    } catch (const KelvoError& e) {
+        // Shown already, or cancelled: the project stays as it was.
+        if (e.number == kelvo_err::DialogCancel) return;
+        throw;
+    }
+    staged.Commit();
+    ShowPathwayFiles();
     result = 0;
 }
 
@@ -457,7 +456,6 @@ void MenuFileImportPVT_Click() {
     if (!ProjectWindowsAllow(ProjectChange::Replaced, "importing the PVT")) return;
     if (!hooks.ConfirmSubstantialChange()) return;
     CloseProjectWindows(ProjectChange::Replaced);
-    const bool projectOpen = diagram().FormLoaded;
     // Kept to put back when the import does not complete.
     ScenarioHeaderRecord& h = model().ScenarioHeader;
     const std::vector<std::string> names(std::begin(h.FileNames), std::end(h.FileNames));
@@ -476,5 +474,4 @@ void MenuFileImportPVT_Click() {
     }
     std::copy(names.begin(), names.end(), std::begin(model().ScenarioHeader.FileNames));
     textFiles().gPRJFileName = projectFile;
-    if (projectOpen && !diagram().FormLoaded) CloseAbandonedProject();
 }

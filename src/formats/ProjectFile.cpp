@@ -8,12 +8,11 @@
 #include "core/CSession.h"
 #include "core/ErrorReport.h"
 #include "core/ProjectWindowRegistry.h"
+#include "core/Startup.h"
 #include "core/StatusStrip.h"
 #include "core/model/Model.h"
-#include "core/model/RedimModelArrays.h"
 #include "core/model/RunSettings.h"
 #include "diagram/Diagram.h"
-#include "diagram/DiagramState.h"
 #include "store/ProjectCommands.h"
 #include "formats/AttributeFiles.h"
 #include "formats/DefinitionCommands.h"
@@ -23,6 +22,7 @@
 #include "formats/PathwayFile.h"
 #include "formats/PathwayImport.h"
 #include "formats/PathwaySets.h"
+#include "formats/StagedImport.h"
 #include "store/ProjectSettingStrings.h"
 #include "core/TextFileContext.h"
 #include "platform/host.h"
@@ -165,38 +165,41 @@ void CheckRanges() {
 
 void EnablePanel(int panel) { runStatusBar().SetPanelEnabled(panel, true); }
 
-// The captions of the new project. After a reading that stopped before its
-// pathway set came in, the strip names nothing of the project given up.
-void ShowImportedProject(bool pathwaysRead) {
+// The captions of the new project.
+void ShowImportedProject() {
     Model& m = model();
-    StatusStrip& strip = statusStrip();
     m.gBulkLoad = false;
-    if (pathwaysRead) {
-        strip.SetPRJLabel("Project: " + textFiles().gFileBaseName);
-    } else {
-        if (m.gCurRegion < 1) m.gCurRegion = 1;
-        strip.SetPRJLabel("Project: " + m.gProjectName);
-        strip.SetSCNLabel("SCN:");
-        strip.SetPVTLabel("PVT:");
-        strip.SetREGLabel("Region:");
-    }
+    statusStrip().SetPRJLabel("Project: " + textFiles().gFileBaseName);
     textFileHooks().SetDiagramCaption("Transition Pathway Diagram - " + m.gProjectName);
 }
 
-// Phase 3: the model is reset and every named file read; the settings follow.
-// pathwaysRead tells whether the pathway import completed.
-void LoadNamedFiles(ProjectFileSettings& k, bool& pathwaysRead) {
-    Model& m = model();
-    RunSettings& rs = runSettings();
-    TextFileState& tf = textFiles();
-    RunStatusBar& bar = runStatusBar();
+// What a project file makes its project from before it reads a line of it:
+// File > New's start, the files the project file names and nothing else.
+// No name, setting, multiplier, interval or attribute of the open project
+// goes in; a key the file does not hold leaves the default.
+void StartFromNothing(const std::string& path, const ProjectFileSettings& k) {
+    StartFromDefaults();
+    textFiles() = TextFileState();
+    gProject() = std::make_shared<CProject>();
 
-    RedimModelArrays(0);
-    // One region now, and none of the names or intervals of the project
-    // given up: intervals come from the multiplier file named, once read.
-    m.gRegionNames.Redim(m.gNumRegions);
-    m.gNumIntervals = 0;
-    m.gIntervalStarts.Redim(0);
+    Model& m = model();
+    TextFileState& tf = textFiles();
+    tf.gPRJFileName = path;
+    m.gProjectName = GetFileBaseName(path);
+    for (int i = 1; i <= 3; ++i) m.gOutputFiles.at(i) = k.outputFiles[i];
+    for (int i = 0; i <= 3; ++i) m.ScenarioHeader.FileNames[i] = k.pathwayFiles[i];
+    for (int i = 1; i <= 10; ++i) m.gProjectFiles.at(i) = k.projectFiles[i];
+    // The definition files are named by their readers, once read.
+    m.gAttFileName = k.attFile.value_or("");
+    tf.gICFileName = k.icFile.value_or("");
+    m.gMultFileName = k.multFile.value_or("");
+}
+
+// Phase 3 up to the pathway set: what can still refuse the import. Nothing
+// of the open project has gone yet.
+void ReadPathwaySet(ProjectFileSettings& k) {
+    Model& m = model();
+    m.gBulkLoad = true;
     if (k.meanTimeIntervals) ConvertGraphMeanTimeInts(*k.meanTimeIntervals, 4);
     if (k.multOptions) ConvertMultOptions(*k.multOptions, 4);
 
@@ -205,11 +208,28 @@ void LoadNamedFiles(ProjectFileSettings& k, bool& pathwaysRead) {
     ReadCoverTypeFiles(k.definitionFiles[3], k.definitionFiles[4], notRead);
     ReadStageFile(k.definitionFiles[5], notRead);
 
-    long result = 0;
-    ImportPVT(result);
-    pathwaysRead = result == 0;
-
+    ReadPathwayFiles();
     if (k.batch) ApplyRegionSequence(*k.batch);
+    if (k.region > m.gNumRegions) throw Failure(kelvo_err::SubscriptOutOfRange, "Subscript out of range");
+    ConvertTransTypeFlags(k.disabledGroups, session().MaxDistGrps, 4);
+    ConvertGraphOptionFlags(k.graphFlags, 4);
+    m.gGraphNumStd = 1;
+    m.gGraphPercCT = 0.125f;
+    if (k.graphBand) {
+        if (m.gGraphOptions(5)) m.gGraphNumStd = textio::CInt(textio::Val(*k.graphBand));
+        if (m.gGraphOptions(6)) m.gGraphPercCT = static_cast<float>(textio::Val(*k.graphBand));
+    }
+}
+
+// Phase 3 once the pathway set has taken the open project's place: the
+// settings, then the other named files, each reader reporting its own
+// failures.
+void ApplySettings(const ProjectFileSettings& k) {
+    Model& m = model();
+    RunSettings& rs = runSettings();
+    TextFileState& tf = textFiles();
+    RunStatusBar& bar = runStatusBar();
+
     rs.gDoVariations = k.doVariation;
     rs.gDoLandscape = k.doLandscape;
 
@@ -260,7 +280,6 @@ void LoadNamedFiles(ProjectFileSettings& k, bool& pathwaysRead) {
     RedimTemporalMultipliers(rs.gNumberMC, rs.gYears, m.gNumTransTypes, 0);
 
     if (k.region > 0) {
-        if (k.region > m.gNumRegions) throw Failure(kelvo_err::SubscriptOutOfRange, "Subscript out of range");
         m.gCurRegion = k.region;
         if (m.gRegionSequence.UBound(2) == 1) m.gRegionSequence(1, 1) = m.gCurRegion;
         statusStrip().SetREGLabel("Region: " + m.gRegionNames.at(m.gCurRegion));
@@ -281,18 +300,13 @@ void LoadNamedFiles(ProjectFileSettings& k, bool& pathwaysRead) {
             ApplyInitialConditions(ic);
             EnablePanel(RunStatusBar::InitConds);
             m.gICSetUp = true;
+        } else {
+            // A file refused is not the project's: no save or export names it again.
+            tf.gICFileName.clear();
         }
     }
 
-    if (!m.gAttFileName.empty()) ReadAttributeFile();
-    ConvertTransTypeFlags(k.disabledGroups, session().MaxDistGrps, 4);
-    ConvertGraphOptionFlags(k.graphFlags, 4);
-    m.gGraphNumStd = 1;
-    m.gGraphPercCT = 0.125f;
-    if (k.graphBand) {
-        if (m.gGraphOptions(5)) m.gGraphNumStd = textio::CInt(textio::Val(*k.graphBand));
-        if (m.gGraphOptions(6)) m.gGraphPercCT = static_cast<float>(textio::Val(*k.graphBand));
-    }
+    if (!m.gAttFileName.empty()) ReadNamedAttributeFile();
 
     ProjectFileReaders& readers = projectFileReaders();
     auto call = [](const std::function<void()>& f) {
@@ -301,18 +315,15 @@ void LoadNamedFiles(ProjectFileSettings& k, bool& pathwaysRead) {
     if (!m.gProjectFiles(6).empty()) textFileHooks().OpenLandscapeMultipliers();
     if (!m.gProjectFiles(8).empty()) call(readers.trendFile);
     if (!m.gProjectFiles(9).empty() || !m.gProjectFiles(10).empty()) call(readers.feedbackFiles);
-    if (!m.gMultFileName.empty()) {
-        bool ok = false;
-        ReadMultiplierFile(m.gProbMult, m.gGroupAreaLimits, ok);
-    }
+    if (!m.gMultFileName.empty()) ReadNamedMultiplierFile();
     call(readers.annualFiles);
 
-    ShowImportedProject(pathwaysRead);
+    ShowImportedProject();
 }
 
-void ShowReadFailure(const KelvoError& e) {
+void ShowReadFailure(const KelvoError& e, const std::string& path) {
     if (e.number == ErrPVTCoverType) MsgBox(e.description, mb::OKOnly, kReadTitle);
-    else MsgBox("Error opening the Project file: " + textFiles().gPRJFileName + ".", mb::OKOnly, kReadTitle);
+    else MsgBox("Error opening the Project file: " + path + ".", mb::OKOnly, kReadTitle);
 }
 
 std::string OutputNamesText() {
@@ -479,35 +490,29 @@ bool ReadProjectFile() {
     ProjectFileSettings k;
     try {
         auto in = textio::TextReader::FromFile(path);
-        k = ParseProjectFile(in, runSettings().gYears);
+        // An empty "GMInt" stands for the timesteps of the new project.
+        k = ParseProjectFile(in, RunSettings().gYears);
     } catch (const KelvoError& e) {
         m.gBulkLoad = false;
-        ShowReadFailure(e);
+        ShowReadFailure(e, path);
         return false;
     }
 
-    // From here the open project is given up: a failure part way ends in
-    // the new project with what was read before it.
-    bool pathwaysRead = false;
+    // Up to its pathway set the import may be refused: then the open
+    // project stays as it was. Once the set is in, a failure part way ends
+    // in the new project with what was read before it.
+    StagedImport staged;
     try {
-        gProject() = std::make_shared<CProject>();
-        // The attribute file the project names holds its attributes.
-        tf.gAttributesChanged = false;
-        m.gProjectName = GetFileBaseName(path);
-        m.gProjectDesc.clear();
-        for (int i = 1; i <= 3; ++i) m.gOutputFiles.at(i) = k.outputFiles[i];
-        for (int i = 0; i <= 3; ++i) m.ScenarioHeader.FileNames[i] = k.pathwayFiles[i];
-        for (int i = 1; i <= 10; ++i) m.gProjectFiles.at(i) = k.projectFiles[i];
-        for (int i = 1; i <= 5; ++i) m.gDefinitionFiles.at(i) = k.definitionFiles[i];
-        if (k.attFile) m.gAttFileName = *k.attFile;
-        if (k.icFile) tf.gICFileName = *k.icFile;
-        if (k.multFile) m.gMultFileName = *k.multFile;
-        m.gBulkLoad = true;
-        LoadNamedFiles(k, pathwaysRead);
+        StartFromNothing(path, k);
+        ReadPathwaySet(k);
+        staged.Commit();
+        ShowPathwayFiles();
+        ApplySettings(k);
     } catch (const KelvoError& e) {
-        m.gBulkLoad = false;
-        ShowReadFailure(e);
-        ShowImportedProject(pathwaysRead);
+        model().gBulkLoad = false;
+        if (e.number != kelvo_err::DialogCancel) ShowReadFailure(e, path);
+        if (!staged.Committed()) return false;
+        ShowImportedProject();
     }
     return true;
 }
@@ -540,9 +545,9 @@ void MenuFileImportProjectPRJ_Click() {
         m.gResultsValid = resultsValid;
         return;
     }
-    // A project of its own, also when the reading stopped part way: nothing
-    // of the one it replaced may be saved with it, its stored output
-    // included, and its diagram shows what was read.
+    // A project of its own, also when a reading after its pathway set
+    // stopped part way: nothing of the one it replaced may be saved with it,
+    // its stored output included, and its diagram shows what was read.
     ForgetOpenProject();
     hooks.SetMenuEnabled(true, m.gResultsValid, false);
     rs.gAgeAfterTransition = true;

@@ -49,11 +49,15 @@ std::vector<int16_t> GetTSDGroupsUsed();
 // in a new folder named after the project.
 void MenuFileExportProjectfiles_Click();
 // File > Import > Project > "&PRJ...": a project file and every file it
-// names become a new, modified project.
+// names become a new, modified project, made from File > New's start and
+// the files named: nothing of the project open before goes into it.
 void MenuFileImportProjectPRJ_Click();
 // Asks for the project file unless bulk loading, reads it and the files it
-// names. Returns false when nothing changed: a cancel, or a project file that
-// does not read (reported here). Once the file is read the open project is
-// given up and the result is true, also when a named file then stops the
-// import (reported here): what was read before that stays, as a new project.
+// names. Returns false when nothing changed: a cancel, a project file that
+// does not read, or an import refused before its pathway set came in (by
+// the pathway, scenario or location file, or a region the scenario lacks),
+// each failure reported here; the open project then stays as it was.
+// Once the pathway set is in, the open project is given up and the result is
+// true: a named file its reader refuses is reported by that reader and is
+// not the new project's.
 bool ReadProjectFile();

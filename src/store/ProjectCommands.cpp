@@ -375,10 +375,7 @@ std::optional<NewProjectStart> ChooseNewDefinitions() {
         runSettings() = beforeRun;
         gProject() = std::move(openProject);
     };
-    runSettings() = RunSettings();
-    runSettings().gBatchRunning = beforeRun.gBatchRunning;  // the program's, not the project's
-    model() = Model();
-    SetRunAndGraphDefaults();
+    StartFromDefaults();
     model().gBulkLoad = true;
     bool chosen = false;
     try {

@@ -94,10 +94,15 @@ protected:
         TwoRegionModel();
         runStatusBar().ResetStatusBar();
     }
-    // The tables of the definition files the fixture leaves undimensioned.
+    // The tables of the definition files the fixture leaves undimensioned,
+    // and the stage abbreviations without which no stage file is written: a
+    // project file's project knows the stages its files name, and no others.
     void DefinitionTables() {
         m.gTransTypeGroups.Redim(3, m.gNumTransTypes);
         m.gTransTypeDescriptions.Redim(m.gNumTransTypes);
+        m.gStageAbbrevs(1) = "S";
+        m.gStageAbbrevs(2) = "P";
+        m.gStageAbbrevs(3) = "M";
     }
     void Fresh() {
         FreshModel();
@@ -236,7 +241,8 @@ TEST_F(ProjectFileTest, MissingLandscapeMultiplierFileDoesNotStopTheImport) {
     for (const auto& s : shown()) EXPECT_EQ(s.prompt.find("Error opening the Project file"), std::string::npos);
     EXPECT_EQ(m.gProjectName, "Out");
     EXPECT_EQ(statusStrip().PRJLabel(), "Project: Out");
-    EXPECT_EQ(m.gProjectFiles(6), gone);
+    // Refused, it is not the new project's file.
+    EXPECT_EQ(m.gProjectFiles(6), "");
 }
 
 TEST_F(ProjectFileTest, ASecondExportToTheSameFolderFails) {
@@ -414,16 +420,18 @@ TEST_F(ProjectFileTest, TSDLineGivesEveryTypeThatGroup) {
     }
 }
 
-// Once the project file is read the open project is given up: a named
-// pathway file that is missing stops the import, said once by the pathway
-// import and once by the project reader, and a new project holds what was
-// read before, its definitions, and nothing of the project it replaced.
-TEST_F(ProjectFileTest, AMissingPathwayFileLeavesANewProjectWithWhatWasRead) {
+// A named pathway file that is missing refuses the import, said once by
+// the pathway import and once by the project reader, and the open project
+// stays as it was: nothing of the project file goes into it.
+TEST_F(ProjectFileTest, AMissingPathwayFileLeavesTheOpenProjectAsItWas) {
     ASSERT_TRUE(ExportAs("F"));
     const std::string pvt = (dir / "F" / "F.PVT").string();
     std::filesystem::remove(pvt);
     m.gProjectName = "Open one";
     m.gProjectID = 7;
+    statusStrip().SetPRJLabel("Project: Open one");
+    const Model before = m;
+    const int modifiedCalls = phooks.modifiedCalls;
     ImportFrom((dir / "F" / "F.PRJ").string());
     // The fixture's definitions have no group and stage files to export.
     std::vector<ShownMessage> said;
@@ -434,18 +442,13 @@ TEST_F(ProjectFileTest, AMissingPathwayFileLeavesANewProjectWithWhatWasRead) {
               "Error (53) occurred in MainForm.ImportPVT():\r\nPVT file not found: " + pvt + "\r\nFile not found");
     EXPECT_EQ(said[1].prompt, "Error opening the Project file: " + (dir / "F" / "F.PRJ").string() + ".");
     EXPECT_EQ(said[1].title, "ERROR: Project file");
-    EXPECT_EQ(m.gProjectName, "F");
-    EXPECT_EQ(m.gProjectID, 0);
-    EXPECT_EQ(m.gNumClasses, 0);
-    EXPECT_EQ(m.gNumRegions, 1);
-    EXPECT_EQ(m.gRegionNames(1), "");
-    EXPECT_EQ(m.gCurRegion, 1);
-    EXPECT_EQ(m.gNumTransTypes, 2);  // the definition files were read
+    ExpectSameModel(before, m);
+    EXPECT_EQ(m.gProjectName, "Open one");
+    EXPECT_EQ(m.gProjectID, 7);
+    EXPECT_EQ(m.gNumTransTypes, before.gNumTransTypes);
     EXPECT_FALSE(m.gBulkLoad);
-    EXPECT_EQ(phooks.caption, "Transition Pathway Diagram - F");
-    EXPECT_EQ(statusStrip().PRJLabel(), "Project: F");
-    EXPECT_EQ(statusStrip().PVTLabel(), "PVT:");
-    EXPECT_GE(phooks.modifiedCalls, 1);
+    EXPECT_EQ(statusStrip().PRJLabel(), "Project: Open one");
+    EXPECT_EQ(phooks.modifiedCalls, modifiedCalls);
 }
 
 // The project file's scenario names the regions: a name given exactly

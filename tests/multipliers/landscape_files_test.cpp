@@ -194,11 +194,14 @@ TEST_F(LCFFileTest, CountsMustBeNumbersTheFileAndTheTypesCanBack) {
         SCOPED_TRACE(c.name);
         m.gLCFDefs.Redim(1, 8);
         m.gLCFDefs(1, 1) = Variant("kept");
-        m.gProjectFiles(9) = Write("c.LCF", c.bytes);
+        const std::string path = Write("c.LCF", c.bytes);
+        m.gProjectFiles(9) = path;
         MenuVarLCFOpen_Click();
         ASSERT_FALSE(shown().empty());
-        EXPECT_EQ(shown().back().prompt, "Error occurred while loading file " + m.gProjectFiles(9) + "\r\n" + c.why);
+        EXPECT_EQ(shown().back().prompt, "Error occurred while loading file " + path + "\r\n" + c.why);
         EXPECT_EQ(m.gLCFDefs(1, 1), Variant("kept"));
+        // Refused while bulk loading, it is the project's file no longer.
+        EXPECT_EQ(m.gProjectFiles(9), "");
     }
 }
 
@@ -281,9 +284,10 @@ TEST_F(VariationOpenTest, FailuresNameTheFileAndLine) {
               std::string::npos);
     EXPECT_EQ(m.gYSGNames(1), "Dry");  // what was read stays
     m.gProjectFiles(1) = Write("w.YSG", " 1 \r\n\"Dry\" 10 20 40 20 10 1\r\n1000\r\n");
-    m.gProjectFiles(2) = Write("v.YTM", "1000 1 1 1 1 1\r\n2000 1 1\r\n");
+    const std::string ytm = Write("v.YTM", "1000 1 1 1 1 1\r\n2000 1 1\r\n");
+    m.gProjectFiles(2) = ytm;
     MenuVarOpen_Click();
-    EXPECT_EQ(shown().back().prompt, "Error occurred in file '" + m.gProjectFiles(2) + "' at line 2");
+    EXPECT_EQ(shown().back().prompt, "Error occurred in file '" + ytm + "' at line 2");
     EXPECT_EQ(shown().back().title, "ERROR: Annual Multiplier files");
 }
 
@@ -292,13 +296,14 @@ TEST_F(VariationOpenTest, FailuresNameTheFileAndLine) {
 // the batch to refuse the project, naming the file and the line.
 TEST_F(VariationOpenTest, BatchFailureIsRaisedWithFileAndLine) {
     runSettings().gBatchRunning = true;
-    m.gProjectFiles(1) = Write("v.YSG", " 1 \r\n\"Dry\" 10 20 40 20 10 1\r\n4242\r\n");
+    const std::string ysg = Write("v.YSG", " 1 \r\n\"Dry\" 10 20 40 20 10 1\r\n4242\r\n");
+    m.gProjectFiles(1) = ysg;
     try {
         MenuVarOpen_Click();
         ADD_FAILURE() << "no failure raised";
     } catch (const MultiplierFileFailure& e) {
         EXPECT_EQ(e.description, "The year sequence group (.YSG) file the project names cannot be read. File '" +
-                                     m.gProjectFiles(1) + "', line 3: '4242' is not a transition type code of the"
+                                     ysg + "', line 3: '4242' is not a transition type code of the"
                                      " project.");
     }
     runSettings().gBatchRunning = false;
@@ -378,11 +383,11 @@ TEST_F(VariationOpenTest, GroupAndMemberCountsAreBoundedBeforeTheTablesGrow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m.gProjectFiles(1) = Write("c.YSG", c.bytes);
+        const std::string path = Write("c.YSG", c.bytes);
+        m.gProjectFiles(1) = path;
         MenuVarOpen_Click();
         ASSERT_FALSE(shown().empty());
-        EXPECT_EQ(shown().back().prompt,
-                  "Error occurred in file '" + m.gProjectFiles(1) + "' at line " + std::to_string(c.record));
+        EXPECT_EQ(shown().back().prompt, "Error occurred in file '" + path + "' at line " + std::to_string(c.record));
         EXPECT_LE(m.gYSGMembers.UBound(1), 1);
         EXPECT_LE(m.gYSGMembers.UBound(2), 3);
     }

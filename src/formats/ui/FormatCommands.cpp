@@ -79,9 +79,8 @@ void ConnectFormatCommands(MainForm& form) {
     form.Connect(QStringLiteral("MenuFileImportIC"), [] { MenuFileImportIC_Click(); });
     form.Connect(QStringLiteral("MenuFileImportPVT"), [&form] {
         MenuFileImportPVT_Click();
-        // The strip was on show with the project the import started from; an
-        // import given up after its reset closed that project's diagram, and
-        // with it the strip, but the program goes on with its strip.
+        // The import closed the project's diagram, and with it the strip,
+        // before it drew its own; the program goes on with its strip.
         form.ShowStatusWindow();
     });
     form.Connect(QStringLiteral("MenuFileImportScen"), [] { MenuFileImportScen_Click(); });

@@ -405,7 +405,7 @@ TEST_F(WholeProgram, ANewProjectAfterAnAbandonedImportDrawsItsClasses) {
     host.files.answers = {(kExamples / "savanna.PVT").string(), ""};
     Trigger("MenuFileImportPVT");
 
-    host.messages.answers = {mb::No};   // the changes of the abandoned import
+    host.messages.answers = {mb::No};   // the new project the abandoned import left, never saved
     NewProject();
     ImportExampleModel();
     EXPECT_EQ(model().gNumClasses, 4) << Prompts();

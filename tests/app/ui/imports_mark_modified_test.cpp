@@ -107,8 +107,6 @@ struct Import {
     std::function<bool(ImportsMark&)> took;
     std::function<void(ImportsMark&)> bad;
     const char* refusal;
-    // A pathway file refused after the model was reset gives the project up.
-    bool refusalGivesUpTheProject = false;
 };
 
 // The example's pathway file under a title of its own, its first class of
@@ -147,7 +145,7 @@ const Import kImports[] = {
      },
      [](ImportsMark&) { return textFiles().PVTTitle == "Moved savanna" && diagram().FormLoaded; },
      [](ImportsMark& t) { t.Choose({t.File("bad.PVT", PathwayFile("Bad savanna", "999"))}); },
-     "An error occurred when reading the PVT input file.", true},
+     "An error occurred when reading the PVT input file."},
     {"Scenario", "MenuFileImportScen",
      [](ImportsMark& t) { t.Choose({t.File("two.SCN", StoredScenario("Hills"))}); },
      [](ImportsMark&) { return model().gNumRegions == 2; },
@@ -222,11 +220,6 @@ TEST_F(ImportsMark, AnImportThatChangesTheProjectMarksItOneCancelledOrRefusedCha
             if (way == Way::Refused) EXPECT_TRUE(Said(import.refusal)) << Shown();
             EXPECT_FALSE(statusStrip().Modified()) << Shown();
             EXPECT_EQ(ModifiedLabel(), "Unmodified");
-            if (way == Way::Refused && import.refusalGivesUpTheProject) {
-                EXPECT_FALSE(diagram().FormLoaded);
-                EXPECT_EQ(stored::NaturalRows(dbPath), stored);
-                continue;
-            }
             ASSERT_TRUE(diagram().FormLoaded) << Shown();
             EXPECT_EQ(NamedFiles(), named);
             // What memory holds is what was stored: a save writes the same rows.

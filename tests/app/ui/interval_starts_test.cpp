@@ -206,12 +206,12 @@ const Road kRoads[] = {
     {"ProjectFileImport", nullptr,
      [](IntervalStarts& t) {
          const fs::path falling = t.ExportedProjectFile(t.Falling().string());
-         // What the same project file gives without a multiplier file.
+         // What the same project file gives without a multiplier file: the
+         // file refused is not the new project's.
          t.host.files.answers = {t.ExportedProjectFile("").string()};
          t.Menu("MenuFileImportProjectPRJ");
          ASSERT_EQ(model().gNumClasses, 4) << t.Shown();
          EXPECT_EQ(model().gNumIntervals, 0) << "the intervals of the project given up";
-         model().gMultFileName = t.Falling().string();
          t.expected = Limits();
          t.BackTo(QStringLiteral("Law"));
 
@@ -254,8 +254,12 @@ const Road kRoads[] = {
     // --- the loads of a stored project ---
     {"OpenNamingTheFile", FileFalls,
      [](IntervalStarts& t) {
+         const std::string named = model().gMultFileName;
          t.Reopen();
          ASSERT_EQ(model().gProjectName, "Law") << t.Shown();
+         // Refused, the file is the project's no longer; all else stays.
+         EXPECT_EQ(model().gMultFileName, "");
+         t.expected.replace(t.expected.find(named), named.size(), "");
      },
      {"line 2\n", "law.mlt", kFileRefusal},
      Open::Same},

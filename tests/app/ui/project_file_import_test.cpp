@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "attributes/CAttrs.h"
 #include "core/StatusStrip.h"
+#include "core/TextFileContext.h"
+#include "core/model/RunSettings.h"
 #include "core/ui/Status.h"
 #include "core/model/Model.h"
 #include "diagram/DiagramState.h"
+#include "store/CProject.h"
+#include "store/natural_rows.h"
 
 namespace {
 
@@ -41,10 +46,12 @@ public:
         host.messages.shown.clear();
     }
 
-    std::string Copy(const char* name, const std::function<std::string(std::string)>& damage = {}) {
+    // A copy of an example file, damaged as given, in a folder of dir.
+    std::string Copy(const char* name, const std::function<std::string(std::string)>& damage = {},
+                     const char* folder = "files") {
         std::string text = ReadFileBytes(kExamples / name);
         if (damage) text = damage(text);
-        const fs::path to = dir / "files" / name;
+        const fs::path to = dir / folder / name;
         fs::create_directories(to.parent_path());
         WriteFileBytes(to, text);
         return to.string();
@@ -101,6 +108,13 @@ public:
     static std::string ProjectFileFailed(const std::string& prj) {
         return "Error opening the Project file: " + prj + ".";
     }
+
+    int SaveQuestions() const {
+        int n = 0;
+        for (const ShownMessage& m : shown()) n += m.prompt.rfind("Do you want to save changes you made to '", 0) == 0;
+        return n;
+    }
+    QString ModifiedLabel() const { return form->statusWindow()->ModifyLabel->text(); }
 
     bool MenuEnabled(const char* name) const { return form->Menu(QString::fromLatin1(name))->isEnabled(); }
 
@@ -236,7 +250,7 @@ TEST_F(ProjectFileImport, EveryWayOutOfAProjectFileImportLeavesOneWholeState) {
                      ProjectFileFailed(prj)};
              return prj;
          },
-         Ends::NewProject, 0},
+         Ends::Before, 4},
         {"PvtMissing",
          [](T& t, Msgs& said) {
              const std::string pvt = (t.dir / "files" / "none.PVT").string();
@@ -245,7 +259,7 @@ TEST_F(ProjectFileImport, EveryWayOutOfAProjectFileImportLeavesOneWholeState) {
                      ProjectFileFailed(prj)};
              return prj;
          },
-         Ends::NewProject, 0},
+         Ends::Before, 4},
         {"ScenarioMissing",
          [](T& t, Msgs& said) {
              const std::string scn = (t.dir / "files" / "none.SCN").string();
@@ -254,7 +268,7 @@ TEST_F(ProjectFileImport, EveryWayOutOfAProjectFileImportLeavesOneWholeState) {
                      ProjectFileFailed(prj)};
              return prj;
          },
-         Ends::NewProject, 0},
+         Ends::Before, 4},
         {"ScenarioNamesAClassThatIsNot",
          [](T& t, Msgs& said) {
              const std::string scn = t.Copy("savanna.SCN", [](std::string s) {
@@ -269,7 +283,7 @@ TEST_F(ProjectFileImport, EveryWayOutOfAProjectFileImportLeavesOneWholeState) {
                      ProjectFileFailed(prj)};
              return prj;
          },
-         Ends::NewProject, 0},
+         Ends::Before, 4},
         {"LocationMissing",
          [](T& t, Msgs& said) {
              const std::string loc = (t.dir / "files" / "none.LOC").string();
@@ -278,7 +292,7 @@ TEST_F(ProjectFileImport, EveryWayOutOfAProjectFileImportLeavesOneWholeState) {
                      ProjectFileFailed(prj)};
              return prj;
          },
-         Ends::NewProject, 0},
+         Ends::Before, 4},
         {"InitialConditionsMissing",
          [](T& t, Msgs& said) {
              const std::string ic = (t.dir / "files" / "none.ic").string();
@@ -307,25 +321,33 @@ TEST_F(ProjectFileImport, EveryWayOutOfAProjectFileImportLeavesOneWholeState) {
          [](T& t, Msgs& said) {
              const std::string stages = (t.dir / "files" / "none.txt").string();
              const std::string prj = t.Prj("NoStages", {{"Structure", "Structure: " + stages}});
-             said = {"File '" + stages + "' does not exist!"};
+             said = {"File '" + stages + "' does not exist!",
+                     Reported(-2147220986, "ImportPVT",
+                              "An error occurred when reading the PVT input file." +
+                                  (kExamples / "savanna.PVT").string() +
+                                  "\r\n\r\nThe following stage number in your PVT file is not defined in this "
+                                  "project.\r\n\r\nClass     Stage     Cover Type\r\n1001     1         100\n\n"
+                                  "Please fix the files and import the project again."),
+                     ProjectFileFailed(prj)};
              return prj;
          },
-         // The stage names held stay; the example's are the same.
-         Ends::NewProject, 4},
+         // The stage names of the project open before are not the new one's:
+         // its pathway file names stages it does not have.
+         Ends::Before, 4},
         {"RegionAboveTheScenariosRegions",
          [](T& t, Msgs& said) {
              const std::string prj = t.Prj("Region", {{"Region", "Region: 4"}});
              said = {ProjectFileFailed(prj)};
              return prj;
          },
-         Ends::NewProject, 4},
+         Ends::Before, 4},
         {"BatchNamesARegionThatIsNot",
          [](T& t, Msgs& said) {
              const std::string prj = t.Prj("Batch", {{"Batch", "Batch:  1 , 3, 100"}});
              said = {ProjectFileFailed(prj)};
              return prj;
          },
-         Ends::NewProject, 4},
+         Ends::Before, 4},
     };
     for (const PrjCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,9 +366,8 @@ TEST_F(ProjectFileImport, EveryWayOutOfAProjectFileImportLeavesOneWholeState) {
     }
 }
 
-// File > Import > PVT in the open project: a cancel before anything is read
-// leaves it; a failure after the model was reset leaves no project open
-// (the project was given up with the reset).
+// File > Import > PVT in the open project: a cancel or a failure, before or
+// after the model was reset, leaves it as it was.
 TEST_F(ProjectFileImport, EveryWayOutOfAPathwayImportLeavesOneWholeState) {
     OpenSavanna();
     struct Case {
@@ -366,9 +387,9 @@ TEST_F(ProjectFileImport, EveryWayOutOfAPathwayImportLeavesOneWholeState) {
                                   "\r\nError importing PVT file.Type mismatch")};
              return std::vector<std::string>{pvt};
          },
-         Ends::NoProject},
+         Ends::Before},
         {"ScenarioDialogCancelled",
-         [](T& t, Msgs&) { return std::vector<std::string>{t.Copy("savanna.PVT"), ""}; }, Ends::NoProject},
+         [](T& t, Msgs&) { return std::vector<std::string>{t.Copy("savanna.PVT"), ""}; }, Ends::Before},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,10 +412,9 @@ TEST_F(ProjectFileImport, EveryWayOutOfAPathwayImportLeavesOneWholeState) {
 }
 
 // File > Import > PVT of a scenario file in a new project never saved: the
-// failure is said once, no project is left open (the new one was given up
-// with the reset), the strip's window stays, and File > New and File > Open
-// go on from there.
-TEST_F(ProjectFileImport, APathwayImportFailingInANewProjectLeavesAUsableProgram) {
+// failure is said once and the new project stays open, unsaved and marked
+// Modified, so that Close still asks before it goes.
+TEST_F(ProjectFileImport, APathwayImportFailingInANewProjectKeepsIt) {
     OpenSavanna();
     CloseProject();
     NewExampleModel();
@@ -409,32 +429,329 @@ TEST_F(ProjectFileImport, APathwayImportFailingInANewProjectLeavesAUsableProgram
     ASSERT_EQ(said.size(), 2u) << Shown();
     EXPECT_EQ(said[1].rfind("Error (13) occurred in MainForm.ImportPVT():\r\n", 0), 0u) << said[1];
     EXPECT_NE(said[1].find("Type mismatch"), std::string::npos) << said[1];
-    ExpectEnds(Ends::NoProject, "", 0);
-
-    NewProject();
-    EXPECT_TRUE(diagram().FormLoaded) << Shown();
+    EXPECT_TRUE(diagram().FormLoaded);
+    EXPECT_EQ(model().gProjectName, "Project1");
+    EXPECT_EQ(model().gNumClasses, 4);
+    EXPECT_TRUE(statusStrip().Modified());
     EXPECT_TRUE(form->statusWindow()->window()->isVisible());
+    WorkTheDiagram();
+
+    host.messages.shown.clear();
+    host.messages.answers = {mb::No};
     CloseProject();
+    EXPECT_EQ(SaveQuestions(), 1) << Shown();
     OpenProject(QStringLiteral("Savanna"));
     ExpectEnds(Ends::Before, "Savanna", 4);
 }
 
-// The project a stopped import leaves is one of its own: it saves as a new
-// project beside the one it replaced, which keeps its rows.
-TEST_F(ProjectFileImport, TheProjectAStoppedImportLeavesSavesAsANewProject) {
+// The file of transition multipliers the Modified rows import: three
+// intervals and the limits of group 1.
+const char* const kMultipliers = "-999 \r\n1 20 40 \r\n1 10 50 20 60 30 70 \r\n-9999 \r\nFIRE 1.5 \r\nGRAZ 0.5 \r\n";
+
+// A refused import gives up no unsaved work. The pathway import and the
+// project file import, each refused at every file it reads, leave the
+// project open before as it was, unmodified or with unsaved work: on screen,
+// in memory and in its mark. A save then stores what the project held, and
+// the project opens again with it.
+TEST_F(ProjectFileImport, ARefusedImportLeavesTheOpenProjectAsItWas) {
     OpenSavanna();
-    const std::string prj = Prj("NoPvt", {{"PVT", "PVT: " + (dir / "none.PVT").string()}});
-    host.files.answers = {prj};
+    const std::string mlt = (dir / "law.mlt").string();
+    WriteFileBytes(mlt, kMultipliers);
+    using T = ProjectFileImport;
+    using Files = std::vector<std::string>;
+    struct Refusal {
+        const char* name;
+        const char* menu;
+        std::function<Files(T&)> files;  // chosen in the order asked
+    };
+    const auto noSuchClass = [](std::string s) { return s.replace(s.find("3003 1"), 6, "3004 1"); };
+    const auto noSuchCover = [](std::string s) { return s.replace(s.find("300"), 3, "999"); };
+    const Refusal refusals[] = {
+        {"PvtAtItsPathwayFile", "MenuFileImportPVT", [](T& t) { return Files{t.Copy("savanna.PVT", Damaged)}; }},
+        {"PvtAtItsScenarioFile", "MenuFileImportPVT",
+         [=](T& t) { return Files{t.Copy("savanna.PVT"), t.Copy("savanna.SCN", noSuchClass)}; }},
+        {"PvtAtItsLocationFile", "MenuFileImportPVT",
+         [=](T& t) {
+             return Files{t.Copy("savanna.PVT", {}, "located"), t.Copy("savanna.SCN", {}, "located"),
+                          t.Copy("savanna.LOC", noSuchCover, "located")};
+         }},
+        {"PvtCancelledAtItsScenarioDialog", "MenuFileImportPVT", [](T& t) { return Files{t.Copy("savanna.PVT"), ""}; }},
+        {"PrjAtItsProjectFile", "MenuFileImportProjectPRJ",
+         [](T& t) { return Files{t.Prj("NoColon", {{"MC", "MC 2"}})}; }},
+        {"PrjAtItsDefinitionFiles", "MenuFileImportProjectPRJ",
+         [](T& t) { return Files{t.Prj("NoStages", {{"Structure", "Structure: " + (t.dir / "none.txt").string()}})}; }},
+        {"PrjAtItsPathwayFile", "MenuFileImportProjectPRJ",
+         [](T& t) { return Files{t.Prj("BadPvt", {{"PVT", "PVT: " + t.Copy("savanna.PVT", Damaged)}})}; }},
+        {"PrjAtItsScenarioFile", "MenuFileImportProjectPRJ",
+         [=](T& t) { return Files{t.Prj("BadScn", {{"SCN", "SCN: " + t.Copy("savanna.SCN", noSuchClass)}})}; }},
+        {"PrjAtItsLocationFile", "MenuFileImportProjectPRJ",
+         [=](T& t) {
+             return Files{t.Prj("BadLoc", {{"LOC", "LOC: " + t.Copy("savanna.LOC", noSuchCover, "prj")}})};
+         }},
+    };
+    const std::string unmodifiedRows = stored::NaturalRows(dbPath);
+    std::string modifiedRows;
+    for (const bool modified : {false, true}) {
+        if (modified) {
+            // What a save of the project with its unsaved work stores.
+            host.files.answers = {mlt};
+            Menu("MenuFileImportMultsTransition");
+            Save();
+            modifiedRows = stored::NaturalRows(dbPath);
+        }
+        for (const Refusal& r : refusals) {
+            SCOPED_TRACE(std::string(r.name) + (modified ? " Modified" : " Unmodified"));
+            BackTo(QStringLiteral("Savanna"));
+            if (modified) {
+                host.files.answers = {mlt};
+                Menu("MenuFileImportMultsTransition");
+            }
+            ASSERT_EQ(statusStrip().Modified(), modified);
+            host.messages.answers.clear();
+            // The substantial change; the project file import asks the save
+            // question, answered No: the work stays unsaved.
+            if (std::string(r.menu) == "MenuFileImportPVT") host.messages.answers = {mb::OK};
+            else if (modified) host.messages.answers = {mb::No};
+            const Files files = r.files(*this);
+            host.files.answers = {files.begin(), files.end()};
+            Menu(r.menu);
+            EXPECT_TRUE(host.files.answers.empty()) << "a file chosen was never asked for: " << Shown();
+            if (files.back() != "") EXPECT_NE(Complaints(), "") << "refused without a word";
+
+            const Model& m = model();
+            EXPECT_TRUE(diagram().FormLoaded);
+            EXPECT_EQ(m.gProjectID, stored);
+            EXPECT_EQ(m.gProjectName, "Savanna");
+            EXPECT_EQ(m.gNumClasses, 4);
+            EXPECT_EQ(statusStrip().Modified(), modified);
+            EXPECT_EQ(ModifiedLabel(), modified ? "Modified" : "Unmodified");
+            EXPECT_EQ(statusStrip().PRJLabel(), "Project: Savanna");
+            EXPECT_EQ(statusStrip().REGLabel(), "Region: Valley");
+            EXPECT_EQ(statusStrip().PVTLabel(), "PVT: Savanna");
+            EXPECT_EQ(m.gNumIntervals, modified ? 2 : 0);
+            EXPECT_EQ(m.gMultFileName, modified ? mlt : "");
+            WorkTheDiagram();
+
+            host.messages.shown.clear();
+            Save();
+            EXPECT_EQ(Complaints(), "");
+            EXPECT_EQ(stored::NaturalRows(dbPath), modified ? modifiedRows : unmodifiedRows);
+            CloseProject();
+            EXPECT_EQ(SaveQuestions(), 0) << Shown();
+            OpenProject(QStringLiteral("Savanna"));
+            EXPECT_EQ(Complaints(), "");
+            EXPECT_EQ(model().gNumClasses, 4);
+            EXPECT_EQ(model().gNumIntervals, modified ? 2 : 0);
+        }
+    }
+}
+
+// A key of the project file: what a project holds of it, and what a
+// project holds without it.
+struct KeyCase {
+    const char* key;
+    // What the project holds of the key.
+    std::function<std::string()> held;
+    // What a project holds that has none: File > New's start.
+    const char* none;
+};
+
+std::string Joined(std::initializer_list<std::string> parts) {
+    std::string s;
+    for (const std::string& p : parts) s += (&p == parts.begin() ? "" : "|") + p;
+    return s;
+}
+
+// A numeric attribute and a calculated one.
+const char* const kAttributes =
+    " 1, 2,\"Vol\",\"Carbon\"\r\n 1, 2,\"Numerical\",\"Calculated\"\r\n 1, 2,\"m3\",\"kg\"\r\n"
+    " 1, 1100,  12.5,\"\"\r\n 1, 1200,  3,\"\"\r\n 1, 2300,  40,\"\"\r\n 1, 3300,  250,\"\"\r\n"
+    " 1, -9999, 1, 1, 100\r\n 1, -999, Carbon, 0, 5\r\n";
+
+int TrendPoints() {
+    const Model& m = model();
+    int n = 0;
+    for (int k = 1; k <= m.gTrendValues.UBound(2); ++k) n += m.gTrendValues.InRange(1, k) && !m.gTrendValues(1, k).isEmpty();
+    return n;
+}
+
+const KeyCase kKeys[] = {
+    {"Atts",
+     [] {
+         return Joined({model().gAttFileName, std::to_string(gProject()->AttrNumerics()->Count()),
+                        std::to_string(gProject()->AttCalcs()->Count())});
+     },
+     "|0|0"},
+    {"ICs",
+     [] {
+         return Joined({textFiles().gICFileName, std::to_string(model().gICSetUp),
+                        std::to_string(static_cast<int>(model().gRegionArea(1)))});
+     },
+     "|0|100"},
+    {"Mults",
+     [] {
+         const Model& m = model();
+         return Joined({m.gMultFileName, std::to_string(m.gNumIntervals),
+                        std::to_string(static_cast<int>(m.gGroupAreaLimits(1, 1)))});
+     },
+     "|0|-1"},
+    {"Trend", [] { return Joined({model().gProjectFiles(8), std::to_string(TrendPoints())}); }, "|0"},
+    {"DistGroups", [] { return Joined({model().gDefinitionFiles(2), model().gTransGroupNames(1)}); }, "|"},
+    {"ShortCover", [] { return Joined({model().gDefinitionFiles(4), model().gCoverTypeAbbrevs(1000)}); }, "|"},
+    {"Times",
+     [] {
+         const Model& m = model();
+         return Joined({std::to_string(m.gLineGraphRange(0)), std::to_string(m.gLineGraphRange(1)),
+                        std::to_string(m.gBarGraphTimesteps(1)), std::to_string(m.gBarGraphTimesteps(2))});
+     },
+     "1|100|10|50"},
+    {"Options",
+     [] {
+         const Model& m = model();
+         return Joined({std::to_string(m.gMultOptions(0)), std::to_string(m.gMultOptions(1)),
+                        std::to_string(m.gMultOptions(2)), std::to_string(m.gMultOptions(3))});
+     },
+     "100|0|1|0"},
+    {"MC", [] { return std::to_string(runSettings().gNumberMC); }, "1"},
+    {"Size", [] { return std::to_string(runSettings().gNumCells); }, "100"},
+    {"GOptions",
+     [] { return Joined({std::to_string(model().gGraphOptions(5)), std::to_string(model().gGraphNumStd)}); }, "0|1"},
+    {"PFormatOut", [] { return Joined({model().gOutputFiles(1), model().gOutputFiles(2)}); }, "|"},
+    {"DisableDist", [] { return std::to_string(model().gDisabledTransGroups(3)); }, "0"},
+    {"UseMult", [] { return std::to_string(runSettings().gUseMult); }, "0"},
+};
+
+// A project file makes its project from what it names and nothing else: a
+// key the file does not hold leaves File > New's start, whatever the project
+// open before held of it, its files, their contents and the calculated
+// attributes included.
+TEST_F(ProjectFileImport, AKeyMissingMeansNoneWhateverTheProjectBeforeHeld) {
+    OpenSavanna();
+    const std::string att = (dir / "vol.ATT").string(), mlt = (dir / "law.mlt").string(),
+                      trd = (dir / "rise.TRD").string();
+    WriteFileBytes(att, kAttributes);
+    WriteFileBytes(mlt, kMultipliers);
+    WriteFileBytes(trd, "FIRE 0 1 50 2\r\n");
+    const std::vector<std::pair<std::string, std::string>> full = {
+        {"Atts", "Atts: " + att},
+        {"Mults", "Mults: " + mlt},
+        {"Trend", "Trend: " + trd},
+        {"Times", "Times: 150, 5, 150, 0, 20, 60, 150"},
+        {"Options", "Options: 10, 1, 2, 1"},
+        {"MC", "MC: 4"},
+        {"Size", "Size: 500"},
+        {"GOptions", "GOptions: FFFFFTFFF,2"},
+        {"PFormatOut", "PFormatOut: a.csv,b.csv"},
+        {"DisableDist", "DisableDist: TF"},
+        {"UseMult", "UseMult: True"},
+    };
+    const std::string before = Prj("Before", full);
+    host.files.answers = {before};
     Menu("MenuFileImportProjectPRJ");
-    ASSERT_EQ(model().gProjectName, "NoPvt") << Shown();
-    host.messages.shown.clear();
-    SaveAs("Stopped");
-    EXPECT_EQ(Complaints(), "");
-    EXPECT_NE(model().gProjectID, 0);
-    EXPECT_NE(model().gProjectID, stored);
-    EXPECT_FALSE(statusStrip().Modified());
+    ASSERT_EQ(Complaints(), "");
+    ASSERT_EQ(gProject()->AttrNumerics()->Count(), 1);
+    ASSERT_EQ(gProject()->AttCalcs()->Count(), 1);
+    for (const KeyCase& k : kKeys) {
+        SCOPED_TRACE(k.key);
+        host.messages.answers.clear();
+        if (statusStrip().Modified()) host.messages.answers = {mb::No};
+        host.files.answers = {before};
+        Menu("MenuFileImportProjectPRJ");
+        ASSERT_EQ(model().gProjectName, "Before") << Shown();
+        const std::string held = k.held();
+        EXPECT_NE(held, k.none) << "the project before holds nothing of the key";
+
+        std::vector<std::pair<std::string, std::string>> lacking = full;
+        lacking.emplace_back(k.key, "");
+        const std::string prj = Prj(std::string("No") + k.key, lacking);
+        host.messages.answers = {mb::No};
+        host.files.answers = {prj};
+        host.messages.shown.clear();
+        Menu("MenuFileImportProjectPRJ");
+        ASSERT_EQ(model().gProjectName, std::string("No") + k.key) << Shown();
+        EXPECT_EQ(model().gNumClasses, 4);
+        EXPECT_EQ(k.held(), k.none) << Shown();
+    }
+}
+
+// A file that a project file or a stored project names, refused by its
+// reader, is not the project's: the new project, or the project opened,
+// names it no longer, so that neither the export of its file nor the next
+// project file proposes it again. The rest of the project comes in.
+TEST_F(ProjectFileImport, ARefusedNamedFileIsNotKept) {
+    OpenSavanna();
+    struct Refused {
+        const char* key;
+        const char* file;
+        const char* text;  // refused by its reader
+        std::function<std::string()> named;
+        const char* exportMenu = nullptr;  // the export of the kind, which proposes the file named
+    };
+    const Refused refused[] = {
+        {"Atts", "bad.ATT", " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n", [] { return model().gAttFileName; }},
+        {"ICs", "bad.ic", " 1 999 .5 \r\n-999  500 \r\n", [] { return textFiles().gICFileName; }},
+        {"Mults", "bad.mlt", "-999 \r\n1 20 40 \r\n1 ten 50 \r\n", [] { return model().gMultFileName; },
+         "MenuFileExportMultsTransition"},
+        {"Trend", "bad.TRD", "FIRE 0 much\r\n", [] { return model().gProjectFiles(8); }},
+        {"ShortCover", "none.txt", nullptr, [] { return model().gDefinitionFiles(4); }},
+    };
+    int exports = 0;
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.key);
+        const std::string path = (dir / r.file).string();
+        if (r.text) WriteFileBytes(path, r.text);
+        const std::string prj = Prj(std::string("Bad") + r.key, {{r.key, std::string(r.key) + ": " + path}});
+        host.messages.answers.clear();
+        if (statusStrip().Modified()) host.messages.answers = {mb::No};
+        host.files.answers = {prj};
+        host.messages.shown.clear();
+        Menu("MenuFileImportProjectPRJ");
+        EXPECT_NE(Complaints(), "") << "refused without a word";
+        ASSERT_EQ(model().gProjectName, std::string("Bad") + r.key) << Shown();
+        EXPECT_EQ(model().gNumClasses, 4);
+        EXPECT_TRUE(statusStrip().Modified());
+        EXPECT_EQ(r.named(), "");
+        if (r.exportMenu) {
+            host.files.requests.clear();
+            host.files.answers = {""};
+            Menu(r.exportMenu);
+            ASSERT_EQ(host.files.requests.size(), 1u);
+            EXPECT_EQ(host.files.requests[0].fileName, "") << "the export proposes the file refused";
+        }
+
+        // The next project file names it no longer.
+        const std::string out = "Out" + std::to_string(++exports);
+        host.files.answers = {(dir / (out + ".PRJ")).string()};
+        Menu("MenuFileExportProjectfiles");
+        const std::string written = ReadFileBytes(dir / out / (out + ".PRJ"));
+        EXPECT_EQ(written.find(path), std::string::npos) << written;
+        // Stored, it opens without a word: nothing names the file to refuse.
+        SaveAs(QString::fromStdString(out));
+        host.messages.shown.clear();
+        Reopen();
+        EXPECT_EQ(Complaints(), "");
+        EXPECT_EQ(model().gNumClasses, 4);
+        EXPECT_NE(r.named(), path);
+    }
+
+    // A stored project whose attribute file is refused at Open.
+    const std::string att = (dir / "vol.ATT").string();
+    WriteFileBytes(att, kAttributes);
     BackTo(QStringLiteral("Savanna"));
-    EXPECT_EQ(model().gNumClasses, 4);
+    host.files.answers = {att};
+    Menu("MenuFileImportAttrs");
+    ASSERT_EQ(model().gAttFileName, att) << Shown();
+    Save();
+    WriteFileBytes(att, " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n");
+    CloseProject();
+    OpenProject(QStringLiteral("Savanna"));
+    EXPECT_NE(Complaints(), "") << "refused without a word";
+    EXPECT_EQ(model().gAttFileName, "");
+    EXPECT_FALSE(statusStrip().Modified());
+    host.files.answers = {(dir / "Opened.PRJ").string()};
+    Menu("MenuFileExportProjectfiles");
+    const std::string written = ReadFileBytes(dir / "Opened" / "Opened.PRJ");
+    EXPECT_NE(written.find("\r\nAtts: \r\n"), std::string::npos) << written;
 }
 
 }  // namespace

@@ -166,12 +166,16 @@ TEST_F(ProjectRoads, AfterEveryRoadTheNextProjectDrawsAndChecksOnlyItself) {
              t.Menu("MenuFilePropDatabase");
          }},
         {"BatchRunEnd", [](ProjectRoads& t) { t.BatchRunMain(); }},
-        {"FailedPvtImport",
+        // A refused import keeps the project; its half-read model must not
+        // reach the next one either.
+        {"FailedPvtImportThenClose",
          [](ProjectRoads& t) {
              t.host.files.answers = {(kExamples / "savanna.PVT").string(), (kExamples / "savanna.SCN").string(),
                                      (kExamples / "savanna.LOC").string()};
              t.Menu("MenuFileImportPVT");
              t.host.files.answers.clear();
+             ASSERT_TRUE(diagram().FormLoaded);
+             t.CloseProject();
          }},
     };
     const std::pair<const char*, std::function<void(ProjectRoads&)>> next[] = {

@@ -359,9 +359,9 @@ protected:
     }
 };
 
-// The import had reset the model, which closed the project: the error shows
-// once and the project can be opened again as it was stored.
-TEST_F(FailedImport, ClosesTheProjectSoThatItOpensAgain) {
+// The import refused after its model reset: the error shows once and the
+// project stays open as it was stored, its diagram drawn, nothing to save.
+TEST_F(FailedImport, KeepsTheProjectAsItWas) {
     ExampleProject();
     const int32_t key = model().gProjectID;
     host.messages.shown.clear();
@@ -373,18 +373,19 @@ TEST_F(FailedImport, ClosesTheProjectSoThatItOpensAgain) {
         if (m.prompt.rfind("You are about to make a substantial change", 0) != 0) ++errors;
     EXPECT_EQ(errors, 1) << "the error shows once: " << Shown();
     Snap(form.get(), "failed-import");
-    EXPECT_FALSE(diagram().FormLoaded);
-    EXPECT_EQ(DiagramWindows(), 0);
-    EXPECT_EQ(model().gProjectID, 0);
-    EXPECT_FALSE(Enabled("MenuSave"));
+    EXPECT_TRUE(diagram().FormLoaded);
+    EXPECT_EQ(DiagramWindows(), 1);
+    EXPECT_EQ(model().gProjectID, key);
+    EXPECT_EQ(model().gNumClasses, 4);
+    EXPECT_TRUE(Enabled("MenuSave"));
     EXPECT_FALSE(statusStrip().Modified());
     host.messages.shown.clear();
+    CloseProject();
     OpenProject("Savanna");
     EXPECT_EQ(Shown(), "");
     EXPECT_EQ(model().gProjectID, key);
     EXPECT_EQ(model().gNumClasses, 4);
     EXPECT_EQ(DiagramWindows(), 1);
-    EXPECT_TRUE(Enabled("MenuSave"));
 }
 
 // --- refused commands change nothing --------------------------------------------------------------
