@@ -475,6 +475,10 @@ void ShowScenarioRead() {
                                            std::to_string(runSettings().gNumberMC));
     bar.SetPanelEnabled(RunStatusBar::Years, true);
     bar.SetPanelEnabled(RunStatusBar::MC, true);
+    // The read emptied the initial conditions and switched the transition
+    // multipliers off: their panels no longer claim them for the next run.
+    bar.SetPanelEnabled(RunStatusBar::InitConds, false);
+    bar.SetPanelEnabled(RunStatusBar::TransMult, runSettings().gUseMult);
     textFileHooks().SetProjectModified(true);
 }
 

@@ -9,7 +9,10 @@
 
 namespace {
 
-const char* const kOrderMessage = "Time steps must be greater than Start Step and less than the End Step.";
+// The rule BreakpointRefusal applies, in words.
+const char* const kOrderMessage =
+    "Time steps must be greater than or equal to the Start Step and the time step before them, and less than or "
+    "equal to the End Step.";
 
 std::string Trim(const std::string& s) {
     const std::size_t a = s.find_first_not_of(" \t");

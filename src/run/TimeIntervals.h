@@ -43,7 +43,7 @@ public:
     // Returns the refusal naming box i (1..4), or "" when it is taken.
     std::string BreakpointRefusal(int i) const;
     // Leaving box i (1..4): false when the rule refuses its value (the
-    // refusal has been shown); for box 1 the box then takes the focus back.
+    // refusal has been shown); the box then takes the focus back.
     bool YearInt_LostFocus(int i);
     // OK: true when the dialog closes. Once a box was edited, the first box
     // the rule refuses is named as on leaving it, RefusedBox then gives it,

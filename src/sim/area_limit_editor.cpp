@@ -44,18 +44,21 @@ double ReadLimitCell(const std::string& text) {
 
 void CAreaLimitEditor::Form_Load() {
     Model& m = model();
+    // The copies hold the project as found: the one interval shown for a
+    // project without any is the editor's until something is stored in it.
+    SavedGroupLimits = m.gGroupAreaLimits;
+    SavedIntervalStarts = m.gIntervalStarts;
+    SavedNumIntervals = m.gNumIntervals;
     if (m.gNumIntervals == 0) {
         m.gNumIntervals = 1;
         m.gIntervalStarts.Redim(1);
         m.gIntervalStarts(0) = 1;
         m.gIntervalStarts(1) = runSettings().gYears;
     }
-    SavedGroupLimits = m.gGroupAreaLimits;
-    SavedIntervalStarts = m.gIntervalStarts;
-    SavedNumIntervals = m.gNumIntervals;
     FillTypeGrid();
     FillGroupGrid();
     modified_ = false;
+    intervalsEdited_ = false;
 }
 
 void CAreaLimitEditor::FillTypeGrid() {
@@ -118,6 +121,7 @@ std::string CAreaLimitEditor::DeleteKey() {
 
 bool CAreaLimitEditor::IntervalsEdited(bool changed) {
     if (!changed) return false;
+    intervalsEdited_ = true;
     Model& m = model();
     const int G = session().MaxDistGrps;
     m.gGroupAreaLimits.Redim(G, 2 * m.gNumIntervals);
@@ -130,7 +134,13 @@ bool CAreaLimitEditor::IntervalsEdited(bool changed) {
 bool CAreaLimitEditor::GroupsTabNeedsIntervals() const { return model().gNumIntervals == 0; }
 
 bool CAreaLimitEditor::cmdOK() {
-    if (!modified_) return true;
+    if (!modified_) {
+        // New intervals are the user's change, kept and marked; without
+        // them nothing was changed, the shown interval included.
+        if (intervalsEdited_) statusStrip().SetModified(true);
+        else PutBackAsFound();
+        return true;
+    }
     Model& m = model();
     const int intervals = m.gNumIntervals;
     auto ordered = [](const std::string& lo, const std::string& hi) {
@@ -183,8 +193,12 @@ bool CAreaLimitEditor::cmdOK() {
 }
 
 void CAreaLimitEditor::cmdCancel() {
-    Model& m = model();
     modified_ = false;
+    PutBackAsFound();
+}
+
+void CAreaLimitEditor::PutBackAsFound() {
+    Model& m = model();
     m.gNumIntervals = SavedNumIntervals;
     m.gGroupAreaLimits = SavedGroupLimits;
     m.gIntervalStarts = SavedIntervalStarts;

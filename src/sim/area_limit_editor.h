@@ -32,8 +32,8 @@ std::string CleanLimitCell(const std::string& text);
 
 class CAreaLimitEditor {
 public:
-    // Form_Load: one interval over the whole run when there is none, the
-    // copies for Cancel, both grids.
+    // Form_Load: the copies for Cancel, then one interval over the whole
+    // run when there is none, both grids.
     void Form_Load();
     void FillTypeGrid();
     void FillGroupGrid();
@@ -56,7 +56,9 @@ public:
     bool GroupsTabNeedsIntervals() const;
 
     // OK: false when a maximum is below its minimum (the message was shown;
-    // the form stays open). Writes only when a cell was changed.
+    // the form stays open). Writes only when a cell was changed; with no
+    // cell changed, intervals the time-interval editor changed are kept and
+    // mark the project modified, and otherwise the project is left as found.
     bool cmdOK();
     // Cancel: intervals and group limits as they were at load.
     void cmdCancel();
@@ -67,7 +69,10 @@ public:
     std::vector<AreaLimitGroupRow> groupRows;
 
 private:
+    void PutBackAsFound();
+
     bool modified_ = false;
+    bool intervalsEdited_ = false;
     MArray<float, 2> SavedGroupLimits;
     MArray<int16_t, 1> SavedIntervalStarts;
     int16_t SavedNumIntervals = 0;

@@ -48,7 +48,9 @@ TEST_F(TimeIntervalsTest, OKKeepsTheBreakPointsInOrder) {
 // else the start) nor pass the end. The same verdict on both roads, and one
 // message that names the box; a refused OK takes nothing.
 TEST_F(TimeIntervalsTest, LeavingABoxAndOKJudgeByOneRule) {
-    const std::string order = "\r\n\r\nTime steps must be greater than Start Step and less than the End Step.";
+    const std::string order =
+        "\r\n\r\nTime steps must be greater than or equal to the Start Step and the time step before them, and "
+        "less than or equal to the End Step.";
     const struct {
         std::vector<std::string> boxes;   // the last one filled is the one judged
         std::string refusal;              // "" when taken

@@ -151,10 +151,10 @@ TEST_F(AreaLimitEditorTest, NewIntervalsEraseGroupLimitsAndCancelRestores) {
     EXPECT_EQ(ed.groupRows[1].cells, (std::vector<std::string>{"", "", "", ""}));
     EXPECT_FALSE(ed.Modified());
 
+    // The project as found: without intervals (not the one shown at load),
+    // its limits back.
     ed.cmdCancel();
-    EXPECT_EQ(m.gNumIntervals, 1);
-    EXPECT_EQ(m.gIntervalStarts.UBound(), 1);
-    EXPECT_EQ(m.gIntervalStarts(1), 30);
+    EXPECT_EQ(m.gNumIntervals, 0);
     EXPECT_EQ(m.gGroupAreaLimits(2, 1), 4.0f);
     EXPECT_EQ(m.gGroupAreaLimits.UBound(2), 10);
 }

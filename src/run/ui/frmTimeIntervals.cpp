@@ -90,10 +90,17 @@ bool frmTimeInts::eventFilter(QObject* watched, QEvent* event) {
         // a move to Cancel, nor to OK, which judges every box by the same rule.
         QWidget* next = QApplication::focusWidget();
         if (!next || next->window() != this || next == CancelBut || next == OKBut) return false;
+        // The focus going back to a refused box: the box it leaves was only
+        // passed through, and judging it could refuse it too, back and forth.
+        if (next == refused_) return false;
         Collect();
-        if (!logic_.YearInt_LostFocus(i) && i == 1) {
-            QLineEdit* box = YearInt[1];
-            QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        if (!logic_.YearInt_LostFocus(i)) {
+            // Typing goes on in the box refused, not in the one moved to.
+            refused_ = YearInt[i];
+            QTimer::singleShot(0, this, [this] {
+                if (refused_) refused_->setFocus();
+                refused_ = nullptr;
+            });
         }
     }
     return false;

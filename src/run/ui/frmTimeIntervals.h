@@ -45,4 +45,5 @@ private:
     int BoxIndex(QObject* o) const;
 
     CTimeInts logic_;
+    QLineEdit* refused_ = nullptr;   // the box the focus is going back to
 };

@@ -5,15 +5,18 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "app_fixture.h"
 #include "attributes/CAttrs.h"
+#include "core/StatusPanels.h"
 #include "core/StatusStrip.h"
 #include "core/TextFileContext.h"
 #include "core/model/Model.h"
+#include "core/model/RunSettings.h"
 #include "core/ui/Status.h"
 #include "diagram/DiagramState.h"
 #include "editors/attributes/ui/AttrGridView.h"
@@ -228,6 +231,56 @@ TEST_F(ImportsMark, AnImportThatChangesTheProjectMarksItOneCancelledOrRefusedCha
             host.messages.shown.clear();
             Menu("MenuFileCloseProject");
             EXPECT_EQ(SaveQuestions(), 0) << Shown();
+        }
+    }
+}
+
+// Whether any region of the project has initial conditions: a record with
+// a share (the class check gives every class an empty one).
+bool HoldsInitialConditions() {
+    const Model& m = model();
+    for (int r = 1; r <= std::min<int>(m.gNumRegions, m.gICCount.UBound(1)); ++r)
+        for (int c = 1; c <= m.gICCount.UBound(2); ++c)
+            for (int k = 1; k <= std::min<int>(m.gICCount(r, c), m.gICProportion.UBound(3)); ++k)
+                if (m.gICProportion(r, c, k) > 0) return true;
+    return false;
+}
+
+// After every import, done, cancelled or refused, the run panels say what
+// the project then holds: "Init. Conds." whether it has initial conditions,
+// "Trans. Mult." whether the transition multipliers are on. A scenario read,
+// on its own or with the pathways, empties the one and switches the other
+// off.
+TEST_F(ImportsMark, TheRunPanelsSayWhatTheProjectHoldsAfterAnImport) {
+    OnModal<frmRunSettings>([](frmRunSettings& d) {
+        ClickTab(d.tabOptions, 2);
+        if (!d.chkMult[0]->isChecked()) Tick(d.chkMult[0]);
+        Click(d.cmdOK);
+    });
+    Menu("MenuRunSettings");
+    Save();
+    const RunStatusBar& bar = runStatusBar();
+    for (const Import& import : kImports) {
+        for (const auto& [way, wayName] : {std::pair{Way::Done, "done"}, std::pair{Way::Cancelled, "cancelled"},
+                                           std::pair{Way::Refused, "refused"}}) {
+            SCOPED_TRACE(std::string(import.name) + " " + wayName);
+            BackTo(QStringLiteral("Base"));
+            ASSERT_TRUE(HoldsInitialConditions() && bar.Panel(RunStatusBar::InitConds).Enabled);
+            ASSERT_TRUE(runSettings().gUseMult && bar.Panel(RunStatusBar::TransMult).Enabled) << Shown();
+            host.messages.answers.clear();
+            host.files.answers.clear();
+            if (way == Way::Done) import.good(*this);
+            if (way == Way::Refused) import.bad(*this);
+            Menu(import.menu);
+            QApplication::processEvents();
+
+            EXPECT_EQ(bar.Panel(RunStatusBar::InitConds).Enabled, HoldsInitialConditions());
+            EXPECT_EQ(bar.Panel(RunStatusBar::TransMult).Enabled, runSettings().gUseMult);
+            const std::string name = import.name;
+            if (way == Way::Done && (name == "Scenario" || name == "Pvt")) {
+                EXPECT_FALSE(HoldsInitialConditions());
+                EXPECT_FALSE(runSettings().gUseMult);
+            }
         }
     }
 }

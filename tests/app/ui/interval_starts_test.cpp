@@ -238,7 +238,8 @@ const Road kRoads[] = {
          t.Menu("MenuRunSettings");
      },
      {"'Interval 2 ends at timestep:' 10 is lower than the end of interval 1, 30.",
-      "Time steps must be greater than Start Step and less than the End Step."},
+      "Time steps must be greater than or equal to the Start Step and the time step before them, "
+      "and less than or equal to the End Step."},
      Open::Same},
     {"MultiplierWindowIntervals", nullptr,
      [](IntervalStarts& t) {

@@ -12,6 +12,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <cstring>
+#include <functional>
 #include <tuple>
 
 #include "app_fixture.h"
@@ -34,6 +36,7 @@
 #include "run/ui/frmTimeIntervals.h"
 #include "sim/ui/frmAreaLimit.h"
 #include "store/CProject.h"
+#include "store/stored_project.h"
 
 namespace {
 
@@ -358,7 +361,8 @@ struct BreakpointEdit {
 TEST_F(TypedRunWindows, BreakpointsOfTheGroupLimits) {
     const char* const erase = "Do you want to erase your existing transition group limits?";
     const std::string falling = "'Interval 2 ends at timestep:' 25 is lower than the end of interval 1, 50.\r\n\r\n"
-                                "Time steps must be greater than Start Step and less than the End Step.";
+                                "Time steps must be greater than or equal to the Start Step and the time step "
+                                "before them, and less than or equal to the End Step.";
     const BreakpointEdit rows[] = {
         {"OKWithoutEditsAsksNothing", {}, Answer::None, "", {1, 100}, {"1 - 100"}},
         {"TwoBreakpoints", {"25", "50"}, Answer::Yes, "", {1, 25, 50, 100}, {"1 - 25", "26 - 50", "51 - 100"}},
@@ -436,7 +440,9 @@ TEST_F(TypedRunWindows, BreakpointsOfTheGroupLimits) {
 // leaves the editor open; a taken one asks about the limits (No here, so
 // nothing changes).
 TEST_F(TypedRunWindows, ABreakpointIsJudgedAlikeOnLeavingItsBoxAndAtOK) {
-    const char* const order = "\r\n\r\nTime steps must be greater than Start Step and less than the End Step.";
+    const char* const order =
+        "\r\n\r\nTime steps must be greater than or equal to the Start Step and the time step before them, and "
+        "less than or equal to the End Step.";
     const char* const erase = "Do you want to erase your existing transition group limits?";
     const struct {
         const char* name;
@@ -485,9 +491,145 @@ TEST_F(TypedRunWindows, ABreakpointIsJudgedAlikeOnLeavingItsBoxAndAtOK) {
                 });
                 Click(d.cmdAreaLim);
             });
-            // Those Area Limits gives a project without any.
-            EXPECT_EQ(IntervalsNow(), (std::vector<int>{1, 100}));
+            // Area Limits cancelled leaves the project without any.
+            EXPECT_EQ(model().gNumIntervals, 0);
         }
+    }
+}
+
+// A break point refused as its box is left, by Tab, Shift+Tab or a click
+// into another box: the message states the rule applied, and the keys typed
+// next go on in the refused box, not in the one moved to. The box the focus
+// passes on its way back is not judged: two refused boxes would otherwise
+// hand the focus and the message back and forth.
+TEST_F(TypedRunWindows, ARefusedBreakpointKeepsTheKeys) {
+    const std::string rule =
+        "\r\n\r\nTime steps must be greater than or equal to the Start Step and the time step before them, and "
+        "less than or equal to the End Step.";
+    const char* const falling = "'Interval 2 ends at timestep:' 25 is lower than the end of interval 1, 50.";
+    enum { ByTab = 0, ByShiftTab = -1 };   // else a click into that box
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, const char*>> before;   // (box, text) typed and taken first, in order
+        int box;
+        const char* typed;
+        int leave;
+        const char* refusal;
+    } rows[] = {
+        {"BeyondTheEndByTab", {}, 1, "150", ByTab,
+         "'Interval 1 ends at timestep:' 150 is higher than the end timestep, 100."},
+        {"FallingByShiftTab", {{1, "50"}}, 2, "25", ByShiftTab, falling},
+        {"FallingByAClick", {{1, "50"}}, 2, "25", 4, falling},
+        {"IntoABoxItselfRefused", {{3, "10"}, {1, "50"}}, 2, "25", ByTab, falling},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        InRunSettings([&](frmRunSettings& d) {
+            ClickTab(d.tabOptions, 2);
+            OnModal<frmAreaLimit>([&](frmAreaLimit& w) {
+                OnModal<frmTimeInts>([&](frmTimeInts& t) {
+                    for (const auto& [box, text] : r.before) TypeIntoBox(t.YearInt[box], QString::fromLatin1(text));
+                    TypeIntoBox(t.YearInt[r.box], QString::fromLatin1(r.typed), Qt::Key_unknown);
+                    ASSERT_TRUE(shown().empty()) << Shown();
+                    QStringList others;
+                    for (int i = 1; i <= CTimeInts::kBoxes; ++i)
+                        if (i != r.box) others << t.YearInt[i]->text();
+
+                    if (r.leave == ByTab) PressKey(t.YearInt[r.box], Qt::Key_Tab);
+                    else if (r.leave == ByShiftTab) PressKey(t.YearInt[r.box], Qt::Key_Backtab);
+                    else QTest::mouseClick(t.YearInt[r.leave], Qt::LeftButton);
+                    QApplication::processEvents();
+                    ASSERT_EQ(shown().size(), 1u) << Shown();
+                    EXPECT_EQ(host.messages.lastPrompt(), r.refusal + rule);
+
+                    EXPECT_TRUE(t.YearInt[r.box]->hasFocus());
+                    for (std::size_t n = std::strlen(r.typed); n > 0; --n)
+                        QTest::keyClick(Focused(&t), Qt::Key_Backspace);
+                    TypeKeys(&t, QStringLiteral("75"));
+                    EXPECT_EQ(t.YearInt[r.box]->text(), "75");
+                    QStringList othersAfter;
+                    for (int i = 1; i <= CTimeInts::kBoxes; ++i)
+                        if (i != r.box) othersAfter << t.YearInt[i]->text();
+                    EXPECT_EQ(othersAfter, others);
+                    Click(t.CancelBut);
+                });
+                Click(w.cmdEditIntervals);
+                Click(w.cmdCancel);
+            });
+            Click(d.cmdAreaLim);
+        });
+        host.messages.shown.clear();
+    }
+}
+
+// Area Limits opened on a project without intervals shows one interval over
+// the whole run. Every way out that stores nothing leaves the project
+// without any, so that a save stores none; a limit typed and OK, or new
+// break points, are stored, and the project is marked Modified.
+TEST_F(TypedRunWindows, AreaLimitsStoreOnlyWhatWasChanged) {
+    const auto typeLimit = [](frmAreaLimit& w) {
+        ClickTab(w.tabAreaLim, 1);
+        const int row = RowOf(w.vsfGroupLim, "Fires");
+        TypeIntoCell(w.vsfGroupLim, row, 2, QStringLiteral("7"));
+        TypeIntoCell(w.vsfGroupLim, row, 3, QStringLiteral("70"));
+    };
+    // A break point at 40, its erasing of the limits confirmed.
+    const auto newBreakpoint = [this](frmTimeInts& t) {
+        TypeIntoBox(t.YearInt[1], QStringLiteral("40"));
+        host.messages.answers = {mb::Yes};
+        Click(t.OKBut);
+    };
+    const struct {
+        const char* name;
+        std::function<void(frmAreaLimit&)> work;
+        std::function<void(frmTimeInts&)> breakpoints;   // Breakpoints... when set
+        std::function<void(frmAreaLimit&)> close;
+        const char* stored;   // the starts, then the group limits
+    } rows[] = {
+        {"Cancel", {}, {}, [](frmAreaLimit& w) { Click(w.cmdCancel); }, "||\n"},
+        {"Esc", {}, {}, [](frmAreaLimit& w) { PressKey(w.cmdOK, Qt::Key_Escape); }, "||\n"},
+        {"OKWithoutAnEdit", {}, {}, [](frmAreaLimit& w) { Click(w.cmdOK); }, "||\n"},
+        {"LimitTypedThenCancel", typeLimit, {}, [](frmAreaLimit& w) { Click(w.cmdCancel); }, "||\n"},
+        {"BreakpointsCancelledThenOK", {}, [](frmTimeInts& t) { Click(t.CancelBut); },
+         [](frmAreaLimit& w) { Click(w.cmdOK); }, "||\n"},
+        {"BreakpointsThenCancel", {}, newBreakpoint, [](frmAreaLimit& w) { Click(w.cmdCancel); }, "||\n"},
+        {"LimitTypedThenOK", typeLimit, {}, [](frmAreaLimit& w) { Click(w.cmdOK); }, "1,100|7.0-70.0|\n"},
+        {"BreakpointsThenOKWithoutAnEdit", {}, newBreakpoint, [](frmAreaLimit& w) { Click(w.cmdOK); },
+         "1,40,100||\n"},
+    };
+    const QString base = projectName;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        BackTo(base);
+        SaveAs(QString::fromLatin1(r.name));
+        ASSERT_EQ(model().gNumIntervals, 0);
+        ASSERT_FALSE(statusStrip().Modified());
+        host.messages.shown.clear();
+        InRunSettings([&](frmRunSettings& d) {
+            ClickTab(d.tabOptions, 2);
+            OnModal<frmAreaLimit>([&](frmAreaLimit& w) {
+                EXPECT_EQ(IntervalCaptions(w), std::vector<std::string>{"1 - 100"});
+                if (r.work) r.work(w);
+                if (r.breakpoints) {
+                    OnModal<frmTimeInts>(r.breakpoints);
+                    Click(w.cmdEditIntervals);
+                }
+                r.close(w);
+                EXPECT_FALSE(w.isVisible());
+            });
+            Click(d.cmdAreaLim);
+        });
+        const bool changed = std::string(r.stored) != "||\n";
+        EXPECT_EQ(statusStrip().Modified(), changed) << Shown();
+        Save();
+        EXPECT_EQ(stored::Select(dbPath,
+                                 "SELECT (SELECT group_concat(StepStart) FROM AreaLimitByGroupTimestep"
+                                 "          WHERE ProjectID = (SELECT max(ProjectID) FROM Project)),"
+                                 " (SELECT group_concat(al.AreaMin || '-' || al.AreaMax) FROM AreaLimitByGroup al"
+                                 "    JOIN ProbabilisticTransitionGroup pg"
+                                 "      ON pg.ProbabilisticTransitionGroupID = al.ProbabilisticTransitionGroupID"
+                                 "    WHERE pg.ProjectID = (SELECT max(ProjectID) FROM Project))"),
+                  r.stored);
     }
 }
 
