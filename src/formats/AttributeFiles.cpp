@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -225,9 +226,8 @@ struct AttributeRead {
     std::vector<FileAttribute> attrs;
     // Class slot -> value per attribute; a row is the class line received.
     std::map<int, std::vector<std::string>> values;
-    // (class slot, attribute) -> descriptive text per text slot 0..textSlots.
+    // (class slot, attribute) -> descriptive text per text slot.
     std::map<std::pair<int, int>, std::vector<std::string>> texts;
-    int textSlots = 0;
     // A class was found by a pathway file's own code, which only the
     // session that imported that file knows: a load would not find it.
     bool sessionCodes = false;
@@ -235,11 +235,6 @@ struct AttributeRead {
     std::string* Value(int c, int k) {
         const auto it = values.find(c);
         return it == values.end() ? nullptr : &it->second[static_cast<std::size_t>(k)];
-    }
-    std::string& Text(int c, int s, int k) {
-        auto& slots = texts[{c, k}];
-        if (slots.empty()) slots.resize(static_cast<std::size_t>(textSlots) + 1);
-        return slots[static_cast<std::size_t>(s)];
     }
 };
 
@@ -442,89 +437,118 @@ std::vector<DescriptorRecord> ParseDescriptorFile(const std::string& path, int p
     return records;
 }
 
-// ---- what the next load reads back (the writer's plan) --------------------------
+// ---- which file gives which class its text -------------------------------------
+// One rule, used by the load and by the writer's plan alike: a class takes
+// its texts only from the descriptor file its own class line names. A file
+// gives nothing to a class that names another file or none, so no text is
+// read twice and no class takes another's.
 
-std::string JoinedText(const AttributeRead& r, int c, int k);
+// The text slots 0..this of a class.
+int LastTextSlot() { return model().gNumTransTypes + 3; }
 
-// The class of the current set that a project load gives this code: the
-// load knows the codes of the state-class table only, not a pathway file's.
-int ClassOfALoad(const std::string& code) {
+// What one descriptor file gives the classes of the current set.
+struct DescriptorTexts {
+    std::map<int, std::vector<std::string>> slots;  // class slot -> text per text slot
+    std::set<int> bySessionCode;  // classes found by a pathway file's code, which a later load does not know
+    std::string undefined;  // the first code of a record no class has
+};
+
+// Reads one descriptor file: records of a header (set number, class code
+// and text slot) and the class's text.
+DescriptorTexts ReadDescriptorFile(const std::string& path) {
     const Model& m = model();
-    const int16_t number = GetClassNumber(code);
-    if (number == -1) return 0;
-    const int16_t row = FindStateClass(number, "");
-    if (row < 0) return 0;
-    for (int c = 1; c <= Classes(); ++c)
-        if (m.gClassCover(m.gCurPVT, c) == m.gStateClassParts(1, row) &&
-            m.gClassStage(m.gCurPVT, c) == m.gStateClassParts(2, row))
-            return c;
-    return 0;
-}
-
-// The texts a project load gives the classes from these descriptor files,
-// read in this order, as the reader joins them; a file that cannot be
-// read gives none.
-std::map<int, std::string> TextsOfALoad(const std::vector<std::string>& files) {
-    AttributeRead r;
-    r.textSlots = model().gNumTransTypes + 3;
-    for (const std::string& file : files) {
-        if (!FileUsable(file)) continue;
-        try {
-            for (const DescriptorRecord& record : ParseDescriptorFile(file, CurrentPVTNumber())) {
-                const int c = ClassOfALoad(record.code);
-                const int slot = TextSlot(record.slot);
-                if (c > 0 && slot >= 0 && slot <= r.textSlots) AppendText(r.Text(c, slot, 0), record.text);
-            }
-        } catch (const KelvoError&) {
+    const int lastSlot = LastTextSlot();
+    DescriptorTexts t;
+    for (const DescriptorRecord& record : ParseDescriptorFile(path, CurrentPVTNumber())) {
+        if (ClassNumberOfCode(record.code) == -1) {
+            if (t.undefined.empty()) t.undefined = record.code;
             continue;
         }
+        const int c = ClassOfCode(m.gCurPVT, record.code);
+        const int slot = TextSlot(record.slot);
+        if (c <= 0 || slot < 0 || slot > lastSlot) continue;
+        auto& slots = t.slots[c];
+        if (slots.empty()) slots.resize(static_cast<std::size_t>(lastSlot) + 1);
+        AppendText(slots[static_cast<std::size_t>(slot)], record.text);
+        if (GetClassNumber(record.code) == -1) t.bySessionCode.insert(c);
     }
-    std::map<int, std::string> texts;
-    for (auto& [key, slots] : r.texts) {
-        slots[0] = Trim(slots[0]);
-        texts[key.first] = JoinedText(r, key.first, 0);
-    }
-    return texts;
+    for (auto& [c, slots] : t.slots) slots[0] = Trim(slots[0]);
+    return t;
 }
 
-std::string TextOf(const std::map<int, std::string>& texts, int c) {
-    const auto it = texts.find(c);
-    return it == texts.end() ? std::string() : it->second;
+// A class's slot texts as one value text: the non-empty ones, each on its
+// own line.
+std::string Joined(const std::vector<std::string>& slots) {
+    std::string joined;
+    for (const std::string& text : slots) {
+        if (text.empty()) continue;
+        joined += text + CRLF;
+    }
+    if (!joined.empty()) joined.resize(joined.size() - 2);
+    return joined;
+}
+
+// The text a project load takes for class c from a file its line names.
+std::string TextALoadTakes(const DescriptorTexts& t, int c) {
+    const auto it = t.slots.find(c);
+    if (it == t.slots.end() || t.bySessionCode.contains(c)) return std::string();
+    return Joined(it->second);
+}
+
+// The descriptor file a class's text was to come from when that file is
+// missing from disk: the load could not read it, so the class keeps naming
+// it for the next load to ask for; null otherwise.
+const std::string* MissingDescriptorFile(const CAttValue& v) {
+    const std::string& file = v.DescriptorFile();
+    return !file.empty() && !FileUsable(file) ? &file : nullptr;
 }
 
 // The class lines of attribute k when no descriptor file is written: each
-// class names the file its text was read from or last written to (else the
-// attribute's), when that file still gives some class its text as held
-// now, so that a load brings back every text the files on disk hold.
-// notKept then names the classes whose text the load would not give back.
+// class names the file that gives it exactly the text it holds (the file
+// its text was read from or last written to, else the attribute's), a class
+// whose file is missing keeps naming it, and every other class names none.
+// notKept names the classes whose text the next load would not give back.
 DescriptorPlan KeepPlan(const Layout& l, int k) {
     DescriptorPlan plan;
     plan.named.assign(static_cast<std::size_t>(Classes()) + 1, std::string());
     const CAttr& attr = *l.attrs[static_cast<std::size_t>(k)];
-    std::map<std::string, bool> useful;  // file -> gives some class its text
+    std::map<std::string, DescriptorTexts> read;  // each file read once
+    const auto takes = [&](const std::string& file, int c) {
+        auto it = read.find(file);
+        if (it == read.end()) {
+            DescriptorTexts t;
+            try {
+                t = ReadDescriptorFile(file);
+            } catch (const KelvoError&) {
+                // A file that cannot be read gives no text.
+            }
+            it = read.emplace(file, std::move(t)).first;
+        }
+        return TextALoadTakes(it->second, c);
+    };
     for (const auto& v : attr.Values()) {
         const int c = v->StateClassID();
-        const std::string& file = v->DescriptorFile().empty() ? attr.Description() : v->DescriptorFile();
-        if (c < 1 || c > Classes() || !ClassExists(c) || file.empty()) continue;
-        if (!useful.contains(file)) {
-            const std::map<int, std::string> texts = TextsOfALoad({file});
-            useful[file] = std::any_of(texts.begin(), texts.end(), [&](const auto& t) {
-                return !t.second.empty() && ClassExists(t.first) && t.second == HeldText(l, t.first, k);
-            });
+        if (c < 1 || c > Classes() || !ClassExists(c)) continue;
+        const std::string& held = HeldText(l, c, k);
+        std::string& named = plan.named[static_cast<std::size_t>(c)];
+        if (const std::string* missing = MissingDescriptorFile(*v)) {
+            named = *missing;
+        } else if (!held.empty()) {
+            for (const std::string* file : {&v->DescriptorFile(), &attr.Description()})
+                if (!file->empty() && FileUsable(*file) && takes(*file, c) == held) {
+                    named = *file;
+                    break;
+                }
         }
-        if (useful[file]) plan.named[static_cast<std::size_t>(c)] = file;
+        if (!held.empty() && (named.empty() || MissingDescriptorFile(*v))) plan.notKept.push_back(c);
     }
-    std::vector<std::string> order;  // as the reader meets them
-    for (const std::string& file : plan.named)
-        if (!file.empty() && std::find(order.begin(), order.end(), file) == order.end()) order.push_back(file);
-    const std::map<int, std::string> loaded = TextsOfALoad(order);
-    for (int c = 1; c <= Classes(); ++c)
-        if (ClassExists(c) && TextOf(loaded, c) != HeldText(l, c, k)) plan.notKept.push_back(c);
+    std::sort(plan.notKept.begin(), plan.notKept.end());
     return plan;
 }
 
 // The class lines of attribute k when the descriptor file is written now:
-// it holds every text of the attribute, and every class names it.
+// it holds every text of the attribute, and every class names it but one
+// whose own file is missing.
 DescriptorPlan WritePlan(const Layout& l, int k, const std::string& path) {
     DescriptorPlan plan;
     plan.written = path;
@@ -532,36 +556,14 @@ DescriptorPlan WritePlan(const Layout& l, int k, const std::string& path) {
     for (int c = 1; c <= Classes(); ++c) anyText = anyText || (ClassExists(c) && !HeldText(l, c, k).empty());
     // An empty file would be refused by the load: then no class names it.
     plan.named.assign(static_cast<std::size_t>(Classes()) + 1, anyText ? path : std::string());
+    for (const auto& v : l.attrs[static_cast<std::size_t>(k)]->Values()) {
+        const int c = v->StateClassID();
+        const std::string* missing = MissingDescriptorFile(*v);
+        if (missing && c >= 1 && c <= Classes() && HeldText(l, c, k).empty())
+            plan.named[static_cast<std::size_t>(c)] = *missing;
+    }
     return plan;
 }
-
-// One descriptor file: records of a header (set number, class code and text
-// slot) and the class's text.
-void ReadDescriptorFile(const std::string& path, int k, AttributeRead& r) {
-    const Model& m = model();
-    bool told = false;
-    for (const DescriptorRecord& record : ParseDescriptorFile(path, CurrentPVTNumber())) {
-        if (ClassNumberOfCode(record.code) == -1) {
-            const std::string message = std::string(CRLF) + "The following class found in " + m.gAttFileName +
-                                        " is not defined." + CRLF + CRLF + "     Class Code" + CRLF + "     " +
-                                        record.code + CRLF + CRLF + "Please fix the files and import the project again.";
-            // An import stops there. A project's load keeps its other
-            // attributes and texts: earlier builds saved projects naming a
-            // descriptor file in a pathway file's codes, which no load knows.
-            if (!m.gBulkLoad) throw AttrReadFailure{message};
-            if (!told) MsgBox(message, mb::Exclamation, kReadTitle);
-            told = true;
-            continue;
-        }
-        const int c = ClassOfCode(m.gCurPVT, record.code);
-        const int slot = TextSlot(record.slot);
-        if (c > 0 && slot >= 0 && slot <= r.textSlots) {
-            AppendText(r.Text(c, slot, k), record.text);
-            if (GetClassNumber(record.code) == -1) r.sessionCodes = true;
-        }
-    }
-}
-
 
 // A descriptor file that can be read: the one named, or, when it is missing
 // or empty, the one the user chooses instead; false when none is chosen.
@@ -582,48 +584,61 @@ bool UsableDescriptorFile(std::string& file) {
 }
 
 // Reads the descriptor files the text-file attributes name, each once for
-// its attribute whatever the order of the class lines: a second read would
-// add every text of the file again. A missing file's replacement stands for
-// it at every class that names it. False when the user declined to choose
+// its attribute, and gives every class the texts of the file its own line
+// names. A missing file's replacement stands for it at every class that
+// names it. A record of a class no table knows stops an import; a load
+// keeps the rest and says so once. False when the user declined to choose
 // a replacement; `replaced` tells whether one was chosen.
 bool ReadDescriptorFiles(AttributeRead& r, bool& replaced) {
     const Model& m = model();
     const int classes = std::clamp<int>(m.gNumClasses, 0, MaxClassSlots);
+    bool told = false;
     for (int k = 0; k < static_cast<int>(r.attrs.size()); ++k) {
         if (r.attrs[static_cast<std::size_t>(k)].kind != TextFile) continue;
-        std::map<std::string, std::string> read;  // name in the file -> file read
+        std::map<std::string, std::string> chosen;  // name in the file -> file read
+        std::map<std::string, DescriptorTexts> read;
         for (int c = 1; c <= classes; ++c) {
             std::string* file = r.Value(c, k);
             if (!file || file->empty()) continue;
-            const auto done = read.find(*file);
-            if (done != read.end()) {
+            if (const auto done = chosen.find(*file); done != chosen.end()) {
                 *file = done->second;
-                continue;
+            } else {
+                const std::string named = *file;
+                if (!UsableDescriptorFile(*file)) return false;
+                replaced = replaced || *file != named;
+                chosen[named] = *file;
+                chosen[*file] = *file;
             }
-            const std::string named = *file;
-            if (!UsableDescriptorFile(*file)) return false;
-            replaced = replaced || *file != named;
-            const bool readBefore = read.contains(*file);
-            read[named] = *file;
-            read[*file] = *file;
-            if (!readBefore) ReadDescriptorFile(*file, k, r);
+            auto given = read.find(*file);
+            if (given == read.end()) {
+                given = read.emplace(*file, ReadDescriptorFile(*file)).first;
+                if (!given->second.undefined.empty()) {
+                    const std::string message =
+                        std::string(CRLF) + "The following class found in " + m.gAttFileName + " is not defined." +
+                        CRLF + CRLF + "     Class Code" + CRLF + "     " + given->second.undefined + CRLF +
+                        CRLF + "Please fix the files and import the project again.";
+                    // An import stops there. A project's load keeps its
+                    // other attributes and texts: earlier builds saved
+                    // projects naming a descriptor file in a pathway file's
+                    // codes, which no load knows.
+                    if (!m.gBulkLoad) throw AttrReadFailure{message};
+                    if (!told) MsgBox(message, mb::Exclamation, kReadTitle);
+                    told = true;
+                }
+            }
+            const DescriptorTexts& texts = given->second;
+            if (const auto own = texts.slots.find(c); own != texts.slots.end()) {
+                r.texts[{c, k}] = own->second;
+                r.sessionCodes = r.sessionCodes || texts.bySessionCode.contains(c);
+            }
         }
-        for (auto& [key, slots] : r.texts)
-            if (key.second == k) slots[0] = Trim(slots[0]);
     }
     return true;
 }
 
 std::string JoinedText(const AttributeRead& r, int c, int k) {
-    std::string joined;
     const auto texts = r.texts.find({c, k});
-    if (texts == r.texts.end()) return joined;
-    for (const std::string& text : texts->second) {
-        if (text.empty()) continue;
-        joined += text + CRLF;
-    }
-    if (!joined.empty()) joined.resize(joined.size() - 2);
-    return joined;
+    return texts == r.texts.end() ? std::string() : Joined(texts->second);
 }
 
 void WarnDuplicates(const CAttrs& attrs, const char* kind) {
@@ -870,7 +885,6 @@ bool ReadAttributeFile() {
             for (auto& a : r.attrs) a.kind = ClassifyKind(in.InputText());
             DropFields(in, n == 0 ? 3 : 2);
             for (auto& a : r.attrs) a.units = in.InputText();
-            r.textSlots = m.gNumTransTypes + 3;
             ReadClassSection(in, r);
         }
         stage = ReadStage::Closed;

@@ -40,10 +40,11 @@ private:
 };
 
 // Reads gAttFileName while bulk loading, else asks whether to replace or
-// add to the attributes held and which file to read. The collections change
-// only after the whole file and its descriptor files were read; problems
-// are shown under "ERROR: Attribute file"; an import of a file of no
-// attribute is refused. Returns true when read.
+// add to the attributes held and which file to read. Each class takes its
+// descriptive text from the descriptor file its own line names. The
+// collections change only after the whole file and its descriptor files
+// were read; problems are shown under "ERROR: Attribute file"; an import
+// of a file of no attribute is refused. Returns true when read.
 bool ReadAttributeFile();
 
 // File > Export > "&Attributes..." (refused, writing nothing, when the

@@ -359,9 +359,10 @@ TEST_F(AttributeFilesTest, ImportOfAFileOfNoAttributeIsRefused) {
 }
 
 // Class lines that name descriptor files in any order: each file is read
-// once for the attribute, so every text comes back once, and the files
-// written from it read back to the same bytes. A missing file is asked for
-// once; its replacement stands for it at every class that names it.
+// once for the attribute, and a class takes the texts of the file its own
+// line names only, so every text comes back once, and the files written
+// from it read back to the same bytes. A missing file is asked for once;
+// its replacement stands for it at every class that names it.
 TEST_F(AttributeFilesTest, EachDescriptorFileIsReadOnce) {
     const struct {
         const char* name;
@@ -370,12 +371,15 @@ TEST_F(AttributeFilesTest, EachDescriptorFileIsReadOnce) {
         std::string texts = "1=grass text|2=shrub text|3=pine text|4=|";
     } cases[] = {
         {"ABA", {"a.DES", "b.DES", "a.DES"}, ""},
-        {"AAB", {"a.DES", "a.DES", "b.DES"}, ""},
-        {"BAB", {"b.DES", "a.DES", "b.DES"}, ""},
+        // a.DES holds no text of 2410, b.DES none of 3410.
+        {"AAB", {"a.DES", "a.DES", "b.DES"}, "", "1=grass text|2=|3=|4=|"},
+        {"BAllB", {"b.DES", "all.DES", "b.DES"}, "", "1=|2=shrub text|3=|4=|"},
+        // Two files hold the texts of 1410 and 3410: each comes once.
+        {"AllAAll", {"all.DES", "a.DES", "all.DES"}, "", "1=grass text|2=|3=pine text|4=|"},
         {"AEmptyA", {"a.DES", "", "a.DES"}, "", "1=grass text|2=|3=pine text|4=|"},
         {"OneFileForAll", {"all.DES", "all.DES", "all.DES"}, ""},
         {"MissingNamedTwice", {"gone.DES", "b.DES", "gone.DES"}, "a.DES"},
-        {"MissingReplacedByOneReadBefore", {"a.DES", "gone.DES", "b.DES"}, "a.DES"},
+        {"MissingReplacedByOneReadBefore", {"all.DES", "gone.DES", "all.DES"}, "all.DES"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);

@@ -171,6 +171,17 @@ void KelvoApp::NewClass(const QString& cover, const QString& stage, const char* 
     Menu(menu);
 }
 
+void KelvoApp::EditClass(const QString& letter, const QString& cover, const QString& stage) {
+    OnModal<NewBox>([this, letter, cover, stage](NewBox& box) {
+        TypeIntoBox(box.NewLetter, letter, Qt::Key_unknown);
+        PickCoverAndStage(box, cover, stage);
+        host.messages.answers = {mb::OK};
+        Click(box.OKBut);
+    });
+    Menu("MenuEdit");
+    host.messages.answers.clear();
+}
+
 void KelvoApp::TypeFirePathway() {
     const int before = model().gClassPathCount(1, 1);
     OnModal<frmProbabilistic>([](frmProbabilistic& w) {

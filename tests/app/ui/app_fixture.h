@@ -94,6 +94,9 @@ protected:
     // Diagram > New Class (or the class command of menu), choosing the cover
     // type and stage by their text.
     void NewClass(const QString& cover, const QString& stage, const char* menu = "MenuDAdd");
+    // Diagram > Edit Class of the class with this letter, choosing another
+    // cover type and stage by their text; OK to the notice that follows.
+    void EditClass(const QString& letter, const QString& cover, const QString& stage);
     // Clicks the cover type and stage in the class dialog's lists.
     static void PickCoverAndStage(NewBox& box, const QString& cover, const QString& stage);
     // Probabilistic Transitions: a fire pathway from class A to class B

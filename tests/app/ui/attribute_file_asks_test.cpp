@@ -12,8 +12,8 @@
 // was: Modified, naming the files it named, Close asking, the next Save
 // asking for the file again; a save inside Close, Open, New, Exit or
 // Database stops that command. A No to the descriptor question keeps
-// every text a descriptor file on disk holds, and names the classes whose
-// texts no file will keep.
+// every text a descriptor file on disk holds, each once and for its own
+// class only, and names the classes whose texts no file will keep.
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -57,12 +57,16 @@ constexpr const char* kSaveQuestion = "Do you want to save changes you made to '
 
 class AttributeFileAsks : public KelvoApp {
 public:
+    using KelvoApp::CloseProject;
+    using KelvoApp::Complaints;
     using KelvoApp::dir;
+    using KelvoApp::EditClass;
     using KelvoApp::host;
     using KelvoApp::Menu;
     using KelvoApp::NewClass;
     using KelvoApp::NewExampleModel;
     using KelvoApp::OnModal;
+    using KelvoApp::OpenProject;
     using KelvoApp::PickCoverAndStage;
     using KelvoApp::Reopen;
     using KelvoApp::SaveAs;
@@ -253,13 +257,7 @@ const Road kRoads[] = {
     {"ClassCoverAndStageEdited",
      [](AttributeFileAsks& t) {
          t.ImportNumeric();
-         t.OnModal<NewBox>([&t](NewBox& box) {
-             TypeIntoBox(box.NewLetter, QStringLiteral("B"), Qt::Key_unknown);
-             AttributeFileAsks::PickCoverAndStage(box, QStringLiteral("SHR"), QStringLiteral("Late"));
-             t.host.messages.answers = {mb::OK};
-             Click(box.OKBut);
-         });
-         t.Menu("MenuEdit");
+         t.EditClass(QStringLiteral("B"), QStringLiteral("SHR"), QStringLiteral("Late"));
      },
      true},
     // The values of a class deleted are not a later class's in its place;
@@ -601,11 +599,41 @@ struct TextEdit {
     // After a No, the code of a class no longer there that the descriptor
     // file read still holds a text for: the load says so once.
     const char* goneCode;
+    // Between the save and Close.
+    std::function<void(AttributeSaves&)> beforeOpen = nullptr;
 };
 
 void PrintTo(const TextEdit& e, std::ostream* os) { *os << e.name; }
 
 const char* const kGrassAndPine = " 1, 1100 1 \r\n\"grass text\"\r\n 1, 3300 1 \r\n\"pine text\"\r\n";
+const char* const kVolume = " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n 1, 1100,  12.5\r\n";
+
+// The note a load shows for a descriptor file's record of a class it does
+// not know.
+std::string NotDefinedNote(const std::string& att, const std::string& code) {
+    return "\r\nThe following class found in " + att + " is not defined.\r\n\r\n     Class Code\r\n     " + code +
+           "\r\n\r\nPlease fix the files and import the project again.";
+}
+
+void EditCoverTypeOfA(AttributeSaves& t) { t.EditClass(QStringLiteral("A"), QStringLiteral("SHR"), QStringLiteral("Late")); }
+
+void DeleteClassE(AttributeSaves& t) {
+    t.host.messages.inputs = {std::string("E")};
+    t.host.messages.answers = {mb::Yes};
+    t.Menu("MenuDelete");
+    ASSERT_EQ(model().gClassExists(5), 0) << t.Shown();
+}
+
+// File > Export > Attributes into name.ATT, Yes to the descriptor question
+// and name.DES.
+void ExportWithDescriptors(AttributeSaves& t, const std::string& name) {
+    t.host.files.answers = {(t.dir / (name + ".ATT")).string(), (t.dir / (name + ".DES")).string()};
+    t.host.messages.answers = {mb::Yes};
+    t.Menu("MenuFileExportAttrs");
+    EXPECT_TRUE(t.host.files.answers.empty()) << t.Shown();
+    t.host.files.answers.clear();
+    t.host.messages.answers.clear();
+}
 
 const TextEdit kTextEdits[] = {
     {"TextTyped", nullptr, {{"notes.DES", kGrassAndPine}}, {{"1100", "notes.DES"}, {"3300", "notes.DES"}},
@@ -613,27 +641,60 @@ const TextEdit kTextEdits[] = {
      "1100=grass text|1200=shrub text|3300=pine text|", "1100=grass text|3300=pine text|", ""},
     // Class A becomes 3200: its text stands in the file under 1100.
     {"CoverTypeEdited", nullptr, {{"notes.DES", kGrassAndPine}}, {{"1100", "notes.DES"}, {"3300", "notes.DES"}},
-     [](AttributeSaves& t) {
-         t.OnModal<NewBox>([&t](NewBox& box) {
-             TypeIntoBox(box.NewLetter, QStringLiteral("A"), Qt::Key_unknown);
-             AttributeSaves::PickCoverAndStage(box, QStringLiteral("SHR"), QStringLiteral("Late"));
-             t.host.messages.answers = {mb::OK};
-             Click(box.OKBut);
-         });
-         t.Menu("MenuEdit");
-         t.host.messages.answers.clear();
-     },
-     "A (3200)", "3200=grass text|3300=pine text|", "3300=pine text|", "1100"},
+     EditCoverTypeOfA, "A (3200)", "3200=grass text|3300=pine text|", "3300=pine text|", "1100"},
     {"ClassDeleted", [](AttributeSaves& t) { t.NewClass(QStringLiteral("SHR"), QStringLiteral("Mid")); },
      {{"notes.DES", " 1, 1100 1 \r\n\"grass text\"\r\n 1, 2200 1 \r\n\"mid text\"\r\n 1, 3300 1 \r\n\"pine text\"\r\n"}},
-     {{"1100", "notes.DES"}, {"2200", "notes.DES"}, {"3300", "notes.DES"}},
-     [](AttributeSaves& t) {
-         t.host.messages.inputs = {std::string("E")};
-         t.host.messages.answers = {mb::Yes};
-         t.Menu("MenuDelete");
-         ASSERT_EQ(model().gClassExists(5), 0) << t.Shown();
-     },
+     {{"1100", "notes.DES"}, {"2200", "notes.DES"}, {"3300", "notes.DES"}}, DeleteClassE,
      "", "1100=grass text|3300=pine text|", "1100=grass text|3300=pine text|", "2200"},
+    // Both files still hold the deleted class's text: the load says so once.
+    {"ClassDeletedFromTwoDescriptorFiles", [](AttributeSaves& t) { t.NewClass(QStringLiteral("SHR"), QStringLiteral("Mid")); },
+     {{"grass.DES", " 1, 1100 1 \r\n\"grass text\"\r\n 1, 2200 1 \r\n\"mid text\"\r\n"},
+      {"pine.DES", " 1, 2200 1 \r\n\"mid text\"\r\n 1, 3300 1 \r\n\"pine text\"\r\n"}},
+     {{"1100", "grass.DES"}, {"2200", "grass.DES"}, {"3300", "pine.DES"}}, DeleteClassE,
+     "", "1100=grass text|3300=pine text|", "1100=grass text|3300=pine text|", "2200"},
+    // File > Save, an export with its descriptors, attributes added, then
+    // the save: the classes without text named the first file, which the
+    // export's file does not replace for them.
+    {"ExportedThenAttributesAdded", nullptr,
+     {{"a.DES", " 1, 1100 1 \r\n\"grass text\"\r\n 1, 1200 1 \r\n\"shrub text\"\r\n"}},
+     {{"1100", "a.DES"}, {"1200", "a.DES"}, {"2300", "a.DES"}},
+     [](AttributeSaves& t) {
+         t.Menu("MenuSave");
+         ExportWithDescriptors(t, "e");
+         t.Import("vol.ATT", kVolume, mb::No);
+     },
+     "", "1100=grass text|1200=shrub text|", "1100=grass text|1200=shrub text|", ""},
+    // The text left in no file is lost at the Open that follows (the note
+    // of the class the file holds under A's old code comes once); what the
+    // export then writes comes back after a value edit and the save.
+    {"CoverTypeEditedSavedOpenedThenExported", nullptr, {{"notes.DES", kGrassAndPine}},
+     {{"1100", "notes.DES"}, {"3300", "notes.DES"}},
+     [](AttributeSaves& t) {
+         t.Import("vol.ATT", kVolume, mb::No);
+         EditCoverTypeOfA(t);
+         t.host.files.answers = {(t.dir / "mid.ATT").string()};
+         t.host.messages.answers = {mb::No};
+         t.Menu("MenuSave");
+         ASSERT_TRUE(t.host.files.answers.empty()) << t.Shown();
+         t.host.messages.answers = {mb::No};
+         t.CloseProject();
+         t.host.messages.shown.clear();
+         t.OpenProject(QStringLiteral("Alpha"));
+         EXPECT_EQ(t.Complaints(), "[" + NotDefinedNote((t.dir / "mid.ATT").string(), "1100") + "] ");
+         ExportWithDescriptors(t, "e");
+         t.TypeVolForEveryClass();
+     },
+     "", "3300=pine text|", "3300=pine text|", ""},
+    // The descriptor file is away at the save and back for the Open: the
+    // classes whose texts it holds still name it.
+    {"DescriptorFileAwayAtTheSave", nullptr, {{"notes.DES", kGrassAndPine}},
+     {{"1100", "notes.DES"}, {"3300", "notes.DES"}},
+     [](AttributeSaves& t) {
+         t.TypeClassText("1200", QStringLiteral("shrub text"));
+         fs::rename(t.dir / "notes.DES", t.dir / "away.DES");
+     },
+     "A (1100), B (1200), D (3300)", "1100=grass text|1200=shrub text|3300=pine text|",
+     "1100=grass text|3300=pine text|", "", [](AttributeSaves& t) { fs::rename(t.dir / "away.DES", t.dir / "notes.DES"); }},
     {"TwoDescriptorFiles", nullptr,
      {{"grass.DES", " 1, 1100 1 \r\n\"grass text\"\r\n"}, {"pine.DES", " 1, 3300 1 \r\n\"pine text\"\r\n"}},
      {{"1100", "grass.DES"}, {"3300", "pine.DES"}},
@@ -680,6 +741,7 @@ TEST_P(TextsANoKeeps, EveryTextAFileHoldsComesBackAndTheQuestionNamesTheRest) {
     // A No that leaves a text in no file leaves the project Modified.
     EXPECT_EQ(statusStrip().Modified(), answer == mb::No && *e.notKept);
 
+    if (e.beforeOpen) e.beforeOpen(*this);
     host.messages.answers = {mb::No};
     CloseProject();
     host.messages.shown.clear();
@@ -687,10 +749,7 @@ TEST_P(TextsANoKeeps, EveryTextAFileHoldsComesBackAndTheQuestionNamesTheRest) {
     ASSERT_EQ(model().gProjectName, "Alpha") << Shown();
     EXPECT_EQ(Notes(), answer == mb::Yes ? e.afterYes : e.afterNo);
     std::string note;
-    if (answer == mb::No && *e.goneCode)
-        note = "[\r\nThe following class found in " + (dir / "new.ATT").string() +
-               " is not defined.\r\n\r\n     Class Code\r\n     " + e.goneCode +
-               "\r\n\r\nPlease fix the files and import the project again.] ";
+    if (answer == mb::No && *e.goneCode) note = "[" + NotDefinedNote((dir / "new.ATT").string(), e.goneCode) + "] ";
     EXPECT_EQ(Complaints(), note);
 }
 

@@ -74,6 +74,7 @@ public:
     using KelvoApp::Complaints;
     using KelvoApp::dbPath;
     using KelvoApp::dir;
+    using KelvoApp::EditClass;
     using KelvoApp::host;
     using KelvoApp::OnAnyModal;
     using KelvoApp::PickCoverAndStage;
@@ -758,13 +759,7 @@ const Road kRoads[] = {
     {"ClassCoverAndStageEdited",
      [](EveryRoad& t) {
          t.Example();
-         t.OnModal<NewBox>([&t](NewBox& box) {
-             TypeIntoBox(box.NewLetter, QStringLiteral("B"), Qt::Key_unknown);
-             EveryRoad::PickCoverAndStage(box, QStringLiteral("SHR"), QStringLiteral("Late"));
-             t.host.messages.answers = {mb::OK};
-             Click(box.OKBut);
-         });
-         t.Menu("MenuEdit");
+         t.EditClass(QStringLiteral("B"), QStringLiteral("SHR"), QStringLiteral("Late"));
      },
      "SELECT COUNT(*) FROM StateClass WHERE StructuralStageID = (SELECT StructuralStageID FROM StructuralStage"
      " WHERE StructuralStage = 3)", "2|\n"},
