@@ -106,10 +106,18 @@ void WritePrefix(textio::TextWriter& out, int pvt, int count) {
     out.Raw(textio::StrInt(pvt)).Raw(',').Raw(textio::StrInt(count)).Raw(',');
 }
 
+// A text in quotes, as the reader gives it back; one it would not is not
+// written (the values the windows and the reader take all are).
+void WriteQuoted(textio::TextWriter& out, const std::string& text) {
+    if (!textio::QuotedFieldCarries(text))
+        throw KelvoError(textio::kInvalidProcedureCall, "SaveAttributeFile", "A text the file cannot carry");
+    out.Quoted(text);
+}
+
 void WriteQuotedList(textio::TextWriter& out, const std::vector<std::string>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) out.Raw(", ");
-        out.Quoted(items[i]);
+        WriteQuoted(out, items[i]);
     }
     out.EndLine();
 }
@@ -184,8 +192,10 @@ void WriteAttributeFile(const Layout& l, const std::string& path, std::vector<De
             if (k > 0) out.Raw(", ");
             switch (l.kinds(k)) {
             case Numerical: out.Raw(textio::StrDouble(textio::Val(l.classValues(c, k).toText()))); break;
-            case TextFile: out.Quoted(Trim(plans[static_cast<std::size_t>(k)].named[static_cast<std::size_t>(c)])); break;
-            default: out.Quoted(Trim(l.classValues(c, k).toText())); break;
+            case TextFile:
+                WriteQuoted(out, Trim(plans[static_cast<std::size_t>(k)].named[static_cast<std::size_t>(c)]));
+                break;
+            default: WriteQuoted(out, Trim(l.classValues(c, k).toText())); break;
             }
         }
         out.EndLine();

@@ -577,6 +577,16 @@ void TextReader::InputLineFields(std::vector<LineField>& fields) {
     ConsumeLineEnd();
 }
 
+bool QuotedFieldCarries(std::string_view text) {
+    if (text.find_first_of("\r\n") != std::string_view::npos) return false;
+    for (std::size_t q = text.find('"'); q != std::string_view::npos; q = text.find('"', q + 1)) {
+        std::size_t after = q + 1;
+        while (after < text.size() && IsBlankOrTab(text[after])) ++after;
+        if (after < text.size() && text[after] == ',') return false;
+    }
+    return true;
+}
+
 int TextReader::CharacterAt(std::size_t at) const {
     at = std::min(at, text_.size());
     std::size_t start = at;

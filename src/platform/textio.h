@@ -143,6 +143,11 @@ struct LineField {
     bool closed = true;      // false: no quote closes the quoted field on its line
 };
 
+// True when InputLineFields gives text back whole from a field that holds
+// it in quotes: it holds no line break and no quote followed, after blanks,
+// by a comma.
+bool QuotedFieldCarries(std::string_view text);
+
 // Sequential reader over a whole text. Line ends CR LF, LF and a lone CR all
 // end a line. Reading past the end raises KelvoError 62.
 class TextReader {

@@ -287,6 +287,20 @@ TEST_F(AttributeFilesTest, ValuesComeBackWholeOrAreRefusedWhereRead) {
     }
 }
 
+// A value that the reader would not give back is not written: the save
+// fails and leaves no file.
+TEST_F(AttributeFilesTest, ASaveWritesNoValueItsReaderWouldNotGiveBack) {
+    FourAttributes();
+    project().AttrCategoricals()->Item(1)->Values().Item(1)->Text("a\", b");
+    msgs().answers.push_back(mb::No);  // no descriptor file
+    bool ask = false;
+    std::string folder = dir.path().string();
+    EXPECT_EQ(SaveAttributeFile(ask, folder), AttributeFilesWrite::Failed);
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[1].prompt, "Error occurred while saving Attribute files.");
+    EXPECT_FALSE(std::filesystem::exists(dir / "Proj.ATT"));
+}
+
 // The names, kinds and units lines hold one field for each attribute.
 TEST_F(AttributeFilesTest, HeaderFieldsAreRefusedWhereRead) {
     const struct {

@@ -474,6 +474,26 @@ TEST(LineFields, AQuotedFieldEndsAtAQuoteBeforeACommaOrTheLineEnd) {
     }
 }
 
+// What a writer may put in quotes: exactly the texts the reader gives back.
+TEST(LineFields, AQuotedTextComesBackWholeWhenItIsCarried) {
+    const struct {
+        const char* text;
+        bool carried;
+    } cases[] = {
+        {"12\"pipe", true}, {"a, b\t c", true}, {"ends in a quote\"", true}, {"\"", true}, {"\"starts", true},
+        {"a\" b", true},    {"a\", b", false},  {"a\" \t,b", false},         {"two\r\nlines", false},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(QuotedFieldCarries(k.text), k.carried) << k.text;
+        if (!k.carried) continue;
+        TextReader r(std::string("\"") + k.text + "\", x\r\n");
+        std::vector<LineField> fields;
+        r.InputLineFields(fields);
+        ASSERT_EQ(fields.size(), 2u) << k.text;
+        EXPECT_EQ(fields[0].text, k.text);
+    }
+}
+
 TEST(LineFields, LinesFollowEachOtherAndThePastEndIsAnError) {
     TextReader r("\xEF\xBB\xBF\"a\"\n\nb,\"c\"\r");
     EXPECT_EQ(DescribeLine(r), "[a]q@1 ");
