@@ -107,10 +107,18 @@ void WritePrefix(textio::TextWriter& out, int pvt, int count) {
     out.Raw(textio::StrInt(pvt)).Raw(',').Raw(textio::StrInt(count)).Raw(',');
 }
 
+// A text in quotes, as the reader gives it back; one it would not is not
+// written (the values the windows and the reader take all are).
+void WriteQuoted(textio::TextWriter& out, const std::string& text) {
+    if (!textio::QuotedFieldCarries(text))
+        throw KelvoError(textio::kInvalidProcedureCall, "SaveAttributeFile", "A text the file cannot carry");
+    out.Quoted(text);
+}
+
 void WriteQuotedList(textio::TextWriter& out, const std::vector<std::string>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) out.Raw(", ");
-        out.Quoted(items[i]);
+        WriteQuoted(out, items[i]);
     }
     out.EndLine();
 }
@@ -185,8 +193,10 @@ void WriteAttributeFile(const Layout& l, const std::string& path, std::vector<De
             if (k > 0) out.Raw(", ");
             switch (l.kinds(k)) {
             case Numerical: out.Raw(textio::StrDouble(textio::Val(l.classValues(c, k).toText()))); break;
-            case TextFile: out.Quoted(Trim(plans[static_cast<std::size_t>(k)].named[static_cast<std::size_t>(c)])); break;
-            default: out.Quoted(Trim(l.classValues(c, k).toText())); break;
+            case TextFile:
+                WriteQuoted(out, Trim(plans[static_cast<std::size_t>(k)].named[static_cast<std::size_t>(c)]));
+                break;
+            default: WriteQuoted(out, Trim(l.classValues(c, k).toText())); break;
             }
         }
         out.EndLine();
@@ -254,27 +264,108 @@ int ClassOfCode(int p, const std::string& code) {
     return 0;
 }
 
-void DropFields(textio::TextReader& in, int n) {
-    for (int k = 0; k < n; ++k) in.InputText();
-}
+// The lines of an attribute file, each read whole. A field that the writer
+// could not write back as it was read is refused here, naming the file, the
+// line and the character, before anything read is used.
+class AttributeLines {
+public:
+    explicit AttributeLines(const std::string& path) : in_(textio::TextReader::FromFile(path)), path_(path) {}
 
-void ReadClassSection(textio::TextReader& in, AttributeRead& r) {
+    bool Eof() const { return in_.Eof(); }
+    std::size_t BytesLeft() const { return in_.BytesLeft(); }
+    int Line() const { return in_.LineNumber(); }
+    const std::vector<textio::LineField>& Next() {
+        in_.InputLineFields(fields_);
+        return fields_;
+    }
+
+    [[noreturn]] void Refuse(std::size_t at, const std::string& what) const {
+        throw AttrReadFailure{"Line " + std::to_string(in_.LineNumber()) + ", character " +
+                              std::to_string(in_.CharacterAt(at)) + " of the attribute file " + path_ + ":" + LF +
+                              what + LF + LF + "Nothing was read from the file; please correct it."};
+    }
+
+    // The line read last holds `skip` leading fields and then one field for
+    // each of n attributes, `of(k)` naming attribute k's ("the name of
+    // attribute 1"), `plural` the kind of field ("names"); every quote that
+    // opens one of them closes.
+    void RequireFields(std::size_t skip, int n, const char* plural, const std::function<std::string(int)>& of) const {
+        const auto label = [&](std::size_t i) {
+            return i >= skip && i < skip + static_cast<std::size_t>(n) ? of(static_cast<int>(i - skip)) : "a field";
+        };
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (!fields_[i].closed)
+                Refuse(fields_[i].at, "The double quote that opens " + label(i) +
+                                          " is never closed: no double quote after it is followed by a comma or "
+                                          "the end of the line.");
+        const std::size_t want = skip + static_cast<std::size_t>(n);
+        const std::string cut = ". A text in double quotes cannot hold a double quote followed by a comma.";
+        if (fields_.size() > want && n > 0) {
+            const std::string more = "The line holds more than its " + std::to_string(n) + " " + plural;
+            // A quoted text cut short by a quote and a comma leaves its rest
+            // as a field of its own that holds a quote.
+            for (std::size_t i = skip + 1; i < fields_.size(); ++i)
+                if (fields_[i - 1].quoted && !fields_[i].quoted && fields_[i].text.find('"') != std::string::npos)
+                    Refuse(fields_[i - 1].end - 1,
+                           more + ": the double quote here is followed by a comma and so ends " + label(i - 1) + cut);
+            const textio::LineField& last = fields_[want - 1];
+            if (last.quoted)
+                Refuse(last.end - 1,
+                       more + ": the double quote here is followed by a comma and so ends " + label(want - 1) + cut);
+            Refuse(fields_[want].at, more + ": another one begins here, after " + label(want - 1) + ".");
+        }
+        if (fields_.size() < want && !fields_.empty()) {
+            const std::string ends = "The line ends after " +
+                                     std::to_string(fields_.size() > skip ? fields_.size() - skip : 0) + " of its " +
+                                     std::to_string(n) + " " + plural;
+            // A quote that no quote closes before the next comma takes the
+            // fields after it into one text.
+            for (std::size_t i = skip; i < fields_.size(); ++i)
+                if (fields_[i].quoted && fields_[i].text.find(',') != std::string::npos)
+                    Refuse(fields_[i].at, ends + ": the double quote here opens " + label(i) +
+                                              " and is not closed before the comma after it.");
+            Refuse(fields_.back().end, ends + ".");
+        }
+    }
+
+    // The number that field i holds, or "" for none; refused when it holds
+    // anything no number holds, or a number beyond range.
+    std::string NumberValue(std::size_t i, const std::string& name) const {
+        const textio::LineField& f = fields_[i];
+        const std::string value = Trim(f.text);
+        const std::string of = "The value \"" + value + "\" of the numeric attribute \"" + name + "\"";
+        if (const UncarriedAt bad = FindUncarried(f.text, NameKind::Number); !bad.said.empty())
+            Refuse(f.textAt + bad.at, of + " holds " + bad.said + ", which no number holds.");
+        try {
+            textio::Val(value);
+        } catch (const KelvoError&) {
+            Refuse(f.textAt + f.text.find_first_not_of(" \t"), of + " is beyond the range of numbers.");
+        }
+        return value;
+    }
+
+private:
+    textio::TextReader in_;
+    std::string path_;
+    std::vector<textio::LineField> fields_;
+};
+
+void ReadClassSection(AttributeLines& in, AttributeRead& r) {
     const Model& m = model();
     const int n = static_cast<int>(r.attrs.size());
-    const int fields = std::max(n, 1);  // the empty field of a line without attributes
     int comparison = CurrentPVTNumber();
     int target = m.gCurPVT;
     int unknownSetAnswer = 0;  // 0 not asked, else the answer
     bool suppressCouplet = false;
     while (!in.Eof()) {
-        const std::string setField = in.InputText();
-        const std::string code = in.InputText();
+        const std::vector<textio::LineField>& fields = in.Next();
+        if (fields.empty()) continue;  // a blank line
+        const std::string& setField = fields[0].text;
+        const std::string code = fields.size() > 1 ? fields[1].text : std::string();
         if (code == "-9999" || code == "-999") break;
+        // The values of a line that gives no class are not read.
         const int16_t number = ClassNumberOfCode(code);
-        if (number == -1) {
-            DropFields(in, fields);
-            continue;
-        }
+        if (number == -1) continue;
         const double setNumber = textio::Val(setField);
         if (setNumber != comparison) {
             int slot = 0;
@@ -289,10 +380,7 @@ void ReadClassSection(textio::TextReader& in, AttributeRead& r) {
                                                   "Press YES to ignore warnings and use attributes anyways, or N0 "
                                                   "to only accept information from matching PVTs.",
                                               mb::YesNo, "Warning");
-                if (unknownSetAnswer != mb::Yes) {
-                    in.LineInput();
-                    continue;
-                }
+                if (unknownSetAnswer != mb::Yes) continue;
                 target = m.gCurPVT;
             }
         }
@@ -308,15 +396,20 @@ void ReadClassSection(textio::TextReader& in, AttributeRead& r) {
                            mb::YesNo, "Warning") == mb::Yes;
                 suppressCouplet = suppress;
             }
-            DropFields(in, fields);
             continue;
         }
         comparison = m.gPVTNumbers(target);
         if (GetClassNumber(code) == -1) r.sessionCodes = true;
-        if (n == 0) DropFields(in, 1);
+        if (n == 0) continue;
+        in.RequireFields(2, n, "values",
+                         [&](int k) { return "the value of \"" + r.attrs[static_cast<std::size_t>(k)].name + "\""; });
         std::vector<std::string> row(static_cast<std::size_t>(n));
-        for (auto& value : row) value = Trim(in.InputText());
-        if (n > 0) r.values[c] = std::move(row);
+        for (int k = 0; k < n; ++k) {
+            const FileAttribute& a = r.attrs[static_cast<std::size_t>(k)];
+            const std::size_t i = 2 + static_cast<std::size_t>(k);
+            row[static_cast<std::size_t>(k)] = a.kind == Numerical ? in.NumberValue(i, a.name) : Trim(fields[i].text);
+        }
+        r.values[c] = std::move(row);
     }
 }
 
@@ -872,19 +965,35 @@ bool ReadAttributeFile() {
         stage = ReadStage::BeforeOpen;
         AttributeRead r;
         {
-            auto in = textio::TextReader::FromFile(path);
+            AttributeLines in(path);
             stage = ReadStage::Open;
-            r.pvt = textio::CInt(NumberField(in.InputNumberText()));
-            // Three header lines follow, each with a field per attribute.
-            const int n = in.InputCount(static_cast<long long>(in.BytesLeft() / 3));
+            // Three header lines, each of the set number, the count and a
+            // field per attribute (one empty field when there is none).
+            const auto header = [&]() -> const std::vector<textio::LineField>& {
+                const auto& fields = in.Next();
+                if (fields.size() < 2) throw KelvoError(kelvo_err::InputPastEnd, "Kelvo", "Input past end of file");
+                return fields;
+            };
+            const auto& first = header();
+            r.pvt = textio::CInt(NumberField(first[0].text));
+            // Two more lines follow, each with a field per attribute.
+            const int n = textio::CountValue(first[1].text, static_cast<long long>(in.BytesLeft() / 2), in.Line());
             r.attrs.resize(static_cast<std::size_t>(n));
-            // Without attributes each line still ends in one empty field.
-            if (n == 0) DropFields(in, 1);
-            for (auto& a : r.attrs) a.name = in.InputText();
-            DropFields(in, n == 0 ? 3 : 2);
-            for (auto& a : r.attrs) a.kind = ClassifyKind(in.InputText());
-            DropFields(in, n == 0 ? 3 : 2);
-            for (auto& a : r.attrs) a.units = in.InputText();
+            const auto ofAttribute = [](const char* what) {
+                return [what](int k) { return std::string("the ") + what + " of attribute " + std::to_string(k + 1); };
+            };
+            // Field of attribute k in a header line.
+            const auto of = [](const std::vector<textio::LineField>& line, int k) -> const std::string& {
+                return line[2 + static_cast<std::size_t>(k)].text;
+            };
+            in.RequireFields(2, n, "names", ofAttribute("name"));
+            for (int k = 0; k < n; ++k) r.attrs[static_cast<std::size_t>(k)].name = of(first, k);
+            const auto& kinds = header();
+            in.RequireFields(2, n, "kinds", ofAttribute("kind"));
+            for (int k = 0; k < n; ++k) r.attrs[static_cast<std::size_t>(k)].kind = ClassifyKind(of(kinds, k));
+            const auto& units = header();
+            in.RequireFields(2, n, "units", ofAttribute("units"));
+            for (int k = 0; k < n; ++k) r.attrs[static_cast<std::size_t>(k)].units = of(units, k);
             ReadClassSection(in, r);
         }
         stage = ReadStage::Closed;

@@ -534,6 +534,70 @@ std::string TextReader::InputNumberText() {
     return s;
 }
 
+void TextReader::InputLineFields(std::vector<LineField>& fields) {
+    RequireData();
+    fields.clear();
+    lastLine_ = line_;
+    const auto lineEndAt = [&](std::size_t i) { return i >= text_.size() || text_[i] == '\r' || text_[i] == '\n'; };
+    SkipBlanks();
+    while (!AtLineEnd()) {
+        LineField& f = fields.emplace_back();
+        f.at = pos_;
+        if (text_[pos_] == '"') {
+            f.quoted = true;
+            f.textAt = pos_ + 1;
+            f.closed = false;
+            std::size_t q = f.textAt;
+            for (; !lineEndAt(q); ++q) {
+                if (text_[q] != '"') continue;
+                std::size_t after = q + 1;
+                while (after < text_.size() && IsBlankOrTab(text_[after])) ++after;
+                if (lineEndAt(after) || text_[after] == ',') {
+                    f.closed = true;
+                    break;
+                }
+            }
+            f.text.assign(text_, f.textAt, q - f.textAt);
+            pos_ = f.end = f.closed ? q + 1 : q;
+        } else {
+            f.textAt = pos_;
+            while (!AtLineEnd() && text_[pos_] != ',') ++pos_;
+            std::size_t end = pos_;
+            while (end > f.textAt && IsBlankOrTab(text_[end - 1])) --end;
+            f.text.assign(text_, f.textAt, end - f.textAt);
+            f.end = end;
+        }
+        SkipBlanks();
+        if (pos_ >= text_.size() || text_[pos_] != ',') break;
+        ++pos_;
+        SkipBlanks();
+        // A comma at the line end leaves one empty field after it.
+        if (AtLineEnd()) fields.push_back({"", pos_, pos_, pos_, false, true});
+    }
+    ConsumeLineEnd();
+}
+
+bool QuotedFieldCarries(std::string_view text) {
+    if (text.find_first_of("\r\n") != std::string_view::npos) return false;
+    for (std::size_t q = text.find('"'); q != std::string_view::npos; q = text.find('"', q + 1)) {
+        std::size_t after = q + 1;
+        while (after < text.size() && IsBlankOrTab(text[after])) ++after;
+        if (after < text.size() && text[after] == ',') return false;
+    }
+    return true;
+}
+
+int TextReader::CharacterAt(std::size_t at) const {
+    at = std::min(at, text_.size());
+    std::size_t start = at;
+    while (start > 0 && text_[start - 1] != '\n' && text_[start - 1] != '\r') --start;
+    if (start == 0 && text_.starts_with("\xEF\xBB\xBF")) start = std::min<std::size_t>(3, at);
+    int character = 1;
+    for (std::size_t i = start; i < at; ++i)
+        if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++character;
+    return character;
+}
+
 double TextReader::InputNumber() { return Val(InputNumberText()); }
 
 int16_t TextReader::InputInt() { return CInt(InputNumber()); }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textio {
 
@@ -131,6 +132,22 @@ private:
 // ---------------------------------------------------------------------------
 // Reading
 
+// One field of a line as InputLineFields reads it, with where it stands in
+// the text (offsets for CharacterAt).
+struct LineField {
+    std::string text;        // quotes dropped; an unquoted field without blanks around it
+    std::size_t at = 0;      // the field's first character (its opening quote)
+    std::size_t textAt = 0;  // the character that is text[0]
+    std::size_t end = 0;     // just past the field (its closing quote)
+    bool quoted = false;
+    bool closed = true;      // false: no quote closes the quoted field on its line
+};
+
+// True when InputLineFields gives text back whole from a field that holds
+// it in quotes: it holds no line break and no quote followed, after blanks,
+// by a comma.
+bool QuotedFieldCarries(std::string_view text);
+
 // Sequential reader over a whole text. Line ends CR LF, LF and a lone CR all
 // end a line. Reading past the end raises KelvoError 62.
 class TextReader {
@@ -164,6 +181,16 @@ public:
     // counts by what the rest of the text can hold (BytesLeft, LinesLeft)
     // before anything is sized by them.
     int InputCount(long long limit);
+
+    // The fields of the current line, read where a quoted text may hold
+    // quotes: a quoted field runs from its opening quote to the first quote
+    // that is followed, after blanks, by a comma or the line end; an
+    // unquoted one up to a comma or the line end, without blanks around it.
+    // A blank line holds no field. Moves to the next line.
+    void InputLineFields(std::vector<LineField>& fields);
+    // The character (from 1) of its line that stands at text offset `at`,
+    // counting a character of several bytes once.
+    int CharacterAt(std::size_t at) const;
 
     // What is left of the text from the current position.
     std::size_t BytesLeft() const { return text_.size() - pos_; }

@@ -192,9 +192,9 @@ TEST_F(AttributeFilesTest, ReadFailuresLeaveTheAttributes) {
         // Counts must be numbers the file can back.
         {" 1, x,\"V\"\r\n 1, x,\"Numerical\"\r\n 1, x,\"\"\r\n", "Error reading initial section of attributes file."},
         {" 1, 32767,\"V\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"\"\r\n", "Error reading initial section of attributes file."},
-        // A value beyond double range fails after every attribute was read: the held ones stay.
+        // A value beyond double range is refused on its line.
         {" 1, 1,\"V\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"\"\r\n 1, 1001, 1e309\r\n",
-         "Error reading text file.  Please check filename or structure."},
+         "Line 4, character 11 of the attribute file "},
     };
     for (const auto& k : cases) {
         shown().clear();
@@ -203,6 +203,129 @@ TEST_F(AttributeFilesTest, ReadFailuresLeaveTheAttributes) {
         ASSERT_EQ(shown().size(), 1u);
         EXPECT_EQ(shown()[0].prompt.rfind(k.message, 0), 0u) << shown()[0].prompt;
         EXPECT_EQ(shown()[0].title, "ERROR: Attribute file");
+        EXPECT_EQ(All(), before);
+    }
+}
+
+// A value of a hand-written file comes back whole, from the file and again
+// from the file the next save writes, or the file is refused naming the
+// line and the character, and the attributes held stay as they were.
+TEST_F(AttributeFilesTest, ValuesComeBackWholeOrAreRefusedWhereRead) {
+    const std::string header = " 1, 3,\"Hab\", \"Vol\", \"Photo\"\r\n"
+                               " 1, 3,\"Level/group\", \"Numerical\", \"Picture filename\"\r\n"
+                               " 1, 3,\"\", \"\", \"\"\r\n";
+    const struct {
+        const char* name;
+        const char* values;  // of class 1410, after " 1, 1410," (character 10 on)
+        const char* read;    // Hab|Vol|Photo as read; "" when refused
+        int character = 0;   // of the refusal
+        const char* refusal = "";
+    } cases[] = {
+        {"QuoteInsideQuotes", "\"12\"pipe\",  .5, \"a.jpg\"", "12\"pipe|.5|a.jpg"},
+        {"CommaTabAndBlanksInside", "\" a, b\tc \",  1, \"my pics, 2.jpg\"", "a, b\tc|1|my pics, 2.jpg"},
+        {"QuoteInUnquotedTexts", "12\"pipe,  1, 3\" x.jpg", "12\"pipe|1|3\" x.jpg"},
+        {"QuoteEndingAText", "\"pipe 12\"\"  , 1, \"\"", "pipe 12\"|1|"},
+        {"QuoteFollowedByAComma", "\"a\", b\",  1, \"\"", "", 12,
+         "The line holds more than its 3 values: the double quote here is followed by a comma and so ends the "
+         "value of \"Hab\". A text in double quotes cannot hold a double quote followed by a comma."},
+        {"QuoteNeverClosed", "\"x\",  1, \"a.jpg", "", 19,
+         "The double quote that opens the value of \"Photo\" is never closed: no double quote after it is "
+         "followed by a comma or the end of the line."},
+        {"QuoteClosedOnlyByALaterValue", "\"12pipe,  1, \"a.jpg\"", "", 10,
+         "The line ends after 1 of its 3 values: the double quote here opens the value of \"Hab\" and is not "
+         "closed before the comma after it."},
+        {"TooFewValues", "\"x\",  1", "", 17, "The line ends after 2 of its 3 values."},
+        {"NumberHoldingAComma", "\"x\", \"1,5\", \"\"", "", 17,
+         "The value \"1,5\" of the numeric attribute \"Vol\" holds a comma, which no number holds."},
+        {"NumberHoldingALetter", "\"x\",  12a, \"\"", "", 18,
+         "The value \"12a\" of the numeric attribute \"Vol\" holds \"a\", which no number holds."},
+        {"NumberHoldingABlank", "\"x\", 1 5, \"\"", "", 16,
+         "The value \"1 5\" of the numeric attribute \"Vol\" holds a space, which no number holds."},
+        {"NumberHoldingATab", "\"x\", \"1\t5\", \"\"", "", 17,
+         "The value \"1\t5\" of the numeric attribute \"Vol\" holds a tab, which no number holds."},
+        {"NumberHoldingAQuote", "\"x\", \"1\"5\", \"\"", "", 17,
+         "The value \"1\"5\" of the numeric attribute \"Vol\" holds a double quote, which no number holds."},
+        {"NumberSplitByAComma", "\"x\", 1,5, \"\"", "", 20,
+         "The line holds more than its 3 values: another one begins here, after the value of \"Photo\"."},
+        {"NumberBeyondRange", "\"x\", 1e309, \"\"", "", 15,
+         "The value \"1e309\" of the numeric attribute \"Vol\" is beyond the range of numbers."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        project().AttrCategoricals()->Clear();
+        project().AttrNumerics()->Clear();
+        project().AttrText()->Clear();
+        project().AttrPictures()->Clear();
+        FourAttributes();
+        const std::string before = All();
+        shown().clear();
+        const std::string att = Write("hand.ATT", header + " 1, 1410," + k.values + "\r\n 1, 2410,\"y\", 2, \"\"\r\n");
+        ReadBulk(att);
+        if (*k.read == '\0') {
+            ASSERT_EQ(shown().size(), 1u);
+            EXPECT_EQ(shown()[0].title, "ERROR: Attribute file");
+            EXPECT_EQ(shown()[0].prompt, "Line 4, character " + std::to_string(k.character) +
+                                             " of the attribute file " + att + ":\n" + k.refusal +
+                                             "\n\nNothing was read from the file; please correct it.");
+            EXPECT_EQ(All(), before);
+            continue;
+        }
+        EXPECT_TRUE(shown().empty()) << shown()[0].prompt;
+        const auto first = [&](const std::shared_ptr<CAttrs>& set) {
+            const CAttValue& v = *set->Item(1)->Values().Item(1);
+            return set == project().AttrNumerics() ? textio::DoubleText(v.value()) : v.Text();
+        };
+        const auto read = [&] {
+            return first(project().AttrCategoricals()) + "|" + first(project().AttrNumerics()) + "|" +
+                   first(project().AttrPictures());
+        };
+        EXPECT_EQ(read(), k.read);
+        Save();
+        ReadBulk(Path("Proj.ATT"));
+        EXPECT_TRUE(shown().empty()) << shown()[0].prompt;
+        EXPECT_EQ(read(), k.read);
+    }
+}
+
+// A value that the reader would not give back is not written: the save
+// fails and leaves no file.
+TEST_F(AttributeFilesTest, ASaveWritesNoValueItsReaderWouldNotGiveBack) {
+    FourAttributes();
+    project().AttrCategoricals()->Item(1)->Values().Item(1)->Text("a\", b");
+    msgs().answers.push_back(mb::No);  // no descriptor file
+    bool ask = false;
+    std::string folder = dir.path().string();
+    EXPECT_EQ(SaveAttributeFile(ask, folder), AttributeFilesWrite::Failed);
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[1].prompt, "Error occurred while saving Attribute files.");
+    EXPECT_FALSE(std::filesystem::exists(dir / "Proj.ATT"));
+}
+
+// The names, kinds and units lines hold one field for each attribute.
+TEST_F(AttributeFilesTest, HeaderFieldsAreRefusedWhereRead) {
+    const struct {
+        const char* bytes;
+        const char* refusal;
+    } cases[] = {
+        {" 1, 2,\"Hab\", \"Vol\r\n 1, 2,\"class\", \"Numerical\"\r\n 1, 2,\"\", \"\"\r\n",
+         "Line 1, character 14 of the attribute file PATH:\nThe double quote that opens the name of attribute 2 is "
+         "never closed"},
+        {" 1, 2,\"Hab\", \"Vol\"\r\n 1, 2,\"class\", \"Numerical\", \"Text\"\r\n 1, 2,\"\", \"\"\r\n",
+         "Line 2, character 26 of the attribute file PATH:\nThe line holds more than its 2 kinds: the double quote "
+         "here is followed by a comma and so ends the kind of attribute 2."},
+        {" 1, 2,\"Hab\", \"Vol\"\r\n 1, 2,\"class\", \"Numerical\"\r\n 1, 2,\"\"\r\n 1, 1410, \"x\", 1\r\n",
+         "Line 3, character 9 of the attribute file PATH:\nThe line ends after 1 of its 2 units."},
+    };
+    FourAttributes();
+    const std::string before = All();
+    for (const auto& k : cases) {
+        shown().clear();
+        const std::string att = Write("hand.ATT", k.bytes);
+        ReadBulk(att);
+        ASSERT_EQ(shown().size(), 1u);
+        std::string refusal = k.refusal;
+        refusal.replace(refusal.find("PATH"), 4, att);
+        EXPECT_EQ(shown()[0].prompt.rfind(refusal, 0), 0u) << shown()[0].prompt;
         EXPECT_EQ(All(), before);
     }
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/kelvo_error.h"
 #include "support/test_support.h"
@@ -432,6 +434,74 @@ TEST(FieldInput, ValuesOfNumberAndBooleanFields) {
     EXPECT_FALSE(r.InputBool());
     EXPECT_EQ(r.InputNumber(), 4);
     EXPECT_TRUE(r.Eof());
+}
+
+// Each field as [text] with q when quoted, ! when its quote never closes,
+// and @ the character where it starts.
+std::string DescribeLine(TextReader& r) {
+    std::vector<LineField> fields;
+    r.InputLineFields(fields);
+    std::string s;
+    for (const LineField& f : fields)
+        s += "[" + f.text + "]" + (f.quoted ? "q" : "") + (f.closed ? "" : "!") + "@" +
+             std::to_string(r.CharacterAt(f.at)) + " ";
+    return s;
+}
+
+TEST(LineFields, AQuotedFieldEndsAtAQuoteBeforeACommaOrTheLineEnd) {
+    const struct {
+        const char* line;
+        const char* fields;
+    } cases[] = {
+        {" 1, 1100,\"12\"pipe\",  .5", "[1]@2 [1100]@5 [12\"pipe]q@10 [.5]@22 "},
+        {"\"a, b\t c\" , \"\"", "[a, b\t c]q@1 []q@13 "},
+        {"\"x\" y\", z", "[x\" y]q@1 [z]@9 "},
+        {"\"ends in a quote\"\"", "[ends in a quote\"]q@1 "},
+        {"\"\"\"", "[\"]q@1 "},
+        {"a, \"never closed, b", "[a]@1 [never closed, b]q!@4 "},
+        {"\"ab\"cd, .5", "[ab\"cd, .5]q!@1 "},
+        {"12\"pipe , x", "[12\"pipe]@1 [x]@11 "},
+        {" 1, 0,", "[1]@2 [0]@5 []@7 "},
+        {"a,,b", "[a]@1 []@3 [b]@4 "},
+        {"   ", ""},
+        {"\xC3\xA9t\xC3\xA9, \"x", "[\xC3\xA9t\xC3\xA9]@1 [x]q!@6 "},
+    };
+    for (const auto& k : cases) {
+        TextReader r(std::string(k.line) + "\r\nnext");
+        EXPECT_EQ(DescribeLine(r), k.fields) << k.line;
+        EXPECT_EQ(r.LineNumber(), 1);
+        EXPECT_EQ(r.LineInput(), "next") << k.line;
+    }
+}
+
+// What a writer may put in quotes: exactly the texts the reader gives back.
+TEST(LineFields, AQuotedTextComesBackWholeWhenItIsCarried) {
+    const struct {
+        const char* text;
+        bool carried;
+    } cases[] = {
+        {"12\"pipe", true}, {"a, b\t c", true}, {"ends in a quote\"", true}, {"\"", true}, {"\"starts", true},
+        {"a\" b", true},    {"a\", b", false},  {"a\" \t,b", false},         {"two\r\nlines", false},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(QuotedFieldCarries(k.text), k.carried) << k.text;
+        if (!k.carried) continue;
+        TextReader r(std::string("\"") + k.text + "\", x\r\n");
+        std::vector<LineField> fields;
+        r.InputLineFields(fields);
+        ASSERT_EQ(fields.size(), 2u) << k.text;
+        EXPECT_EQ(fields[0].text, k.text);
+    }
+}
+
+TEST(LineFields, LinesFollowEachOtherAndThePastEndIsAnError) {
+    TextReader r("\xEF\xBB\xBF\"a\"\n\nb,\"c\"\r");
+    EXPECT_EQ(DescribeLine(r), "[a]q@1 ");
+    EXPECT_EQ(DescribeLine(r), "");
+    EXPECT_EQ(DescribeLine(r), "[b]@1 [c]q@3 ");
+    EXPECT_EQ(r.LineNumber(), 3);
+    EXPECT_TRUE(r.Eof());
+    EXPECT_EQ(ErrorNumberOf([&] { DescribeLine(r); }), kelvo_err::InputPastEnd);
 }
 
 TEST(TextReaderFile, ReadsFilesAndReportsMissingOnes) {

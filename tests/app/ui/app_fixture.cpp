@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/MainWindowWiring.h"
+#include "attributes/CAttrs.h"
 #include "core/CSession.h"
 #include "core/CommandGate.h"
 #include "core/ProjectWindowRegistry.h"
@@ -28,6 +29,7 @@
 #include "graphs/IntervalMeans.h"
 #include "sim/landscape_multipliers.h"
 #include "sim/sim_state.h"
+#include "store/CProject.h"
 #include "store/StoredOutput.h"
 #include "run/ui/frmBatchRun.h"
 #include "store/ui/frmOpenProject.h"
@@ -234,6 +236,34 @@ void KelvoApp::SaveAs(const QString& name) {
 }
 
 void KelvoApp::Save() { Menu("MenuSave"); }
+
+void KelvoApp::ImportAttributes(const char* name, const std::string& text, int answer) {
+    const std::filesystem::path att = dir / name;
+    WriteFileBytes(att, text);
+    host.files.answers = {att.string()};
+    host.messages.answers = {answer};
+    Menu("MenuFileImportAttrs");
+    host.messages.answers.clear();
+    ASSERT_TRUE(host.files.answers.empty()) << Shown();
+}
+
+std::string FileAttributes() {
+    std::string all;
+    const CProject& p = *gProject();
+    for (const auto* set :
+         {p.AttrCategoricals().get(), p.AttrNumerics().get(), p.AttrText().get(), p.AttrPictures().get()}) {
+        const bool numbers = set == p.AttrNumerics().get();
+        for (const auto& a : *set) {
+            all += a->Name() + " (" + a->Units() + "):";
+            for (const auto& v : a->Values()) {
+                const std::string value = numbers ? QString::number(v->value()).toStdString() : v->Text();
+                if (!value.empty() && value != "0") all += " " + std::to_string(v->StateClassID()) + "=" + value;
+            }
+            all += "\n";
+        }
+    }
+    return all;
+}
 
 void KelvoApp::CloseProject() { Menu("MenuFileCloseProject"); }
 

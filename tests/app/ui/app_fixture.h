@@ -35,6 +35,10 @@ struct AttributeEditorParts {
 };
 AttributeEditorParts AttributeEditorOf(QWidget* window);
 
+// The project's file attributes: names, units and every value (the number
+// of a numeric one, the text of the others) that is not empty or 0.
+std::string FileAttributes();
+
 // The example's scenario with two region blocks, "Valley" and "Hills".
 std::string TwoRegionExampleScenario();
 
@@ -121,6 +125,10 @@ protected:
     // The project named open and unmodified on the fixture's database,
     // whatever was open before (unsaved changes given up).
     void BackTo(const QString& name);
+    // File > Import > Attributes of a file written into dir under this name;
+    // answer is the reply to the question about the attributes already held,
+    // if asked.
+    void ImportAttributes(const char* name, const std::string& text, int answer = mb::Yes);
     // Run > Batch Run over the one project named; Cancel in the list for none.
     void ChooseInBatch(const char* project);
 

@@ -62,6 +62,7 @@ public:
     using KelvoApp::dir;
     using KelvoApp::EditClass;
     using KelvoApp::host;
+    using KelvoApp::ImportAttributes;
     using KelvoApp::Menu;
     using KelvoApp::NewClass;
     using KelvoApp::NewExampleModel;
@@ -72,28 +73,17 @@ public:
     using KelvoApp::SaveAs;
     using KelvoApp::Shown;
 
-    // File > Import > Attributes of a file written here; answer is the
-    // reply to the question about the attributes already held, if asked.
-    void Import(const char* name, const std::string& text, int answer = mb::Yes) {
-        const fs::path att = dir / name;
-        WriteFileBytes(att, text);
-        host.files.answers = {att.string()};
-        host.messages.answers = {answer};
-        Menu("MenuFileImportAttrs");
-        host.messages.answers.clear();
-        ASSERT_TRUE(host.files.answers.empty()) << Shown();
-    }
     void ImportNumeric() {
-        Import("vol.ATT", " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n"
-                          " 1, 1100,  12.5\r\n 1, 1200,  3\r\n 1, 2300,  40\r\n 1, 3300,  250\r\n");
+        ImportAttributes("vol.ATT", " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n"
+                                    " 1, 1100,  12.5\r\n 1, 1200,  3\r\n 1, 2300,  40\r\n 1, 3300,  250\r\n");
     }
     // A text attribute whose descriptor file holds texts for 1100 and 3300.
     void ImportText() {
         const fs::path des = dir / "notes.DES";
         WriteFileBytes(des, " 1, 1100 1 \r\n\"grass text\"\r\n 1, 3300 1 \r\n\"pine text\"\r\n");
         const std::string d = des.string();
-        Import("notes.ATT", " 1, 1,\"Notes\"\r\n 1, 1,\"Text filename\"\r\n 1, 1,\"\"\r\n 1, 1100,\"" + d +
-                                "\"\r\n 1, 1200,\"\"\r\n 1, 2300,\"\"\r\n 1, 3300,\"" + d + "\"\r\n");
+        ImportAttributes("notes.ATT", " 1, 1,\"Notes\"\r\n 1, 1,\"Text filename\"\r\n 1, 1,\"\"\r\n 1, 1100,\"" + d +
+                                          "\"\r\n 1, 1200,\"\"\r\n 1, 2300,\"\"\r\n 1, 3300,\"" + d + "\"\r\n");
     }
 
     void InRunSettings(const std::function<void(frmRunSettings&)>& work) {
@@ -173,26 +163,6 @@ public:
             if (m.prompt.starts_with(kDescriptorQuestion)) asked += "descriptors;";
         return asked;
     }
-
-    // The project's file attributes: names, units and every value (the
-    // number of a numeric one, the text of the others).
-    static std::string Attributes() {
-        std::string all;
-        const CProject& p = *gProject();
-        for (const auto* set : {p.AttrCategoricals().get(), p.AttrNumerics().get(), p.AttrText().get(),
-                                p.AttrPictures().get()}) {
-            const bool numbers = set == p.AttrNumerics().get();
-            for (const auto& a : *set) {
-                all += a->Name() + " (" + a->Units() + "):";
-                for (const auto& v : a->Values()) {
-                    const std::string value = numbers ? QString::number(v->value()).toStdString() : v->Text();
-                    if (!value.empty() && value != "0") all += " " + std::to_string(v->StateClassID()) + "=" + value;
-                }
-                all += "\n";
-            }
-        }
-        return all;
-    }
 };
 
 struct Road {
@@ -208,8 +178,8 @@ const Road kRoads[] = {
     // The pathway file's own codes are known only until the program ends.
     {"ImportedByThePathwayFilesCodes",
      [](AttributeFileAsks& t) {
-         t.Import("pvt.ATT", " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n"
-                             " 1, 1001,  12.5\r\n 1, 2001,  3\r\n 1, 3002,  40\r\n 1, 3003,  250\r\n");
+         t.ImportAttributes("pvt.ATT", " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n"
+                                       " 1, 1001,  12.5\r\n 1, 2001,  3\r\n 1, 3002,  40\r\n 1, 3003,  250\r\n");
          ASSERT_EQ(gProject()->AttrNumerics()->Count(), 1);
      },
      true},
@@ -217,7 +187,8 @@ const Road kRoads[] = {
     {"ImportedBesideThoseHeld",
      [](AttributeFileAsks& t) {
          t.ImportNumeric();
-         t.Import("cat.ATT", " 1, 1,\"Soil\"\r\n 1, 1,\"Level/group\"\r\n 1, 1,\"\"\r\n 1, 1100,\"Sand\"\r\n", mb::No);
+         t.ImportAttributes("cat.ATT", " 1, 1,\"Soil\"\r\n 1, 1,\"Level/group\"\r\n 1, 1,\"\"\r\n 1, 1100,\"Sand\"\r\n",
+                            mb::No);
      },
      true},
     {"NumericEditorValueTyped",
@@ -266,15 +237,15 @@ const Road kRoads[] = {
      [](AttributeFileAsks& t) {
          t.NewClass(QStringLiteral("SHR"), QStringLiteral("Mid"));
          ASSERT_EQ(model().gClassExists(5), 1) << t.Shown();
-         t.Import("e.ATT", " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n"
-                           " 1, 1100,  12.5\r\n 1, 2200,  9\r\n");
+         t.ImportAttributes("e.ATT", " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n"
+                                     " 1, 1100,  12.5\r\n 1, 2200,  9\r\n");
          t.host.messages.inputs = {std::string("E")};
          t.host.messages.answers = {mb::Yes};
          t.Menu("MenuDelete");
          ASSERT_EQ(model().gClassExists(5), 0) << t.Shown();
          t.NewClass(QStringLiteral("PIN"), QStringLiteral("Early"));
          ASSERT_EQ(model().gClassExists(5), 1) << t.Shown();
-         EXPECT_EQ(AttributeFileAsks::Attributes(), "Vol (m3): 1=12.5\n");
+         EXPECT_EQ(FileAttributes(), "Vol (m3): 1=12.5\n");
      },
      true},
     {"SavedThenSavedAgain",
@@ -340,7 +311,7 @@ TEST_F(AttributeFileAsks, OnlyAChangeMakesTheNextSaveWriteTheAttributeFile) {
         road.work(*this);
         if (HasFatalFailure()) return;
         const bool text = gProject()->AttrText()->Count() > 0;
-        const std::string held = Attributes();
+        const std::string held = FileAttributes();
 
         PlainSave();
         const std::string asks = std::string(kSaveAttributeFile) + ";" + (text ? "Save Descriptor Text As;descriptors;" : "");
@@ -354,7 +325,7 @@ TEST_F(AttributeFileAsks, OnlyAChangeMakesTheNextSaveWriteTheAttributeFile) {
         Reopen();
         ASSERT_EQ(model().gProjectName, projectName.toStdString()) << Shown();
         EXPECT_EQ(Complaints(), "");
-        EXPECT_EQ(Attributes(), held);
+        EXPECT_EQ(FileAttributes(), held);
         PlainSave();
         EXPECT_EQ(Asked(), "") << "save after the reopen";
         host.files.answers.clear();
@@ -454,9 +425,9 @@ public:
         NewExampleModel();
         const std::string des = (dir / "alpha.DES").string();
         WriteFileBytes(des, " 1, 1100 1 \r\n\"grass text\"\r\n 1, 3300 1 \r\n\"pine text\"\r\n");
-        Import("alpha.ATT", " 1, 2,\"Vol\", \"Notes\"\r\n 1, 2,\"Numerical\", \"Text filename\"\r\n 1, 2,\"m3\", \"\"\r\n"
-                            " 1, 1100,  12.5, \"" + des + "\"\r\n 1, 1200,  3, \"\"\r\n 1, 2300,  40, \"\"\r\n"
-                            " 1, 3300,  250, \"" + des + "\"\r\n");
+        ImportAttributes("alpha.ATT", " 1, 2,\"Vol\", \"Notes\"\r\n 1, 2,\"Numerical\", \"Text filename\"\r\n 1, 2,\"m3\", \"\"\r\n"
+                                      " 1, 1100,  12.5, \"" + des + "\"\r\n 1, 1200,  3, \"\"\r\n 1, 2300,  40, \"\"\r\n"
+                                      " 1, 3300,  250, \"" + des + "\"\r\n");
         host.files.requests.clear();
         host.messages.shown.clear();
         SaveAs(QStringLiteral("Alpha"));
@@ -508,11 +479,11 @@ TEST_P(SaveWaysOut, LeaveTheProjectAsItWasUnlessTheFilesHoldAll) {
     const WayOut& w = GetParam();
     Alpha();
     if (HasFatalFailure()) return;
-    const std::string before = Attributes();
+    const std::string before = FileAttributes();
     TypeVolForEveryClass();
-    const std::string typedValues = Attributes();
+    const std::string typedValues = FileAttributes();
     TypeClassText("1200", QStringLiteral("shrub text"));
-    const std::string allTyped = Attributes();
+    const std::string allTyped = FileAttributes();
     ASSERT_NE(typedValues, allTyped);
     WriteFileBytes(dir / "plain", "a file where a folder is looked for");
 
@@ -574,7 +545,7 @@ TEST_P(SaveWaysOut, LeaveTheProjectAsItWasUnlessTheFilesHoldAll) {
     OpenProject(QStringLiteral("Alpha"));
     ASSERT_EQ(model().gProjectName, "Alpha") << Shown();
     EXPECT_EQ(Complaints(), "");
-    EXPECT_EQ(Attributes(), w.opens == Shows::Before        ? before
+    EXPECT_EQ(FileAttributes(), w.opens == Shows::Before        ? before
                             : w.opens == Shows::TypedValues ? typedValues
                                                             : allTyped);
 }
@@ -723,7 +694,7 @@ TEST_P(TextsANoKeeps, EveryTextAFileHoldsComesBackAndTheQuestionNamesTheRest) {
     std::string att = " 1, 1,\"Notes\"\r\n 1, 1,\"Text filename\"\r\n 1, 1,\"\"\r\n";
     for (const auto& [name, records] : e.descriptors) WriteFileBytes(dir / name, records);
     for (const auto& [code, file] : e.named) att += std::string(" 1, ") + code + ",\"" + (dir / file).string() + "\"\r\n";
-    Import("notes.ATT", att);
+    ImportAttributes("notes.ATT", att);
     SaveAs(QStringLiteral("Alpha"));
     e.edit(*this);
     if (HasFatalFailure()) return;

@@ -105,6 +105,7 @@ public:
     using KelvoApp::OnAnyModal;
     using KelvoApp::OnModal;
     using KelvoApp::PickCoverAndStage;
+    using KelvoApp::ImportAttributes;
     using KelvoApp::Shown;
 
     void Example() {
@@ -245,17 +246,6 @@ public:
         });
     }
 
-    // File > Import > Attributes of a file written here, into a project
-    // that holds no file attribute.
-    void ImportAttributes(const std::string& text) {
-        const fs::path att = dir / "held.ATT";
-        WriteFileBytes(att, text);
-        host.files.answers = {att.string()};
-        Menu("MenuFileImportAttrs");
-        ASSERT_TRUE(host.files.answers.empty()) << Shown();
-        host.messages.shown.clear();
-    }
-
     // The road's export of the open project, then its import.
     void ExportAndImport(Road road) {
         const std::string n = std::to_string(++exports);
@@ -388,14 +378,14 @@ std::string DescriptorFile() {
 
 // A picture attribute whose classes have no picture yet.
 void PictureAttribute(NamesSurvive& t) {
-    t.ImportAttributes(" 1, 1,\"Photo\"\r\n 1, 1,\"Picture filename\"\r\n 1, 1,\"\"\r\n 1, 1100,\"\"\r\n");
+    t.ImportAttributes("held.ATT", " 1, 1,\"Photo\"\r\n 1, 1,\"Picture filename\"\r\n 1, 1,\"\"\r\n 1, 1100,\"\"\r\n");
 }
 
 // A text attribute whose descriptor file holds class 1100's text.
 void TextAttribute(NamesSurvive& t) {
     const fs::path des = t.dir / "notes.DES";
     WriteFileBytes(des, " 1, 1100 1 \r\n\"grass text\"\r\n");
-    t.ImportAttributes(" 1, 1,\"Notes\"\r\n 1, 1,\"Text filename\"\r\n 1, 1,\"\"\r\n 1, 1100,\"" + des.string() +
+    t.ImportAttributes("held.ATT", " 1, 1,\"Notes\"\r\n 1, 1,\"Text filename\"\r\n 1, 1,\"\"\r\n 1, 1100,\"" + des.string() +
                        "\"\r\n");
 }
 
