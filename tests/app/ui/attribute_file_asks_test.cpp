@@ -632,7 +632,7 @@ const TextEdit kTextEdits[] = {
      [](AttributeSaves& t) {
          t.Menu("MenuSave");
          ExportWithDescriptors(t, "e");
-         t.Import("vol.ATT", kVolume, mb::No);
+         t.ImportAttributes("vol.ATT", kVolume, mb::No);
      },
      "", "1100=grass text|1200=shrub text|", "1100=grass text|1200=shrub text|", ""},
     // The text left in no file is lost at the Open that follows (the note
@@ -641,7 +641,7 @@ const TextEdit kTextEdits[] = {
     {"CoverTypeEditedSavedOpenedThenExported", nullptr, {{"notes.DES", kGrassAndPine}},
      {{"1100", "notes.DES"}, {"3300", "notes.DES"}},
      [](AttributeSaves& t) {
-         t.Import("vol.ATT", kVolume, mb::No);
+         t.ImportAttributes("vol.ATT", kVolume, mb::No);
          EditCoverTypeOfA(t);
          t.host.files.answers = {(t.dir / "mid.ATT").string()};
          t.host.messages.answers = {mb::No};
