@@ -14,12 +14,14 @@
 #include "core/NameCharacters.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
+#include "core/model/RunSettings.h"
 #include "formats/PathwaySets.h"
 #include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/staged_files.h"
 #include "platform/textio.h"
+#include "sim/multiplier_files.h"
 #include "store/CProject.h"
 
 namespace {
@@ -567,9 +569,10 @@ void ReadDescriptorFile(const std::string& path, int k, AttributeRead& r) {
 // or empty, the one the user chooses instead; false when none is chosen.
 bool UsableDescriptorFile(std::string& file) {
     if (!FileUsable(file)) {
-        MsgBox(std::string("Attribute description file does not exist.") + LF + LF +
-                   "Choose another file or file location.",
-               mb::OKOnly, "Error");
+        ReportMultiplierFile(std::string("Attribute description file does not exist.") + LF + LF +
+                                 "Choose another file or file location.",
+                             mb::OKOnly, "Error", {"descriptor (.DES)", file},
+                             KelvoError(kelvo_err::FileNotFound, "ReadAttributeFile", "it is missing or empty"));
         FileDialogRequest req;
         req.filter = "Description files (*.Des)|*.DES|Text files (*.Txt)|*.TXT|All files (*.*)|*.*";
         req.title = "Open Description or Text File";
@@ -601,7 +604,14 @@ bool ReadDescriptorFiles(AttributeRead& r, bool& replaced) {
                 continue;
             }
             const std::string named = *file;
-            if (!UsableDescriptorFile(*file)) return false;
+            if (!UsableDescriptorFile(*file)) {
+                // A load reads the rest of the project and keeps the file
+                // named, so that the next load reads it once it is back; a
+                // batch does not run the project without it.
+                if (!m.gBulkLoad || runSettings().gBatchRunning) return false;
+                read[named] = named;
+                continue;
+            }
             replaced = replaced || *file != named;
             const bool readBefore = read.contains(*file);
             read[named] = *file;
@@ -889,13 +899,15 @@ bool ReadAttributeFile() {
         return false;
     } catch (const KelvoError& e) {
         std::string message;
+        int line = -1;  // the file's own failure, not the opening's
         if (stage == ReadStage::Open)
             message = kInitialSectionError;
         else if (stage == ReadStage::Closed)
             message = "Error reading text file.  Please check filename or structure.";
         else if (e.number == kelvo_err::FileNotFound)
             message = "Attribute file not found: " + path;
-        MsgBox(message, mb::Exclamation, kReadTitle);
+        if (stage == ReadStage::BeforeOpen) line = 0;
+        ReportMultiplierFile(message, mb::Exclamation, kReadTitle, {"attribute (.ATT)", path, line}, e);
         return false;
     }
     textFileHooks().SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, false);
