@@ -15,12 +15,14 @@
 #include "core/NameCharacters.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
+#include "core/model/RunSettings.h"
 #include "formats/PathwaySets.h"
 #include "core/TextFileContext.h"
 #include "platform/host.h"
 #include "platform/kelvo_error.h"
 #include "platform/staged_files.h"
 #include "platform/textio.h"
+#include "sim/multiplier_files.h"
 #include "store/CProject.h"
 
 namespace {
@@ -662,9 +664,10 @@ DescriptorPlan WritePlan(const Layout& l, int k, const std::string& path) {
 // or empty, the one the user chooses instead; false when none is chosen.
 bool UsableDescriptorFile(std::string& file) {
     if (!FileUsable(file)) {
-        MsgBox(std::string("Attribute description file does not exist.") + LF + LF +
-                   "Choose another file or file location.",
-               mb::OKOnly, "Error");
+        ReportMultiplierFile(std::string("Attribute description file does not exist.") + LF + LF +
+                                 "Choose another file or file location.",
+                             mb::OKOnly, "Error", {"descriptor (.DES)", file},
+                             KelvoError(kelvo_err::FileNotFound, "ReadAttributeFile", "it is missing or empty"));
         FileDialogRequest req;
         req.filter = "Description files (*.Des)|*.DES|Text files (*.Txt)|*.TXT|All files (*.*)|*.*";
         req.title = "Open Description or Text File";
@@ -690,14 +693,23 @@ bool ReadDescriptorFiles(AttributeRead& r, bool& replaced) {
         if (r.attrs[static_cast<std::size_t>(k)].kind != TextFile) continue;
         std::map<std::string, std::string> chosen;  // name in the file -> file read
         std::map<std::string, DescriptorTexts> read;
+        std::set<std::string> skipped;  // missing, and no file chosen in its place
         for (int c = 1; c <= classes; ++c) {
             std::string* file = r.Value(c, k);
             if (!file || file->empty()) continue;
+            if (skipped.contains(*file)) continue;
             if (const auto done = chosen.find(*file); done != chosen.end()) {
                 *file = done->second;
             } else {
                 const std::string named = *file;
-                if (!UsableDescriptorFile(*file)) return false;
+                if (!UsableDescriptorFile(*file)) {
+                    // A load reads the rest of the project and keeps the
+                    // file named, so that the next load reads it once it is
+                    // back; a batch does not run the project without it.
+                    if (!m.gBulkLoad || runSettings().gBatchRunning) return false;
+                    skipped.insert(named);
+                    continue;
+                }
                 replaced = replaced || *file != named;
                 chosen[named] = *file;
                 chosen[*file] = *file;
@@ -1008,17 +1020,22 @@ bool ReadAttributeFile() {
         WarnDuplicates(*project.AttrCategoricals(), "Categorical");
         WarnDuplicates(*project.AttrNumerics(), "Numeric");
     } catch (const AttrReadFailure& f) {
-        MsgBox(f.message, mb::Exclamation, kReadTitle);
+        // A value refused where it is read ends a batch's project as any
+        // other file it cannot read.
+        ReportMultiplierFile(f.message, mb::Exclamation, kReadTitle, {"attribute (.ATT)", path, -1},
+                             KelvoError(kelvo_err::TypeMismatch, "ReadAttributeFile", f.message));
         return false;
     } catch (const KelvoError& e) {
         std::string message;
+        int line = -1;  // the file's own failure, not the opening's
         if (stage == ReadStage::Open)
             message = kInitialSectionError;
         else if (stage == ReadStage::Closed)
             message = "Error reading text file.  Please check filename or structure.";
         else if (e.number == kelvo_err::FileNotFound)
             message = "Attribute file not found: " + path;
-        MsgBox(message, mb::Exclamation, kReadTitle);
+        if (stage == ReadStage::BeforeOpen) line = 0;
+        ReportMultiplierFile(message, mb::Exclamation, kReadTitle, {"attribute (.ATT)", path, line}, e);
         return false;
     }
     textFileHooks().SetMenuEnabled(m.gProjectID != 0, m.gResultsValid, false);

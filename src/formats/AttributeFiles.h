@@ -45,6 +45,9 @@ private:
 // collections change only after the whole file and its descriptor files
 // were read; problems are shown under "ERROR: Attribute file"; an import
 // of a file of no attribute is refused. Returns true when read.
+// A project load in the windows reads the rest without a descriptor file
+// that is missing and not chosen in its place, which the classes go on
+// naming.
 bool ReadAttributeFile();
 
 // File > Export > "&Attributes..." (refused, writing nothing, when the

@@ -214,14 +214,16 @@ void ReadMultiplierFile(MArray<float, 2>& Mults, MArray<float, 2>& GroupLimits, 
         ReadFile(path, GroupLimits, r, lineNumber);
     } catch (const KelvoError& e) {
         Ok = false;
+        if (m.gBulkLoad) m.gMultFileUnread = true;
         ReportMultiplierFile("Error occurred while reading and processing line " + std::to_string(lineNumber) +
                                  "\n of the file: " + path + "\r\n" + e.description + " (" +
                                  std::to_string(e.number) + ")",
                              mb::OKOnly, "ERROR", {"transition multiplier (.mlt)", path, lineNumber}, e);
         return;
     }
-    // A file refused is not the project's: the next load would refuse it again.
+    // A file chosen becomes the project's only once it is read.
     m.gMultFileName = path;
+    m.gMultFileUnread = false;
     if (r.hasIntervals) {
         m.gNumIntervals = r.numIntervals;
         m.gIntervalStarts = std::move(r.intervalStarts);
@@ -248,11 +250,10 @@ void MenuFileImportMultsTransition_Click() {
 }
 
 void ReadNamedAttributeFile() {
-    if (!ReadAttributeFile()) model().gAttFileName.clear();
+    MultiplierFileOutcome([] { return ReadAttributeFile(); });
 }
 
 void ReadNamedMultiplierFile() {
-    // The outcome drops the name of a file refused while bulk loading.
     MultiplierFileOutcome([] {
         Model& m = model();
         bool ok = false;

@@ -28,8 +28,8 @@ void ReadMultiplierFile(MArray<float, 2>& Mults, MArray<float, 2>& GroupLimits, 
 
 // The attribute file and the transition multiplier file a project names,
 // read while bulk loading (the project load and the project file import).
-// A file its reader refuses is not the project's any more: the project
-// names it no longer, so that no save or export writes its name again.
+// A file that cannot be read is said so by its reader and stays named; in a
+// batch it ends the project (MultiplierFileOutcome).
 void ReadNamedAttributeFile();
 void ReadNamedMultiplierFile();
 

@@ -30,6 +30,7 @@
 #include "platform/staged_files.h"
 #include "platform/textio.h"
 #include "platform/textio_routines.h"
+#include "sim/multiplier_files.h"
 #include "core/StatusPanels.h"
 #include "store/CProject.h"
 #include "store/ProjectFiles.h"
@@ -306,6 +307,10 @@ void ApplySettings(const ProjectFileSettings& k) {
         }
     }
 
+    // The project file makes a new project: a file it names that cannot be
+    // read does not become that project's (unlike a load, which keeps every
+    // name the stored project has).
+    RefusedFiles refused;
     if (!m.gAttFileName.empty()) ReadNamedAttributeFile();
 
     ProjectFileReaders& readers = projectFileReaders();
@@ -317,6 +322,15 @@ void ApplySettings(const ProjectFileSettings& k) {
     if (!m.gProjectFiles(9).empty() || !m.gProjectFiles(10).empty()) call(readers.feedbackFiles);
     if (!m.gMultFileName.empty()) ReadNamedMultiplierFile();
     call(readers.annualFiles);
+    for (const std::string& path : refused.Paths()) {
+        for (int slot = 1; slot <= m.gProjectFiles.UBound(); ++slot)
+            if (m.gProjectFiles(slot) == path) m.gProjectFiles(slot).clear();
+        if (m.gMultFileName == path) {
+            m.gMultFileName.clear();
+            m.gMultFileUnread = false;
+        }
+        if (m.gAttFileName == path) m.gAttFileName.clear();
+    }
 
     ShowImportedProject();
 }

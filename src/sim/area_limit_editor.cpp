@@ -159,6 +159,9 @@ bool CAreaLimitEditor::cmdOK() {
     }
 
     statusStrip().SetModified(true);
+    // The user's own limits: a save stores them (and the multipliers held
+    // with them) in place of a multiplier file the load could not read.
+    m.gMultFileUnread = false;
 
     const int R = m.gNumRegions;
     for (int idx = 1; idx <= m.gNumTransTypes; ++idx) {

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "core/TextFileContext.h"
-#include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 #include "platform/host.h"
 
@@ -20,13 +19,9 @@ std::string& lastRefused() {
     return path;
 }
 
-// A file the project names that its reader refused is not the project's any
-// more: no save or export names it again, so that it is not refused again.
-void ForgetRefusedFile(const std::string& path) {
-    Model& m = model();
-    for (int slot = 1; slot <= m.gProjectFiles.UBound(); ++slot)
-        if (m.gProjectFiles(slot) == path) m.gProjectFiles(slot).clear();
-    if (m.gMultFileName == path) m.gMultFileName.clear();
+RefusedFiles*& noting() {
+    static RefusedFiles* refused = nullptr;
+    return refused;
 }
 
 std::string Where(const MultiplierFilePlace& place, const KelvoError& cause) {
@@ -54,9 +49,12 @@ void MultiplierFileOutcome(const std::function<bool()>& read) {
     } forget;
     const bool ok = read();
     if (ok || !lastFailure()) return;
-    // Read while loading a project or a project file: the project named it.
-    if (model().gBulkLoad && !lastRefused().empty()) ForgetRefusedFile(lastRefused());
+    if (noting() && !lastRefused().empty()) noting()->paths_.push_back(lastRefused());
     if (!runSettings().gBatchRunning) return;
     const MultiplierFileFailure failure = *lastFailure();
     throw failure;
 }
+
+RefusedFiles::RefusedFiles() : outer_(noting()) { noting() = this; }
+
+RefusedFiles::~RefusedFiles() { noting() = outer_; }

@@ -1,13 +1,14 @@
 #pragma once
-// A multiplier file that a project names, read the same way in the windows
-// and in a batch: the reader shows its messages as it goes (a batch's host
-// writes them to standard error) and makes its own retries. Only the final
-// outcome decides: a read that ends in failure leaves the windows as the
-// reader left them, and in a batch it ends the project, which is neither
-// run on without the file nor saved.
+// A multiplier file (or the attribute file) that a project names, read the
+// same way in the windows and in a batch: the reader shows its messages as
+// it goes (a batch's host writes them to standard error) and makes its own
+// retries. Only the final outcome decides: a read that ends in failure
+// leaves the windows as the reader left them, and in a batch it ends the
+// project, which is neither run on without the file nor saved.
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/kelvo_error.h"
 
@@ -36,4 +37,23 @@ void ReportMultiplierFile(const std::string& shown, int style, const std::string
 // and takes its final outcome. In a batch a failure raises a
 // MultiplierFileFailure naming the file, the line and the cause last
 // reported; a false without a report (a cancelled dialog) is no failure.
+// The windows go on without the file, which the project still names: a load
+// changes no name, so that the file mended or put back is read again.
 void MultiplierFileOutcome(const std::function<bool()>& read);
+
+// The files whose read ended in failure while it lives, for a command that
+// gives up the names of the files it could not read (a project file import,
+// which makes a new project of what it read).
+class RefusedFiles {
+public:
+    RefusedFiles();
+    ~RefusedFiles();
+    RefusedFiles(const RefusedFiles&) = delete;
+    RefusedFiles& operator=(const RefusedFiles&) = delete;
+    const std::vector<std::string>& Paths() const { return paths_; }
+
+private:
+    friend void MultiplierFileOutcome(const std::function<bool()>& read);
+    RefusedFiles* outer_;
+    std::vector<std::string> paths_;
+};

@@ -343,6 +343,7 @@ void LoadBody(int32_t projectID, LoadReading& reading) {
     if (!m.gProjectFiles.at(6).empty()) textFileHooks().OpenLandscapeMultipliers();
     if (!m.gProjectFiles.at(8).empty()) Call(files.trendFile);
     if (!m.gProjectFiles.at(9).empty() || !m.gProjectFiles.at(10).empty()) Call(files.feedbackFiles);
+    m.gMultFileUnread = false;
     if (!m.gMultFileName.empty()) Call(files.multiplierFile);
     LoadAreaLimitsByType();
     LoadAreaLimitsByGroup();

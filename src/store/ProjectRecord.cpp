@@ -104,8 +104,9 @@ bool UpdateProjectRecord(const CDetailedOutput& d) {
     const DbValue &batchSequence = texts[0], &disabled = texts[1], &multOptions = texts[2], &gOptions = texts[3],
                   &meanTimeInt = texts[4], &gTimeInt = texts[5];
 
-    // From this save on the stored multiplier rows stand for the .mlt file.
-    m.gMultFileName.clear();
+    // From this save on the stored multiplier rows stand for the .mlt file,
+    // unless it could not be read: then only the file holds them.
+    if (!m.gMultFileUnread) m.gMultFileName.clear();
 
     auto file = [&](int slot) -> DbValue { return m.gProjectFiles.at(slot); };
     std::vector<DbValue> values = {

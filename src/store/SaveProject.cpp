@@ -69,9 +69,11 @@ void SaveBody(bool isNew) {
     SavePVTToDB(isNew);
     SaveInitialConditionsToDB(kept);
     SaveTSDGroupsToDB();
-    SaveAreaLimitsByType();
+    // The multipliers of a .mlt the load could not read are in that file
+    // alone: the model's would take their place at the next load.
+    if (!m.gMultFileUnread) SaveAreaLimitsByType();
     SaveAreaLimitsByGroup();
-    SaveTransitionMultipliers();
+    if (!m.gMultFileUnread) SaveTransitionMultipliers();
     SaveTemporalMultipliers();
     const CDetailedOutput noSettings;
     const CDetailedOutput& settings = project && project->detailedOutput() ? *project->detailedOutput() : noSettings;

@@ -200,8 +200,8 @@ TEST_F(LCFFileTest, CountsMustBeNumbersTheFileAndTheTypesCanBack) {
         ASSERT_FALSE(shown().empty());
         EXPECT_EQ(shown().back().prompt, "Error occurred while loading file " + path + "\r\n" + c.why);
         EXPECT_EQ(m.gLCFDefs(1, 1), Variant("kept"));
-        // Refused while bulk loading, it is the project's file no longer.
-        EXPECT_EQ(m.gProjectFiles(9), "");
+        // Refused while bulk loading, it is still the project's file.
+        EXPECT_EQ(m.gProjectFiles(9), path);
     }
 }
 

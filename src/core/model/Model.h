@@ -253,6 +253,9 @@ struct Model {
     I32 gPVTID = 0;
     bool gBulkLoad = false;           // a project is being loaded
     Str gMultFileName;                // transition multiplier file (.mlt) still to be read
+    // The project's .mlt could not be read: its multipliers are in that file
+    // only, and a save keeps naming it in place of storing the model's.
+    bool gMultFileUnread = false;
     Str gAttFileName;                 // attribute file (.ATT)
     MArray<I32, 1> gRegionIDs;        // (r) Region keys written by the last save
     // Initial conditions are set up (the "Init. Conds." status panel is on):

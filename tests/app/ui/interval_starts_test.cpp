@@ -258,9 +258,8 @@ const Road kRoads[] = {
          const std::string named = model().gMultFileName;
          t.Reopen();
          ASSERT_EQ(model().gProjectName, "Law") << t.Shown();
-         // Refused, the file is the project's no longer; all else stays.
-         EXPECT_EQ(model().gMultFileName, "");
-         t.expected.replace(t.expected.find(named), named.size(), "");
+         // Refused, the file is still the project's, as all else.
+         EXPECT_EQ(model().gMultFileName, named);
      },
      {"line 2\n", "law.mlt", kFileRefusal},
      Open::Same},

@@ -674,10 +674,10 @@ TEST_F(ProjectFileImport, AKeyMissingMeansNoneWhateverTheProjectBeforeHeld) {
     }
 }
 
-// A file that a project file or a stored project names, refused by its
-// reader, is not the project's: the new project, or the project opened,
-// names it no longer, so that neither the export of its file nor the next
-// project file proposes it again. The rest of the project comes in.
+// A file that a project file names, refused by its reader, is not the new
+// project's: it names it no longer, so that neither the export of its file
+// nor the next project file proposes it again. The rest of the project comes
+// in. A stored project keeps naming a file refused at its Open.
 TEST_F(ProjectFileImport, ARefusedNamedFileIsNotKept) {
     OpenSavanna();
     struct Refused {
@@ -734,7 +734,8 @@ TEST_F(ProjectFileImport, ARefusedNamedFileIsNotKept) {
         EXPECT_NE(r.named(), path);
     }
 
-    // A stored project whose attribute file is refused at Open.
+    // A stored project whose attribute file is refused at Open still names
+    // it, and so does the project file exported from it.
     const std::string att = (dir / "vol.ATT").string();
     WriteFileBytes(att, kAttributes);
     BackTo(QStringLiteral("Savanna"));
@@ -746,12 +747,12 @@ TEST_F(ProjectFileImport, ARefusedNamedFileIsNotKept) {
     CloseProject();
     OpenProject(QStringLiteral("Savanna"));
     EXPECT_NE(Complaints(), "") << "refused without a word";
-    EXPECT_EQ(model().gAttFileName, "");
+    EXPECT_EQ(model().gAttFileName, att);
     EXPECT_FALSE(statusStrip().Modified());
     host.files.answers = {(dir / "Opened.PRJ").string()};
     Menu("MenuFileExportProjectfiles");
     const std::string written = ReadFileBytes(dir / "Opened" / "Opened.PRJ");
-    EXPECT_NE(written.find("\r\nAtts: \r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\r\nAtts: " + att + "\r\n"), std::string::npos) << written;
 }
 
 }  // namespace
