@@ -7,6 +7,7 @@
 // other database names the file. Put back, the file is read at the next Open.
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
 #include "run/ui/frmRunSettings.h"
+#include "sim/ui/frmAreaLimit.h"
 #include "platform/textio.h"
 #include "store/CProject.h"
 #include "store/stored_project.h"
@@ -139,6 +141,15 @@ const Kind kKinds[] = {
      [](const std::string& path, bool missing) {
          return missing ? "Attribute file not found: " + path
                         : std::string("Error reading initial section of attributes file.");
+     },
+     [](NamedFiles& t) { t.Import("MenuFileImportAttrs", t.Write("vol.ATT", kVol)); },
+     NumericAttributes, "Vol 4;", ""},
+    // A value the file cannot carry is refused on its line.
+    {"AttributeValue", "vol.ATT", " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n 1, 1100,  12a\r\n",
+     "AttributesFilename", "vol.ATT", nullptr,
+     [](const std::string& path, bool missing) {
+         return missing ? "Attribute file not found: " + path
+                        : std::string("\"Vol\" holds \"a\", which no number holds.");
      },
      [](NamedFiles& t) { t.Import("MenuFileImportAttrs", t.Write("vol.ATT", kVol)); },
      NumericAttributes, "Vol 4;", ""},
@@ -342,6 +353,39 @@ TEST_P(NamedFiles, AreKeptByEveryLoadAndReadOnceBack) {
         EXPECT_EQ(k.held(), k.heldWhole);
     }
     EXPECT_FALSE(statusStrip().Modified());
+}
+
+// Limits the user types after an Open that could not read the project's
+// multiplier file are the user's own act: the save stores them, and the
+// multipliers held with them, in place of the file.
+TEST_F(NamedFiles, LimitsTypedAfterAMultiplierFileWasNotReadAreStored) {
+    NewExampleModel();
+    SaveAs("Alpha");
+    std::find_if(std::begin(kKinds), std::end(kKinds), [](const Kind& k) {
+        return std::string(k.name) == "TransitionMultiplierFile";
+    })->nameIt(*this);
+    CloseProject();
+    WriteFileBytes(File("fire.mlt"), "FIRE 1.5 \r\nGRAZ much \r\n");
+    OpenAlpha();
+    ASSERT_NE(Complaints().find(" of the file: " + File("fire.mlt").string()), std::string::npos) << Shown();
+    OnModal<frmRunSettings>([this](frmRunSettings& d) {
+        OnModal<frmAreaLimit>([](frmAreaLimit& w) {
+            ClickTab(w.tabAreaLim, 0);
+            const auto found = w.vsfTypeLim->findItems(QStringLiteral("Fire"), Qt::MatchExactly);
+            ASSERT_FALSE(found.isEmpty());
+            TypeIntoCell(w.vsfTypeLim, found.front()->row(), 1, QStringLiteral("10"));
+            TypeIntoCell(w.vsfTypeLim, found.front()->row(), 2, QStringLiteral("50"));
+            Click(w.cmdOK);
+        });
+        ClickTab(d.tabOptions, 2);
+        Click(d.cmdAreaLim);
+        Click(d.cmdOK);
+    });
+    Menu("MenuRunSettings");
+    ASSERT_TRUE(statusStrip().Modified()) << Shown();
+    Save();
+    EXPECT_EQ(stored::Select(dbPath, "SELECT AreaMin, AreaMax FROM AreaLimitByType"), "10.0|50.0|\n");
+    EXPECT_EQ(Stored(dbPath, "PTMultiplierFilename"), "|\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, NamedFiles, ::testing::ValuesIn(Cases()),
