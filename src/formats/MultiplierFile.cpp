@@ -214,7 +214,7 @@ void ReadMultiplierFile(MArray<float, 2>& Mults, MArray<float, 2>& GroupLimits, 
         ReadFile(path, GroupLimits, r, lineNumber);
     } catch (const KelvoError& e) {
         Ok = false;
-        if (m.gBulkLoad) m.gMultFileUnread = true;
+        if (m.gBulkLoad) m.gMultFileUnread = {true, true, true};
         ReportMultiplierFile("Error occurred while reading and processing line " + std::to_string(lineNumber) +
                                  "\n of the file: " + path + "\r\n" + e.description + " (" +
                                  std::to_string(e.number) + ")",
@@ -223,7 +223,7 @@ void ReadMultiplierFile(MArray<float, 2>& Mults, MArray<float, 2>& GroupLimits, 
     }
     // A file chosen becomes the project's only once it is read.
     m.gMultFileName = path;
-    m.gMultFileUnread = false;
+    m.gMultFileUnread = {};
     if (r.hasIntervals) {
         m.gNumIntervals = r.numIntervals;
         m.gIntervalStarts = std::move(r.intervalStarts);

@@ -119,14 +119,14 @@ void SaveTransitionMultipliers() {
     }
 }
 
-void LoadAreaLimitsByType() {
+bool LoadAreaLimitsByType() {
     Model& m = model();
     Recordset rs = DbQuery("SELECT pt.ProbabilisticTransitionType, al.AreaMin, al.AreaMax"
                            " FROM AreaLimitByType al INNER JOIN ProbabilisticTransitionType pt"
                            "   ON al.ProbabilisticTransitionTypeID = pt.ProbabilisticTransitionTypeID"
                            " WHERE pt.ProjectID = ?",
                            {m.gProjectID});
-    if (rs.Eof()) return;
+    if (rs.Eof()) return false;
     rs.DescribeRows([](const Recordset& r) { return "The area limit of transition type " + r.Raw(0).AsText(); });
     const int R = m.gNumRegions;
     for (int t = 1; t <= m.gNumTransTypes; ++t) {
@@ -139,6 +139,7 @@ void LoadAreaLimitsByType() {
         m.gProbMult.at(R + 1, t) = rs.Fields(1).AsSingle();
         m.gProbMult.at(R + 2, t) = rs.Fields(2).AsSingle();
     }
+    return true;
 }
 
 void LoadAreaLimitsByGroup() {
@@ -193,7 +194,7 @@ void LoadAreaLimitsByGroup() {
     }
 }
 
-void LoadTransitionMultipliers() {
+bool LoadTransitionMultipliers() {
     Model& m = model();
     Recordset rs = DbQuery("SELECT pt.ProbabilisticTransitionType, rg.RegionNumber, ml.Multiplier"
                            " FROM ProbabilisticTransitionMultipliers ml"
@@ -202,7 +203,7 @@ void LoadTransitionMultipliers() {
                            " INNER JOIN Region rg ON ml.RegionID = rg.RegionID"
                            " WHERE pt.ProjectID = ?",
                            {m.gProjectID});
-    if (rs.Eof()) return;
+    if (rs.Eof()) return false;
     rs.DescribeRows([](const Recordset& r) {
         return "The multiplier of transition type " + r.Raw(0).AsText() + " in region number " + r.Raw(1).AsText();
     });
@@ -216,4 +217,5 @@ void LoadTransitionMultipliers() {
             throw KelvoError(kelvo_err::SubscriptOutOfRange, "LoadTransitionMultipliers", "Subscript out of range");
         m.gProbMult(r, t) = rs.Fields(2).AsSingle();
     }
+    return true;
 }

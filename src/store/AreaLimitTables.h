@@ -17,9 +17,10 @@ void SaveTransitionMultipliers();
 // Without stored rows the values already in memory stand, except that a
 // project without interval rows and without a multiplier file loads with no
 // intervals and no group limits.
-void LoadAreaLimitsByType();
+// The two return whether the project had stored rows.
+bool LoadAreaLimitsByType();
 // Starts stored falling are read in rising order, each interval with the
 // limits stored under its number; the change is noted for the caller
 // (LoadChangesMade).
 void LoadAreaLimitsByGroup();
-void LoadTransitionMultipliers();
+bool LoadTransitionMultipliers();

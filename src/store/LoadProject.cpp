@@ -343,11 +343,13 @@ void LoadBody(int32_t projectID, LoadReading& reading) {
     if (!m.gProjectFiles.at(6).empty()) textFileHooks().OpenLandscapeMultipliers();
     if (!m.gProjectFiles.at(8).empty()) Call(files.trendFile);
     if (!m.gProjectFiles.at(9).empty() || !m.gProjectFiles.at(10).empty()) Call(files.feedbackFiles);
-    m.gMultFileUnread = false;
+    m.gMultFileUnread = {};
     if (!m.gMultFileName.empty()) Call(files.multiplierFile);
-    LoadAreaLimitsByType();
+    // Stored rows take the place of the file's values at every load: a save
+    // writes them back whether or not the file could be read.
+    if (LoadAreaLimitsByType()) m.gMultFileUnread.typeLimits = false;
     LoadAreaLimitsByGroup();
-    LoadTransitionMultipliers();
+    if (LoadTransitionMultipliers()) m.gMultFileUnread.mults = false;
     LoadTemporalMultipliers();
     Call(files.annualFiles);
     LoadDBOutput();

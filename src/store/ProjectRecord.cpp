@@ -105,8 +105,9 @@ bool UpdateProjectRecord(const CDetailedOutput& d) {
                   &meanTimeInt = texts[4], &gTimeInt = texts[5];
 
     // From this save on the stored multiplier rows stand for the .mlt file,
-    // unless it could not be read: then only the file holds them.
-    if (!m.gMultFileUnread) m.gMultFileName.clear();
+    // unless it could not be read: the file read again once it is back gives
+    // what no row holds.
+    if (!m.gMultFileUnread.file) m.gMultFileName.clear();
 
     auto file = [&](int slot) -> DbValue { return m.gProjectFiles.at(slot); };
     std::vector<DbValue> values = {

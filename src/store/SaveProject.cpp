@@ -71,9 +71,9 @@ void SaveBody(bool isNew) {
     SaveTSDGroupsToDB();
     // The multipliers of a .mlt the load could not read are in that file
     // alone: the model's would take their place at the next load.
-    if (!m.gMultFileUnread) SaveAreaLimitsByType();
+    if (!m.gMultFileUnread.typeLimits) SaveAreaLimitsByType();
     SaveAreaLimitsByGroup();
-    if (!m.gMultFileUnread) SaveTransitionMultipliers();
+    if (!m.gMultFileUnread.mults) SaveTransitionMultipliers();
     SaveTemporalMultipliers();
     const CDetailedOutput noSettings;
     const CDetailedOutput& settings = project && project->detailedOutput() ? *project->detailedOutput() : noSettings;

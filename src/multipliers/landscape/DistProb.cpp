@@ -148,7 +148,7 @@ void DistProbEditor::StoreGridMultipliers() {
     // Types without a row (not in use, or in no group) keep what they held.
     const MArray<float, 2> old = m.gProbMult;
     // The user's own multipliers, which a save stores.
-    m.gMultFileUnread = false;
+    m.gMultFileUnread.mults = m.gMultFileUnread.typeLimits = false;
     m.gProbMult.Redim(R + 2 + 2 * I, T);
     for (int t = 1; t <= T; ++t)
         for (int k = 1; k <= R + 2; ++k) m.gProbMult(k, t) = At(old, k, t, k <= R ? 1.0f : -1.0f);
@@ -265,7 +265,7 @@ bool DistProbEditor::ApplyBut_Click() {
     Model& m = model();
     const int R = Regions(), T = m.gNumTransTypes;
     // Types without a row are left as they are: multiplier 1, no targets.
-    m.gMultFileUnread = false;
+    m.gMultFileUnread.mults = m.gMultFileUnread.typeLimits = false;
     m.gProbMult.Redim(R + 12, T);
     for (int t = 0; t <= T; ++t)
         for (int k = 1; k <= R + 2; ++k) m.gProbMult(k, t) = k <= R ? 1.0f : -1.0f;

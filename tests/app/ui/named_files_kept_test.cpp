@@ -16,6 +16,7 @@
 #include "attributes/CAttrs.h"
 #include "core/StatusStrip.h"
 #include "core/TextFileContext.h"
+#include "core/model/CodeLookups.h"
 #include "core/model/DbLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
@@ -356,8 +357,8 @@ TEST_P(NamedFiles, AreKeptByEveryLoadAndReadOnceBack) {
 }
 
 // Limits the user types after an Open that could not read the project's
-// multiplier file are the user's own act: the save stores them, and the
-// multipliers held with them, in place of the file.
+// multiplier file are the user's own act: the save stores them in place of
+// the file's; the file stays named for its multipliers.
 TEST_F(NamedFiles, LimitsTypedAfterAMultiplierFileWasNotReadAreStored) {
     NewExampleModel();
     SaveAs("Alpha");
@@ -385,7 +386,48 @@ TEST_F(NamedFiles, LimitsTypedAfterAMultiplierFileWasNotReadAreStored) {
     ASSERT_TRUE(statusStrip().Modified()) << Shown();
     Save();
     EXPECT_EQ(stored::Select(dbPath, "SELECT AreaMin, AreaMax FROM AreaLimitByType"), "10.0|50.0|\n");
-    EXPECT_EQ(Stored(dbPath, "PTMultiplierFilename"), "|\n");
+    EXPECT_EQ(stored::Select(dbPath, "SELECT count(*) FROM ProbabilisticTransitionMultipliers"), "0|\n");
+    EXPECT_EQ(Stored(dbPath, "PTMultiplierFilename"), File("fire.mlt").string() + "|\n");
+    // Put back, the file gives its multipliers and the typed limits stand.
+    CloseProject();
+    WriteFileBytes(File("fire.mlt"), "FIRE 1.5 \r\nGRAZ 0.5 \r\n");
+    OpenAlpha();
+    EXPECT_EQ(Complaints(), "");
+    const int R = model().gNumRegions, fire = model().gTransTypeIndex(GetTransTypeNumber("FIRE"));
+    EXPECT_EQ(model().gProbMult.at(1, fire), 1.5f);
+    EXPECT_EQ(model().gProbMult.at(R + 1, fire), 10.0f);
+    EXPECT_EQ(model().gProbMult.at(R + 2, fire), 50.0f);
+}
+
+// Stored multiplier rows stand for a multiplier file at every load: an Open
+// that cannot read the file keeps them through the next save, beside the
+// file's name.
+TEST_F(NamedFiles, StoredMultipliersBesideAFileNotReadAreSavedAsTheyWere) {
+    NewExampleModel();
+    SaveAs("Alpha");
+    NameInRow("PTMultiplierFilename", File("gone.mlt").string());
+    DbExecute("UPDATE ProbabilisticTransitionMultipliers SET Multiplier = 2");
+    DbExecute("INSERT INTO AreaLimitByType (ProbabilisticTransitionTypeID, AreaMin, AreaMax)"
+              " SELECT ProbabilisticTransitionTypeID, 10, 50 FROM ProbabilisticTransitionType"
+              " WHERE ProbabilisticTransitionType = 'FIRE'");
+    CloseProject();
+    const auto rows = [this] {
+        return stored::Select(dbPath,
+                              "SELECT (SELECT group_concat(pt.ProbabilisticTransitionType || '=' || ml.Multiplier)"
+                              "          FROM ProbabilisticTransitionMultipliers ml JOIN ProbabilisticTransitionType pt"
+                              "            ON pt.ProbabilisticTransitionTypeID = ml.ProbabilisticTransitionTypeID),"
+                              " (SELECT group_concat(pt.ProbabilisticTransitionType || '=' || al.AreaMin || '-' ||"
+                              "                      al.AreaMax)"
+                              "    FROM AreaLimitByType al JOIN ProbabilisticTransitionType pt"
+                              "      ON pt.ProbabilisticTransitionTypeID = al.ProbabilisticTransitionTypeID)");
+    };
+    const std::string before = rows();
+    ASSERT_EQ(before, "FIRE=2.0,GRAZ=2.0|FIRE=10.0-50.0|\n");
+    OpenAlpha();
+    ASSERT_NE(Complaints().find(File("gone.mlt").string()), std::string::npos) << Shown();
+    Save();
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(Stored(dbPath, "PTMultiplierFilename"), File("gone.mlt").string() + "|\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, NamedFiles, ::testing::ValuesIn(Cases()),
