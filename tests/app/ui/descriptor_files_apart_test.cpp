@@ -59,7 +59,7 @@ struct Clash {
 void PrintTo(const Clash& c, std::ostream* os) { *os << c.name; }
 
 const Clash kClashes[] = {
-    // Both take the proposal: the second is proposed another name.
+    // Notes takes the proposal; Remarks, proposed another name, takes Notes' file.
     {"SameFileForBoth", {mb::Yes, {"*.DES"}}, {mb::Yes, {"*.DES", "own.DES"}}, "Notes", {"*.DES", "*2.DES", "!"}},
     {"SameFileSpeltOtherwise", {mb::Yes, {"mine.DES"}}, {mb::Yes, {"~mine.DES", "own.DES"}}, "Notes",
      {"*.DES", "*.DES", "!"}},
@@ -83,7 +83,7 @@ const RoadCase kRoads[] = {
 
 void PrintTo(const RoadCase& r, std::ostream* os) { *os << r.name; }
 
-class DescriptorFilesApart : public KelvoApp, public ::testing::WithParamInterface<std::tuple<RoadCase, Clash>> {
+class TwoTextAttributes : public KelvoApp {
 public:
     // Every text attribute's non-empty texts by class code.
     static std::string Texts() {
@@ -101,6 +101,22 @@ public:
 
     std::string Att() const { return (dir / "new.ATT").string(); }
 
+    // Notes and Remarks read from two.ATT and their own descriptor files,
+    // stored as "Alpha"; then Vol added beside them.
+    void Alpha() {
+        NewExampleModel();
+        WriteFileBytes(dir / "notes.DES", kNotes);
+        WriteFileBytes(dir / "remarks.DES", kRemarks);
+        const std::string notes = (dir / "notes.DES").string(), remarks = (dir / "remarks.DES").string();
+        ImportAttributes("two.ATT", " 1, 2,\"Notes\", \"Remarks\"\r\n 1, 2,\"Text filename\", \"Text filename\"\r\n"
+                                    " 1, 2,\"\", \"\"\r\n 1, 1100,\"" + notes + "\", \"" + remarks + "\"\r\n"
+                                    " 1, 1200,\"\", \"" + remarks + "\"\r\n 1, 2300,\"\", \"\"\r\n"
+                                    " 1, 3300,\"" + notes + "\", \"\"\r\n");
+        SaveAs(QStringLiteral("Alpha"));
+        ASSERT_EQ(Texts(), kHeld) << Shown();
+        ImportAttributes("vol.ATT", " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n 1, 1100,  12.5\r\n", mb::No);
+    }
+
     // A file chosen, as the dialog gives it.
     std::string Spelt(const std::string& name, const std::string& base) const {
         if (name == "@") return Att();
@@ -110,19 +126,14 @@ public:
     }
 };
 
+class DescriptorFilesApart : public TwoTextAttributes,
+                             public ::testing::WithParamInterface<std::tuple<RoadCase, Clash>> {};
+
 TEST_P(DescriptorFilesApart, AFileOfAnotherIsRefusedAndEachAttributeKeepsItsTexts) {
     const auto& [road, clash] = GetParam();
-    NewExampleModel();
-    WriteFileBytes(dir / "notes.DES", kNotes);
-    WriteFileBytes(dir / "remarks.DES", kRemarks);
+    Alpha();
+    if (HasFatalFailure()) return;
     const std::string notes = (dir / "notes.DES").string(), remarks = (dir / "remarks.DES").string();
-    ImportAttributes("two.ATT", " 1, 2,\"Notes\", \"Remarks\"\r\n 1, 2,\"Text filename\", \"Text filename\"\r\n"
-                                " 1, 2,\"\", \"\"\r\n 1, 1100,\"" + notes + "\", \"" + remarks + "\"\r\n"
-                                " 1, 1200,\"\", \"" + remarks + "\"\r\n 1, 2300,\"\", \"\"\r\n"
-                                " 1, 3300,\"" + notes + "\", \"\"\r\n");
-    SaveAs(QStringLiteral("Alpha"));
-    ASSERT_EQ(Texts(), kHeld) << Shown();
-    ImportAttributes("vol.ATT", " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n 1, 1100,  12.5\r\n", mb::No);
     const std::string base = textFiles().gFileBaseName;
     ASSERT_FALSE(base.empty());
 
@@ -204,6 +215,25 @@ TEST_P(DescriptorFilesApart, AFileOfAnotherIsRefusedAndEachAttributeKeepsItsText
     EXPECT_EQ(Complaints(), "");
     EXPECT_EQ(model().gAttFileName, Att());
     EXPECT_EQ(Texts(), kHeld);
+}
+
+// Cancel in the dialog asked again ends the save as any Cancel does:
+// nothing written, the project as it was.
+TEST_F(TwoTextAttributes, CancelAfterARefusalWritesNothing) {
+    Alpha();
+    if (HasFatalFailure()) return;
+    const std::string held = FileAttributes(), named = model().gAttFileName;
+    host.messages.shown.clear();
+    host.files.answers = {Att(), (dir / "remarks.DES").string(), ""};
+    host.messages.answers = {mb::Yes, mb::OK};
+    Menu("MenuSave");
+    EXPECT_TRUE(host.files.answers.empty()) << Shown();
+    EXPECT_TRUE(host.messages.answers.empty()) << Shown();
+    EXPECT_FALSE(fs::exists(Att()));
+    EXPECT_EQ(ReadFileBytes(dir / "remarks.DES"), kRemarks);
+    EXPECT_TRUE(statusStrip().Modified());
+    EXPECT_EQ(model().gAttFileName, named);
+    EXPECT_EQ(FileAttributes(), held);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<RoadCase, Clash>>& info) {
