@@ -41,11 +41,15 @@ ITextFileHooks& textFileHooks() { return gHooks ? *gHooks : DefaultHooks(); }
 
 void SetTextFileHooks(ITextFileHooks* hooks) { gHooks = hooks; }
 
-std::string PromptSavePath(FileDialogRequest& req) {
+std::string PromptSavePath(FileDialogRequest& req, const std::function<std::string(const std::string&)>& refuse) {
     for (;;) {
         const std::string chosen = host().files->ShowSave(req);
         req.fileName = chosen;
         if (chosen.empty()) return chosen;
+        if (const std::string why = refuse ? refuse(chosen) : std::string(); !why.empty()) {
+            MsgBox(why, mb::Exclamation);
+            continue;
+        }
         std::error_code ec;
         const auto size = std::filesystem::file_size(chosen, ec);
         if (ec || size == 0) return chosen;

@@ -5,6 +5,7 @@
 // layer and the project store install their hooks at start-up; without them
 // (tests, batch) the hooks do nothing and the substantial-change question is
 // asked through the host.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,8 +101,11 @@ void SetTextFileHooks(ITextFileHooks* hooks);
 // The Save As prompt of every text file written: shows the save dialog until
 // the user accepts a file, asking before an existing non-empty file is
 // replaced. Returns the chosen path, "" when cancelled; req.fileName holds
-// the same.
-std::string PromptSavePath(FileDialogRequest& req);
+// the same. refuse, when given, tells why a file chosen cannot be taken ("" when
+// it can): the dialog is shown again after that message, before any question
+// about replacing the file.
+std::string PromptSavePath(FileDialogRequest& req,
+                           const std::function<std::string(const std::string&)>& refuse = nullptr);
 
 // folder joined with a file name (either separator may end the folder).
 std::string PathInFolder(const std::string& folder, const std::string& name);

@@ -1,11 +1,16 @@
 #include "formats/AttributeFiles.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "attributes/CAttrs.h"
+#include "core/NameCharacters.h"
 #include "core/TextFileContext.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
@@ -22,6 +27,8 @@
 using namespace attfile;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kSaveError = "Error occurred while saving Attribute files.";
 
@@ -128,22 +135,89 @@ std::string DescriptorQuestion(const Layout& l, int k, const std::vector<int>& n
     return q;
 }
 
+// The same file however its path is spelt (relative, with "." or "..",
+// through a link).
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    const auto full = [](const std::string& p) {
+        std::error_code e;
+        const fs::path whole = fs::weakly_canonical(fs::absolute(p, e), e);
+        return e ? fs::path(p).lexically_normal() : whole;
+    };
+    return full(a) == full(b);
+}
+
+constexpr int kFree = -2;
+constexpr int kTheAttributeFile = -1;
+
+// Whose file of this save matches: the attribute file, another text
+// attribute whose plan writes the file or names it in its class lines (a
+// plan not yet answered counts as the No's, which keeps the files it names),
+// else kFree.
+int OwnerOf(const Layout& l, const std::vector<DescriptorPlan>& plans, int k, const std::string& attPath,
+            const std::function<bool(const std::string&)>& matches) {
+    if (matches(attPath)) return kTheAttributeFile;
+    for (int j = 0; j < l.Count(); ++j) {
+        if (j == k || l.kinds(j) != TextFile) continue;
+        const auto& plan = plans[static_cast<std::size_t>(j)];
+        if (!plan.written.empty() && matches(plan.written)) return j;
+        for (const std::string& file : plan.named)
+            if (!file.empty() && matches(file)) return j;
+    }
+    return kFree;
+}
+
+// The descriptor file proposed to attribute k: the base name's, else the
+// first of <base>2.DES, <base>3.DES, ... that no other file of this save is
+// named. The dialog puts a bare name into the folder it shows, so only the
+// names are compared.
+std::string ProposedDescriptorFile(const Layout& l, const std::vector<DescriptorPlan>& plans, int k,
+                                   const std::string& attPath) {
+    const std::string base = textFiles().gFileBaseName;
+    for (int i = 1;; ++i) {
+        const std::string name = base + (i > 1 ? std::to_string(i) : std::string()) + ".DES";
+        const fs::path own = fs::path(name).filename();
+        if (OwnerOf(l, plans, k, attPath, [&](const std::string& f) { return fs::path(f).filename() == own; }) == kFree)
+            return name;
+    }
+}
+
+// Why attribute k cannot write its descriptors into this file: the class
+// lines could not carry its name, or it is another file of this save; ""
+// when it can.
+std::string DescriptorFileRefusal(const Layout& l, const std::vector<DescriptorPlan>& plans, int k,
+                                  const std::string& attPath, const std::string& file) {
+    if (std::string refusal = FileNameRefusal(file, "A descriptor file name"); !refusal.empty()) return refusal;
+    const int owner = OwnerOf(l, plans, k, attPath, [&](const std::string& f) { return SameFile(f, file); });
+    if (owner == kFree) return std::string();
+    const std::string what = owner == kTheAttributeFile
+                                 ? "is the attribute file being saved."
+                                 : "is the descriptor file of the attribute:\n\"" + l.names(owner) + "\"";
+    return "The file:\n" + file + "\n" + what + "\n\nPlease choose another file.";
+}
+
 // Asks, for every text-file attribute in turn, whether its descriptors are
-// written, and where. False when the user cancels.
-bool ChooseDescriptorFiles(const Layout& l, std::vector<DescriptorPlan>& plans) {
+// written, and where. No two attributes share a file: a file another
+// attribute writes or keeps, or the attribute file, is refused, and each
+// attribute's plan for a No is made before the first question, so that no
+// Yes writes over a file a later No keeps. False when the user cancels.
+bool ChooseDescriptorFiles(const Layout& l, const std::string& attPath, std::vector<DescriptorPlan>& plans) {
     plans.resize(static_cast<std::size_t>(l.Count()));
+    for (int k = 0; k < l.Count(); ++k)
+        if (l.kinds(k) == TextFile) plans[static_cast<std::size_t>(k)] = KeepPlan(l, k);
     for (int k = 0; k < l.Count(); ++k) {
         if (l.kinds(k) != TextFile) continue;
         auto& plan = plans[static_cast<std::size_t>(k)];
-        plan = KeepPlan(l, k);
         const int answer = MsgBox(DescriptorQuestion(l, k, plan.notKept), mb::YesNoCancel, "Query");
         if (answer == mb::Cancel) return false;
         if (answer != mb::Yes) continue;
         FileDialogRequest req;
         req.filter = "Descriptor files (*.DES)|*.DES|All files (*.*)|*.*";
         req.title = "Save Descriptor Text As";
-        req.fileName = textFiles().gFileBaseName + ".DES";
-        const std::string chosen = AskCarriedFileName([&] { return PromptSavePath(req); });
+        req.fileName = ProposedDescriptorFile(l, plans, k, attPath);
+        const std::string chosen = PromptSavePath(
+            req, [&](const std::string& file) { return DescriptorFileRefusal(l, plans, k, attPath, file); });
         if (chosen.empty()) return false;
         plan = WritePlan(l, k, chosen);
     }
@@ -169,7 +243,7 @@ AttributeFilesWrite SaveAttributeFile(bool& askName, std::string& folder) {
             path = PathInFolder(folder, m.gProjectName + ".ATT");
         }
         std::vector<DescriptorPlan> plans;
-        if (!ChooseDescriptorFiles(layout, plans)) return AttributeFilesWrite::Cancelled;
+        if (!ChooseDescriptorFiles(layout, path, plans)) return AttributeFilesWrite::Cancelled;
         {
             // The files are put in place together once all are whole; an
             // export that stages its files already puts them in place with
