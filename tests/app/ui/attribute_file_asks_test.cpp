@@ -15,7 +15,8 @@
 // gives the texts it holds, each once and to its own class; a No to the
 // descriptor question keeps every text a file on disk holds where the next
 // load finds it, and names the classes that load would not give exactly
-// the text they hold.
+// the text they hold. A descriptor file chosen at File > Open in place of a
+// missing one leaves the project Modified until a save names it.
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -47,6 +48,7 @@
 #include "editors/classprops/ui/SourceFrm.h"
 #include "run/ui/frmRunSettings.h"
 #include "store/CProject.h"
+#include "store/stored_project.h"
 #include "store/ui/frmSaveAs.h"
 #include "support/mouse_input.h"
 
@@ -812,5 +814,114 @@ std::string TextEditName(const ::testing::TestParamInfo<std::tuple<TextEdit, int
 INSTANTIATE_TEST_SUITE_P(Table, TextsANoKeeps,
                          ::testing::Combine(::testing::ValuesIn(kTextEdits), ::testing::Values(mb::Yes, mb::No)),
                          TextEditName);
+
+// ---- a descriptor file chosen at File > Open -----------------------------------
+
+// A descriptor file chosen at File > Open in place of a missing one is the
+// user's own act: the project opens Modified, Close asks before giving it
+// up, and the next save's attribute file names the file chosen, whose
+// texts the Open after reads without asking. A cancelled choice leaves the
+// project as stored: unmodified, naming the missing file, asked for again
+// at the next Open.
+constexpr const char* kLocate = "Open Description or Text File";
+
+struct Choice {
+    const char* name;
+    bool chosen;  // a file chosen in the locate dialog, else cancelled
+};
+
+void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
+
+class DescriptorFileChosen : public AttributeSaves, public ::testing::WithParamInterface<Choice> {
+public:
+    // File > Open of Alpha, the locate dialog answered with `file` ("" cancels).
+    void OpenAlpha(const std::string& file) {
+        host.files.answers = {file};
+        host.files.requests.clear();
+        host.messages.shown.clear();
+        OpenProject(QStringLiteral("Alpha"));
+        host.files.answers.clear();
+    }
+};
+
+TEST_P(DescriptorFileChosen, IsTheUsersOwnAct) {
+    const Choice& k = GetParam();
+    NewExampleModel();
+    const fs::path notes = dir / "notes.DES";
+    WriteFileBytes(notes, kGrassAndPine);
+    ImportAttributes("notes.ATT", " 1, 1,\"Notes\"\r\n 1, 1,\"Text filename\"\r\n 1, 1,\"\"\r\n 1, 1100,\"" +
+                                      notes.string() + "\"\r\n 1, 1200,\"\"\r\n 1, 3300,\"" + notes.string() +
+                                      "\"\r\n");
+    ASSERT_EQ(Notes(), kGrassPine) << Shown();
+    SaveAs(QStringLiteral("Alpha"));
+    CloseProject();
+    fs::create_directories(dir / "moved");
+    const fs::path moved = dir / "moved" / "kept.DES";
+    fs::rename(notes, moved);
+
+    // Asked once for the file both classes name.
+    OpenAlpha(k.chosen ? moved.string() : "");
+    ASSERT_EQ(model().gProjectName, "Alpha") << Shown();
+    ASSERT_EQ(host.files.requests.size(), 1u) << Shown();
+    EXPECT_EQ(host.files.requests.front().title, kLocate);
+    EXPECT_EQ(host.files.requests.front().fileName, notes.string());
+    EXPECT_NE(Complaints().find("Attribute description file does not exist."), std::string::npos) << Shown();
+    EXPECT_EQ(Notes(), k.chosen ? kGrassPine : "");
+    EXPECT_EQ(statusStrip().Modified(), k.chosen);
+    // Close asks only for a Modified project; Cancel keeps it open.
+    host.messages.shown.clear();
+    host.messages.answers = {mb::Cancel};
+    CloseProject();
+    host.messages.answers.clear();
+    EXPECT_EQ(SaveQuestionAsked(), k.chosen);
+    EXPECT_EQ(diagram().FormLoaded, k.chosen);
+    if (!diagram().FormLoaded) {
+        // Closed as stored: the next Open asks again.
+        OpenAlpha("");
+        ASSERT_EQ(model().gProjectName, "Alpha") << Shown();
+        EXPECT_EQ(host.files.requests.size(), 1u) << Shown();
+    }
+
+    // File > Save: a choice writes an attribute file naming the file chosen
+    // (No to the descriptor question); none asks nothing.
+    const fs::path written = dir / "alpha2.ATT";
+    host.files.requests.clear();
+    host.messages.shown.clear();
+    host.files.answers = {written.string()};
+    host.messages.answers = {mb::No};
+    Menu("MenuSave");
+    EXPECT_EQ(host.files.answers.empty(), k.chosen) << Shown();
+    EXPECT_EQ(host.messages.answers.empty(), k.chosen) << Shown();
+    host.files.answers.clear();
+    host.messages.answers.clear();
+    EXPECT_FALSE(statusStrip().Modified()) << Shown();
+    const std::string stored =
+        stored::Select(dbPath, "SELECT AttributesFilename FROM Project WHERE Name = 'Alpha'");
+    if (k.chosen) {
+        EXPECT_EQ(stored, written.string() + "|\n");
+        const std::string att = ReadFileBytes(written);
+        EXPECT_NE(att.find(" 1100,\"" + moved.string() + "\""), std::string::npos) << att;
+        EXPECT_NE(att.find(" 3300,\"" + moved.string() + "\""), std::string::npos) << att;
+        EXPECT_EQ(att.find(notes.string()), std::string::npos) << att;
+    } else {
+        EXPECT_EQ(stored, (dir / "notes.ATT").string() + "|\n");
+        EXPECT_FALSE(fs::exists(written));
+    }
+
+    // The next Open reads the file chosen without asking; after a cancel it
+    // asks again.
+    CloseProject();
+    OpenAlpha("");
+    ASSERT_EQ(model().gProjectName, "Alpha") << Shown();
+    EXPECT_EQ(host.files.requests.size(), k.chosen ? 0u : 1u) << Shown();
+    EXPECT_EQ(Complaints().empty(), k.chosen) << Shown();
+    EXPECT_EQ(Notes(), k.chosen ? kGrassPine : "");
+    EXPECT_FALSE(statusStrip().Modified());
+}
+
+const Choice kChoices[] = {{"Cancelled", false}, {"Chosen", true}};
+
+INSTANTIATE_TEST_SUITE_P(Locate, DescriptorFileChosen, ::testing::ValuesIn(kChoices),
+                         [](const ::testing::TestParamInfo<Choice>& info) { return std::string(info.param.name); });
 
 }  // namespace
