@@ -1,6 +1,5 @@
 #include "formats/DescriptorTextRule.h"
 
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
