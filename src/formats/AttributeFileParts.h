@@ -82,6 +82,8 @@ struct AttributeRead {
     std::map<int, std::vector<std::string>> values;
     // (class slot, attribute) -> descriptive text per text slot.
     std::map<std::pair<int, int>, std::vector<std::string>> texts;
+    // (class slot, attribute) -> the descriptor file the text came from.
+    std::map<std::pair<int, int>, std::string> textFrom;
     // A class was found by a pathway file's own code, which only the
     // session that imported that file knows: a load would not find it.
     bool sessionCodes = false;

@@ -255,11 +255,13 @@ void BuildAttributes(const AttributeRead& r, bool replace) {
         if (a.kind == TextFile) {
             // Every class holds a text, empty when it has none, so that a
             // text given later has its place; the attribute keeps the last
-            // descriptor file named.
+            // descriptor file named. A value keeps the file its text came
+            // from, else the one its line names.
             for (int c = 1; c <= classes; ++c) {
                 const std::string* file = r.values.contains(c) ? &r.values.at(c)[static_cast<std::size_t>(k)] : nullptr;
                 if (file && !file->empty()) attr->Description(*file);
-                addValue(c, 0, JoinedText(r, c, k))->DescriptorFile(file ? *file : std::string());
+                const std::string from = TextSource(r, c, k);
+                addValue(c, 0, JoinedText(r, c, k))->DescriptorFile(!from.empty() ? from : file ? *file : std::string());
             }
         } else {
             for (const auto& [c, row] : r.values) {

@@ -40,14 +40,17 @@ private:
 };
 
 // Reads gAttFileName while bulk loading, else asks whether to replace or
-// add to the attributes held and which file to read. Each class takes its
-// descriptive text from the descriptor file its own line names. The
-// collections change only after the whole file and its descriptor files
-// were read; problems are shown under "ERROR: Attribute file"; an import
-// of a file of no attribute is refused. Returns true when read.
-// A project load in the windows reads the rest without a descriptor file
-// that is missing and not chosen in its place, which the classes go on
-// naming.
+// add to the attributes held and which file to read. Every descriptor file
+// the class lines name is read once; a class takes its descriptive text
+// from the file its own line names when that file holds its record, else
+// from the first file read that does (DescriptorTextRule.h), so every text
+// comes back once and to its own class. The collections change only after
+// the whole file and its descriptor files were read; problems are shown
+// under "ERROR: Attribute file"; an import of a file of no attribute is
+// refused. Returns true when read. A project load in the windows reads the
+// rest without a descriptor file that is missing and not chosen in its
+// place, which the classes go on naming; a file the user chooses in its
+// place leaves the attributes to be saved (gAttributesChanged).
 bool ReadAttributeFile();
 
 // File > Export > "&Attributes..." (refused, writing nothing, when the

@@ -1,7 +1,7 @@
 #include "formats/DescriptorTextRule.h"
 
-#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "attributes/CAttrs.h"
@@ -16,13 +16,6 @@
 using namespace attfile;
 
 namespace {
-
-// The text a project load takes for class c from a file its line names.
-std::string TextALoadTakes(const DescriptorTexts& t, int c) {
-    const auto it = t.slots.find(c);
-    if (it == t.slots.end() || t.bySessionCode.contains(c)) return std::string();
-    return Joined(it->second);
-}
 
 // The descriptor file a class's text was to come from when that file is
 // missing from disk: the load could not read it, so the class keeps naming
@@ -51,56 +44,113 @@ bool UsableDescriptorFile(std::string& file) {
     return true;
 }
 
+// A file as it stands on disk, as the next load reads it: nothing when it
+// is missing or cannot be read, and no record of a class found by a code
+// that only this session knows.
+std::optional<DescriptorTexts> AsTheNextLoadReads(const std::string& file) {
+    if (!FileUsable(file)) return std::nullopt;
+    try {
+        DescriptorTexts t = ReadDescriptorFile(file);
+        for (const int c : t.bySessionCode) t.slots.erase(c);
+        t.bySessionCode.clear();
+        return t;
+    } catch (const KelvoError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 namespace attfile {
 
-// The class lines of attribute k when no descriptor file is written: each
-// class names the file that gives it exactly the text it holds (the file
-// its text was read from or last written to, else the attribute's), a class
-// whose file is missing keeps naming it, and every other class names none.
-// notKept names the classes whose text the next load would not give back.
+std::map<int, RuleText> TextsByRule(const std::vector<std::string>& named, const DescriptorSource& read) {
+    using File = std::pair<std::string, std::optional<DescriptorTexts>>;
+    std::vector<File> files;  // in the rule's order
+    std::map<std::string, std::size_t> index;
+    for (std::size_t c = 1; c < named.size(); ++c) {
+        const std::string& file = named[c];
+        if (file.empty() || index.contains(file)) continue;
+        index.emplace(file, files.size());
+        files.emplace_back(file, read(file));
+    }
+    std::map<int, RuleText> given;
+    const auto take = [&given](int c, const File& f) {
+        if (!f.second) return false;
+        const auto record = f.second->slots.find(c);
+        if (record == f.second->slots.end()) return false;
+        given[c] = RuleText{record->second, f.first, f.second->bySessionCode.contains(c)};
+        return true;
+    };
+    for (std::size_t c = 1; c < named.size(); ++c) {
+        const int cls = static_cast<int>(c);
+        if (!named[c].empty()) {
+            const File& own = files[index.at(named[c])];
+            // A file that cannot be read keeps the text it may hold.
+            if (!own.second || take(cls, own)) continue;
+        }
+        for (const File& f : files)
+            if (take(cls, f)) break;
+    }
+    return given;
+}
+
 DescriptorPlan KeepPlan(const Layout& l, int k) {
     DescriptorPlan plan;
     plan.named.assign(static_cast<std::size_t>(Classes()) + 1, std::string());
     const CAttr& attr = *l.attrs[static_cast<std::size_t>(k)];
-    std::map<std::string, DescriptorTexts> read;  // each file read once
-    const auto takes = [&](const std::string& file, int c) {
-        auto it = read.find(file);
-        if (it == read.end()) {
-            DescriptorTexts t;
-            try {
-                t = ReadDescriptorFile(file);
-            } catch (const KelvoError&) {
-                // A file that cannot be read gives no text.
-            }
-            it = read.emplace(file, std::move(t)).first;
-        }
-        return TextALoadTakes(it->second, c);
+    std::map<std::string, std::optional<DescriptorTexts>> disk;  // each file read once
+    const auto onDisk = [&disk](const std::string& file) -> const std::optional<DescriptorTexts>& {
+        auto it = disk.find(file);
+        if (it == disk.end()) it = disk.emplace(file, AsTheNextLoadReads(file)).first;
+        return it->second;
     };
+    // Every file the attribute names, where a text may stand.
+    std::map<int, const CAttValue*> values;
+    std::vector<const std::string*> files;
     for (const auto& v : attr.Values()) {
-        const int c = v->StateClassID();
-        if (c < 1 || c > Classes() || !ClassExists(c)) continue;
+        values[v->StateClassID()] = v.get();
+        if (!v->DescriptorFile().empty()) files.push_back(&v->DescriptorFile());
+    }
+    if (!attr.Description().empty()) files.push_back(&attr.Description());
+
+    for (int c = 1; c <= Classes(); ++c) {
+        if (!ClassExists(c)) continue;
+        const auto value = values.find(c);
+        const CAttValue* v = value == values.end() ? nullptr : value->second;
         const std::string& held = HeldText(l, c, k);
         std::string& named = plan.named[static_cast<std::size_t>(c)];
-        if (const std::string* missing = MissingDescriptorFile(*v)) {
+        if (const std::string* missing = v ? MissingDescriptorFile(*v) : nullptr) {
             named = *missing;
-        } else if (!held.empty()) {
-            for (const std::string* file : {&v->DescriptorFile(), &attr.Description()})
-                if (!file->empty() && FileUsable(*file) && takes(*file, c) == held) {
+            continue;
+        }
+        if (held.empty()) continue;
+        const auto holds = [&](const std::string& file) {
+            const auto& t = onDisk(file);
+            if (!t) return false;
+            const auto record = t->slots.find(c);
+            return record != t->slots.end() && Joined(record->second) == held;
+        };
+        if (v && holds(v->DescriptorFile())) {
+            named = v->DescriptorFile();
+        } else {
+            for (const std::string* file : files)
+                if (holds(*file)) {
                     named = *file;
                     break;
                 }
         }
-        if (!held.empty() && (named.empty() || MissingDescriptorFile(*v))) plan.notKept.push_back(c);
     }
-    std::sort(plan.notKept.begin(), plan.notKept.end());
+    // What the next load gives, by the rule itself.
+    const auto given = TextsByRule(plan.named, [&onDisk](const std::string& file) { return onDisk(file); });
+    for (int c = 1; c <= Classes(); ++c) {
+        if (!ClassExists(c)) continue;
+        const auto text = given.find(c);
+        if ((text == given.end() ? std::string() : Joined(text->second.slots)) != HeldText(l, c, k))
+            plan.notKept.push_back(c);
+    }
     return plan;
 }
 
-// The class lines of attribute k when the descriptor file is written now:
-// it holds every text of the attribute, and every class names it but one
-// whose own file is missing.
 DescriptorPlan WritePlan(const Layout& l, int k, const std::string& path) {
     DescriptorPlan plan;
     plan.written = path;
@@ -117,63 +167,58 @@ DescriptorPlan WritePlan(const Layout& l, int k, const std::string& path) {
     return plan;
 }
 
-// Reads the descriptor files the text-file attributes name, each once for
-// its attribute, and gives every class the texts of the file its own line
-// names. A missing file's replacement stands for it at every class that
-// names it. A record of a class no table knows stops an import; a load
-// keeps the rest and says so once. False when the user declined to choose
-// a replacement; `replaced` tells whether one was chosen.
 bool ReadDescriptorFiles(AttributeRead& r, bool& replaced) {
     const Model& m = model();
-    const int classes = std::clamp<int>(m.gNumClasses, 0, MaxClassSlots);
+    const int classes = Classes();
     bool told = false;
     for (int k = 0; k < static_cast<int>(r.attrs.size()); ++k) {
         if (r.attrs[static_cast<std::size_t>(k)].kind != TextFile) continue;
         std::map<std::string, std::string> chosen;  // name in the file -> file read
-        std::map<std::string, DescriptorTexts> read;
         std::set<std::string> skipped;  // missing, and no file chosen in its place
+        std::vector<std::string> named(static_cast<std::size_t>(classes) + 1);
         for (int c = 1; c <= classes; ++c) {
             std::string* file = r.Value(c, k);
             if (!file || file->empty()) continue;
-            if (skipped.contains(*file)) continue;
             if (const auto done = chosen.find(*file); done != chosen.end()) {
                 *file = done->second;
-            } else {
-                const std::string named = *file;
-                if (!UsableDescriptorFile(*file)) {
+            } else if (!skipped.contains(*file)) {
+                const std::string asNamed = *file;
+                if (UsableDescriptorFile(*file)) {
+                    replaced = replaced || *file != asNamed;
+                    chosen[asNamed] = *file;
+                    chosen[*file] = *file;
+                } else {
                     // A load reads the rest of the project and keeps the
                     // file named, so that the next load reads it once it is
                     // back; a batch does not run the project without it.
                     if (!m.gBulkLoad || runSettings().gBatchRunning) return false;
-                    skipped.insert(named);
-                    continue;
-                }
-                replaced = replaced || *file != named;
-                chosen[named] = *file;
-                chosen[*file] = *file;
-            }
-            auto given = read.find(*file);
-            if (given == read.end()) {
-                given = read.emplace(*file, ReadDescriptorFile(*file)).first;
-                if (!given->second.undefined.empty()) {
-                    const std::string message =
-                        std::string(CRLF) + "The following class found in " + m.gAttFileName + " is not defined." +
-                        CRLF + CRLF + "     Class Code" + CRLF + "     " + given->second.undefined + CRLF +
-                        CRLF + "Please fix the files and import the project again.";
-                    // An import stops there. A project's load keeps its
-                    // other attributes and texts: earlier builds saved
-                    // projects naming a descriptor file in a pathway file's
-                    // codes, which no load knows.
-                    if (!m.gBulkLoad) throw AttrReadFailure{message};
-                    if (!told) MsgBox(message, mb::Exclamation, kReadTitle);
-                    told = true;
+                    skipped.insert(asNamed);
                 }
             }
-            const DescriptorTexts& texts = given->second;
-            if (const auto own = texts.slots.find(c); own != texts.slots.end()) {
-                r.texts[{c, k}] = own->second;
-                r.sessionCodes = r.sessionCodes || texts.bySessionCode.contains(c);
+            named[static_cast<std::size_t>(c)] = *file;
+        }
+        const auto read = [&](const std::string& file) -> std::optional<DescriptorTexts> {
+            if (skipped.contains(file)) return std::nullopt;
+            DescriptorTexts t = ReadDescriptorFile(file);
+            if (!t.undefined.empty()) {
+                const std::string message = std::string(CRLF) + "The following class found in " + m.gAttFileName +
+                                            " is not defined." + CRLF + CRLF + "     Class Code" + CRLF + "     " +
+                                            t.undefined + CRLF + CRLF +
+                                            "Please fix the files and import the project again.";
+                // An import stops there. A project's load keeps its other
+                // attributes and texts: earlier builds saved projects naming
+                // a descriptor file in a pathway file's codes, which no load
+                // knows.
+                if (!m.gBulkLoad) throw AttrReadFailure{message};
+                if (!told) MsgBox(message, mb::Exclamation, kReadTitle);
+                told = true;
             }
+            return t;
+        };
+        for (auto& [c, text] : TextsByRule(named, read)) {
+            r.texts[{c, k}] = std::move(text.slots);
+            r.textFrom[{c, k}] = std::move(text.from);
+            r.sessionCodes = r.sessionCodes || text.bySessionCode;
         }
     }
     return true;
@@ -182,6 +227,11 @@ bool ReadDescriptorFiles(AttributeRead& r, bool& replaced) {
 std::string JoinedText(const AttributeRead& r, int c, int k) {
     const auto texts = r.texts.find({c, k});
     return texts == r.texts.end() ? std::string() : Joined(texts->second);
+}
+
+std::string TextSource(const AttributeRead& r, int c, int k) {
+    const auto from = r.textFrom.find({c, k});
+    return from == r.textFrom.end() ? std::string() : from->second;
 }
 
 }  // namespace attfile

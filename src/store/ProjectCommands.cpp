@@ -258,6 +258,9 @@ void MenuFileOpenProject_Click() {
             MsgBox(changes, mb::Exclamation);
             statusStrip().SetModified(true);
         }
+        // A descriptor file the user chose in place of a missing one is the
+        // user's own act: the next save names it.
+        if (m.gProjectID != 0 && textFiles().gAttributesChanged) statusStrip().SetModified(true);
     } catch (const std::exception& e) {
         w.SetBusy(false);
         MsgBox(AsKelvoError(e).description, mb::Exclamation);

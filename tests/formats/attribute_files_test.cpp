@@ -482,10 +482,11 @@ TEST_F(AttributeFilesTest, ImportOfAFileOfNoAttributeIsRefused) {
 }
 
 // Class lines that name descriptor files in any order: each file is read
-// once for the attribute, and a class takes the texts of the file its own
-// line names only, so every text comes back once, and the files written
-// from it read back to the same bytes. A missing file is asked for once;
-// its replacement stands for it at every class that names it.
+// once for the attribute; a class takes the text of the file its own line
+// names when that file holds its record, else of the first file read that
+// does; so every text comes back once and to its own class, and the files
+// written from it read back to the same bytes. A missing file is asked for
+// once; its replacement stands for it at every class that names it.
 TEST_F(AttributeFilesTest, EachDescriptorFileIsReadOnce) {
     const struct {
         const char* name;
@@ -494,22 +495,29 @@ TEST_F(AttributeFilesTest, EachDescriptorFileIsReadOnce) {
         std::string texts = "1=grass text|2=shrub text|3=pine text|4=|";
     } cases[] = {
         {"ABA", {"a.DES", "b.DES", "a.DES"}, ""},
-        // a.DES holds no text of 2410, b.DES none of 3410.
-        {"AAB", {"a.DES", "a.DES", "b.DES"}, "", "1=grass text|2=|3=|4=|"},
-        {"BAllB", {"b.DES", "all.DES", "b.DES"}, "", "1=|2=shrub text|3=|4=|"},
-        // Two files hold the texts of 1410 and 3410: each comes once.
-        {"AllAAll", {"all.DES", "a.DES", "all.DES"}, "", "1=grass text|2=|3=pine text|4=|"},
+        // a.DES holds no text of 2410, b.DES none of 3410: each comes from
+        // the other file.
+        {"AAB", {"a.DES", "a.DES", "b.DES"}, ""},
+        {"BAllB", {"b.DES", "all.DES", "b.DES"}, ""},
+        {"AllAAll", {"all.DES", "a.DES", "all.DES"}, ""},
+        // No file read holds a text of 2410.
         {"AEmptyA", {"a.DES", "", "a.DES"}, "", "1=grass text|2=|3=pine text|4=|"},
         {"OneFileForAll", {"all.DES", "all.DES", "all.DES"}, ""},
+        // b.DES and other.DES both hold a text of 2410: the one its own line
+        // names gives it, else the first read.
+        {"TwoHoldOneNamed", {"b.DES", "other.DES", "a.DES"}, "", "1=grass text|2=other shrub text|3=pine text|4=|"},
+        {"TwoHoldNeitherNamed", {"b.DES", "", "other.DES"}, "", "1=|2=shrub text|3=|4=|"},
+        {"TwoHoldNeitherNamedOtherFirst", {"other.DES", "", "b.DES"}, "", "1=|2=other shrub text|3=|4=|"},
         {"MissingNamedTwice", {"gone.DES", "b.DES", "gone.DES"}, "a.DES"},
         {"MissingReplacedByOneReadBefore", {"all.DES", "gone.DES", "all.DES"}, "all.DES"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         // a.DES holds the texts of 1410 and 3410, b.DES (like all.DES) that
-        // of 2410 too.
+        // of 2410 too, other.DES another text of 2410.
         Write("a.DES", " 1, 1410 1 \r\n\"grass text\"\r\n 1, 3410 1 \r\n\"pine text\"\r\n");
         Write("b.DES", " 1, 2410 1 \r\n\"shrub text\"\r\n");
+        Write("other.DES", " 1, 2410 1 \r\n\"other shrub text\"\r\n");
         Write("all.DES", " 1, 1410 1 \r\n\"grass text\"\r\n 1, 2410 1 \r\n\"shrub text\"\r\n"
                          " 1, 3410 1 \r\n\"pine text\"\r\n");
         std::string lines = " 1, 1,\"Notes\"\r\n 1, 1,\"Text filename\"\r\n 1, 1,\"\"\r\n";
@@ -530,6 +538,16 @@ TEST_F(AttributeFilesTest, EachDescriptorFileIsReadOnce) {
         EXPECT_EQ(shown().size(), replaced ? 1u : 0u);
         // Only a file written anew names the replacement.
         EXPECT_EQ(textFiles().gAttributesChanged, replaced);
+
+        // A No names for each class a file the rule gives its text from.
+        msgs().answers = {mb::No};
+        shown().clear();
+        Save();
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown().front().prompt, "Do you also wish to save the text descriptors for the attribute:\n\"Notes\" ?");
+        gProject() = std::make_shared<CProject>();
+        ReadBulk(Path("Proj.ATT"));
+        EXPECT_EQ(Texts(), expected) << ReadFileBytes(dir / "Proj.ATT");
 
         std::string written[2];
         for (std::string& bytes : written) {

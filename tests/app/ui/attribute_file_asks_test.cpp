@@ -11,9 +11,12 @@
 // dialog or question cancelled, a write failed) leaves the project as it
 // was: Modified, naming the files it named, Close asking, the next Save
 // asking for the file again; a save inside Close, Open, New, Exit or
-// Database stops that command. A No to the descriptor question keeps
-// every text a descriptor file on disk holds, each once and for its own
-// class only, and names the classes whose texts no file will keep.
+// Database stops that command. Every descriptor file the class lines name
+// gives the texts it holds, each once and to its own class; a No to the
+// descriptor question keeps every text a file on disk holds where the next
+// load finds it, and names the classes that load would not give exactly
+// the text they hold. A descriptor file chosen at File > Open in place of a
+// missing one leaves the project Modified until a save names it.
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -24,6 +27,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -44,6 +48,7 @@
 #include "editors/classprops/ui/SourceFrm.h"
 #include "run/ui/frmRunSettings.h"
 #include "store/CProject.h"
+#include "store/stored_project.h"
 #include "store/ui/frmSaveAs.h"
 #include "support/mouse_input.h"
 
@@ -132,6 +137,20 @@ public:
                 Activate(d.txtEditText);
                 d.txtEditText->setFocus();
                 TypeKeys(d.txtEditText, text);
+                Click(d.cmdOK);
+            });
+            Click(w.cmdText);
+        });
+    }
+
+    // Class Properties > Text: the class's text selected and deleted.
+    void EmptyClassText(const std::string& code) {
+        ClassProperties(code, [this](SourceFrm& w) {
+            OnModal<frmTextEdit>([](frmTextEdit& d) {
+                Activate(d.txtEditText);
+                d.txtEditText->setFocus();
+                QTest::keyClick(d.txtEditText, Qt::Key_A, Qt::ControlModifier);
+                PressKey(d.txtEditText, Qt::Key_Delete);
                 Click(d.cmdOK);
             });
             Click(w.cmdText);
@@ -562,6 +581,8 @@ struct TextEdit {
     // descriptor file of each class that names one.
     std::vector<std::pair<const char*, const char*>> descriptors;
     std::vector<std::pair<const char*, const char*>> named;
+    // Each class's text once imported, saved, closed and opened.
+    const char* imported;
     std::function<void(AttributeSaves&)> edit;
     const char* notKept;  // the classes the question names
     // Each class's text after Save, Close and Open: answered Yes, answered No.
@@ -577,7 +598,14 @@ struct TextEdit {
 void PrintTo(const TextEdit& e, std::ostream* os) { *os << e.name; }
 
 const char* const kGrassAndPine = " 1, 1100 1 \r\n\"grass text\"\r\n 1, 3300 1 \r\n\"pine text\"\r\n";
+const char* const kGrassAndShrub = " 1, 1100 1 \r\n\"grass text\"\r\n 1, 1200 1 \r\n\"shrub text\"\r\n";
+const char* const kOpen = " 1, 2300 1 \r\n\"open text\"\r\n";
+const char* const kOtherShrubAndOpen = " 1, 1200 1 \r\n\"other shrub text\"\r\n 1, 2300 1 \r\n\"open text\"\r\n";
 const char* const kVolume = " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n 1, 1100,  12.5\r\n";
+
+const char* const kGrassPine = "1100=grass text|3300=pine text|";
+const char* const kGrassShrubOpen = "1100=grass text|1200=shrub text|2300=open text|";
+const char* const kGrassOtherShrubOpen = "1100=grass text|1200=other shrub text|2300=open text|";
 
 // The note a load shows for a descriptor file's record of a class it does
 // not know.
@@ -595,6 +623,10 @@ void DeleteClassE(AttributeSaves& t) {
     ASSERT_EQ(model().gClassExists(5), 0) << t.Shown();
 }
 
+// A numeric attribute added to those held: the texts stay as read, and the
+// next save writes the attribute file.
+void AddVolume(AttributeSaves& t) { t.ImportAttributes("vol.ATT", kVolume, mb::No); }
+
 // File > Export > Attributes into name.ATT, Yes to the descriptor question
 // and name.DES.
 void ExportWithDescriptors(AttributeSaves& t, const std::string& name) {
@@ -606,42 +638,60 @@ void ExportWithDescriptors(AttributeSaves& t, const std::string& name) {
     t.host.messages.answers.clear();
 }
 
+// The records of a descriptor file of one-line texts, by class code, each
+// as often as the file holds it.
+std::string Records(const fs::path& des) {
+    std::multimap<std::string, std::string> byCode;
+    std::istringstream in(ReadFileBytes(des));
+    std::string header, text;
+    while (std::getline(in, header) && std::getline(in, text)) {
+        std::istringstream fields(header.substr(header.find(',') + 1));
+        std::string code;
+        fields >> code;
+        const auto first = text.find('"'), last = text.rfind('"');
+        byCode.emplace(code, first < last ? text.substr(first + 1, last - first - 1) : text);
+    }
+    std::string all;
+    for (const auto& [code, t] : byCode) all += code + "=" + t + "|";
+    return all;
+}
+
 const TextEdit kTextEdits[] = {
-    {"TextTyped", nullptr, {{"notes.DES", kGrassAndPine}}, {{"1100", "notes.DES"}, {"3300", "notes.DES"}},
+    {"TextTyped", nullptr, {{"notes.DES", kGrassAndPine}}, {{"1100", "notes.DES"}, {"3300", "notes.DES"}}, kGrassPine,
      [](AttributeSaves& t) { t.TypeClassText("1200", QStringLiteral("shrub text")); }, "B (1200)",
-     "1100=grass text|1200=shrub text|3300=pine text|", "1100=grass text|3300=pine text|", ""},
+     "1100=grass text|1200=shrub text|3300=pine text|", kGrassPine, ""},
     // Class A becomes 3200: its text stands in the file under 1100.
     {"CoverTypeEdited", nullptr, {{"notes.DES", kGrassAndPine}}, {{"1100", "notes.DES"}, {"3300", "notes.DES"}},
-     EditCoverTypeOfA, "A (3200)", "3200=grass text|3300=pine text|", "3300=pine text|", "1100"},
+     kGrassPine, EditCoverTypeOfA, "A (3200)", "3200=grass text|3300=pine text|", "3300=pine text|", "1100"},
     {"ClassDeleted", [](AttributeSaves& t) { t.NewClass(QStringLiteral("SHR"), QStringLiteral("Mid")); },
      {{"notes.DES", " 1, 1100 1 \r\n\"grass text\"\r\n 1, 2200 1 \r\n\"mid text\"\r\n 1, 3300 1 \r\n\"pine text\"\r\n"}},
-     {{"1100", "notes.DES"}, {"2200", "notes.DES"}, {"3300", "notes.DES"}}, DeleteClassE,
-     "", "1100=grass text|3300=pine text|", "1100=grass text|3300=pine text|", "2200"},
+     {{"1100", "notes.DES"}, {"2200", "notes.DES"}, {"3300", "notes.DES"}},
+     "1100=grass text|2200=mid text|3300=pine text|", DeleteClassE, "", kGrassPine, kGrassPine, "2200"},
     // Both files still hold the deleted class's text: the load says so once.
     {"ClassDeletedFromTwoDescriptorFiles", [](AttributeSaves& t) { t.NewClass(QStringLiteral("SHR"), QStringLiteral("Mid")); },
      {{"grass.DES", " 1, 1100 1 \r\n\"grass text\"\r\n 1, 2200 1 \r\n\"mid text\"\r\n"},
       {"pine.DES", " 1, 2200 1 \r\n\"mid text\"\r\n 1, 3300 1 \r\n\"pine text\"\r\n"}},
-     {{"1100", "grass.DES"}, {"2200", "grass.DES"}, {"3300", "pine.DES"}}, DeleteClassE,
-     "", "1100=grass text|3300=pine text|", "1100=grass text|3300=pine text|", "2200"},
+     {{"1100", "grass.DES"}, {"2200", "grass.DES"}, {"3300", "pine.DES"}},
+     "1100=grass text|2200=mid text|3300=pine text|", DeleteClassE, "", kGrassPine, kGrassPine, "2200"},
     // File > Save, an export with its descriptors, attributes added, then
     // the save: the classes without text named the first file, which the
     // export's file does not replace for them.
     {"ExportedThenAttributesAdded", nullptr,
-     {{"a.DES", " 1, 1100 1 \r\n\"grass text\"\r\n 1, 1200 1 \r\n\"shrub text\"\r\n"}},
-     {{"1100", "a.DES"}, {"1200", "a.DES"}, {"2300", "a.DES"}},
+     {{"a.DES", kGrassAndShrub}},
+     {{"1100", "a.DES"}, {"1200", "a.DES"}, {"2300", "a.DES"}}, "1100=grass text|1200=shrub text|",
      [](AttributeSaves& t) {
          t.Menu("MenuSave");
          ExportWithDescriptors(t, "e");
-         t.ImportAttributes("vol.ATT", kVolume, mb::No);
+         AddVolume(t);
      },
      "", "1100=grass text|1200=shrub text|", "1100=grass text|1200=shrub text|", ""},
     // The text left in no file is lost at the Open that follows (the note
     // of the class the file holds under A's old code comes once); what the
     // export then writes comes back after a value edit and the save.
     {"CoverTypeEditedSavedOpenedThenExported", nullptr, {{"notes.DES", kGrassAndPine}},
-     {{"1100", "notes.DES"}, {"3300", "notes.DES"}},
+     {{"1100", "notes.DES"}, {"3300", "notes.DES"}}, kGrassPine,
      [](AttributeSaves& t) {
-         t.ImportAttributes("vol.ATT", kVolume, mb::No);
+         AddVolume(t);
          EditCoverTypeOfA(t);
          t.host.files.answers = {(t.dir / "mid.ATT").string()};
          t.host.messages.answers = {mb::No};
@@ -659,33 +709,55 @@ const TextEdit kTextEdits[] = {
     // The descriptor file is away at the save and back for the Open: the
     // classes whose texts it holds still name it.
     {"DescriptorFileAwayAtTheSave", nullptr, {{"notes.DES", kGrassAndPine}},
-     {{"1100", "notes.DES"}, {"3300", "notes.DES"}},
+     {{"1100", "notes.DES"}, {"3300", "notes.DES"}}, kGrassPine,
      [](AttributeSaves& t) {
          t.TypeClassText("1200", QStringLiteral("shrub text"));
          fs::rename(t.dir / "notes.DES", t.dir / "away.DES");
      },
-     "A (1100), B (1200), D (3300)", "1100=grass text|1200=shrub text|3300=pine text|",
-     "1100=grass text|3300=pine text|", "", [](AttributeSaves& t) { fs::rename(t.dir / "away.DES", t.dir / "notes.DES"); }},
+     "A (1100), B (1200), D (3300)", "1100=grass text|1200=shrub text|3300=pine text|", kGrassPine, "",
+     [](AttributeSaves& t) { fs::rename(t.dir / "away.DES", t.dir / "notes.DES"); }},
     {"TwoDescriptorFiles", nullptr,
      {{"grass.DES", " 1, 1100 1 \r\n\"grass text\"\r\n"}, {"pine.DES", " 1, 3300 1 \r\n\"pine text\"\r\n"}},
-     {{"1100", "grass.DES"}, {"3300", "pine.DES"}},
+     {{"1100", "grass.DES"}, {"3300", "pine.DES"}}, kGrassPine,
      [](AttributeSaves& t) { t.TypeClassText("1200", QStringLiteral("shrub text")); }, "B (1200)",
-     "1100=grass text|1200=shrub text|3300=pine text|", "1100=grass text|3300=pine text|", ""},
+     "1100=grass text|1200=shrub text|3300=pine text|", kGrassPine, ""},
+    // a.DES, which 1100's line names, holds the text of 1200 too, whose
+    // line names none.
+    {"FileNamedOnSomeLinesOnly", nullptr, {{"a.DES", kGrassAndShrub}, {"b.DES", kOpen}},
+     {{"1100", "a.DES"}, {"2300", "b.DES"}}, kGrassShrubOpen, AddVolume, "", kGrassShrubOpen, kGrassShrubOpen, ""},
+    // As an earlier build wrote it after a No: 1200's line names b.DES,
+    // while its text stands in a.DES.
+    {"TextInTheFileOfAnotherClassLine", nullptr, {{"a.DES", kGrassAndShrub}, {"b.DES", kOpen}},
+     {{"1100", "a.DES"}, {"1200", "b.DES"}, {"2300", "b.DES"}}, kGrassShrubOpen, AddVolume, "", kGrassShrubOpen,
+     kGrassShrubOpen, ""},
+    // a.DES and b.DES both hold a text of 1200: the file its line names
+    // gives it, else the first file read.
+    {"TwoFilesHoldAClassItsLineNamesOne", nullptr, {{"a.DES", kGrassAndShrub}, {"b.DES", kOtherShrubAndOpen}},
+     {{"1100", "a.DES"}, {"1200", "b.DES"}, {"2300", "b.DES"}}, kGrassOtherShrubOpen, AddVolume, "",
+     kGrassOtherShrubOpen, kGrassOtherShrubOpen, ""},
+    {"TwoFilesHoldAClassItsLineNamesNeither", nullptr, {{"a.DES", kGrassAndShrub}, {"b.DES", kOtherShrubAndOpen}},
+     {{"1100", "a.DES"}, {"2300", "b.DES"}}, kGrassShrubOpen, AddVolume, "", kGrassShrubOpen, kGrassShrubOpen, ""},
+    {"TwoFilesHoldAClassItsLineNamesNeitherTheOtherReadFirst", nullptr,
+     {{"a.DES", kGrassAndShrub}, {"b.DES", kOtherShrubAndOpen}}, {{"1100", "b.DES"}, {"2300", "a.DES"}},
+     kGrassOtherShrubOpen, AddVolume, "", kGrassOtherShrubOpen, kGrassOtherShrubOpen, ""},
+    // A text emptied while a file named still holds it: a No brings it back.
+    {"TextEmptiedWhileANamedFileHoldsIt", nullptr, {{"a.DES", kGrassAndShrub}, {"b.DES", kOpen}},
+     {{"1100", "a.DES"}, {"2300", "b.DES"}}, kGrassShrubOpen, [](AttributeSaves& t) { t.EmptyClassText("1200"); },
+     "B (1200)", "1100=grass text|2300=open text|", kGrassShrubOpen, ""},
 };
 
+// The first text attribute's non-empty texts by class code.
+std::string Notes() {
+    std::map<std::string, std::string> byCode;
+    for (const auto& v : gProject()->AttrText()->Item(1)->Values())
+        if (!v->Text().empty()) byCode[model().gStateClassCodes(0, v->StateClassID()).toText()] = v->Text();
+    std::string all;
+    for (const auto& [code, text] : byCode) all += code + "=" + text + "|";
+    return all;
+}
+
 class TextsANoKeeps : public AttributeSaves,
-                      public ::testing::WithParamInterface<std::tuple<TextEdit, int>> {
-public:
-    // The first text attribute's non-empty texts by class code.
-    static std::string Notes() {
-        std::map<std::string, std::string> byCode;
-        for (const auto& v : gProject()->AttrText()->Item(1)->Values())
-            if (!v->Text().empty()) byCode[model().gStateClassCodes(0, v->StateClassID()).toText()] = v->Text();
-        std::string all;
-        for (const auto& [code, text] : byCode) all += code + "=" + text + "|";
-        return all;
-    }
-};
+                      public ::testing::WithParamInterface<std::tuple<TextEdit, int>> {};
 
 TEST_P(TextsANoKeeps, EveryTextAFileHoldsComesBackAndTheQuestionNamesTheRest) {
     const auto& [e, answer] = GetParam();
@@ -695,7 +767,14 @@ TEST_P(TextsANoKeeps, EveryTextAFileHoldsComesBackAndTheQuestionNamesTheRest) {
     for (const auto& [name, records] : e.descriptors) WriteFileBytes(dir / name, records);
     for (const auto& [code, file] : e.named) att += std::string(" 1, ") + code + ",\"" + (dir / file).string() + "\"\r\n";
     ImportAttributes("notes.ATT", att);
+    EXPECT_EQ(Notes(), e.imported) << "imported";
     SaveAs(QStringLiteral("Alpha"));
+    CloseProject();
+    host.messages.shown.clear();
+    OpenProject(QStringLiteral("Alpha"));
+    ASSERT_EQ(model().gProjectName, "Alpha") << Shown();
+    EXPECT_EQ(Complaints(), "");
+    EXPECT_EQ(Notes(), e.imported) << "opened";
     e.edit(*this);
     if (HasFatalFailure()) return;
 
@@ -722,6 +801,10 @@ TEST_P(TextsANoKeeps, EveryTextAFileHoldsComesBackAndTheQuestionNamesTheRest) {
     std::string note;
     if (answer == mb::No && *e.goneCode) note = "[" + NotDefinedNote((dir / "new.ATT").string(), e.goneCode) + "] ";
     EXPECT_EQ(Complaints(), note);
+
+    // Exported with its descriptors, the file holds every text once.
+    ExportWithDescriptors(*this, "x");
+    EXPECT_EQ(Records(dir / "x.DES"), Notes()) << ReadFileBytes(dir / "x.DES");
 }
 
 std::string TextEditName(const ::testing::TestParamInfo<std::tuple<TextEdit, int>>& info) {
@@ -731,5 +814,114 @@ std::string TextEditName(const ::testing::TestParamInfo<std::tuple<TextEdit, int
 INSTANTIATE_TEST_SUITE_P(Table, TextsANoKeeps,
                          ::testing::Combine(::testing::ValuesIn(kTextEdits), ::testing::Values(mb::Yes, mb::No)),
                          TextEditName);
+
+// ---- a descriptor file chosen at File > Open -----------------------------------
+
+// A descriptor file chosen at File > Open in place of a missing one is the
+// user's own act: the project opens Modified, Close asks before giving it
+// up, and the next save's attribute file names the file chosen, whose
+// texts the Open after reads without asking. A cancelled choice leaves the
+// project as stored: unmodified, naming the missing file, asked for again
+// at the next Open.
+constexpr const char* kLocate = "Open Description or Text File";
+
+struct Choice {
+    const char* name;
+    bool chosen;  // a file chosen in the locate dialog, else cancelled
+};
+
+void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
+
+class DescriptorFileChosen : public AttributeSaves, public ::testing::WithParamInterface<Choice> {
+public:
+    // File > Open of Alpha, the locate dialog answered with `file` ("" cancels).
+    void OpenAlpha(const std::string& file) {
+        host.files.answers = {file};
+        host.files.requests.clear();
+        host.messages.shown.clear();
+        OpenProject(QStringLiteral("Alpha"));
+        host.files.answers.clear();
+    }
+};
+
+TEST_P(DescriptorFileChosen, IsTheUsersOwnAct) {
+    const Choice& k = GetParam();
+    NewExampleModel();
+    const fs::path notes = dir / "notes.DES";
+    WriteFileBytes(notes, kGrassAndPine);
+    ImportAttributes("notes.ATT", " 1, 1,\"Notes\"\r\n 1, 1,\"Text filename\"\r\n 1, 1,\"\"\r\n 1, 1100,\"" +
+                                      notes.string() + "\"\r\n 1, 1200,\"\"\r\n 1, 3300,\"" + notes.string() +
+                                      "\"\r\n");
+    ASSERT_EQ(Notes(), kGrassPine) << Shown();
+    SaveAs(QStringLiteral("Alpha"));
+    CloseProject();
+    fs::create_directories(dir / "moved");
+    const fs::path moved = dir / "moved" / "kept.DES";
+    fs::rename(notes, moved);
+
+    // Asked once for the file both classes name.
+    OpenAlpha(k.chosen ? moved.string() : "");
+    ASSERT_EQ(model().gProjectName, "Alpha") << Shown();
+    ASSERT_EQ(host.files.requests.size(), 1u) << Shown();
+    EXPECT_EQ(host.files.requests.front().title, kLocate);
+    EXPECT_EQ(host.files.requests.front().fileName, notes.string());
+    EXPECT_NE(Complaints().find("Attribute description file does not exist."), std::string::npos) << Shown();
+    EXPECT_EQ(Notes(), k.chosen ? kGrassPine : "");
+    EXPECT_EQ(statusStrip().Modified(), k.chosen);
+    // Close asks only for a Modified project; Cancel keeps it open.
+    host.messages.shown.clear();
+    host.messages.answers = {mb::Cancel};
+    CloseProject();
+    host.messages.answers.clear();
+    EXPECT_EQ(SaveQuestionAsked(), k.chosen);
+    EXPECT_EQ(diagram().FormLoaded, k.chosen);
+    if (!diagram().FormLoaded) {
+        // Closed as stored: the next Open asks again.
+        OpenAlpha("");
+        ASSERT_EQ(model().gProjectName, "Alpha") << Shown();
+        EXPECT_EQ(host.files.requests.size(), 1u) << Shown();
+    }
+
+    // File > Save: a choice writes an attribute file naming the file chosen
+    // (No to the descriptor question); none asks nothing.
+    const fs::path written = dir / "alpha2.ATT";
+    host.files.requests.clear();
+    host.messages.shown.clear();
+    host.files.answers = {written.string()};
+    host.messages.answers = {mb::No};
+    Menu("MenuSave");
+    EXPECT_EQ(host.files.answers.empty(), k.chosen) << Shown();
+    EXPECT_EQ(host.messages.answers.empty(), k.chosen) << Shown();
+    host.files.answers.clear();
+    host.messages.answers.clear();
+    EXPECT_FALSE(statusStrip().Modified()) << Shown();
+    const std::string stored =
+        stored::Select(dbPath, "SELECT AttributesFilename FROM Project WHERE Name = 'Alpha'");
+    if (k.chosen) {
+        EXPECT_EQ(stored, written.string() + "|\n");
+        const std::string att = ReadFileBytes(written);
+        EXPECT_NE(att.find(" 1100,\"" + moved.string() + "\""), std::string::npos) << att;
+        EXPECT_NE(att.find(" 3300,\"" + moved.string() + "\""), std::string::npos) << att;
+        EXPECT_EQ(att.find(notes.string()), std::string::npos) << att;
+    } else {
+        EXPECT_EQ(stored, (dir / "notes.ATT").string() + "|\n");
+        EXPECT_FALSE(fs::exists(written));
+    }
+
+    // The next Open reads the file chosen without asking; after a cancel it
+    // asks again.
+    CloseProject();
+    OpenAlpha("");
+    ASSERT_EQ(model().gProjectName, "Alpha") << Shown();
+    EXPECT_EQ(host.files.requests.size(), k.chosen ? 0u : 1u) << Shown();
+    EXPECT_EQ(Complaints().empty(), k.chosen) << Shown();
+    EXPECT_EQ(Notes(), k.chosen ? kGrassPine : "");
+    EXPECT_FALSE(statusStrip().Modified());
+}
+
+const Choice kChoices[] = {{"Cancelled", false}, {"Chosen", true}};
+
+INSTANTIATE_TEST_SUITE_P(Locate, DescriptorFileChosen, ::testing::ValuesIn(kChoices),
+                         [](const ::testing::TestParamInfo<Choice>& info) { return std::string(info.param.name); });
 
 }  // namespace
