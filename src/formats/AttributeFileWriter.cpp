@@ -123,12 +123,12 @@ void WriteAttributeFile(const Layout& l, const std::string& path, std::vector<De
         if (plan.out) plan.out->Close();
 }
 
-// The descriptor question of attribute k, naming the classes whose texts a
-// No leaves in no file.
+// The descriptor question of attribute k, naming the classes to which a No
+// would not give back the text they hold (lost, or gained from a file).
 std::string DescriptorQuestion(const Layout& l, int k, const std::vector<int>& notKept) {
     std::string q = "Do you also wish to save the text descriptors for the attribute:\n\"" + l.names(k) + "\" ?";
     if (notKept.empty()) return q;
-    q += "\n\nIf not, no file will keep the texts of these classes:";
+    q += "\n\nIf not, the next load will not give these classes the texts they hold now:";
     for (std::size_t i = 0; i < notKept.size(); ++i)
         q += (i > 0 ? ", " : " ") + NumberToLetters(static_cast<int16_t>(notKept[i])) + " (" +
              ClassCodeOf(model().gCurPVT, notKept[i]) + ")";

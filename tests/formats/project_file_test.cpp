@@ -334,10 +334,10 @@ TEST_F(ProjectFileTest, AFailedExportLeavesTheFilesAsTheyWere) {
              dialogs().answers.push_back((dir / "nowhere" / "more.DES").string());
          },
          {"Do you also wish to save the text descriptors for the attribute:\n\"Notes\" ?\n\n"
-          "If not, no file will keep the texts of these classes: A (1410)",
+          "If not, the next load will not give these classes the texts they hold now: A (1410)",
           "",
           "Do you also wish to save the text descriptors for the attribute:\n\"More\" ?\n\n"
-          "If not, no file will keep the texts of these classes: B (2410)",
+          "If not, the next load will not give these classes the texts they hold now: B (2410)",
           "Error occurred while saving Attribute files.", cantCreate},
          [this] { msgs().answers = {mb::No, mb::No}; }},
     };

@@ -785,7 +785,7 @@ TEST_P(TextsANoKeeps, EveryTextAFileHoldsComesBackAndTheQuestionNamesTheRest) {
     Menu("MenuSave");
     EXPECT_TRUE(host.files.answers.empty()) << Shown();
     std::string question = kDescriptorQuestion;
-    if (*e.notKept) question += std::string("\n\nIf not, no file will keep the texts of these classes: ") + e.notKept;
+    if (*e.notKept) question += std::string("\n\nIf not, the next load will not give these classes the texts they hold now: ") + e.notKept;
     ASSERT_FALSE(shown().empty());
     EXPECT_EQ(shown().front().prompt, question);
     // A No that leaves a text in no file leaves the project Modified.
