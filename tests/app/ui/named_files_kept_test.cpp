@@ -371,12 +371,7 @@ TEST_F(NamedFiles, LimitsTypedAfterAMultiplierFileWasNotReadAreStored) {
     ASSERT_NE(Complaints().find(" of the file: " + File("fire.mlt").string()), std::string::npos) << Shown();
     OnModal<frmRunSettings>([this](frmRunSettings& d) {
         OnModal<frmAreaLimit>([](frmAreaLimit& w) {
-            ClickTab(w.tabAreaLim, 0);
-            const auto found = w.vsfTypeLim->findItems(QStringLiteral("Fire"), Qt::MatchExactly);
-            ASSERT_FALSE(found.isEmpty());
-            TypeIntoCell(w.vsfTypeLim, found.front()->row(), 1, QStringLiteral("10"));
-            TypeIntoCell(w.vsfTypeLim, found.front()->row(), 2, QStringLiteral("50"));
-            Click(w.cmdOK);
+            TypeAreaLimits(w, QStringLiteral("Fire"), QStringLiteral("10"), QStringLiteral("50"));
         });
         ClickTab(d.tabOptions, 2);
         Click(d.cmdAreaLim);
