@@ -190,11 +190,12 @@ const Kind kKinds[] = {
      },
      [](NamedFiles& t) { t.NameInRow("TrendRuleFilename", t.Write("fire.TRD", "FIRE 0 1 100 0.5\r\n")); },
      [] { return Row(model().gTrendValues, 1); }, "1 0.5 ", ""},
-    // A missing definition file is asked for in its dialog, without a message.
+    // A missing definition file is said missing (the batch cannot open it),
+    // then asked for in its dialog.
     {"FeedbackDefinitionFile", "fire.LCF", "1\r\n\"Open\",\"Vol\",1,10,30,60,90,1\r\nNOPE\r\n",
      "LandscapeDefinitionFilename", "fire.LCF", "Load LCF Information As",
      [](const std::string& path, bool missing) {
-         return missing ? std::string() : "The following disturbance found in " + path;
+         return missing ? "file " + path : "The following disturbance found in " + path;
      },
      [](NamedFiles& t) {
          t.NameInRow("LandscapeDefinitionFilename", t.Write("fire.LCF", "1\r\n\"Open\",\"Vol\",1,10,30,60,90,1\r\nFIRE\r\n"));
