@@ -104,7 +104,7 @@ std::string Items(const fs::path& file) {
     return all;
 }
 
-class MultipliersTyped : public KelvoApp, public ::testing::WithParamInterface<Case> {
+class MultiplierFileUnread : public KelvoApp {
 protected:
     fs::path File(const char* name) const { return dir / "files" / name; }
     std::string Stored(const char* what) const {
@@ -215,6 +215,8 @@ protected:
     }
 };
 
+class MultipliersTyped : public MultiplierFileUnread, public ::testing::WithParamInterface<Case> {};
+
 TEST_P(MultipliersTyped, AreStoredBesideTheFileNotReadAndStandOverItOnceBack) {
     const Case& c = GetParam();
     NameTheFile(c.rows);
@@ -267,6 +269,27 @@ TEST_P(MultipliersTyped, AreStoredBesideTheFileNotReadAndStandOverItOnceBack) {
     OpenAlpha();
     EXPECT_EQ(Complaints(), "");
     EXPECT_EQ(Held(), Expected(c));
+}
+
+// A value typed back after a save is the user's as well: the next save
+// stores it over the file's, also where it is what the load had given.
+TEST_F(MultiplierFileUnread, AValueTypedBackAfterASaveIsStoredToo) {
+    NameTheFile(Rows::None);
+    fs::remove(File("fire.mlt"));
+    OpenAlpha();
+    for (const char* typed : {"2.5", "1"}) {
+        FromRunSettings<frmTransMult>(true, &frmRunSettings::cmdTransMult, [typed](frmTransMult& w) {
+            TypeFireMultiplier(w, QString::fromLatin1(typed));
+            Click(w.cmdOK);
+        });
+        Save();
+        EXPECT_FALSE(statusStrip().Modified()) << Shown();
+    }
+    CloseProject();
+    WriteFileBytes(File("fire.mlt"), kWhole);
+    OpenAlpha();
+    EXPECT_EQ(Complaints(), "");
+    EXPECT_EQ(Held(), "FIRE 1 100 900; GRAZ .5 -1 -1; ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, MultipliersTyped, ::testing::ValuesIn(Cases()),
