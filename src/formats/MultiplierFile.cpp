@@ -178,6 +178,11 @@ void WriteMultiplierLines(textio::TextWriter& out, const MArray<float, 2>& mults
     }
 }
 
+void TakeMultiplierFileName(const std::string& path) {
+    Model& m = model();
+    if (!m.gMultFileUnread) m.gMultFileName = path;
+}
+
 void SaveMultiplierFile() {
     Model& m = model();
     FileDialogRequest req;
@@ -187,7 +192,7 @@ void SaveMultiplierFile() {
     try {
         const std::string path = PromptSavePath(req);
         if (path.empty()) return;
-        m.gMultFileName = path;
+        TakeMultiplierFileName(path);
         textio::TextWriter out;
         out.Open(path);
         WriteMultiplierLines(out, m.gProbMult, m.gGroupAreaLimits);
@@ -214,16 +219,17 @@ void ReadMultiplierFile(MArray<float, 2>& Mults, MArray<float, 2>& GroupLimits, 
         ReadFile(path, GroupLimits, r, lineNumber);
     } catch (const KelvoError& e) {
         Ok = false;
-        if (m.gBulkLoad) m.gMultFileUnread = {true, true, true};
+        if (m.gBulkLoad) m.gMultFileUnread = true;
         ReportMultiplierFile("Error occurred while reading and processing line " + std::to_string(lineNumber) +
                                  "\n of the file: " + path + "\r\n" + e.description + " (" +
                                  std::to_string(e.number) + ")",
                              mb::OKOnly, "ERROR", {"transition multiplier (.mlt)", path, lineNumber}, e);
         return;
     }
-    // A file chosen becomes the project's only once it is read.
-    m.gMultFileName = path;
-    m.gMultFileUnread = {};
+    // A file chosen becomes the project's only once it is read, and a file
+    // read into a window's copy only while the project's own file was read.
+    if (&Mults == &m.gProbMult) m.gMultFileUnread = false;
+    TakeMultiplierFileName(path);
     if (r.hasIntervals) {
         m.gNumIntervals = r.numIntervals;
         m.gIntervalStarts = std::move(r.intervalStarts);

@@ -3,6 +3,8 @@
 // multiplier in each management region and its minimum and maximum area;
 // when time intervals are defined, first the interval table and the area
 // limits of the transition groups per interval.
+#include <string>
+
 #include "core/model/MArray.h"
 
 namespace textio {
@@ -13,13 +15,18 @@ class TextWriter;
 // gMultFileName. A cancelled dialog ends it quietly; a failure is shown
 // ("Error occurred while saving disturbance multiplier file").
 void SaveMultiplierFile();
+// A file written, or read into a window's copy, becomes gMultFileName,
+// unless the load could not read the file the project names: the project
+// goes on naming that one until it is read or another is imported.
+void TakeMultiplierFileName(const std::string& path);
 // The lines of the file from these tables (the interval table is always the
 // program-wide one).
 void WriteMultiplierLines(textio::TextWriter& out, const MArray<float, 2>& mults,
                           const MArray<float, 2>& groupLimits);
 
 // Reads gMultFileName while bulk loading, else the file the user picks
-// (kept in gMultFileName once it was read). Mults, GroupLimits,
+// (kept in gMultFileName once it was read, see TakeMultiplierFileName; read
+// into gProbMult it is the project's own). Mults, GroupLimits,
 // gNumIntervals and gIntervalStarts change only after the whole file was
 // read; Ok is then true. A failure (an interval line whose starts fall
 // included) is shown with the file's line and leaves everything as it was;

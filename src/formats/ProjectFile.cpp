@@ -327,7 +327,7 @@ void ApplySettings(const ProjectFileSettings& k) {
             if (m.gProjectFiles(slot) == path) m.gProjectFiles(slot).clear();
         if (m.gMultFileName == path) {
             m.gMultFileName.clear();
-            m.gMultFileUnread = {};
+            m.gMultFileUnread = false;
         }
         if (m.gAttFileName == path) m.gAttFileName.clear();
     }

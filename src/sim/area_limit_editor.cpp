@@ -159,9 +159,6 @@ bool CAreaLimitEditor::cmdOK() {
     }
 
     statusStrip().SetModified(true);
-    // The user's own limits: a save stores them in place of those of a
-    // multiplier file the load could not read.
-    m.gMultFileUnread.typeLimits = false;
 
     const int R = m.gNumRegions;
     for (int idx = 1; idx <= m.gNumTransTypes; ++idx) {

@@ -1,8 +1,11 @@
 #include "store/AreaLimitTables.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CSession.h"
@@ -17,9 +20,57 @@ using store_detail::KeyOf;
 
 namespace {
 
-int32_t TypeKey(const Model& m, int t) {
-    return KeyOf(m.gTransTypeIDDict, GetTransTypeCode(m.gTypeCodeByIndex.at(t)));
+std::string CodeOf(const Model& m, int t) { return GetTransTypeCode(m.gTypeCodeByIndex.at(t)); }
+
+int32_t TypeKey(const Model& m, int t) { return KeyOf(m.gTransTypeIDDict, CodeOf(m, t)); }
+
+// The rows the project has in the database, as the last load read them or
+// the last save wrote them: multipliers by (type code, region number), area
+// limits by type code.
+struct StoredRows {
+    std::set<std::pair<std::string, int>> mults;
+    std::set<std::string> limits;
+};
+StoredRows& rowsWritten() {
+    static StoredRows rows;
+    return rows;
 }
+
+// One value as memory held it after the last load or save, and whether a
+// stored row holds it.
+struct Kept {
+    float value;
+    bool stored = false;
+};
+// A type's multipliers by region number and its area limits.
+struct TypeKept {
+    std::map<int, Kept> regions;
+    Kept areaMin{-1.0f}, areaMax{-1.0f};
+};
+std::map<std::string, TypeKept>& kept() {
+    static std::map<std::string, TypeKept> types;
+    return types;
+}
+// A type the load did not give (none is added while the file is unread
+// but by the definitions) as the defaults.
+TypeKept KeptOf(const std::string& code) {
+    const auto found = kept().find(code);
+    return found == kept().end() ? TypeKept{} : found->second;
+}
+Kept KeptIn(const TypeKept& k, int r) {
+    const auto found = k.regions.find(r);
+    return found == k.regions.end() ? Kept{1.0f} : found->second;
+}
+
+// A load that could not read the .mlt the project names gave the values
+// that no stored row holds from the model's defaults, not from the file: a
+// save stores a value only where a row held it or it changed since, so that
+// the file gives the rest when it is back.
+bool FileUnread() {
+    const Model& m = model();
+    return m.gMultFileUnread && !m.gMultFileName.empty();
+}
+bool Stores(const Kept& k, float now) { return k.stored || now != k.value; }
 
 void NoGroupLimits(Model& m, int columns) {
     const int G = session().MaxDistGrps;
@@ -71,13 +122,19 @@ MArray<I16, 1> RisenStarts(const MArray<I16, 1>& starts, const std::vector<int>&
 void SaveAreaLimitsByType() {
     const Model& m = model();
     const int R = m.gNumRegions;
+    const bool unread = FileUnread();
+    rowsWritten().limits.clear();
     for (int t = 1; t <= m.gNumTransTypes; ++t) {
         const float lo = m.gProbMult.at(R + 1, t), hi = m.gProbMult.at(R + 2, t);
-        if (lo == -1.0f && hi == -1.0f) continue;
+        const std::string code = CodeOf(m, t);
+        const TypeKept k = KeptOf(code);
+        // With the file unread a row of no limits too, in place of the file's.
+        if (unread ? !(Stores(k.areaMin, lo) || Stores(k.areaMax, hi)) : lo == -1.0f && hi == -1.0f) continue;
         const int32_t type = TypeKey(m, t);
         if (type == 0) continue;
         DbExecute("INSERT INTO AreaLimitByType (ProbabilisticTransitionTypeID, AreaMin, AreaMax) VALUES (?, ?, ?)",
                   {type, SingleForDb(lo), SingleForDb(hi)});
+        rowsWritten().limits.insert(code);
     }
 }
 
@@ -106,40 +163,59 @@ void SaveAreaLimitsByGroup() {
 void SaveTransitionMultipliers() {
     const Model& m = model();
     const int T = std::min<int>(m.gNumTransTypes, m.gTransTypeInUse.UBound(1));
+    const bool unread = FileUnread();
+    rowsWritten().mults.clear();
     for (int r = 1; r <= m.gNumRegions; ++r) {
         const int32_t region = GetRegionID(static_cast<int16_t>(r));
         for (int t = 1; t <= T; ++t) {
             if (m.gTransTypeInUse(t) == 0) continue;
+            const std::string code = CodeOf(m, t);
+            const float value = m.gProbMult.at(r, t);
+            if (unread && !Stores(KeptIn(KeptOf(code), r), value)) continue;
             const int32_t type = TypeKey(m, t);
             if (type == 0) continue;
             DbExecute("INSERT INTO ProbabilisticTransitionMultipliers (ProbabilisticTransitionTypeID, RegionID,"
                       " Multiplier) VALUES (?, ?, ?)",
-                      {type, region, SingleForDb(m.gProbMult.at(r, t))});
+                      {type, region, SingleForDb(value)});
+            rowsWritten().mults.emplace(code, r);
         }
     }
 }
 
-bool LoadAreaLimitsByType() {
+void KeepStoredMultipliers() {
+    const Model& m = model();
+    const StoredRows& rows = rowsWritten();
+    std::map<std::string, TypeKept>& types = kept();
+    types.clear();
+    const int R = m.gNumRegions;
+    for (int t = 1; t <= m.gNumTransTypes; ++t) {
+        const std::string code = CodeOf(m, t);
+        TypeKept& k = types[code];
+        for (int r = 1; r <= R; ++r) k.regions[r] = {m.gProbMult.at(r, t), rows.mults.contains({code, r})};
+        const bool limits = rows.limits.contains(code);
+        k.areaMin = {m.gProbMult.at(R + 1, t), limits};
+        k.areaMax = {m.gProbMult.at(R + 2, t), limits};
+    }
+}
+
+void LoadAreaLimitsByType() {
     Model& m = model();
+    rowsWritten().limits.clear();
     Recordset rs = DbQuery("SELECT pt.ProbabilisticTransitionType, al.AreaMin, al.AreaMax"
                            " FROM AreaLimitByType al INNER JOIN ProbabilisticTransitionType pt"
                            "   ON al.ProbabilisticTransitionTypeID = pt.ProbabilisticTransitionTypeID"
                            " WHERE pt.ProjectID = ?",
                            {m.gProjectID});
-    if (rs.Eof()) return false;
+    if (rs.Eof()) return;
     rs.DescribeRows([](const Recordset& r) { return "The area limit of transition type " + r.Raw(0).AsText(); });
     const int R = m.gNumRegions;
-    for (int t = 1; t <= m.gNumTransTypes; ++t) {
-        m.gProbMult.at(R + 1, t) = -1.0f;
-        m.gProbMult.at(R + 2, t) = -1.0f;
-    }
     const store_detail::TypeFinder types;
     for (; !rs.Eof(); rs.MoveNext()) {
         const int t = types.Index(rs.Fields(0).AsText(), "LoadAreaLimitsByType");
         m.gProbMult.at(R + 1, t) = rs.Fields(1).AsSingle();
         m.gProbMult.at(R + 2, t) = rs.Fields(2).AsSingle();
+        rowsWritten().limits.insert(CodeOf(m, t));
     }
-    return true;
 }
 
 void LoadAreaLimitsByGroup() {
@@ -194,8 +270,9 @@ void LoadAreaLimitsByGroup() {
     }
 }
 
-bool LoadTransitionMultipliers() {
+void LoadTransitionMultipliers() {
     Model& m = model();
+    rowsWritten().mults.clear();
     Recordset rs = DbQuery("SELECT pt.ProbabilisticTransitionType, rg.RegionNumber, ml.Multiplier"
                            " FROM ProbabilisticTransitionMultipliers ml"
                            " INNER JOIN ProbabilisticTransitionType pt"
@@ -203,12 +280,10 @@ bool LoadTransitionMultipliers() {
                            " INNER JOIN Region rg ON ml.RegionID = rg.RegionID"
                            " WHERE pt.ProjectID = ?",
                            {m.gProjectID});
-    if (rs.Eof()) return false;
+    if (rs.Eof()) return;
     rs.DescribeRows([](const Recordset& r) {
         return "The multiplier of transition type " + r.Raw(0).AsText() + " in region number " + r.Raw(1).AsText();
     });
-    for (int r = 1; r <= m.gNumRegions; ++r)
-        for (int t = 1; t <= m.gNumTransTypes; ++t) m.gProbMult.at(r, t) = 1.0f;
     const store_detail::TypeFinder types;
     for (; !rs.Eof(); rs.MoveNext()) {
         const int t = types.Index(rs.Fields(0).AsText(), "LoadTransitionMultipliers");
@@ -216,6 +291,6 @@ bool LoadTransitionMultipliers() {
         if (r < 1 || r > m.gNumRegions)
             throw KelvoError(kelvo_err::SubscriptOutOfRange, "LoadTransitionMultipliers", "Subscript out of range");
         m.gProbMult(r, t) = rs.Fields(2).AsSingle();
+        rowsWritten().mults.emplace(CodeOf(m, t), r);
     }
-    return true;
 }

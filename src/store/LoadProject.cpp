@@ -343,13 +343,14 @@ void LoadBody(int32_t projectID, LoadReading& reading) {
     if (!m.gProjectFiles.at(6).empty()) textFileHooks().OpenLandscapeMultipliers();
     if (!m.gProjectFiles.at(8).empty()) Call(files.trendFile);
     if (!m.gProjectFiles.at(9).empty() || !m.gProjectFiles.at(10).empty()) Call(files.feedbackFiles);
-    m.gMultFileUnread = {};
+    m.gMultFileUnread = false;
     if (!m.gMultFileName.empty()) Call(files.multiplierFile);
-    // Stored rows take the place of the file's values at every load: a save
-    // writes them back whether or not the file could be read.
-    if (LoadAreaLimitsByType()) m.gMultFileUnread.typeLimits = false;
+    // Stored rows take the place of the file's values at every load.
+    LoadAreaLimitsByType();
     LoadAreaLimitsByGroup();
-    if (LoadTransitionMultipliers()) m.gMultFileUnread.mults = false;
+    LoadTransitionMultipliers();
+    // What a save compares with while the file is unread.
+    KeepStoredMultipliers();
     LoadTemporalMultipliers();
     Call(files.annualFiles);
     LoadDBOutput();

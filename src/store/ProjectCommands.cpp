@@ -856,7 +856,11 @@ void ApplyAssociatedFileRows(const std::vector<AssociatedFileRow>& rows, bool Fi
         if (!row.fileName.empty()) continue;
         for (const AssociatedFile& f : kAssociatedFiles)
             if (row.fileType == f.fileType)
-                if (std::string* name = AssociatedName(f.slot)) name->clear();
+                if (std::string* name = AssociatedName(f.slot)) {
+                    name->clear();
+                    // A multiplier file no longer named is no longer waited for.
+                    if (f.slot < 0) model().gMultFileUnread = false;
+                }
     }
     if (FileNamesCleared) {
         MsgBox("Note that changes do not take effect until you save and reload the project file.",

@@ -107,7 +107,7 @@ bool UpdateProjectRecord(const CDetailedOutput& d) {
     // From this save on the stored multiplier rows stand for the .mlt file,
     // unless it could not be read: the file read again once it is back gives
     // what no row holds.
-    if (!m.gMultFileUnread.file) m.gMultFileName.clear();
+    if (!m.gMultFileUnread) m.gMultFileName.clear();
 
     auto file = [&](int slot) -> DbValue { return m.gProjectFiles.at(slot); };
     std::vector<DbValue> values = {

@@ -69,11 +69,9 @@ void SaveBody(bool isNew) {
     SavePVTToDB(isNew);
     SaveInitialConditionsToDB(kept);
     SaveTSDGroupsToDB();
-    // The multipliers of a .mlt the load could not read are in that file
-    // alone: the model's would take their place at the next load.
-    if (!m.gMultFileUnread.typeLimits) SaveAreaLimitsByType();
+    SaveAreaLimitsByType();
     SaveAreaLimitsByGroup();
-    if (!m.gMultFileUnread.mults) SaveTransitionMultipliers();
+    SaveTransitionMultipliers();
     SaveTemporalMultipliers();
     const CDetailedOutput noSettings;
     const CDetailedOutput& settings = project && project->detailedOutput() ? *project->detailedOutput() : noSettings;
@@ -114,6 +112,7 @@ bool SaveProjectToDB(bool isNew) {
     try {
         SaveBody(isNew);
         db.CommtTrans();
+        KeepStoredMultipliers();
     } catch (...) {
         storeWindows().SetBusyPointer(false);
         // A new project is unsaved again.

@@ -253,14 +253,11 @@ struct Model {
     I32 gPVTID = 0;
     bool gBulkLoad = false;           // a project is being loaded
     Str gMultFileName;                // transition multiplier file (.mlt) still to be read
-    // The project's .mlt, which a load could not read: a save keeps naming
-    // it, and stores none of the model's values in place of those that are
-    // in that file only (no stored row stands for them, no edit replaced them).
-    struct MultFileUnread {
-        bool file = false;
-        bool mults = false;       // the transition multipliers
-        bool typeLimits = false;  // the area limits by type
-    } gMultFileUnread;
+    // The load could not read the project's .mlt: the project goes on naming
+    // it until it is read or another is imported, and a save stores only the
+    // multipliers and limits that stored rows gave or the user changed
+    // (store/AreaLimitTables.h), so that the file gives the rest once back.
+    bool gMultFileUnread = false;
     Str gAttFileName;                 // attribute file (.ATT)
     MArray<I32, 1> gRegionIDs;        // (r) Region keys written by the last save
     // Initial conditions are set up (the "Init. Conds." status panel is on):

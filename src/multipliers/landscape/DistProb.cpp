@@ -147,8 +147,6 @@ void DistProbEditor::StoreGridMultipliers() {
     const int R = Regions(), I = Intervals(), T = m.gNumTransTypes;
     // Types without a row (not in use, or in no group) keep what they held.
     const MArray<float, 2> old = m.gProbMult;
-    // The user's own multipliers, which a save stores.
-    m.gMultFileUnread.mults = m.gMultFileUnread.typeLimits = false;
     m.gProbMult.Redim(R + 2 + 2 * I, T);
     for (int t = 1; t <= T; ++t)
         for (int k = 1; k <= R + 2; ++k) m.gProbMult(k, t) = At(old, k, t, k <= R ? 1.0f : -1.0f);
@@ -265,7 +263,6 @@ bool DistProbEditor::ApplyBut_Click() {
     Model& m = model();
     const int R = Regions(), T = m.gNumTransTypes;
     // Types without a row are left as they are: multiplier 1, no targets.
-    m.gMultFileUnread.mults = m.gMultFileUnread.typeLimits = false;
     m.gProbMult.Redim(R + 12, T);
     for (int t = 0; t <= T; ++t)
         for (int k = 1; k <= R + 2; ++k) m.gProbMult(k, t) = k <= R ? 1.0f : -1.0f;
@@ -354,7 +351,7 @@ void DistProbEditor::MenuFileSave_Click() {
     try {
         const std::string path = PromptSavePath(req);
         if (path.empty()) return;
-        m.gMultFileName = path;
+        TakeMultiplierFileName(path);
         StoreGridMultipliers();
         textio::TextWriter out;
         out.Open(path);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/SelectDatabase.h"
+#include "core/StatusStrip.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
 #include "core/model/RunSettings.h"
@@ -95,19 +96,27 @@ NumericAttributeNames ProjectNumericAttributes() {
 void ReadLCFFile(MArray<Variant, 2>& Defs, bool& Ok, LCFWorking& work) {
     Model& m = model();
     Ok = false;
+    const std::string named = m.gProjectFiles.at(9);
     // A batch cannot ask for a file that is not where the project says: the
     // reading below fails on it.
-    const bool named = m.gBulkLoad && (FileExists(m.gProjectFiles.at(9)) || runSettings().gBatchRunning);
-    if (!named) {
+    const bool asNamed = m.gBulkLoad && (FileExists(named) || runSettings().gBatchRunning);
+    std::string path = named;
+    if (!asNamed) {
+        // A load says which file it could not find before it asks for another.
+        if (m.gBulkLoad)
+            ReportMultiplierFile("The LCF file " + named + " does not exist.\r\n\r\nChoose another file or file location.",
+                                 mb::OKOnly | mb::Exclamation, "LCF ERROR", {kKind, named},
+                                 KelvoError(kelvo_err::FileNotFound, "ReadLCFFile", "File not found"));
         FileDialogRequest req;
         req.filter = kFilter;
         req.title = "Load LCF Information As";
         req.fileName = textFiles().gFileBaseName + ".LCF";
-        const std::string chosen = host().files->ShowOpen(req);
-        if (chosen.empty()) return;
-        m.gProjectFiles.at(9) = chosen;
+        path = host().files->ShowOpen(req);
+        if (path.empty()) return;
     }
-    const std::string path = m.gProjectFiles.at(9);
+    // A failure counts against the file the project names: a load keeps
+    // naming it, also when the file chosen in its place is refused.
+    const std::string& place = m.gBulkLoad ? named : path;
     std::optional<textio::TextReader> in;
     const auto line = [&] { return in ? in->LineNumber() : 0; };
     try {
@@ -118,13 +127,19 @@ void ReadLCFFile(MArray<Variant, 2>& Defs, bool& Ok, LCFWorking& work) {
         ReportMultiplierFile("\r\nThe following disturbance found in " + path + " is not listed in DISTCODE.TXT.\r\n\r\n"
                              "     Disturbance number\r\n     " + u.code +
                                  "\r\n\r\nPlease fix the files and import the project again.",
-                             mb::OKOnly | mb::Exclamation, "LCF ERROR", {kKind, path, line(), u.code},
+                             mb::OKOnly | mb::Exclamation, "LCF ERROR", {kKind, place, line(), u.code},
                              KelvoError(ErrUnknownDistCode, "ReadLCFFile", "Unknown transition type code"));
+        return;
     } catch (const KelvoError& e) {
         ReportMultiplierFile("Error occurred while loading file " + path + "\r\n" + e.description + "(" +
                                  std::to_string(e.number) + ")",
-                             mb::OKOnly | mb::Exclamation, "LCF ERROR", {kKind, path, line()}, e);
+                             mb::OKOnly | mb::Exclamation, "LCF ERROR", {kKind, place, line()}, e);
+        return;
     }
+    // A file chosen is the project's once it is read; chosen in place of the
+    // one a load could not find, it is the user's change, for a save to keep.
+    m.gProjectFiles.at(9) = path;
+    if (m.gBulkLoad && path != named) statusStrip().SetModified(true);
 }
 
 void WriteLCFLines(textio::TextWriter& out, const std::vector<LCFGridRow>& rows,

@@ -32,6 +32,7 @@
 #include "store/CProject.h"
 #include "store/StoredOutput.h"
 #include "run/ui/frmBatchRun.h"
+#include "sim/ui/frmAreaLimit.h"
 #include "store/ui/frmOpenProject.h"
 #include "store/ui/frmSaveAs.h"
 #include "support/mouse_input.h"
@@ -111,6 +112,15 @@ AttributeEditorParts AttributeEditorOf(QWidget* window) {
     if (auto* num = qobject_cast<frmAttCalc2*>(window))
         return {num->vsfDefinitions, num->cmdDefinitionsNew, num->cmdOK, num->cmdCancel};
     return {};
+}
+
+void TypeAreaLimits(frmAreaLimit& w, const QString& type, const QString& min, const QString& max) {
+    ClickTab(w.tabAreaLim, 0);
+    const auto found = w.vsfTypeLim->findItems(type, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << type.toStdString();
+    TypeIntoCell(w.vsfTypeLim, found.front()->row(), 1, min);
+    TypeIntoCell(w.vsfTypeLim, found.front()->row(), 2, max);
+    Click(w.cmdOK);
 }
 
 std::string TwoRegionExampleScenario() {

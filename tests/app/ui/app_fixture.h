@@ -18,6 +18,7 @@
 #include "support/typing.h"
 
 class AttrGridView;
+class frmAreaLimit;
 class NewBox;
 class QPushButton;
 class SourceFrm;
@@ -41,6 +42,10 @@ std::string FileAttributes();
 
 // The example's scenario with two region blocks, "Valley" and "Hills".
 std::string TwoRegionExampleScenario();
+
+// Area Limits' tab of limits by type: the minimum and maximum area typed
+// into the row of the type named, then OK.
+void TypeAreaLimits(frmAreaLimit& w, const QString& type, const QString& min, const QString& max);
 
 // Closes any modal window that comes up while it lives and notes its
 // class: a command held back opens none.

@@ -190,11 +190,12 @@ const Kind kKinds[] = {
      },
      [](NamedFiles& t) { t.NameInRow("TrendRuleFilename", t.Write("fire.TRD", "FIRE 0 1 100 0.5\r\n")); },
      [] { return Row(model().gTrendValues, 1); }, "1 0.5 ", ""},
-    // A missing definition file is asked for in its dialog, without a message.
+    // A missing definition file is said missing (the batch cannot open it),
+    // then asked for in its dialog.
     {"FeedbackDefinitionFile", "fire.LCF", "1\r\n\"Open\",\"Vol\",1,10,30,60,90,1\r\nNOPE\r\n",
      "LandscapeDefinitionFilename", "fire.LCF", "Load LCF Information As",
      [](const std::string& path, bool missing) {
-         return missing ? std::string() : "The following disturbance found in " + path;
+         return missing ? "file " + path : "The following disturbance found in " + path;
      },
      [](NamedFiles& t) {
          t.NameInRow("LandscapeDefinitionFilename", t.Write("fire.LCF", "1\r\n\"Open\",\"Vol\",1,10,30,60,90,1\r\nFIRE\r\n"));
@@ -371,12 +372,7 @@ TEST_F(NamedFiles, LimitsTypedAfterAMultiplierFileWasNotReadAreStored) {
     ASSERT_NE(Complaints().find(" of the file: " + File("fire.mlt").string()), std::string::npos) << Shown();
     OnModal<frmRunSettings>([this](frmRunSettings& d) {
         OnModal<frmAreaLimit>([](frmAreaLimit& w) {
-            ClickTab(w.tabAreaLim, 0);
-            const auto found = w.vsfTypeLim->findItems(QStringLiteral("Fire"), Qt::MatchExactly);
-            ASSERT_FALSE(found.isEmpty());
-            TypeIntoCell(w.vsfTypeLim, found.front()->row(), 1, QStringLiteral("10"));
-            TypeIntoCell(w.vsfTypeLim, found.front()->row(), 2, QStringLiteral("50"));
-            Click(w.cmdOK);
+            TypeAreaLimits(w, QStringLiteral("Fire"), QStringLiteral("10"), QStringLiteral("50"));
         });
         ClickTab(d.tabOptions, 2);
         Click(d.cmdAreaLim);
