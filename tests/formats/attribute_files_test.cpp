@@ -318,6 +318,13 @@ TEST_F(AttributeFilesTest, HeaderFieldsAreRefusedWhereRead) {
         {" 1, 2,\"Hab\", \"Vol\",\r\n 1, 2,\"class\", \"Numerical\"\r\n 1, 2,\"\", \"\"\r\n",
          "Line 1, character 20 of the attribute file PATH:\nThe line ends with a comma after the last of its 2 "
          "names.\n"},
+        // A degree sign is one character, in a Windows-1252 file as in UTF-8.
+        {" 1, 2,\"\xB0\x43\", \"Vol\",\r\n 1, 2,\"class\", \"Numerical\"\r\n 1, 2,\"\", \"\"\r\n",
+         "Line 1, character 19 of the attribute file PATH:\nThe line ends with a comma after the last of its 2 "
+         "names.\n"},
+        {" 1, 2,\"\xC2\xB0\x43\", \"Vol\",\r\n 1, 2,\"class\", \"Numerical\"\r\n 1, 2,\"\", \"\"\r\n",
+         "Line 1, character 19 of the attribute file PATH:\nThe line ends with a comma after the last of its 2 "
+         "names.\n"},
         {" 1, 2,\"Hab\", \"Vol\"\r\n 1, 2,\"class\", \"Numerical\", \"Text\"\r\n 1, 2,\"\", \"\"\r\n",
          "Line 2, character 29 of the attribute file PATH:\nThe line holds more than its 2 kinds: another one begins "
          "here, after the kind of attribute 2.\n"},
