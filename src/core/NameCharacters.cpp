@@ -14,35 +14,35 @@ constexpr Character kTab{'\t', "a tab"};
 constexpr Character kComma{',', "a comma"};
 constexpr Character kQuote{'"', "a double quote"};
 
-UncarriedAt FirstOf(std::string_view text, std::initializer_list<Character> refused) {
-    for (std::size_t i = 0; i < text.size(); ++i)
+std::string FirstOf(std::string_view text, std::initializer_list<Character> refused) {
+    for (const char ch : text)
         for (const Character& c : refused)
-            if (text[i] == c.ch) return {i, c.said};
+            if (ch == c.ch) return c.said;
     return {};
 }
 
 // The first character of a number's text that no number holds: digits,
 // sign, point and exponent pass; blanks only around it.
-UncarriedAt FirstNonNumber(std::string_view text) {
+std::string FirstNonNumber(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    for (std::size_t i = first; i <= last; ++i) {
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
         if ((ch >= '0' && ch <= '9') || ch == '.' || ch == '+' || ch == '-' || ch == 'e' || ch == 'E') continue;
-        UncarriedAt found = FirstOf(text.substr(i, 1), {kBlank, kTab, kComma, kQuote});
-        if (!found.said.empty()) return {i, found.said};
+        std::string said = FirstOf(text.substr(i, 1), {kBlank, kTab, kComma, kQuote});
+        if (!said.empty()) return said;
         // The whole character, however many bytes it takes.
         std::size_t end = i + 1;
         while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-        return {i, "\"" + std::string(text.substr(i, end - i)) + "\""};
+        return "\"" + std::string(text.substr(i, end - i)) + "\"";
     }
     return {};
 }
 
 }  // namespace
 
-UncarriedAt FindUncarried(std::string_view text, NameKind kind) {
+std::string UncarriedCharacter(std::string_view text, NameKind kind) {
     switch (kind) {
     case NameKind::ListedWord: return FirstOf(text, {kBlank, kTab, kComma, kQuote});
     case NameKind::DefinitionWord: return FirstOf(text, {kBlank, kTab});
@@ -51,8 +51,6 @@ UncarriedAt FindUncarried(std::string_view text, NameKind kind) {
     }
     return {};
 }
-
-std::string UncarriedCharacter(std::string_view text, NameKind kind) { return FindUncarried(text, kind).said; }
 
 std::string RegionNameRefusal(std::string_view name) {
     const std::string refused = UncarriedCharacter(name, NameKind::ListedWord);

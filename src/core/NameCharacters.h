@@ -3,7 +3,6 @@
 // field travels in text files whose readers split at some characters; a
 // name holding one of them would come back cut, so the windows refuse it
 // where it is typed.
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,15 +23,6 @@ enum class NameKind {
     // is refused every other one (blanks around it aside).
     Number,
 };
-
-// Where text first holds a character that the files of its kind cannot
-// carry, and how a message names it ("a comma"); `said` is "" when the
-// text comes back whole.
-struct UncarriedAt {
-    std::size_t at = 0;
-    std::string said;
-};
-UncarriedAt FindUncarried(std::string_view text, NameKind kind);
 
 // The first character of text that the files of its kind cannot carry, as
 // a message names it ("a comma"); "" when the text comes back whole.

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "attributes/CAttrs.h"
-#include "core/NameCharacters.h"
 #include "core/TextFileContext.h"
 #include "core/model/CodeLookups.h"
 #include "core/model/Model.h"
@@ -44,8 +43,9 @@ int ClassifyKind(const std::string& field) {
 
 enum class ReadStage { BeforeOpen, Open, Closed };
 
-// The lines of an attribute file, each read whole. A field that the writer
-// could not write back as it was read is refused here, naming the file, the
+// The lines of an attribute file, each read whole. A line whose fields
+// cannot be held (a quote never closed, more or fewer fields than
+// attributes, a number beyond range) is refused here, naming the file, the
 // line and the character, before anything read is used.
 class AttributeLines {
 public:
@@ -79,7 +79,6 @@ public:
                                           " is never closed: no double quote after it is followed by a comma or "
                                           "the end of the line.");
         const std::size_t want = skip + static_cast<std::size_t>(n);
-        const std::string cut = ". A text in double quotes cannot hold a double quote followed by a comma.";
         if (fields_.size() > want && n > 0) {
             const std::string more = "The line holds more than its " + std::to_string(n) + " " + plural;
             // A quoted text cut short by a quote and a comma leaves its rest
@@ -87,12 +86,13 @@ public:
             for (std::size_t i = skip + 1; i < fields_.size(); ++i)
                 if (fields_[i - 1].quoted && !fields_[i].quoted && fields_[i].text.find('"') != std::string::npos)
                     Refuse(fields_[i - 1].end - 1,
-                           more + ": the double quote here is followed by a comma and so ends " + label(i - 1) + cut);
-            const textio::LineField& last = fields_[want - 1];
-            if (last.quoted)
-                Refuse(last.end - 1,
-                       more + ": the double quote here is followed by a comma and so ends " + label(want - 1) + cut);
-            Refuse(fields_[want].at, more + ": another one begins here, after " + label(want - 1) + ".");
+                           more + ": the double quote here is followed by a comma and so ends " + label(i - 1) +
+                               ". A text in double quotes cannot hold a double quote followed by a comma.");
+            const textio::LineField& extra = fields_[want];
+            if (fields_.size() == want + 1 && !extra.quoted && extra.text.empty())
+                Refuse(extra.at, "The line ends with a comma after the last of its " + std::to_string(n) + " " +
+                                     plural + ".");
+            Refuse(extra.at, more + ": another one begins here, after " + label(want - 1) + ".");
         }
         if (fields_.size() < want && !fields_.empty()) {
             const std::string ends = "The line ends after " +
@@ -108,20 +108,17 @@ public:
         }
     }
 
-    // The number that field i holds, or "" for none; refused when it holds
-    // anything no number holds, or a number beyond range.
-    std::string NumberValue(std::size_t i, const std::string& name) const {
+    // A value is the number at its start with the field as its text: only a
+    // number beyond range cannot be held.
+    void RequireNumberInRange(std::size_t i, const std::string& name) const {
         const textio::LineField& f = fields_[i];
-        const std::string value = Trim(f.text);
-        const std::string of = "The value \"" + value + "\" of the numeric attribute \"" + name + "\"";
-        if (const UncarriedAt bad = FindUncarried(f.text, NameKind::Number); !bad.said.empty())
-            Refuse(f.textAt + bad.at, of + " holds " + bad.said + ", which no number holds.");
         try {
-            textio::Val(value);
+            textio::Val(f.text);
         } catch (const KelvoError&) {
-            Refuse(f.textAt + f.text.find_first_not_of(" \t"), of + " is beyond the range of numbers.");
+            Refuse(f.textAt + f.text.find_first_not_of(" \t"), "The number that begins the value \"" + Trim(f.text) +
+                                                                  "\" of \"" + name +
+                                                                  "\" is beyond the range of numbers.");
         }
-        return value;
     }
 
 private:
@@ -187,7 +184,9 @@ void ReadClassSection(AttributeLines& in, AttributeRead& r) {
         for (int k = 0; k < n; ++k) {
             const FileAttribute& a = r.attrs[static_cast<std::size_t>(k)];
             const std::size_t i = 2 + static_cast<std::size_t>(k);
-            row[static_cast<std::size_t>(k)] = a.kind == Numerical ? in.NumberValue(i, a.name) : Trim(fields[i].text);
+            if (a.kind == Categorical || a.kind == Numerical || a.kind == PictureFile)
+                in.RequireNumberInRange(i, a.name);
+            row[static_cast<std::size_t>(k)] = Trim(fields[i].text);
         }
         r.values[c] = std::move(row);
     }
@@ -231,8 +230,8 @@ void BuildAttributes(const AttributeRead& r, bool replace) {
     int32_t offset = 0;
     if (!replace)
         for (CAttrs* set : sets) offset += set->Count();
-    // Built whole before the sets are touched: a value that fails to convert
-    // leaves the attributes held before.
+    // Built whole before the sets are touched (every value's number was
+    // found in range where it was read).
     std::vector<std::shared_ptr<CAttr>> built[PictureFile + 1];
 
     const int classes = std::clamp<int>(m.gNumClasses, 0, MaxClassSlots);

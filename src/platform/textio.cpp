@@ -587,11 +587,48 @@ bool QuotedFieldCarries(std::string_view text) {
     return true;
 }
 
+namespace {
+
+// The bytes of the UTF-8 character that starts at s[i]; 0 when none does
+// (a byte a Windows-1252 text holds alone, an overlong or cut sequence).
+std::size_t Utf8Length(std::string_view s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80) return 1;
+    std::size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c == 0xE0) n = 3, low = 0xA0;
+    else if (c == 0xED) n = 3, high = 0x9F;  // no surrogates
+    else if (c >= 0xE1 && c <= 0xEF) n = 3;
+    else if (c == 0xF0) n = 4, low = 0x90;
+    else if (c == 0xF4) n = 4, high = 0x8F;
+    else if (c >= 0xF1 && c <= 0xF3) n = 4;
+    else return 0;
+    if (s.size() - i < n || byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+bool IsUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = Utf8Length(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
 int TextReader::CharacterAt(std::size_t at) const {
     at = std::min(at, text_.size());
     std::size_t start = at;
     while (start > 0 && text_[start - 1] != '\n' && text_[start - 1] != '\r') --start;
     if (start == 0 && text_.starts_with("\xEF\xBB\xBF")) start = std::min<std::size_t>(3, at);
+    if (utf8_ < 0) utf8_ = IsUtf8(text_) ? 1 : 0;
+    if (utf8_ == 0) return static_cast<int>(at - start) + 1;
     int character = 1;
     for (std::size_t i = start; i < at; ++i)
         if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++character;

@@ -188,8 +188,9 @@ public:
     // unquoted one up to a comma or the line end, without blanks around it.
     // A blank line holds no field. Moves to the next line.
     void InputLineFields(std::vector<LineField>& fields);
-    // The character (from 1) of its line that stands at text offset `at`,
-    // counting a character of several bytes once.
+    // The character (from 1) of its line that stands at text offset `at`.
+    // A text that is all valid UTF-8 counts a character of several bytes
+    // once; any other (a Windows-1252 file) counts each byte.
     int CharacterAt(std::size_t at) const;
 
     // What is left of the text from the current position.
@@ -215,6 +216,7 @@ private:
     int line_ = 1;
     int lastLine_ = 1;
     mutable long long totalLines_ = -1;  // counted on first use
+    mutable int utf8_ = -1;              // whether text_ is UTF-8, found on first use
 };
 
 // ---------------------------------------------------------------------------

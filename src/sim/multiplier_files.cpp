@@ -25,10 +25,12 @@ RefusedFiles*& noting() {
 }
 
 std::string Where(const MultiplierFilePlace& place, const KelvoError& cause) {
-    if (place.line < 0) return "File '" + place.path + "': " + cause.description + ".";
-    if (place.line == 0) return "File '" + place.path + "' could not be opened: " + cause.description + ".";
+    // A reader's own message may end its last sentence already.
+    const std::string said = cause.description.ends_with('.') ? cause.description : cause.description + ".";
+    if (place.line < 0) return "File '" + place.path + "': " + said;
+    if (place.line == 0) return "File '" + place.path + "' could not be opened: " + said;
     if (!place.token.empty()) return FailurePlace(place.path, place.line, cause.number, place.token);
-    return "File '" + place.path + "', line " + std::to_string(place.line) + ": " + cause.description + ".";
+    return "File '" + place.path + "', line " + std::to_string(place.line) + ": " + said;
 }
 
 }  // namespace

@@ -208,8 +208,9 @@ TEST_F(AttributeFilesTest, ReadFailuresLeaveTheAttributes) {
 }
 
 // A value of a hand-written file comes back whole, from the file and again
-// from the file the next save writes, or the file is refused naming the
-// line and the character, and the attributes held stay as they were.
+// from the file the next save writes (a numerical one as the number at its
+// start), or the file is refused naming the line and the character, and the
+// attributes held stay as they were.
 TEST_F(AttributeFilesTest, ValuesComeBackWholeOrAreRefusedWhereRead) {
     const std::string header = " 1, 3,\"Hab\", \"Vol\", \"Photo\"\r\n"
                                " 1, 3,\"Level/group\", \"Numerical\", \"Picture filename\"\r\n"
@@ -235,20 +236,22 @@ TEST_F(AttributeFilesTest, ValuesComeBackWholeOrAreRefusedWhereRead) {
          "The line ends after 1 of its 3 values: the double quote here opens the value of \"Hab\" and is not "
          "closed before the comma after it."},
         {"TooFewValues", "\"x\",  1", "", 17, "The line ends after 2 of its 3 values."},
-        {"NumberHoldingAComma", "\"x\", \"1,5\", \"\"", "", 17,
-         "The value \"1,5\" of the numeric attribute \"Vol\" holds a comma, which no number holds."},
-        {"NumberHoldingALetter", "\"x\",  12a, \"\"", "", 18,
-         "The value \"12a\" of the numeric attribute \"Vol\" holds \"a\", which no number holds."},
-        {"NumberHoldingABlank", "\"x\", 1 5, \"\"", "", 16,
-         "The value \"1 5\" of the numeric attribute \"Vol\" holds a space, which no number holds."},
-        {"NumberHoldingATab", "\"x\", \"1\t5\", \"\"", "", 17,
-         "The value \"1\t5\" of the numeric attribute \"Vol\" holds a tab, which no number holds."},
-        {"NumberHoldingAQuote", "\"x\", \"1\"5\", \"\"", "", 17,
-         "The value \"1\"5\" of the numeric attribute \"Vol\" holds a double quote, which no number holds."},
+        {"CommaAfterTheLastValue", "\"x\",  1, \"\",", "", 22,
+         "The line ends with a comma after the last of its 3 values."},
+        // A number is what starts the field; the rest is the value's text.
+        {"NumberBeforeAComma", "\"x\", \"1,5\", \"\"", "x|1|"},
+        {"NumberBeforeALetter", "\"x\",  12a, \"\"", "x|12|"},
+        {"NumberAroundABlank", "\"x\", 1 5, \"\"", "x|15|"},
+        {"NumberAroundATab", "\"x\", \"1\t5\", \"\"", "x|15|"},
+        {"NumberBeforeAQuote", "\"x\", \"1\"5\", \"\"", "x|1|"},
         {"NumberSplitByAComma", "\"x\", 1,5, \"\"", "", 20,
          "The line holds more than its 3 values: another one begins here, after the value of \"Photo\"."},
         {"NumberBeyondRange", "\"x\", 1e309, \"\"", "", 15,
-         "The value \"1e309\" of the numeric attribute \"Vol\" is beyond the range of numbers."},
+         "The number that begins the value \"1e309\" of \"Vol\" is beyond the range of numbers."},
+        {"CategoricalBeginningBeyondRange", "\"1e999 trees\",  1, \"\"", "", 11,
+         "The number that begins the value \"1e999 trees\" of \"Hab\" is beyond the range of numbers."},
+        {"PictureBeginningBeyondRange", "\"x\", 1,  -1e999.jpg", "", 19,
+         "The number that begins the value \"-1e999.jpg\" of \"Photo\" is beyond the range of numbers."},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -301,7 +304,8 @@ TEST_F(AttributeFilesTest, ASaveWritesNoValueItsReaderWouldNotGiveBack) {
     EXPECT_FALSE(std::filesystem::exists(dir / "Proj.ATT"));
 }
 
-// The names, kinds and units lines hold one field for each attribute.
+// The names, kinds and units lines hold one field for each attribute; a
+// refusal says what stands where it points.
 TEST_F(AttributeFilesTest, HeaderFieldsAreRefusedWhereRead) {
     const struct {
         const char* bytes;
@@ -310,9 +314,28 @@ TEST_F(AttributeFilesTest, HeaderFieldsAreRefusedWhereRead) {
         {" 1, 2,\"Hab\", \"Vol\r\n 1, 2,\"class\", \"Numerical\"\r\n 1, 2,\"\", \"\"\r\n",
          "Line 1, character 14 of the attribute file PATH:\nThe double quote that opens the name of attribute 2 is "
          "never closed"},
+        // The empty field after the comma begins at the line end.
+        {" 1, 2,\"Hab\", \"Vol\",\r\n 1, 2,\"class\", \"Numerical\"\r\n 1, 2,\"\", \"\"\r\n",
+         "Line 1, character 20 of the attribute file PATH:\nThe line ends with a comma after the last of its 2 "
+         "names.\n"},
+        // A degree sign is one character, in a Windows-1252 file as in UTF-8.
+        {" 1, 2,\"\xB0\x43\", \"Vol\",\r\n 1, 2,\"class\", \"Numerical\"\r\n 1, 2,\"\", \"\"\r\n",
+         "Line 1, character 19 of the attribute file PATH:\nThe line ends with a comma after the last of its 2 "
+         "names.\n"},
+        {" 1, 2,\"\xC2\xB0\x43\", \"Vol\",\r\n 1, 2,\"class\", \"Numerical\"\r\n 1, 2,\"\", \"\"\r\n",
+         "Line 1, character 19 of the attribute file PATH:\nThe line ends with a comma after the last of its 2 "
+         "names.\n"},
         {" 1, 2,\"Hab\", \"Vol\"\r\n 1, 2,\"class\", \"Numerical\", \"Text\"\r\n 1, 2,\"\", \"\"\r\n",
-         "Line 2, character 26 of the attribute file PATH:\nThe line holds more than its 2 kinds: the double quote "
-         "here is followed by a comma and so ends the kind of attribute 2."},
+         "Line 2, character 29 of the attribute file PATH:\nThe line holds more than its 2 kinds: another one begins "
+         "here, after the kind of attribute 2.\n"},
+        {" 1, 2,Hab, Vol, Text\r\n 1, 2,\"class\", \"Numerical\"\r\n 1, 2,\"\", \"\"\r\n",
+         "Line 1, character 17 of the attribute file PATH:\nThe line holds more than its 2 names: another one begins "
+         "here, after the name of attribute 2.\n"},
+        // The name meant is Hab", b: its quote and comma end it.
+        {" 1, 2,\"Hab\", b\", \"Vol\"\r\n 1, 2,\"class\", \"Numerical\"\r\n 1, 2,\"\", \"\"\r\n",
+         "Line 1, character 11 of the attribute file PATH:\nThe line holds more than its 2 names: the double quote "
+         "here is followed by a comma and so ends the name of attribute 1. A text in double quotes cannot hold a "
+         "double quote followed by a comma.\n"},
         {" 1, 2,\"Hab\", \"Vol\"\r\n 1, 2,\"class\", \"Numerical\"\r\n 1, 2,\"\"\r\n 1, 1410, \"x\", 1\r\n",
          "Line 3, character 9 of the attribute file PATH:\nThe line ends after 1 of its 2 units."},
     };

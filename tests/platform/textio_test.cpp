@@ -474,6 +474,32 @@ TEST(LineFields, AQuotedFieldEndsAtAQuoteBeforeACommaOrTheLineEnd) {
     }
 }
 
+// A character of several bytes counts once where the text is UTF-8; in any
+// other text (a Windows-1252 file) each byte is a character.
+TEST(LineFields, CharacterAtCountsWhatTheFileHolds) {
+    const struct {
+        const char* name;
+        const char* text;
+        int x;  // the character of the first "x" on its line
+    } cases[] = {
+        {"plain", "12C, x", 6},
+        {"UTF-8 degree sign", "12\xC2\xB0, x", 6},
+        {"Windows-1252 degree sign", "12\xB0, x", 6},
+        {"UTF-8 after a byte-order mark", "\xEF\xBB\xBF\xC2\xB0, x", 4},
+        // The file decides, not the line: here the bytes of an e acute in
+        // UTF-8 are two characters of a Windows-1252 file.
+        {"Windows-1252 line reading as UTF-8", "\xB0\r\n\xC3\xA9, x", 5},
+        {"UTF-8 on its second line", "\xC2\xB0\r\n\xC3\xA9, x", 4},
+        {"cut UTF-8", "\xC3, x", 4},
+        {"overlong form", "\xC0\xAF, x", 5},
+    };
+    for (const auto& k : cases) {
+        const std::string text = k.text;
+        const TextReader r(text);
+        EXPECT_EQ(r.CharacterAt(text.find('x')), k.x) << k.name;
+    }
+}
+
 // What a writer may put in quotes: exactly the texts the reader gives back.
 TEST(LineFields, AQuotedTextComesBackWholeWhenItIsCarried) {
     const struct {

@@ -145,12 +145,13 @@ const Kind kKinds[] = {
      },
      [](NamedFiles& t) { t.Import("MenuFileImportAttrs", t.Write("vol.ATT", kVol)); },
      NumericAttributes, "Vol 4;", ""},
-    // A value the file cannot carry is refused on its line.
-    {"AttributeValue", "vol.ATT", " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n 1, 1100,  12a\r\n",
-     "AttributesFilename", "vol.ATT", nullptr,
+    // A value no attribute can hold is refused on its line.
+    {"AttributeValue", "vol.ATT",
+     " 1, 1,\"Vol\"\r\n 1, 1,\"Numerical\"\r\n 1, 1,\"m3\"\r\n 1, 1100,  1e999 m3\r\n", "AttributesFilename",
+     "vol.ATT", nullptr,
      [](const std::string& path, bool missing) {
          return missing ? "Attribute file not found: " + path
-                        : std::string("\"Vol\" holds \"a\", which no number holds.");
+                        : std::string("\"1e999 m3\" of \"Vol\" is beyond the range of numbers.");
      },
      [](NamedFiles& t) { t.Import("MenuFileImportAttrs", t.Write("vol.ATT", kVol)); },
      NumericAttributes, "Vol 4;", ""},
