@@ -422,7 +422,9 @@ TEST_F(AttributeFilesTest, DescriptorTextsComeBackAsWritten) {
             msgs().answers = {mb::Yes};
             dialogs().answers = {Path(name)};
             Save();
-            if (!des.empty()) EXPECT_EQ(ReadFileBytes(dir / name), des);
+            if (!des.empty()) {
+                EXPECT_EQ(ReadFileBytes(dir / name), des);
+            }
             des = ReadFileBytes(dir / name);
             gProject() = std::make_shared<CProject>();
             ReadBulk(Path("Proj.ATT"));

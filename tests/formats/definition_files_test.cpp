@@ -192,7 +192,9 @@ TEST_F(DefinitionFilesTest, AGroupNamedTwiceOnALineIsOneMembership) {
         for (int g = 1; g <= 2; ++g) {
             const bool member = std::find(c.groups.begin(), c.groups.end(), g) != c.groups.end();
             ASSERT_EQ(m.gTransGroupMembers(g, 0), member ? 1 : 0) << "group " << g;
-            if (member) EXPECT_EQ(m.gTransGroupMembers(g, 1), 1);
+            if (member) {
+                EXPECT_EQ(m.gTransGroupMembers(g, 1), 1);
+            }
         }
         EXPECT_EQ(Written(WriteDistcodeFile), c.written);
     }

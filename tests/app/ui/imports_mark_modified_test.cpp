@@ -220,7 +220,9 @@ TEST_F(ImportsMark, AnImportThatChangesTheProjectMarksItOneCancelledOrRefusedCha
                 EXPECT_TRUE(diagram().FormLoaded);
                 continue;
             }
-            if (way == Way::Refused) EXPECT_TRUE(Said(import.refusal)) << Shown();
+            if (way == Way::Refused) {
+                EXPECT_TRUE(Said(import.refusal)) << Shown();
+            }
             EXPECT_FALSE(statusStrip().Modified()) << Shown();
             EXPECT_EQ(ModifiedLabel(), "Unmodified");
             ASSERT_TRUE(diagram().FormLoaded) << Shown();
