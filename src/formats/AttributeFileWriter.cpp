@@ -148,6 +148,11 @@ bool SameFile(const std::string& a, const std::string& b) {
     return full(a) == full(b);
 }
 
+// The refusal of a file that another file of the save already is.
+std::string OwnedFileMessage(const std::string& file, const std::string& whose) {
+    return "The file:\n" + file + "\n" + whose + "\n\nPlease choose another file.";
+}
+
 constexpr int kFree = -2;
 constexpr int kTheAttributeFile = -1;
 
@@ -191,10 +196,24 @@ std::string DescriptorFileRefusal(const Layout& l, const std::vector<DescriptorP
     if (std::string refusal = FileNameRefusal(file, "A descriptor file name"); !refusal.empty()) return refusal;
     const int owner = OwnerOf(l, plans, k, attPath, [&](const std::string& f) { return SameFile(f, file); });
     if (owner == kFree) return std::string();
-    const std::string what = owner == kTheAttributeFile
-                                 ? "is the attribute file being saved."
-                                 : "is the descriptor file of the attribute:\n\"" + l.names(owner) + "\"";
-    return "The file:\n" + file + "\n" + what + "\n\nPlease choose another file.";
+    return OwnedFileMessage(file, owner == kTheAttributeFile
+                                      ? "is the attribute file being saved."
+                                      : "is the descriptor file of the attribute:\n\"" + l.names(owner) + "\"");
+}
+
+// Why the attribute file cannot be written over this file: a text
+// attribute names it as a descriptor file, whose texts it would replace;
+// "" when it can.
+std::string AttributeFileRefusal(const Layout& l, const std::string& file) {
+    for (int k = 0; k < l.Count(); ++k) {
+        if (l.kinds(k) != TextFile) continue;
+        const CAttr& attr = *l.attrs[static_cast<std::size_t>(k)];
+        bool named = !attr.Description().empty() && SameFile(attr.Description(), file);
+        for (const auto& v : attr.Values())
+            named = named || (!v->DescriptorFile().empty() && SameFile(v->DescriptorFile(), file));
+        if (named) return OwnedFileMessage(file, "is the descriptor file of the attribute:\n\"" + l.names(k) + "\"");
+    }
+    return std::string();
 }
 
 // Asks, for every text-file attribute in turn, whether its descriptors are
@@ -237,7 +256,7 @@ AttributeFilesWrite SaveAttributeFile(bool& askName, std::string& folder) {
             req.filter = kAttFilter;
             req.title = "Save Attribute File As";
             req.fileName = m.gAttFileName.empty() ? tf.gFileBaseName + ".ATT" : m.gAttFileName;
-            path = PromptSavePath(req);
+            path = PromptSavePath(req, [&](const std::string& file) { return AttributeFileRefusal(layout, file); });
             if (path.empty()) return AttributeFilesWrite::Cancelled;
         } else {
             path = PathInFolder(folder, m.gProjectName + ".ATT");

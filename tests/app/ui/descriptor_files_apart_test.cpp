@@ -1,4 +1,5 @@
 // One save never writes two text attributes' descriptors into one file.
+// Nor is the attribute file written over a descriptor file.
 // The example model holds "Notes" and "Remarks", each with its texts in a
 // descriptor file of its own, and an attribute added since it was stored,
 // so that the next save writes the attribute file. Each road that writes
@@ -186,8 +187,12 @@ TEST_P(DescriptorFilesApart, AFileOfAnotherIsRefusedAndEachAttributeKeepsItsText
     EXPECT_EQ(proposed, expected);
 
     // The files a No keeps are as they were.
-    if (clash.notes.reply == mb::No) EXPECT_EQ(ReadFileBytes(notes), kNotes);
-    if (clash.remarks.reply == mb::No) EXPECT_EQ(ReadFileBytes(remarks), kRemarks);
+    if (clash.notes.reply == mb::No) {
+        EXPECT_EQ(ReadFileBytes(notes), kNotes);
+    }
+    if (clash.remarks.reply == mb::No) {
+        EXPECT_EQ(ReadFileBytes(remarks), kRemarks);
+    }
 
     if (road.road == Road::ExportAttributes) {
         // The project as stored holds neither the new file nor Vol.
@@ -234,6 +239,34 @@ TEST_F(TwoTextAttributes, CancelAfterARefusalWritesNothing) {
     EXPECT_TRUE(statusStrip().Modified());
     EXPECT_EQ(model().gAttFileName, named);
     EXPECT_EQ(FileAttributes(), held);
+}
+
+// The attribute file's own dialog refuses a descriptor file that a text
+// attribute names, so that the attribute file never takes its texts' place.
+TEST_F(TwoTextAttributes, TheAttributeFileIsNeverADescriptorFile) {
+    Alpha();
+    if (HasFatalFailure()) return;
+    const std::string notes = (dir / "notes.DES").string();
+    host.messages.shown.clear();
+    host.files.requests.clear();
+    host.files.answers = {notes, Att()};
+    host.messages.answers = {mb::OK, mb::No, mb::No};  // the refusal, then No for Notes and Remarks
+    Menu("MenuSave");
+    EXPECT_TRUE(host.files.answers.empty()) << Shown();
+    EXPECT_TRUE(host.messages.answers.empty()) << Shown();
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown().front().prompt, "The file:\n" + notes +
+                                          "\nis the descriptor file of the attribute:\n\"Notes\"\n\nPlease choose another file.");
+    ASSERT_EQ(host.files.requests.size(), 2u);
+    EXPECT_EQ(host.files.requests[1].fileName, notes);  // asked again, showing the name refused
+    EXPECT_EQ(ReadFileBytes(notes), kNotes);
+    EXPECT_FALSE(statusStrip().Modified()) << Shown();
+    CloseProject();
+    host.messages.shown.clear();
+    OpenProject(QStringLiteral("Alpha"));
+    EXPECT_EQ(Complaints(), "");
+    EXPECT_EQ(model().gAttFileName, Att());
+    EXPECT_EQ(Texts(), kHeld);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<RoadCase, Clash>>& info) {
