@@ -292,6 +292,23 @@ TEST_F(MultiplierFileUnread, AValueTypedBackAfterASaveIsStoredToo) {
     EXPECT_EQ(Held(), "FIRE 1 100 900; GRAZ .5 -1 -1; ");
 }
 
+// A new project names no multiplier file: the one an earlier project could
+// not read is neither stored with it nor held back from its save.
+TEST_F(MultiplierFileUnread, ANewProjectAfterOneWhoseFileWasNotReadNamesNone) {
+    NameTheFile(Rows::None);
+    fs::remove(File("fire.mlt"));
+    OpenAlpha();
+    CloseProject();
+    NewExampleModel();
+    SaveAs(QStringLiteral("Beta"));
+    EXPECT_EQ(stored::Select(dbPath, "SELECT PTMultiplierFilename FROM Project WHERE Name = 'Beta'"), "|\n");
+    EXPECT_NE(stored::Select(dbPath, "SELECT COUNT(*) FROM ProbabilisticTransitionMultipliers ml"
+                                     " INNER JOIN ProbabilisticTransitionType pt"
+                                     " ON ml.ProbabilisticTransitionTypeID = pt.ProbabilisticTransitionTypeID"
+                                     " INNER JOIN Project p ON pt.ProjectID = p.ProjectID WHERE p.Name = 'Beta'"),
+              "0\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Edits, MultipliersTyped, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return CaseName(info.param); });
 
