@@ -66,6 +66,18 @@ std::string PathInFolder(const std::string& folder, const std::string& name) {
     return (std::filesystem::path(folder) / name).string();
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    const auto full = [](const std::string& p) {
+        std::error_code e;
+        const fs::path whole = fs::weakly_canonical(fs::absolute(p, e), e);
+        return e ? fs::path(p).lexically_normal() : whole;
+    };
+    return full(a) == full(b);
+}
+
 double NumberField(const std::string& text) {
     if (!textio::IsNumberText(text))
         throw KelvoError(kelvo_err::TypeMismatch, "Kelvo", "Type mismatch");

@@ -110,6 +110,10 @@ std::string PromptSavePath(FileDialogRequest& req,
 // folder joined with a file name (either separator may end the folder).
 std::string PathInFolder(const std::string& folder, const std::string& name);
 
+// True when both paths name the same file however they are spelt (relative,
+// with "." or "..", through a link), also a file that does not exist yet.
+bool SameFile(const std::string& a, const std::string& b);
+
 // A field that must be a number: its value, or error 13 (type mismatch)
 // when the text is not one decimal number (an empty field included).
 double NumberField(const std::string& text);

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "attributes/CAttrs.h"
@@ -133,19 +132,6 @@ std::string DescriptorQuestion(const Layout& l, int k, const std::vector<int>& n
         q += (i > 0 ? ", " : " ") + NumberToLetters(static_cast<int16_t>(notKept[i])) + " (" +
              ClassCodeOf(model().gCurPVT, notKept[i]) + ")";
     return q;
-}
-
-// The same file however its path is spelt (relative, with "." or "..",
-// through a link).
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec)) return true;
-    const auto full = [](const std::string& p) {
-        std::error_code e;
-        const fs::path whole = fs::weakly_canonical(fs::absolute(p, e), e);
-        return e ? fs::path(p).lexically_normal() : whole;
-    };
-    return full(a) == full(b);
 }
 
 // The refusal of a file that another file of the save already is.

@@ -519,12 +519,6 @@ int16_t HighestGroupInUse() {
 
 namespace {
 
-bool SamePath(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec)) return true;
-    return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
-}
-
 // Opens the database at path; false when it would not open. The other
 // database is visited, not chosen: the recent list and the caption stay.
 bool Connect(const std::string& path) {
@@ -644,7 +638,7 @@ void ExportProjects(const std::string& source) {
             isNew = true;
             break;
         }
-        if (SamePath(destination, source)) {
+        if (SameFile(destination, source)) {
             if (MsgBox(CurrentlyOpenText(destination), mb::OKCancel) == mb::Cancel) return;
             continue;
         }
@@ -686,7 +680,7 @@ void ImportProjects(const std::string& destination) {
     for (;;) {
         std::string p;
         if (SelectDatabase(p, false)) {
-            if (!SamePath(p, destination)) {
+            if (!SameFile(p, destination)) {
                 source = p;
                 break;
             }

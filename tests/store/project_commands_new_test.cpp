@@ -198,7 +198,9 @@ TEST_F(NewProjectCommand, RegionNamesAreRefusedOnlyWhenGivenBeforeExactly) {
         New(c.answers);
         EXPECT_EQ(Refusals(), c.refusals);
         for (const ShownMessage& s : host.messages.shown) {
-            if (s.prompt == kRegionNameTaken) EXPECT_EQ(s.style, mb::Exclamation | mb::OKOnly);
+            if (s.prompt == kRegionNameTaken) {
+                EXPECT_EQ(s.style, mb::Exclamation | mb::OKOnly);
+            }
         }
         ASSERT_EQ(model().gNumRegions, static_cast<int>(c.regions.size()));
         for (int r = 1; r <= model().gNumRegions; ++r) EXPECT_EQ(model().gRegionNames(r), c.regions[r - 1]);

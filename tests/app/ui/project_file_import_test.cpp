@@ -516,7 +516,9 @@ TEST_F(ProjectFileImport, ARefusedImportLeavesTheOpenProjectAsItWas) {
             host.files.answers = {files.begin(), files.end()};
             Menu(r.menu);
             EXPECT_TRUE(host.files.answers.empty()) << "a file chosen was never asked for: " << Shown();
-            if (files.back() != "") EXPECT_NE(Complaints(), "") << "refused without a word";
+            if (files.back() != "") {
+                EXPECT_NE(Complaints(), "") << "refused without a word";
+            }
 
             const Model& m = model();
             EXPECT_TRUE(diagram().FormLoaded);
