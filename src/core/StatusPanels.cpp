@@ -49,6 +49,15 @@ void RunStatusBar::SetTSDRun() {
     changed(TSD);
 }
 
+void RunStatusBar::SetMultiplierPanels() {
+    const RunSettings& rs = runSettings();
+    SetPanelEnabled(TransMult, rs.gUseMult);
+    SetPanelEnabled(AnnualMult, rs.gDoVariations);
+    SetPanelEnabled(LandscapeMult, rs.gDoLandscape);
+    SetPanelEnabled(FeedbackMult, rs.gDoLCF);
+    SetPanelEnabled(TrendMult, rs.gDoTrend);
+}
+
 void RunStatusBar::SetProgressBarVisibility(bool Visible) {
     progressVisible_ = Visible;
     panels_[Progress].Visible = true;

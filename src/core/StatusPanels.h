@@ -54,6 +54,9 @@ public:
     void ResetStatusBar();
     // Panel 10 enabled, "TSD On" when TSD groups exist and are used, else "TSD Off".
     void SetTSDRun();
+    // The five multiplier panels enabled where runs take that multiplier
+    // (the run settings' switches), greyed where they do not.
+    void SetMultiplierPanels();
     void SetProgressBarVisibility(bool Visible);
     // The run's progress, once per timestep: "Caption (n%)" over a bar of n percent.
     void ShowRunStatus(int16_t Percent, const std::string& Caption);

@@ -260,8 +260,7 @@ void SaveOptionsTab(const OptionsTab& tab) {
     bar.SetPanelText(RunStatusBar::MC, bar.gStatusPanelLabels[RunStatusBar::MC] + ": " + std::to_string(rs.gNumberMC));
     bar.SetPanelEnabled(RunStatusBar::Years, true);
     bar.SetPanelEnabled(RunStatusBar::MC, true);
-    // The panel says whether runs take the transition multipliers.
-    bar.SetPanelEnabled(RunStatusBar::TransMult, rs.gUseMult);
+    bar.SetMultiplierPanels();
 }
 
 float TimeOfDaySeed() {

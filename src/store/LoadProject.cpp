@@ -306,11 +306,7 @@ void LoadBody(int32_t projectID, LoadReading& reading) {
     if (k.doTrend) rs.gDoTrend = *k.doTrend;
     if (k.useMult) rs.gUseMult = *k.useMult;
     if (k.doLCF) rs.gDoLCF = *k.doLCF;
-    if (rs.gDoVariations) bar.SetPanelEnabled(RunStatusBar::AnnualMult, true);
-    if (rs.gDoLandscape) bar.SetPanelEnabled(RunStatusBar::LandscapeMult, true);
-    if (rs.gDoTrend) bar.SetPanelEnabled(RunStatusBar::TrendMult, true);
-    if (rs.gUseMult) bar.SetPanelEnabled(RunStatusBar::TransMult, true);
-    if (rs.gDoLCF) bar.SetPanelEnabled(RunStatusBar::FeedbackMult, true);
+    bar.SetMultiplierPanels();
 
     ApplyRunLength(k);
     bar.SetTSDRun();

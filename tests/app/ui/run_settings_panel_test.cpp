@@ -1,7 +1,9 @@
-// The "Trans. Mult." panel follows the switch that Run Settings' OK sets.
+// The multiplier panels follow the switches that Run Settings' OK sets.
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <ostream>
+#include <string>
 
 #include "app_fixture.h"
 #include "core/StatusPanels.h"
@@ -12,29 +14,55 @@
 
 namespace {
 
-// Run Settings' OK switches the transition multipliers on and off, and the
-// "Trans. Mult." panel with them; the next save stores the switch.
-class RunSettingsSwitch : public KelvoApp {};
+// A box of the Options tab, the panel it switches, the switch held and the
+// column the next save stores it in. (The trend, landscape and feedback
+// boxes are greyed while the project holds no such multipliers.)
+struct Box {
+    const char* name;
+    int index;
+    int panel;
+    bool RunSettings::*held;
+    const char* column;
+};
 
-TEST_F(RunSettingsSwitch, TheTransMultPanelFollowsTheTransitionBox) {
+void PrintTo(const Box& b, std::ostream* os) { *os << b.name; }
+
+const Box kBoxes[] = {
+    {"Transition", 0, RunStatusBar::TransMult, &RunSettings::gUseMult, "UseMult"},
+    {"Annual", 1, RunStatusBar::AnnualMult, &RunSettings::gDoVariations, "DoVariations"},
+};
+
+class RunSettingsSwitch : public KelvoApp, public ::testing::WithParamInterface<Box> {};
+
+TEST_P(RunSettingsSwitch, ThePanelFollowsItsBox) {
+    const Box& box = GetParam();
     NewExampleModel();
     SaveAs(QStringLiteral("Alpha"));
-    const auto panel = [this] { return form->sbStatus()->panel(RunStatusBar::TransMult)->isEnabled(); };
-    ASSERT_FALSE(runSettings().gUseMult);
+    const auto panel = [&] { return form->sbStatus()->panel(box.panel)->isEnabled(); };
+    ASSERT_FALSE(runSettings().*box.held);
     ASSERT_FALSE(panel());
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "ticked" : "unticked");
-        OnModal<frmRunSettings>([](frmRunSettings& d) {
+        OnModal<frmRunSettings>([&](frmRunSettings& d) {
             ClickTab(d.tabOptions, 2);
-            Tick(d.chkMult[0]);
+            ASSERT_TRUE(d.chkMult[box.index]->isEnabled());
+            Tick(d.chkMult[box.index]);
             Click(d.cmdOK);
         });
         Menu("MenuRunSettings");
-        EXPECT_EQ(runSettings().gUseMult, on);
+        EXPECT_EQ(runSettings().*box.held, on);
         EXPECT_EQ(panel(), on);
         Save();
-        EXPECT_EQ(stored::Select(dbPath, "SELECT UseMult FROM Project WHERE Name = 'Alpha'"), on ? "1|\n" : "0|\n");
+        EXPECT_EQ(stored::Select(dbPath, std::string("SELECT ") + box.column + " FROM Project WHERE Name = 'Alpha'"),
+                  on ? "1|\n" : "0|\n");
+        // The stored switch lights the panel again at the next Open.
+        CloseProject();
+        OpenProject(QStringLiteral("Alpha"));
+        EXPECT_EQ(panel(), on);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Boxes, RunSettingsSwitch, ::testing::ValuesIn(kBoxes),
+                         [](const ::testing::TestParamInfo<Box>& info) { return std::string(info.param.name); });
 
 }  // namespace
