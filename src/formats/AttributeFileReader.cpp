@@ -108,16 +108,18 @@ public:
         }
     }
 
-    // A value is the number at its start with the field as its text: only a
-    // number beyond range cannot be held.
-    void RequireNumberInRange(std::size_t i, const std::string& name) const {
+    // The number that starts field i (a value is that number with the field
+    // as its text): only a number beyond range cannot be held. `what` names
+    // the field for the refusal ("the value", "the pathway set number"),
+    // `of` what it belongs to ("" for nothing).
+    double NumberAtStart(std::size_t i, const std::string& what, const std::string& of = "") const {
         const textio::LineField& f = fields_[i];
         try {
-            textio::Val(f.text);
+            return textio::Val(f.text);
         } catch (const KelvoError&) {
-            Refuse(f.textAt + f.text.find_first_not_of(" \t"), "The number that begins the value \"" + Trim(f.text) +
-                                                                  "\" of \"" + name +
-                                                                  "\" is beyond the range of numbers.");
+            Refuse(f.textAt + f.text.find_first_not_of(" \t"),
+                   "The number that begins " + what + " \"" + Trim(f.text) + "\"" +
+                       (of.empty() ? std::string() : " of \"" + of + "\"") + " is beyond the range of numbers.");
         }
     }
 
@@ -143,7 +145,7 @@ void ReadClassSection(AttributeLines& in, AttributeRead& r) {
         // The values of a line that gives no class are not read.
         const int16_t number = ClassNumberOfCode(code);
         if (number == -1) continue;
-        const double setNumber = textio::Val(setField);
+        const double setNumber = in.NumberAtStart(0, "the pathway set number");
         if (setNumber != comparison) {
             int slot = 0;
             for (int j = 1; j <= std::clamp<int>(m.ScenarioHeader.NumPVTs, 0, MaxPVTIndex) && slot == 0; ++j)
@@ -185,7 +187,7 @@ void ReadClassSection(AttributeLines& in, AttributeRead& r) {
             const FileAttribute& a = r.attrs[static_cast<std::size_t>(k)];
             const std::size_t i = 2 + static_cast<std::size_t>(k);
             if (a.kind == Categorical || a.kind == Numerical || a.kind == PictureFile)
-                in.RequireNumberInRange(i, a.name);
+                in.NumberAtStart(i, "the value", a.name);
             row[static_cast<std::size_t>(k)] = Trim(fields[i].text);
         }
         r.values[c] = std::move(row);

@@ -221,6 +221,7 @@ TEST_F(AttributeFilesTest, ValuesComeBackWholeOrAreRefusedWhereRead) {
         const char* read;    // Hab|Vol|Photo as read; "" when refused
         int character = 0;   // of the refusal
         const char* refusal = "";
+        const char* set = " 1";  // the pathway set number before the class code
     } cases[] = {
         {"QuoteInsideQuotes", "\"12\"pipe\",  .5, \"a.jpg\"", "12\"pipe|.5|a.jpg"},
         {"CommaTabAndBlanksInside", "\" a, b\tc \",  1, \"my pics, 2.jpg\"", "a, b\tc|1|my pics, 2.jpg"},
@@ -252,6 +253,8 @@ TEST_F(AttributeFilesTest, ValuesComeBackWholeOrAreRefusedWhereRead) {
          "The number that begins the value \"1e999 trees\" of \"Hab\" is beyond the range of numbers."},
         {"PictureBeginningBeyondRange", "\"x\", 1,  -1e999.jpg", "", 19,
          "The number that begins the value \"-1e999.jpg\" of \"Photo\" is beyond the range of numbers."},
+        {"SetNumberBeyondRange", "\"x\",  1, \"\"", "", 2,
+         "The number that begins the pathway set number \"1e999\" is beyond the range of numbers.", " 1e999"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -262,7 +265,7 @@ TEST_F(AttributeFilesTest, ValuesComeBackWholeOrAreRefusedWhereRead) {
         FourAttributes();
         const std::string before = All();
         shown().clear();
-        const std::string att = Write("hand.ATT", header + " 1, 1410," + k.values + "\r\n 1, 2410,\"y\", 2, \"\"\r\n");
+        const std::string att = Write("hand.ATT", header + k.set + ", 1410," + k.values + "\r\n 1, 2410,\"y\", 2, \"\"\r\n");
         ReadBulk(att);
         if (*k.read == '\0') {
             ASSERT_EQ(shown().size(), 1u);
